@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+enum class ConnectOutcome {
+    Connected,     // the database opened and the path was recorded
+    Failed,        // the database did not open or the INI could not be written
+    ConfigMissing, // ConSQL.ini is not beside the program
+};
+
+// Opens the typed database exactly as the library program does and, only when
+// it opens, records it as [Server] Path in the INI file. Blanks around the
+// typed text are removed before both.
+ConnectOutcome TestAndRecordConnection(const QString &typedPath, const QString &iniPath);

@@ -1,0 +1,43 @@
+#include "DataModule.h"
+
+#include "Globals.h"
+#include "SharedRoutines.h"
+#include "db/DbError.h"
+#include "db/LibraryDatabase.h"
+#include "ini/IniFile.h"
+#include "paths/ProgramFolder.h"
+#include "prompt/Prompter.h"
+
+#include <QDir>
+
+QString ResolveDatabasePath(const QString &programFolder, const QString &configuredPath)
+{
+    // A mounted share is an absolute path; Windows drive letters and relative
+    // names have no meaning here and fall back to the local file.
+    if (configuredPath.startsWith(u'/'))
+        return configuredPath;
+    return programFolder + QStringLiteral("/Data/brisk.dat");
+}
+
+bool TDMData::DataModuleCreate()
+{
+    IniFile config(ProgramFile(QStringLiteral("ConSQL.ini")));
+    if (!config.exists()) {
+        ShowInfo(QStringLiteral("系统无法找到配置文件！"));
+        return false;
+    }
+    DatabasePath = ResolveDatabasePath(ProgramFolder(), config.readString(QStringLiteral("Server"), QStringLiteral("Path")));
+    m_connection.reset();
+    try {
+        m_connection = db::openLibraryDatabase(DatabasePath);
+    } catch (const db::DbError &) {
+        prompt::error(QStringLiteral("连接失败,请重新设置数据连接！"));
+        return false;
+    }
+    return true;
+}
+
+void TDMData::DataModuleDestroy()
+{
+    m_connection.reset();
+}

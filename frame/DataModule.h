@@ -1,0 +1,27 @@
+#pragma once
+#include "db/Connection.h"
+
+#include <memory>
+
+// The program's single database connection, opened before any window exists.
+class TDMData {
+public:
+    // Reads ConSQL.ini and opens the library database. On failure tells the
+    // operator and returns false; the program then ends without a window.
+    bool DataModuleCreate();
+    void DataModuleDestroy();
+
+    db::Connection &ADOConnection1() const { return *m_connection; }
+    bool isOpen() const { return m_connection != nullptr; }
+
+private:
+    std::unique_ptr<db::Connection> m_connection;
+};
+
+// The data module of the running program; set by main for its whole run.
+inline TDMData *DMData = nullptr;
+
+// The database that a [Server] Path value names: an absolute path is honoured;
+// an empty, relative or drive-letter value means Data/brisk.dat of the
+// program folder.
+QString ResolveDatabasePath(const QString &programFolder, const QString &configuredPath);

@@ -1,0 +1,56 @@
+#pragma once
+#include "Dialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
+#include <memory>
+
+namespace db {
+
+class Transaction;
+
+// The one connection of a program to its database. Every statement is run with
+// bound parameters; a failure raises DbError carrying the engine's text.
+class Connection {
+public:
+    // Opens an existing database; a missing file is refused, never created.
+    static std::unique_ptr<Connection> open(const QString &target);
+    // Creates a new, empty database file (for the tool that builds the
+    // delivered database). Refuses to overwrite an existing file.
+    static std::unique_ptr<Connection> createFile(const QString &path);
+
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Runs a statement and returns its forward-only result.
+    QSqlQuery query(const QString &sql, const QVariantList &binds = {}) const;
+    // Runs a statement and returns the number of rows it changed.
+    int exec(const QString &sql, const QVariantList &binds = {}) const;
+    // First column of the first row, or an invalid QVariant when there is none.
+    QVariant scalar(const QString &sql, const QVariantList &binds = {}) const;
+    // Runs an INSERT and returns the Id the engine gave the new row.
+    qint64 insert(const QString &sql, const QVariantList &binds = {}) const;
+    // Runs a script of statements separated by ";".
+    void runScript(const QString &script) const;
+
+    const Dialect &dialect() const { return *m_dialect; }
+    // The database file opened (the engine's target).
+    const QString &target() const { return m_target; }
+    bool isLocalFile() const { return m_dialect->engine() == Engine::Sqlite; }
+    bool inTransaction() const { return m_depth > 0; }
+
+private:
+    friend class Transaction;
+    Connection(const Dialect &dialect, QString target, QSqlDatabase database, QString name);
+    QSqlQuery prepareAndRun(const QString &sql, const QVariantList &binds) const;
+
+    const Dialect *m_dialect;
+    QString m_target;
+    QSqlDatabase m_database;
+    QString m_name;
+    int m_depth = 0;
+};
+
+} // namespace db

@@ -1,0 +1,25 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// A Windows-style INI file: "[Section]" headers and "Key=Value" lines, names
+// compared without regard to case, ";" and "#" comment lines. Reading never
+// changes the file; writing a key keeps every other byte of it as it was.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString &path() const { return m_path; }
+    bool exists() const;
+
+    // The trimmed value (surrounding double quotes removed), or fallback when
+    // the file, the section or the key is missing.
+    QString readString(const QString &section, const QString &key, const QString &fallback = {}) const;
+
+    // Sets one key, adding the key or the section when missing. Returns false
+    // with a reason when the file cannot be written; the file is then untouched.
+    bool writeString(const QString &section, const QString &key, const QString &value, QString *error = nullptr);
+
+private:
+    QString m_path;
+};

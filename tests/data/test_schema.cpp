@@ -1,0 +1,163 @@
+#include "ProgramFixture.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/LibraryDatabase.h"
+
+#include <QSet>
+#include <QTest>
+
+class TestSchema : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFixture> m_program;
+    std::unique_ptr<db::Connection> m_db;
+
+    QStringList names(const QString &type) const
+    {
+        QStringList result;
+        QSqlQuery q = m_db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%' ORDER BY name"),
+                                  {type});
+        while (q.next())
+            result << q.value(0).toString();
+        return result;
+    }
+    int count(const QString &sql, const QVariantList &binds = {}) const { return m_db->scalar(sql, binds).toInt(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_program = std::make_unique<ProgramFixture>();
+        m_db = db::openLibraryDatabase(m_program->databasePath());
+    }
+    void cleanup()
+    {
+        m_db.reset();
+        m_program.reset();
+    }
+
+    void tablesAndViews()
+    {
+        QCOMPARE(names(QStringLiteral("table")).size(), 29);
+        QStringList views = names(QStringLiteral("view"));
+        QStringList expected{"QryBookInfo", "QryBorrow", "QryBorrow1", "QryBorrowSort", "QryBorrowqSort", "QryMagzInfo", "QryReject", "QryReject1"};
+        std::sort(views.begin(), views.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        QCOMPARE(views, expected);
+        for (const QString &view : views)
+            m_db->query(QStringLiteral("SELECT * FROM ") + view);
+    }
+
+    void adminHoldsEveryRight()
+    {
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SystemUser WHERE UseCode = 'admin' AND Duty = '超级用户'")), 1);
+        QSqlQuery q = m_db->query(QStringLiteral("SELECT ModuleId, Ifcheck FROM UserModule WHERE Usecode = 'Admin' ORDER BY ModuleId"));
+        int expected = 0;
+        while (q.next()) {
+            QCOMPARE(q.value(0).toInt(), expected++);
+            QVERIFY(q.value(1).toInt() != 0);
+        }
+        QCOMPARE(expected, 35);
+    }
+
+    void everyWindowHasAVisibleLayout()
+    {
+        const QStringList forms{
+            "FrmBookData", "FrmBookPreData", "FrmBookPubData", "FrmBookRejectData", "FrmBookShortData", "FrmMagzData",
+            "FrmMagzOrderData", "FrmMagzRejectData", "FrmReaderData", "FrmReaderTypeData", "FrmQryBookDataS", "FrmQryMagzDataS",
+            "FrmQryBorrow", "FrmQryBorrow1", "FrmQryBorrowList", "FrmQryBorrowList1", "FrmQryBorrowOrder", "FrmQryBorrowOrder1",
+            "FrmQryBorrowOrderq", "FrmQryBorrowOrderq1", "FrmQryBorrowS", "FrmQryBorrowqS", "FrmQryDayBorrow", "FrmQryDayBorrow1",
+            "FrmQryDayIn", "FrmQryDayIn1", "FrmQryDayLent", "FrmQryDayLent1", "FrmQryDayReject", "FrmQryDayReject1",
+            "FrmQryLent", "FrmQryLent1", "FrmQryOperator", "FrmQryOperator1"};
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ModuleTable")), forms.size());
+        QStringList layouts{"Borrowinfo", "Renewinfo", "Returninfo", "Borrowinfo1", "Returninfo1"};
+        for (const QString &form : forms) {
+            const QVariant code = m_db->scalar(QStringLiteral("SELECT TableCode FROM ModuleTable WHERE ModuleCode = ?"), {form});
+            QVERIFY2(code.isValid(), qPrintable(form));
+            layouts << code.toString();
+        }
+        for (const QString &layout : layouts) {
+            QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM TableStructure WHERE TableCode = ? AND IsVisible <> 0"), {layout}) > 0,
+                     qPrintable(layout));
+            QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM TableStructure WHERE TableCode = ? AND IsKey <> 0"), {layout}) <= 1,
+                     qPrintable(layout));
+        }
+    }
+
+    void classificationTopLevel()
+    {
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Type WHERE ParentKey = '00'")), 22);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Type WHERE ParentKey = '00' AND (length(sKey) <> 6 OR substr(sKey, 1, 2) <> '00')")), 0);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT SortCode FROM Type WHERE sKey = '000001'")).toString(), QStringLiteral("A"));
+    }
+
+    void rulesThatHoldAcrossWorkstations_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<bool>("lastFails");
+        const QString loan = QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State) VALUES ('%1', 'R1', '%2')");
+        QTest::newRow("second open loan of a copy") << QStringList{loan.arg("B1", "未还"), loan.arg("b1", "未还")} << true;
+        QTest::newRow("returned loans may repeat") << QStringList{loan.arg("B1", "已还"), loan.arg("B1", "已还"), loan.arg("B1", "未还")} << false;
+        QTest::newRow("grid mark never stored") << QStringList{loan.arg("B1", "新借")} << true;
+        QTest::newRow("magazine open loans too")
+            << QStringList{"INSERT INTO Borrowinfo1 (Code, Rcode, State) VALUES ('M1', 'R1', '未还')",
+                           "INSERT INTO Borrowinfo1 (Code, Rcode, State) VALUES ('M1', 'R2', '未还')"}
+            << true;
+        QTest::newRow("barcode unique without regard to case")
+            << QStringList{"INSERT INTO Bookinfo (Code, Name) VALUES ('ab01', 'x')", "INSERT INTO Bookinfo (Code, Name) VALUES ('AB01', 'y')"} << true;
+        QTest::newRow("card number unique") << QStringList{"INSERT INTO Readerinfo (Code, Name) VALUES ('r9', 'x')",
+                                                           "INSERT INTO Readerinfo (Code, Name) VALUES ('R9', 'y')"}
+                                            << true;
+        QTest::newRow("operator code unique") << QStringList{"INSERT INTO SystemUser (UseCode, UseName, Duty) VALUES ('ADMIN', 'x', '操作员')"} << true;
+        QTest::newRow("text longer than its column") << QStringList{"INSERT INTO Bookinfo (Code, Name) VALUES ('" + QString(31, u'1') + "', 'x')"}
+                                                     << true;
+        QTest::newRow("text of its full length") << QStringList{"INSERT INTO Bookinfo (Code, Name) VALUES ('" + QString(30, u'书') + "', 'x')"}
+                                                 << false;
+    }
+    void rulesThatHoldAcrossWorkstations()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(bool, lastFails);
+        for (int i = 0; i + 1 < statements.size(); ++i)
+            m_db->exec(statements.at(i));
+        bool failed = false;
+        try {
+            m_db->exec(statements.last());
+        } catch (const db::DbError &) {
+            failed = true;
+        }
+        QCOMPARE(failed, lastFails);
+    }
+
+    void countersAreNeverNull()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name) VALUES ('R1', '张三')"));
+        m_db->exec(QStringLiteral("UPDATE Readerinfo SET BookQty = BookQty + 1, Times = Times + 1 WHERE Code = 'r1'"));
+        QSqlQuery q = m_db->query(QStringLiteral("SELECT BookQty, Times, BookQty1, Overdue, Isstop FROM Readerinfo WHERE Code = 'R1'"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toInt(), 1);
+        QCOMPARE(q.value(2), QVariant(qlonglong(0)));
+        QCOMPARE(q.value(3), QVariant(qlonglong(0)));
+        QCOMPARE(q.value(4), QVariant(qlonglong(0)));
+    }
+
+    void copyJoinsOneClassEvenWhenCodesRepeat()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO Type (sKey, SortCode, SortName, ParentKey) VALUES ('0000010001', 'A', '重复', '000001')"));
+        m_db->exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, SortCode, BookPrice) VALUES ('B1', 'x', 'a', 12.5)"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM QryBookInfo")), 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT sKey FROM QryBookInfo")).toString(), QStringLiteral("000001"));
+        m_db->query(QStringLiteral("SELECT IsOut, BookPrice FROM QryBookInfo"));
+        m_db->query(QStringLiteral("SELECT IsOut, BookPrice, sKey FROM QryMagzInfo"));
+    }
+
+    void magazineLoansCarryTheReaderName()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name) VALUES ('R1', '李四')"));
+        m_db->exec(QStringLiteral("INSERT INTO Borrowinfo1 (Code, Rcode, State) VALUES ('M1', 'r1', '未还')"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT RName FROM QryBorrow1 WHERE Code = 'M1'")).toString(), QStringLiteral("李四"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "test_schema.moc"

@@ -1,0 +1,140 @@
+#include "ProgramFixture.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/LibraryDatabase.h"
+#include "db/Transaction.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestConnection : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void refusesWhatIsNotALibraryDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::addColumn<bool>("createFile");
+        QTest::newRow("missing file") << QByteArray() << false;
+        QTest::newRow("text file") << QByteArray("[Server]\r\nPath=\r\n") << true;
+        QTest::newRow("empty file") << QByteArray() << true;
+    }
+    void refusesWhatIsNotALibraryDatabase()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, createFile);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("brisk.dat"));
+        if (createFile) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::openLibraryDatabase(path));
+        QCOMPARE(QFileInfo::exists(path), createFile);
+        if (createFile) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), content);
+        }
+    }
+
+    void refusesAnEmptyPath()
+    {
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::openLibraryDatabase(QStringLiteral("  ")));
+    }
+
+    void refusesAnotherSchemaVersion()
+    {
+        ProgramFixture program;
+        {
+            auto connection = db::Connection::open(program.databasePath());
+            connection->query(QStringLiteral("PRAGMA user_version = 99"));
+        }
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::openLibraryDatabase(program.databasePath()));
+    }
+
+    void refusesASqliteFileOfAnotherProgram()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("other.db"));
+        db::Connection::createFile(path)->exec(QStringLiteral("CREATE TABLE notes (x INTEGER)"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::openLibraryDatabase(path));
+    }
+
+    void failedStatementCarriesEngineTextAndStatement()
+    {
+        ProgramFixture program;
+        auto connection = db::openLibraryDatabase(program.databasePath());
+        try {
+            connection->query(QStringLiteral("SELECT x FROM nowhere"));
+            QFAIL("no error raised");
+        } catch (const db::DbError &e) {
+            QVERIFY2(e.engineText().contains(QStringLiteral("nowhere")), e.what());
+            QCOMPARE(e.statement(), QStringLiteral("SELECT x FROM nowhere"));
+        }
+    }
+
+    void guardRollsBackUnlessCommitted()
+    {
+        ProgramFixture program;
+        auto connection = db::openLibraryDatabase(program.databasePath());
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM Bookattch");
+        const int before = connection->scalar(count).toInt();
+        const QString insert = QStringLiteral("INSERT INTO Bookattch (Code) VALUES (?)");
+        {
+            db::Transaction transaction(*connection);
+            connection->exec(insert, {QStringLiteral("试用附件")});
+        }
+        QCOMPARE(connection->scalar(count).toInt(), before);
+        QVERIFY(!connection->inTransaction());
+        try {
+            db::Transaction transaction(*connection);
+            connection->exec(insert, {QStringLiteral("试用附件")});
+            connection->exec(insert, {QStringLiteral("试用附件")}); // unique: fails
+            transaction.commit();
+        } catch (const db::DbError &) {
+        }
+        QCOMPARE(connection->scalar(count).toInt(), before);
+        {
+            db::Transaction transaction(*connection);
+            connection->exec(insert, {QStringLiteral("试用附件")});
+            transaction.commit();
+        }
+        QCOMPARE(connection->scalar(count).toInt(), before + 1);
+    }
+
+    void innerGuardRollsBackOnlyItsOwnWrites()
+    {
+        ProgramFixture program;
+        auto connection = db::openLibraryDatabase(program.databasePath());
+        const QString insert = QStringLiteral("INSERT INTO BookSize (Code) VALUES (?)");
+        {
+            db::Transaction outer(*connection);
+            connection->exec(insert, {QStringLiteral("8开")});
+            {
+                db::Transaction inner(*connection);
+                connection->exec(insert, {QStringLiteral("128开")});
+            }
+            outer.commit();
+        }
+        QCOMPARE(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM BookSize WHERE Code IN ('8开','128开')")).toInt(), 1);
+        QCOMPARE(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM BookSize WHERE Code = '8开'")).toInt(), 1);
+    }
+
+    void datesAreStoredAsIsoText()
+    {
+        ProgramFixture program;
+        auto connection = db::openLibraryDatabase(program.databasePath());
+        const qint64 id = connection->insert(QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State, BorrowDate) VALUES (?, ?, ?, ?)"),
+                                             {QStringLiteral("B1"), QStringLiteral("R1"), QStringLiteral("未还"), QDate(2024, 1, 7)});
+        QVERIFY(id > 0);
+        QCOMPARE(connection->scalar(QStringLiteral("SELECT BorrowDate FROM Borrowinfo WHERE Id = ?"), {id}).toString(),
+                 QStringLiteral("2024-01-07"));
+        QCOMPARE(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM Borrowinfo WHERE BorrowDate >= ?"), {QDate(2024, 1, 7)}).toInt(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnection)
+#include "test_connection.moc"

@@ -1,0 +1,55 @@
+#include "ScriptedPrompter.h"
+
+#include <QDialog>
+
+ScriptedPrompter::ScriptedPrompter()
+{
+    Prompter::install(this);
+}
+
+ScriptedPrompter::~ScriptedPrompter()
+{
+    Prompter::install(nullptr);
+}
+
+QStringList ScriptedPrompter::texts() const
+{
+    QStringList result;
+    for (const Message &m : m_messages)
+        result << m.text;
+    return result;
+}
+
+QMessageBox::StandardButton ScriptedPrompter::message(const Message &message)
+{
+    m_messages << message;
+    if (!m_answers.empty()) {
+        const auto answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+    return message.defaultButton != QMessageBox::NoButton ? message.defaultButton : QMessageBox::Ok;
+}
+
+int ScriptedPrompter::runModal(QDialog &dialog)
+{
+    if (m_dialogs.empty())
+        return QDialog::Rejected;
+    auto handler = std::move(m_dialogs.front());
+    m_dialogs.pop_front();
+    return handler(dialog);
+}
+
+QString ScriptedPrompter::openFileName(QWidget *, const QString &, const QString &, const QString &)
+{
+    if (m_fileNames.empty())
+        return {};
+    QString name = m_fileNames.front();
+    m_fileNames.pop_front();
+    return name;
+}
+
+QString ScriptedPrompter::saveFileName(QWidget *w, const QString &c, const QString &f, const QString &x)
+{
+    return openFileName(w, c, f, x);
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include "prompt/Prompter.h"
+
+#include <QList>
+#include <deque>
+#include <functional>
+
+// A prompter for tests: records every message, answers from a script (or with
+// the message's default button), and runs modal dialogs through a callback.
+// Installed on construction, removed on destruction.
+class ScriptedPrompter final : public Prompter {
+public:
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+
+    void answerNext(QMessageBox::StandardButton button) { m_answers.push_back(button); }
+    void onNextDialog(std::function<int(QDialog &)> handler) { m_dialogs.push_back(std::move(handler)); }
+    void nextFileName(const QString &name) { m_fileNames.push_back(name); }
+
+    const QList<Message> &messages() const { return m_messages; }
+    QStringList texts() const;
+    QString lastText() const { return m_messages.isEmpty() ? QString() : m_messages.last().text; }
+    void clear() { m_messages.clear(); }
+
+    QMessageBox::StandardButton message(const Message &message) override;
+    int runModal(QDialog &dialog) override;
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override;
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override;
+
+private:
+    QList<Message> m_messages;
+    std::deque<QMessageBox::StandardButton> m_answers;
+    std::deque<std::function<int(QDialog &)>> m_dialogs;
+    std::deque<QString> m_fileNames;
+};
