@@ -12,9 +12,10 @@
 
 QString ResolveDatabasePath(const QString &programFolder, const QString &configuredPath)
 {
-    // A mounted share is an absolute path; Windows drive letters and relative
-    // names have no meaning here and fall back to the local file.
-    if (configuredPath.startsWith(u'/'))
+    // A mounted share is an absolute path, a shared database a server
+    // address; Windows drive letters and relative names have no meaning here
+    // and fall back to the local file.
+    if (configuredPath.startsWith(u'/') || db::isServerUri(configuredPath))
         return configuredPath;
     return programFolder + QStringLiteral("/Data/brisk.dat");
 }

@@ -21,7 +21,7 @@ private:
 // The data module of the running program; set by main for its whole run.
 inline TDMData *DMData = nullptr;
 
-// The database that a [Server] Path value names: an absolute path is honoured;
-// an empty, relative or drive-letter value means Data/brisk.dat of the
-// program folder.
+// The database that a [Server] Path value names: an absolute path or a
+// PostgreSQL address is honoured; an empty, relative or drive-letter value
+// means Data/brisk.dat of the program folder.
 QString ResolveDatabasePath(const QString &programFolder, const QString &configuredPath);

@@ -1,13 +1,14 @@
 #!/bin/sh
 # Installs what the build needs (Debian 12, as root; idempotent, no prompts),
-# then configures and builds the whole system into build/.
+# then configures and builds the whole system into build/. Further Debian
+# packages to install may be named as arguments.
 set -eu
 cd "$(dirname "$0")/.."
 
 PACKAGES="cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev
   libqt6sql6-sqlite libqt6sql6-psql libsodium-dev libbenchmark-dev
-  fonts-wqy-microhei fonts-arphic-uming xvfb xauth libxcb-cursor0"
+  fonts-wqy-microhei fonts-arphic-uming xvfb xauth libxcb-cursor0 $*"
 
 missing=""
 for p in $PACKAGES; do

@@ -1,7 +1,18 @@
 #!/bin/sh
-# Builds everything and runs every test; GUI tests run on the offscreen platform.
+# Builds everything and runs every test: once on the embedded database and
+# once more, for the database tests, on a throw-away PostgreSQL server.
+# GUI tests run on the offscreen platform.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh postgresql postgresql-client
+
+server_dir=$(mktemp -d /tmp/book-test-pg.XXXXXX)
+trap 'scripts/pg-test-server.sh stop "$server_dir"' EXIT INT TERM
+if ! settings=$(scripts/pg-test-server.sh start "$server_dir"); then
+  echo "*** The PostgreSQL test server could not start: the tests cannot run on both engines. ***" >&2
+  exit 1
+fi
+eval "$settings"
+
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --no-tests=error

@@ -41,6 +41,11 @@ std::unique_ptr<QSqlDatabase> openSqlite(const QString &path, bool create, const
 
 } // namespace
 
+bool isServerUri(const QString &target)
+{
+    return target.startsWith(QLatin1String("postgresql://")) || target.startsWith(QLatin1String("postgres://"));
+}
+
 Connection::Connection(const Dialect &dialect, QString target, QSqlDatabase database, QString name)
     : m_dialect(&dialect)
     , m_target(std::move(target))
@@ -60,21 +65,46 @@ std::unique_ptr<Connection> Connection::open(const QString &target)
 {
     if (target.trimmed().isEmpty())
         throw DbError(QStringLiteral("No database given"));
+    if (isServerUri(target))
+        return openServer(target);
     const QFileInfo file(target);
     if (!file.exists() || !file.isFile())
         throw DbError(QStringLiteral("Database file not found: %1").arg(target));
-
     const QString name = nextConnectionName();
-    auto database = openSqlite(target, false, name);
-    if (!database->open()) {
-        const QString why = engineText(database->lastError());
-        database.reset();
+    return finishOpen(Engine::Sqlite, file.absoluteFilePath(), openSqlite(target, false, name), name);
+}
+
+std::unique_ptr<Connection> Connection::openServer(const QString &uri)
+{
+    const QUrl url(uri, QUrl::StrictMode);
+    const QString database = url.path().mid(1);
+    if (!url.isValid() || url.host().isEmpty() || database.isEmpty() || database.contains(u'/'))
+        throw DbError(QStringLiteral("Not a database address: %1").arg(uri));
+    // The password comes from the server's password file of the operating
+    // system user, never from a configuration file.
+    if (!url.password().isEmpty())
+        throw DbError(QStringLiteral("A database address must not carry a password"));
+    const QString name = nextConnectionName();
+    auto handle = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name));
+    handle->setHostName(url.host());
+    handle->setPort(url.port(5432));
+    handle->setUserName(url.userName());
+    handle->setDatabaseName(database);
+    handle->setConnectOptions(QStringLiteral("connect_timeout=5;application_name=book"));
+    return finishOpen(Engine::Postgres, uri, std::move(handle), name);
+}
+
+std::unique_ptr<Connection> Connection::finishOpen(Engine engine, const QString &target,
+                                                   std::unique_ptr<QSqlDatabase> handle, const QString &name)
+{
+    if (!handle->open()) {
+        const QString why = engineText(handle->lastError());
+        handle.reset();
         QSqlDatabase::removeDatabase(name);
         throw DbError(why);
     }
-    std::unique_ptr<Connection> connection(
-        new Connection(Dialect::forEngine(Engine::Sqlite), file.absoluteFilePath(), *database, name));
-    database.reset();
+    std::unique_ptr<Connection> connection(new Connection(Dialect::forEngine(engine), target, *handle, name));
+    handle.reset();
     for (const QString &statement : connection->dialect().sessionSetup())
         connection->query(statement);
     return connection;
@@ -85,25 +115,20 @@ std::unique_ptr<Connection> Connection::createFile(const QString &path)
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("Database file already exists: %1").arg(path));
     const QString name = nextConnectionName();
-    auto database = openSqlite(path, true, name);
-    if (!database->open()) {
-        const QString why = engineText(database->lastError());
-        database.reset();
-        QSqlDatabase::removeDatabase(name);
-        throw DbError(why);
-    }
-    std::unique_ptr<Connection> connection(
-        new Connection(Dialect::forEngine(Engine::Sqlite), QFileInfo(path).absoluteFilePath(), *database, name));
-    database.reset();
-    for (const QString &statement : connection->dialect().sessionSetup())
-        connection->query(statement);
-    return connection;
+    return finishOpen(Engine::Sqlite, QFileInfo(path).absoluteFilePath(), openSqlite(path, true, name), name);
 }
 
 QSqlQuery Connection::prepareAndRun(const QString &sql, const QVariantList &binds) const
 {
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
+    // Statements without values run directly: a server cannot prepare
+    // transaction control or schema statements.
+    if (binds.isEmpty()) {
+        if (!query.exec(sql))
+            throw DbError(engineText(query.lastError()), sql);
+        return query;
+    }
     if (!query.prepare(sql))
         throw DbError(engineText(query.lastError()), sql);
     for (const QVariant &value : binds)
@@ -141,6 +166,30 @@ void Connection::runScript(const QString &script) const
 {
     for (const QString &statement : splitSqlScript(script))
         prepareAndRun(statement, {});
+}
+
+void Connection::runSchemaScript(const QString &script) const
+{
+    runScript(m_dialect->translateSchema(script));
+}
+
+QStringList Connection::names(const QString &statement) const
+{
+    QStringList result;
+    QSqlQuery rows = query(statement);
+    while (rows.next())
+        result << rows.value(0).toString();
+    return result;
+}
+
+QStringList Connection::tableNames() const
+{
+    return names(m_dialect->tableNamesStatement());
+}
+
+QStringList Connection::viewNames() const
+{
+    return names(m_dialect->viewNamesStatement());
 }
 
 } // namespace db

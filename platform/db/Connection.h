@@ -10,11 +10,15 @@ namespace db {
 
 class Transaction;
 
+// True for a database server address "postgresql://user@host:port/dbname".
+bool isServerUri(const QString &target);
+
 // The one connection of a program to its database. Every statement is run with
 // bound parameters; a failure raises DbError carrying the engine's text.
 class Connection {
 public:
-    // Opens an existing database; a missing file is refused, never created.
+    // Opens an existing database: a file path, or a server address (see
+    // isServerUri). A missing file is refused, never created.
     static std::unique_ptr<Connection> open(const QString &target);
     // Creates a new, empty database file (for the tool that builds the
     // delivered database). Refuses to overwrite an existing file.
@@ -34,9 +38,13 @@ public:
     qint64 insert(const QString &sql, const QVariantList &binds = {}) const;
     // Runs a script of statements separated by ";".
     void runScript(const QString &script) const;
+    // Runs the schema script, written for SQLite, in this engine's words.
+    void runSchemaScript(const QString &script) const;
+    QStringList tableNames() const;
+    QStringList viewNames() const;
 
     const Dialect &dialect() const { return *m_dialect; }
-    // The database file opened (the engine's target).
+    // The database opened: the absolute file path or the server address.
     const QString &target() const { return m_target; }
     bool isLocalFile() const { return m_dialect->engine() == Engine::Sqlite; }
     bool inTransaction() const { return m_depth > 0; }
@@ -44,7 +52,11 @@ public:
 private:
     friend class Transaction;
     Connection(const Dialect &dialect, QString target, QSqlDatabase database, QString name);
+    static std::unique_ptr<Connection> openServer(const QString &uri);
+    static std::unique_ptr<Connection> finishOpen(Engine engine, const QString &target, std::unique_ptr<QSqlDatabase> handle,
+                                                  const QString &name);
     QSqlQuery prepareAndRun(const QString &sql, const QVariantList &binds) const;
+    QStringList names(const QString &statement) const;
 
     const Dialect *m_dialect;
     QString m_target;

@@ -1,12 +1,11 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariant>
-
-class QSqlDatabase;
 
 namespace db {
 
-enum class Engine { Sqlite };
+enum class Engine { Sqlite, Postgres };
 
 // Everything that differs between the database engines lives behind this
 // interface; callers write portable SQL with bound parameters only.
@@ -24,6 +23,11 @@ public:
     // Version number stamped on a library database when it was built.
     virtual QString readSchemaVersionStatement() const = 0;
     virtual QString writeSchemaVersionStatement(int version) const = 0;
+    // Names of the tables and of the views of the database, one per row.
+    virtual QString tableNamesStatement() const = 0;
+    virtual QString viewNamesStatement() const = 0;
+    // The schema script, written for SQLite, in this engine's words.
+    virtual QString translateSchema(const QString &script) const = 0;
 
     static const Dialect &forEngine(Engine engine);
 };

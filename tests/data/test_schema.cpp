@@ -12,15 +12,6 @@ class TestSchema : public QObject {
     std::unique_ptr<ProgramFixture> m_program;
     std::unique_ptr<db::Connection> m_db;
 
-    QStringList names(const QString &type) const
-    {
-        QStringList result;
-        QSqlQuery q = m_db->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%' ORDER BY name"),
-                                  {type});
-        while (q.next())
-            result << q.value(0).toString();
-        return result;
-    }
     int count(const QString &sql, const QVariantList &binds = {}) const { return m_db->scalar(sql, binds).toInt(); }
 
 private Q_SLOTS:
@@ -37,11 +28,12 @@ private Q_SLOTS:
 
     void tablesAndViews()
     {
-        QCOMPARE(names(QStringLiteral("table")).size(), 29);
-        QStringList views = names(QStringLiteral("view"));
-        QStringList expected{"QryBookInfo", "QryBorrow", "QryBorrow1", "QryBorrowSort", "QryBorrowqSort", "QryMagzInfo", "QryReject", "QryReject1"};
-        std::sort(views.begin(), views.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-        std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        QCOMPARE(m_db->tableNames().size(), 29);
+        QStringList views = m_db->viewNames();
+        for (QString &view : views)
+            view = view.toLower();
+        views.sort();
+        QStringList expected{"qrybookinfo", "qryborrow", "qryborrow1", "qryborrowqsort", "qryborrowsort", "qrymagzinfo", "qryreject", "qryreject1"};
         QCOMPARE(views, expected);
         for (const QString &view : views)
             m_db->query(QStringLiteral("SELECT * FROM ") + view);
@@ -136,9 +128,10 @@ private Q_SLOTS:
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 1);
         QCOMPARE(q.value(1).toInt(), 1);
-        QCOMPARE(q.value(2), QVariant(qlonglong(0)));
-        QCOMPARE(q.value(3), QVariant(qlonglong(0)));
-        QCOMPARE(q.value(4), QVariant(qlonglong(0)));
+        for (int column = 2; column <= 4; ++column) {
+            QVERIFY(!q.value(column).isNull());
+            QCOMPARE(q.value(column).toInt(), 0);
+        }
     }
 
     void copyJoinsOneClassEvenWhenCodesRepeat()

@@ -15,6 +15,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("opened");
         const QString local = QStringLiteral("/opt/book/Data/brisk.dat");
         QTest::newRow("absolute path (a mounted share)") << "/mnt/library/Data/brisk.dat" << "/mnt/library/Data/brisk.dat";
+        QTest::newRow("server address") << "postgresql://librarian@db.school.lan:5432/library"
+                                        << "postgresql://librarian@db.school.lan:5432/library";
         QTest::newRow("empty value") << "" << local;
         QTest::newRow("relative path") << "Data/other.dat" << local;
         QTest::newRow("drive letter") << "D:\\Book\\Data\\brisk.dat" << local;
@@ -36,7 +38,7 @@ private Q_SLOTS:
         QTest::newRow("no section") << QByteArray("[Other]\r\nA=1\r\n") << false;
         QTest::newRow("no key") << QByteArray("[Server]\r\n") << false;
         QTest::newRow("drive letter") << QByteArray("[Server]\r\nPath=D:\\brisk.dat\r\n") << false;
-        QTest::newRow("absolute path") << QByteArray() << true;
+        QTest::newRow("absolute path or server address") << QByteArray() << true;
     }
     void opensWhatConSqlIniNames()
     {
@@ -51,8 +53,8 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         TDMData data;
         QVERIFY(data.DataModuleCreate());
-        QCOMPARE(DatabasePath, elsewhere ? share.databasePath() : program.databasePath());
-        QCOMPARE(data.ADOConnection1().target(), QFileInfo(DatabasePath).absoluteFilePath());
+        QCOMPARE(DatabasePath, elsewhere ? share.databasePath() : program.localDatabasePath());
+        QCOMPARE(data.ADOConnection1().target(), DatabasePath);
         QVERIFY(prompter.messages().isEmpty());
     }
 
@@ -84,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(!data.DataModuleCreate());
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("连接失败,请重新设置数据连接！")});
         QCOMPARE(prompter.messages().first().icon, QMessageBox::Critical);
-        QCOMPARE(QFileInfo::exists(program.databasePath()), !content.isNull());
+        QCOMPARE(QFileInfo::exists(program.localDatabasePath()), !content.isNull());
         QCOMPARE(QDir(program.file(QStringLiteral("Data"))).entryList(QDir::Files).size(), content.isNull() ? 0 : 1);
     }
 };

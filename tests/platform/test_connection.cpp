@@ -50,7 +50,7 @@ private Q_SLOTS:
         ProgramFixture program;
         {
             auto connection = db::Connection::open(program.databasePath());
-            connection->query(QStringLiteral("PRAGMA user_version = 99"));
+            connection->query(connection->dialect().writeSchemaVersionStatement(99));
         }
         QVERIFY_THROWS_EXCEPTION(db::DbError, db::openLibraryDatabase(program.databasePath()));
     }
@@ -121,6 +121,53 @@ private Q_SLOTS:
         }
         QCOMPARE(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM BookSize WHERE Code IN ('8开','128开')")).toInt(), 1);
         QCOMPARE(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM BookSize WHERE Code = '8开'")).toInt(), 1);
+    }
+
+    void losingWorkstationRollsBackWhole()
+    {
+        ProgramFixture program;
+        auto first = db::openLibraryDatabase(program.databasePath());
+        auto second = db::openLibraryDatabase(program.databasePath());
+        const QString insert = QStringLiteral("INSERT INTO Bookinfo (Code, Name) VALUES (?, ?)");
+        {
+            db::Transaction transaction(*first);
+            first->exec(insert, {QStringLiteral("T0001"), QStringLiteral("第一台")});
+            transaction.commit();
+        }
+        try {
+            db::Transaction transaction(*second);
+            second->exec(insert, {QStringLiteral("T0002"), QStringLiteral("第二台")});
+            second->exec(insert, {QStringLiteral("t0001"), QStringLiteral("第二台")});
+            transaction.commit();
+            QFAIL("the second barcode was accepted");
+        } catch (const db::DbError &) {
+        }
+        QCOMPARE(first->scalar(QStringLiteral("SELECT COUNT(*) FROM Bookinfo WHERE Code IN ('T0001', 'T0002')")).toInt(), 1);
+        QCOMPARE(second->scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Code = 'T0001'")).toString(), QStringLiteral("第一台"));
+        QVERIFY(!second->inTransaction());
+    }
+
+    void serverAddressesThatAreRefused_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("password in the address") << "postgresql://librarian:secret@127.0.0.1:5432/library";
+        QTest::newRow("no database name") << "postgresql://librarian@127.0.0.1:5432/";
+        QTest::newRow("no host") << "postgresql:///library";
+        QTest::newRow("nobody listening") << "postgresql://librarian@127.0.0.1:1/library";
+    }
+    void serverAddressesThatAreRefused()
+    {
+        QFETCH(QString, address);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::openLibraryDatabase(address));
+    }
+
+    void serverDatabaseThatIsNotALibrary()
+    {
+        if (!ProgramFixture::onServer())
+            QSKIP("needs the database server");
+        const QString base = qEnvironmentVariable("BOOK_TEST_PG");
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::openLibraryDatabase(base + QStringLiteral("/postgres")));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::openLibraryDatabase(base + QStringLiteral("/no_such_database")));
     }
 
     void datesAreStoredAsIsoText()

@@ -1,7 +1,32 @@
 #include "ProgramFixture.h"
 
+#include "db/Connection.h"
+#include "ini/IniFile.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <atomic>
+
+namespace {
+
+QString serverBase()
+{
+    return qEnvironmentVariable("BOOK_TEST_PG");
+}
+
+// Runs one statement on the server's maintenance database.
+void onMaintenanceDatabase(const QString &statement)
+{
+    db::Connection::open(serverBase() + QStringLiteral("/postgres"))->exec(statement);
+}
+
+} // namespace
+
+bool ProgramFixture::onServer()
+{
+    return qEnvironmentVariable("BOOK_TEST_ENGINE") == QLatin1String("postgres");
+}
 
 QString ProgramFixture::builtProgramFolder()
 {
@@ -15,16 +40,30 @@ ProgramFixture::ProgramFixture(bool withDatabase)
     QDir(folder()).mkpath(QStringLiteral("Data"));
     QFile::copy(built.filePath(QStringLiteral("ConSQL.ini")), file(QStringLiteral("ConSQL.ini")));
     QFile::copy(built.filePath(QStringLiteral("Ime.DCT")), file(QStringLiteral("Ime.DCT")));
-    if (withDatabase) {
-        QFile::copy(built.filePath(QStringLiteral("Data/brisk.dat")), databasePath());
-        QFile(databasePath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
     QFile(file(QStringLiteral("ConSQL.ini"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (withDatabase) {
+        QFile::copy(built.filePath(QStringLiteral("Data/brisk.dat")), localDatabasePath());
+        QFile(localDatabasePath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        if (onServer()) {
+            static std::atomic<int> counter{0};
+            m_serverDatabase = QStringLiteral("booktest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+            onMaintenanceDatabase(QStringLiteral("CREATE DATABASE %1 TEMPLATE library_template").arg(m_serverDatabase));
+            m_serverUri = serverBase() + QLatin1Char('/') + m_serverDatabase;
+            IniFile(file(QStringLiteral("ConSQL.ini"))).writeString(QStringLiteral("Server"), QStringLiteral("Path"), m_serverUri);
+        }
+    }
     qputenv("BOOK_HOME", folder().toUtf8());
 }
 
 ProgramFixture::~ProgramFixture()
 {
+    if (!m_serverDatabase.isEmpty()) {
+        try {
+            onMaintenanceDatabase(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_serverDatabase));
+        } catch (const std::exception &e) {
+            qWarning("Could not drop the test database %s: %s", qPrintable(m_serverDatabase), e.what());
+        }
+    }
     if (m_previousHome.isEmpty())
         qunsetenv("BOOK_HOME");
     else
