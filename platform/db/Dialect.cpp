@@ -83,6 +83,8 @@ public:
         result.replace(QRegularExpression(QStringLiteral("\\bVARCHAR\\(\\d+\\) COLLATE NOCASE\\b")), QStringLiteral("CITEXT"));
         result.replace(QRegularExpression(QStringLiteral("\\bREAL\\b")), QStringLiteral("DOUBLE PRECISION"));
         result.replace(QRegularExpression(QStringLiteral("\\bBLOB\\b")), QStringLiteral("BYTEA"));
+        // Yes/No columns hold 0 and 1 on both engines.
+        result.replace(QRegularExpression(QStringLiteral("\\bBOOLEAN\\b")), QStringLiteral("SMALLINT"));
         return QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext;\n") + result;
     }
 };
