@@ -7,7 +7,6 @@
 // elsewhere changes them only when the settings window reloads them.
 inline QString OperatorCode;
 inline QString OperatorName;
-inline QString OperatorPassword;
 inline QString LibraryName;
 inline qint64 BookFinePerDay = 0; // ten-thousandths of a yuan
 inline qint64 MagzFinePerDay = 0; // ten-thousandths of a yuan

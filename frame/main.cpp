@@ -1,7 +1,10 @@
 #include "DataModule.h"
 #include "Globals.h"
+#include "MainWindow.h"
 #include "StartupSplash.h"
+#include "db/DbError.h"
 #include "prompt/Prompter.h"
+#include "zk/controls/Fonts.h"
 
 #include <QApplication>
 
@@ -10,6 +13,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     ProductTitle = QStringLiteral("晨曦图书馆管理系统2017超强版");
     QApplication::setApplicationName(ProductTitle);
+    QApplication::setFont(zk::DesignFont(QStringLiteral("宋体"), 12));
 
     TFrmStartup splash(ProductTitle);
     splash.showFor(SplashMilliseconds());
@@ -19,10 +23,20 @@ int main(int argc, char *argv[])
         return 1;
     DMData = &dataModule;
 
-    // The login and the main window come next; until they exist the start-up
-    // ends here, with the database open and checked.
-    prompt::info(QStringLiteral("数据库已连接。登录和主窗口尚未建成。"));
+    int exitCode = 0;
+    try {
+        TFrmMain mainWindow;
+        // The login and the business date run before the event loop, so that
+        // cancelling them ends the program without it.
+        if (mainWindow.InitForm()) {
+            mainWindow.showMaximized();
+            exitCode = app.exec();
+        }
+    } catch (const db::DbError &error) {
+        prompt::error(error.engineText());
+        exitCode = 1;
+    }
     DMData = nullptr;
     dataModule.DataModuleDestroy();
-    return 0;
+    return exitCode;
 }

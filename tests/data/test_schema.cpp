@@ -2,6 +2,9 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
+#include "dataset/SchemaCatalog.h"
+
+#include <QSqlRecord>
 
 #include <QSet>
 #include <QTest>
@@ -37,6 +40,19 @@ private Q_SLOTS:
         QCOMPARE(views, expected);
         for (const QString &view : views)
             m_db->query(QStringLiteral("SELECT * FROM ") + view);
+    }
+
+    void catalogKnowsEveryColumn()
+    {
+        const auto &catalog = data::SchemaCatalog::library();
+        for (const QString &table : m_db->tableNames()) {
+            const QSqlRecord columns = m_db->query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0")).record();
+            QCOMPARE(catalog.columns(table).size(), columns.count());
+            for (int i = 0; i < columns.count(); ++i)
+                QVERIFY2(catalog.column(table, columns.fieldName(i)), qPrintable(table + u'.' + columns.fieldName(i)));
+        }
+        QCOMPARE(catalog.column(QStringLiteral("bookinfo"), QStringLiteral("code"))->size, 30);
+        QCOMPARE(catalog.column(QStringLiteral("Borrowinfo"), QStringLiteral("IsPay"))->type, data::FieldType::Boolean);
     }
 
     void adminHoldsEveryRight()

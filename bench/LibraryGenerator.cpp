@@ -1,0 +1,69 @@
+#include "LibraryGenerator.h"
+
+#include "db/Connection.h"
+#include "db/Transaction.h"
+
+#include <QDate>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+
+namespace {
+
+const char16_t *const kWords[] = {u"图书", u"馆藏", u"历史", u"科学", u"文学", u"教育", u"计算机", u"中国", u"世界", u"艺术",
+                                  u"经济", u"数学", u"物理", u"化学", u"地理", u"哲学", u"语言", u"儿童", u"故事", u"研究"};
+
+QString title(QRandomGenerator &random)
+{
+    QString text;
+    const int words = 2 + int(random.bounded(4));
+    for (int i = 0; i < words; ++i)
+        text += QString::fromUtf16(kWords[random.bounded(int(std::size(kWords)))]);
+    return text;
+}
+
+// One prepared statement run many times: far quicker than preparing per row.
+void runMany(const db::Connection &connection, const QString &sql, int rows, const std::function<QVariantList(int)> &valuesOf)
+{
+    QSqlQuery statement(connection.query(QStringLiteral("SELECT 1")));
+    QSqlQuery insert(statement);
+    insert.prepare(sql);
+    for (int i = 0; i < rows; ++i) {
+        const QVariantList values = valuesOf(i);
+        for (int v = 0; v < values.size(); ++v)
+            insert.bindValue(v, connection.dialect().toEngine(values.at(v)));
+        insert.exec();
+    }
+}
+
+} // namespace
+
+void generateLibrary(const db::Connection &connection, const LibrarySize &size)
+{
+    QRandomGenerator random(20240107);
+    const QDate start(2015, 1, 1);
+    db::Transaction transaction(connection);
+    runMany(connection,
+            QStringLiteral("INSERT INTO Bookinfo (Code, Name, Writer, Publisher, SortCode, BookPrice, BookIsbn, RegDate, Times) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            size.copies, [&](int i) {
+                return QVariantList{QStringLiteral("B%1").arg(i, 7, 10, QLatin1Char('0')), title(random),
+                                    QStringLiteral("作者%1").arg(random.bounded(5000)), QStringLiteral("出版社%1").arg(random.bounded(200)),
+                                    QString(QChar(u'A' + random.bounded(22))), random.bounded(10000) / 100.0,
+                                    QStringLiteral("978711%1").arg(random.bounded(10000000), 7, 10, QLatin1Char('0')),
+                                    start.addDays(random.bounded(3000)), random.bounded(50)};
+            });
+    runMany(connection, QStringLiteral("INSERT INTO Readerinfo (Code, Name, SortCode, RegDate) VALUES (?, ?, ?, ?)"), size.readers,
+            [&](int i) {
+                return QVariantList{QStringLiteral("R%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("读者%1").arg(i),
+                                    QStringLiteral("学生"), start.addDays(random.bounded(3000))};
+            });
+    runMany(connection,
+            QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State, BorrowDate, ReturnDate, Operator) VALUES (?, ?, '已还', ?, ?, 'Admin')"),
+            size.loans, [&](int) {
+                const QDate lent = start.addDays(random.bounded(3000));
+                return QVariantList{QStringLiteral("B%1").arg(random.bounded(std::max(1, size.copies)), 7, 10, QLatin1Char('0')),
+                                    QStringLiteral("R%1").arg(random.bounded(std::max(1, size.readers)), 6, 10, QLatin1Char('0')), lent,
+                                    lent.addDays(random.bounded(60))};
+            });
+    transaction.commit();
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+// Fills a library database with generated copies, readers and loans of
+// realistic shape, in one transaction with prepared statements.
+struct LibrarySize {
+    int copies = 100000;
+    int readers = 0;
+    int loans = 0;
+};
+void generateLibrary(const db::Connection &connection, const LibrarySize &size);

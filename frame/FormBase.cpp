@@ -1,0 +1,124 @@
+#include "FormBase.h"
+
+#include "zk/controls/Fonts.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont WindowFont()
+{
+    return zk::DesignFont(QStringLiteral("宋体"), 12);
+}
+
+} // namespace
+
+TFrmBaseD::TFrmBaseD(QWidget *parent) : QDialog(parent)
+{
+    setFont(WindowFont());
+    setSizeGripEnabled(false);
+}
+
+void TFrmBaseD::InitForm() {}
+
+void TFrmBaseD::FormShow()
+{
+    InitForm();
+}
+
+void TFrmBaseD::FormKeyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        event->accept();
+    }
+}
+
+void TFrmBaseD::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A spontaneous show comes from the window system (a minimised window
+    // restored); only a show by the program initialises the window.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFrmBaseD::keyPressEvent(QKeyEvent *event)
+{
+    event->ignore();
+    FormKeyDown(event);
+    if (!event->isAccepted())
+        QDialog::keyPressEvent(event);
+}
+
+TFrmBase::TFrmBase(QWidget *parent) : QDialog(parent)
+{
+    setFont(WindowFont());
+    // The shortcut sees Esc before the focused control does, whatever it is.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+void TFrmBase::FormShow()
+{
+    BeforeShowHook();
+    ApplyFormStyle();
+    AfterShowHook();
+}
+
+void TFrmBase::ApplyFormStyle()
+{
+    // The style pass of the in-house controls has no settings to apply yet.
+}
+
+void TFrmBase::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+TFrmDlgBase::TFrmDlgBase(QWidget *parent) : TFrmBase(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    m_pnlTop = new QFrame(this);
+    m_pnlTop->setObjectName(QStringLiteral("PnlTop"));
+    m_pnlTop->setFixedHeight(39);
+    auto *top = new QHBoxLayout(m_pnlTop);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    auto *left = new QFrame(m_pnlTop);
+    left->setObjectName(QStringLiteral("PnlLeft"));
+    left->setFixedWidth(56);
+    auto *centre = new QFrame(m_pnlTop);
+    centre->setObjectName(QStringLiteral("Pnlcenter"));
+    auto *right = new QFrame(m_pnlTop);
+    right->setObjectName(QStringLiteral("PnlRight"));
+    right->setFixedWidth(73);
+    auto *rightLayout = new QHBoxLayout(right);
+    rightLayout->setContentsMargins(2, 2, 2, 2);
+    m_btnClose = new QPushButton(QStringLiteral("退出"), right);
+    m_btnClose->setObjectName(QStringLiteral("BtnClose"));
+    m_btnClose->setToolTip(QStringLiteral("退出当前模块"));
+    m_btnClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_btnClose->setAutoDefault(false);
+    rightLayout->addStretch();
+    rightLayout->addWidget(m_btnClose);
+    top->addWidget(left);
+    top->addWidget(centre, 1);
+    top->addWidget(right);
+    outer->addWidget(m_pnlTop);
+    outer->addStretch(1);
+
+    connect(m_btnClose, &QPushButton::clicked, this, &QWidget::close);
+}

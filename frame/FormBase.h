@@ -1,0 +1,59 @@
+#pragma once
+#include <QDialog>
+
+class QPushButton;
+class QFrame;
+
+// The base of the application's windows: InitForm runs every time the program
+// shows the window (not when a minimised window is restored), and Esc that
+// reaches the window closes it.
+class TFrmBaseD : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmBaseD(QWidget *parent = nullptr);
+
+protected:
+    // Overrides call the inherited InitForm first, then set up their window.
+    virtual void InitForm();
+    // Runs InitForm; overrides call the inherited one first.
+    virtual void FormShow();
+    // Esc closes; overrides call the inherited one first, then add their keys.
+    virtual void FormKeyDown(QKeyEvent *event);
+
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// The base of the in-house dialogs: the show runs BeforeShowHook, the style
+// pass of the in-house controls, then AfterShowHook. Esc closes the window
+// from wherever the focus is.
+class TFrmBase : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmBase(QWidget *parent = nullptr);
+
+protected:
+    virtual void BeforeShowHook() {}
+    virtual void AfterShowHook() {}
+    virtual void FormShow();
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void ApplyFormStyle();
+};
+
+// An in-house dialog with a title panel and a close button; it deletes itself
+// when closed, so its opener must not delete it again.
+class TFrmDlgBase : public TFrmBase {
+    Q_OBJECT
+public:
+    explicit TFrmDlgBase(QWidget *parent = nullptr);
+
+    QFrame *PnlTop() const { return m_pnlTop; }
+    QPushButton *BtnClose() const { return m_btnClose; }
+
+private:
+    QFrame *m_pnlTop;
+    QPushButton *m_btnClose;
+};

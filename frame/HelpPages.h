@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <QUrl>
+
+// Help is a set of HTML pages in the program folder's help/, opened with the
+// desktop's default program.
+inline constexpr char16_t kHelpContentsPage[] = u"index.html";
+inline constexpr char16_t kHelpSupportPage[] = u"support.html";
+inline constexpr char16_t kHelpQuestionsPage[] = u"faq.html";
+
+// The address of a page of help/.
+QUrl HelpPageUrl(const QString &page);
+// The page of a window's help topic: "lbxz.htm" -> help/lbxz.html.
+QString HelpTopicPage(const QString &topic);
+// Opens a page of help/; a missing page is reported to the operator.
+void OpenHelpPage(const QString &page);

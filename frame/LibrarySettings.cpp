@@ -1,0 +1,57 @@
+#include "LibrarySettings.h"
+
+#include "Globals.h"
+#include "db/Connection.h"
+
+#include <cmath>
+
+namespace {
+
+const char16_t kDefaultLibraryName[] = u"晨曦图书馆管理系统2015超强版";
+
+// A money column as ten-thousandths; the engine may hand back text, an
+// integer or a floating value.
+qint64 TenThousandths(const QVariant &value)
+{
+    if (value.isNull())
+        return 0;
+    // llrint rounds in the default mode: to nearest, halves to even.
+    return static_cast<qint64>(std::llrint(value.toDouble() * 10000.0));
+}
+
+} // namespace
+
+LibrarySettings LoadLibrarySettings(const db::Connection &connection)
+{
+    const QString select = QStringLiteral(
+        "SELECT CorpName, PerFine, PerFine1, IfFine, IfExcced, Ifrepeat, InDay FROM AcctInfo ORDER BY Id");
+    QSqlQuery row = connection.query(select);
+    if (!row.next()) {
+        connection.exec(QStringLiteral("INSERT INTO AcctInfo (CorpName, IfFine, IfExcced, Ifrepeat, PerFine, PerFine1, "
+                                       "InDay) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        {QString::fromUtf16(kDefaultLibraryName), 0, 1, 1, 0, 0, LibrarySettings::kDefaultNewBookDays});
+        row = connection.query(select);
+        row.next();
+    }
+    LibrarySettings settings;
+    settings.libraryName = row.value(0).toString();
+    settings.bookFinePerDay = TenThousandths(row.value(1));
+    settings.magzFinePerDay = TenThousandths(row.value(2));
+    settings.fineEnabled = row.value(3).toLongLong() != 0;
+    settings.overdueWarning = row.value(4).toLongLong() != 0;
+    settings.reborrowWarning = row.value(5).toLongLong() != 0;
+    // Rows written before the default held 30 may hold no value.
+    settings.newBookDays = row.value(6).isNull() ? LibrarySettings::kDefaultNewBookDays : row.value(6).toInt();
+    return settings;
+}
+
+void PublishLibrarySettings(const LibrarySettings &settings)
+{
+    LibraryName = settings.libraryName;
+    BookFinePerDay = settings.bookFinePerDay;
+    MagzFinePerDay = settings.magzFinePerDay;
+    FineEnabled = settings.fineEnabled;
+    OverdueWarning = settings.overdueWarning;
+    ReborrowWarning = settings.reborrowWarning;
+    NewBookDays = settings.newBookDays;
+}

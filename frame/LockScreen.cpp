@@ -1,0 +1,92 @@
+#include "LockScreen.h"
+
+#include "DataModule.h"
+#include "Globals.h"
+#include "OperatorAccounts.h"
+#include "ProgramQuit.h"
+#include "SharedRoutines.h"
+#include "prompt/Prompter.h"
+#include "zk/controls/Fonts.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrmKeyPassword::TFrmKeyPassword(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmKeyPassword"));
+    setFont(zk::DesignFont(QStringLiteral("宋体"), 12));
+    // Minimise and maximise only: the window manager offers no close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+
+    m_editPass = new QLineEdit(this);
+    m_editPass->setObjectName(QStringLiteral("EditPass"));
+    m_editPass->setEchoMode(QLineEdit::Password);
+    m_btOk = new QPushButton(QStringLiteral("重新进入"), this);
+    m_btOk->setObjectName(QStringLiteral("BtOK"));
+    m_btOk->setDefault(true);
+    m_btExit = new QPushButton(QStringLiteral("退出系统"), this);
+    m_btExit->setObjectName(QStringLiteral("BtExit"));
+    m_btExit->setAutoDefault(false);
+
+    auto *entry = new QHBoxLayout;
+    entry->addWidget(new QLabel(QStringLiteral("密码:"), this));
+    entry->addWidget(m_editPass, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_btOk);
+    buttons->addWidget(m_btExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(entry);
+    layout->addLayout(buttons);
+    setFixedSize(340, 110);
+
+    connect(m_btOk, &QPushButton::clicked, this, &TFrmKeyPassword::BtOKClick);
+    connect(m_btExit, &QPushButton::clicked, this, &TFrmKeyPassword::BtExitClick);
+}
+
+void TFrmKeyPassword::reject()
+{
+    // Esc and every other way of cancelling leave the program locked.
+}
+
+void TFrmKeyPassword::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    setWindowTitle(QStringLiteral("本系统已被  [") + OperatorName + QStringLiteral("]  挂起"));
+    m_editPass->setFocus();
+}
+
+void TFrmKeyPassword::closeEvent(QCloseEvent *event)
+{
+    // accept() closes the dialog without a close event; any close event comes
+    // from outside (the window manager, Alt+F4) and is refused.
+    event->ignore();
+}
+
+void TFrmKeyPassword::BtOKClick()
+{
+    // The stored password is read afresh, so that a password changed since
+    // the login is the one that unlocks.
+    if (accounts::CheckPassword(DMData->ADOConnection1(), OperatorCode, m_editPass->text())) {
+        accept();
+        return;
+    }
+    ShowInfo(QStringLiteral("密码不对，请重新输入！"));
+    m_editPass->clear();
+    m_editPass->setFocus();
+}
+
+void TFrmKeyPassword::BtExitClick()
+{
+    QuitProgram();
+}
+
+void ShowLockScreen()
+{
+    TFrmKeyPassword lock;
+    Prompter::current().runModal(lock);
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// Suspends the program until the logged-in operator types the password again.
+// It has no close box and ignores Esc and every request to close it.
+class TFrmKeyPassword : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmKeyPassword(QWidget *parent = nullptr);
+
+    QLineEdit *EditPass() const { return m_editPass; }
+    QPushButton *BtOK() const { return m_btOk; }
+    QPushButton *BtExit() const { return m_btExit; }
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BtOKClick();
+    void BtExitClick();
+
+    QLineEdit *m_editPass;
+    QPushButton *m_btOk;
+    QPushButton *m_btExit;
+};
+
+// Shows the lock screen; returns once the operator has unlocked it.
+void ShowLockScreen();

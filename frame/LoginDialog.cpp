@@ -1,0 +1,134 @@
+#include "LoginDialog.h"
+
+#include "DataModule.h"
+#include "OperatorAccounts.h"
+#include "prompt/Prompter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// The code of the last successful login; kept between logins.
+QString LoginResult;
+} // namespace
+
+TFrmLogin::TFrmLogin(QWidget *parent) : TFrmBaseD(parent)
+{
+    setObjectName(QStringLiteral("FrmLogin"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    m_panel1 = new QFrame(this);
+    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    m_panel1->setAutoFillBackground(true);
+    m_panel1->setFrameShape(QFrame::StyledPanel);
+    auto *grid = new QGridLayout(m_panel1);
+    m_cmbId = new QComboBox(m_panel1);
+    m_cmbId->setObjectName(QStringLiteral("CmbId"));
+    m_cmbId->setEditable(false);
+    m_editName = new QLineEdit(m_panel1);
+    m_editName->setObjectName(QStringLiteral("EditName"));
+    m_editName->setReadOnly(true);
+    m_editPassword = new QLineEdit(m_panel1);
+    m_editPassword->setObjectName(QStringLiteral("EditPassword"));
+    m_editPassword->setEchoMode(QLineEdit::Password);
+    grid->addWidget(new QLabel(QStringLiteral("用户编号："), m_panel1), 0, 0);
+    grid->addWidget(m_cmbId, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("用户名称："), m_panel1), 1, 0);
+    grid->addWidget(m_editName, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("用户密码:"), m_panel1), 2, 0);
+    grid->addWidget(m_editPassword, 2, 1);
+
+    m_bitBtn1 = new QPushButton(QStringLiteral("确定"), this);
+    m_bitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    m_bitBtn1->setDefault(true);
+    m_bitBtn2 = new QPushButton(QStringLiteral("取消"), this);
+    m_bitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    m_bitBtn2->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_bitBtn1);
+    buttons->addWidget(m_bitBtn2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_panel1);
+    layout->addLayout(buttons);
+    setFixedSize(300, 170);
+
+    setTabOrder(m_cmbId, m_editName);
+    setTabOrder(m_editName, m_editPassword);
+    setTabOrder(m_editPassword, m_bitBtn1);
+    setTabOrder(m_bitBtn1, m_bitBtn2);
+
+    connect(m_cmbId, &QComboBox::currentIndexChanged, this, &TFrmLogin::CmbIdChange);
+    connect(m_bitBtn1, &QPushButton::clicked, this, &TFrmLogin::BitBtn1Click);
+    connect(m_bitBtn2, &QPushButton::clicked, this, &TFrmLogin::BitBtn2Click);
+}
+
+void TFrmLogin::InitForm()
+{
+    TFrmBaseD::InitForm();
+    QPalette palette = m_panel1->palette();
+    palette.setColor(QPalette::Window, QColor(255, 242, 222));
+    m_panel1->setPalette(palette);
+    setWindowTitle(QStringLiteral("用户登陆"));
+}
+
+void TFrmLogin::FormShow()
+{
+    TFrmBaseD::FormShow();
+    m_cmbId->clear();
+    m_cmbId->addItems(accounts::OperatorCodes(DMData->ADOConnection1()));
+    m_cmbId->setFocus();
+}
+
+void TFrmLogin::FormKeyDown(QKeyEvent *event)
+{
+    // Esc is the cancel button's key here, not a plain close.
+    if (event->key() == Qt::Key_Escape) {
+        BitBtn2Click();
+        event->accept();
+        return;
+    }
+    TFrmBaseD::FormKeyDown(event);
+}
+
+void TFrmLogin::CmbIdChange()
+{
+    m_editName->setText(m_cmbId->currentIndex() < 0
+                            ? QString()
+                            : accounts::OperatorNameOf(DMData->ADOConnection1(), m_cmbId->currentText()));
+}
+
+void TFrmLogin::BitBtn1Click()
+{
+    if (m_cmbId->currentText().isEmpty())
+        return;
+    const QString code = accounts::CheckLogin(DMData->ADOConnection1(), m_cmbId->currentText(), m_editPassword->text());
+    if (!code.isEmpty()) {
+        LoginResult = code;
+        accept();
+        return;
+    }
+    Prompter::current().message({QCoreApplication::applicationName(), QStringLiteral("输入错误，请重新输入!"),
+                                 QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok});
+    m_editPassword->setFocus();
+}
+
+void TFrmLogin::BitBtn2Click()
+{
+    LoginResult.clear();
+    reject();
+}
+
+QString ShowLogin()
+{
+    TFrmLogin login;
+    Prompter::current().runModal(login);
+    return LoginResult;
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <QHash>
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class TZkHint;
+class tZKGifButton;
+struct MainCommand;
+
+// The program's main window: menus and picture buttons from the command
+// table, governed by the operator's rights, child windows in the client area,
+// and a status line of product, operator and business date.
+class TFrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFrmMain(QWidget *parent = nullptr);
+    ~TFrmMain() override;
+
+    // The start-up: login, business date, operator, library settings, caption,
+    // rights and status line. False when the login was cancelled; the program
+    // then ends without entering its event loop.
+    bool InitForm();
+    // Enables every command, shortcut and button by the rights of OperatorCode.
+    void ApplyRights();
+    // Brings the child window of the class forward, or creates it. create may
+    // return nullptr when the window refuses to open; nothing is left behind.
+    QWidget *ShowMDIChild(const QMetaObject &windowClass, const std::function<QWidget *()> &create);
+    template <class Window> Window *ShowMDIChild()
+    {
+        return static_cast<Window *>(ShowMDIChild(Window::staticMetaObject, [] { return new Window; }));
+    }
+
+    void ChangeOperator();
+    void ShowShortCuts();
+    void ShowAbout();
+    // Runs a command of the table as its menu item does.
+    void RunCommand(const MainCommand &command);
+
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+    tZKGifButton *button(const QString &name) const { return m_buttons.value(name); }
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    QLabel *statusPanel(int index) const { return m_panels[index]; }
+    TZkHint *hint() const { return m_hint; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildPictures();
+    void connectButtons();
+    void pressButton(const MainCommand &command);
+    QMdiSubWindow *subWindowOf(QWidget *child) const;
+    void placeDiagram();
+    void Timer1Timer();
+
+    QMdiArea *m_mdiArea = nullptr;
+    QWidget *m_diagram = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QMenu *> m_submenus;
+    QHash<QString, tZKGifButton *> m_buttons;
+    QLabel *m_panels[3] = {};
+    QTimer m_timer1;
+    TZkHint *m_hint = nullptr;
+};

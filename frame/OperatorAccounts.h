@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+// Operators' codes, names and passwords in SystemUser.
+//
+// A password is checked against the stored Argon2id hash; letters count
+// without regard to case, blanks around it do not count, and an empty or NULL
+// stored value means the operator has no password. A stored value that is not
+// a hash (an older database) is compared as plain text once and, when it
+// matches, replaced by its hash.
+namespace accounts {
+
+// The login codes, in the order the operators were added.
+QStringList OperatorCodes(const db::Connection &connection);
+// The operator's name, or an empty text when there is no such operator.
+QString OperatorNameOf(const db::Connection &connection, const QString &code);
+// The stored code of the operator when code and password are right, else an
+// empty text. The code is matched without regard to case.
+QString CheckLogin(const db::Connection &connection, const QString &code, const QString &password);
+// True when the password is the operator's current one.
+bool CheckPassword(const db::Connection &connection, const QString &code, const QString &password);
+
+} // namespace accounts

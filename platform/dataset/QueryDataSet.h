@@ -1,0 +1,52 @@
+#pragma once
+#include "DataSet.h"
+
+namespace db {
+class Connection;
+}
+
+namespace data {
+
+// A data set over one query of the library database. Values are read with
+// bound parameters; posted changes go to the update table, if one is set,
+// as bound INSERT, UPDATE and DELETE statements on its Id column.
+class QueryDataSet : public DataSet {
+    Q_OBJECT
+public:
+    explicit QueryDataSet(const db::Connection &connection, QObject *parent = nullptr);
+
+    void setSql(const QString &sql, const QVariantList &binds = {});
+    const QString &sql() const { return m_sql; }
+    const QVariantList &binds() const { return m_binds; }
+    // The table that posted rows are written to; the query must return its Id.
+    void setUpdateTable(const QString &table);
+    const QString &updateTable() const { return m_updateTable; }
+
+    // Runs the query; raises db::DbError when it fails (the set then stays closed).
+    void open();
+    void close() { makeInactive(); }
+    // Runs the query again, keeping the sort and, where it is still there,
+    // the current record.
+    void requery();
+
+    const db::Connection &connection() const { return m_connection; }
+
+protected:
+    void writeInsert(int slot) override;
+    void writeUpdate(int slot, const QVariantList &before) override;
+    void writeDelete(int slot) override;
+
+private:
+    void load(std::optional<qint64> keepRecord);
+    bool writable(int field) const;
+    QVariant bindable(int slot, int field) const;
+    qint64 idOf(int slot) const;
+
+    const db::Connection &m_connection;
+    QString m_sql;
+    QVariantList m_binds;
+    QString m_updateTable;
+    int m_idField = -1;
+};
+
+} // namespace data

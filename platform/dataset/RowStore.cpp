@@ -1,0 +1,272 @@
+#include "RowStore.h"
+
+#include "Money.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace data {
+namespace {
+
+QDate toDate(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    return QDate::fromString(value.toString().left(10), u"yyyy-MM-dd");
+}
+
+QDateTime toDateTime(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    const QString text = value.toString();
+    const QDateTime withTime = QDateTime::fromString(text.left(19), u"yyyy-MM-dd HH:mm:ss");
+    return withTime.isValid() ? withTime : QDate::fromString(text.left(10), u"yyyy-MM-dd").startOfDay();
+}
+
+} // namespace
+
+QVariant normalise(FieldType type, const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return QVariant();
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return value.toString();
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+        return value.toInt();
+    case FieldType::AutoInc:
+        return value.toLongLong();
+    case FieldType::Float:
+        return value.toDouble();
+    case FieldType::Currency:
+        return money::toDouble(money::fromVariant(value));
+    case FieldType::Boolean:
+        return value.typeId() == QMetaType::Bool ? value.toBool() : value.toLongLong() != 0;
+    case FieldType::Date: {
+        const QDate date = toDate(value);
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    case FieldType::DateTime: {
+        const QDateTime moment = toDateTime(value);
+        return moment.isValid() ? QVariant(moment) : QVariant();
+    }
+    case FieldType::Blob:
+        return value.toByteArray();
+    }
+    return value;
+}
+
+RowStore::Kind RowStore::kindOf(FieldType type)
+{
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return Kind::Text;
+    case FieldType::Float:
+        return Kind::Real;
+    case FieldType::Blob:
+        return Kind::Bytes;
+    default:
+        return Kind::Integer;
+    }
+}
+
+void RowStore::reset(const QList<Field> &fields)
+{
+    m_columns.clear();
+    m_pool.clear();
+    m_slots = 0;
+    for (const Field &field : fields)
+        m_columns.push_back(Column{field.type, kindOf(field.type), {}, {}, {}, {}, {}, {}});
+}
+
+void RowStore::reserve(int count)
+{
+    for (Column &c : m_columns) {
+        c.nulls.reserve(count);
+        switch (c.kind) {
+        case Kind::Integer:
+            c.integers.reserve(count);
+            break;
+        case Kind::Real:
+            c.reals.reserve(count);
+            break;
+        case Kind::Text:
+            c.textStart.reserve(count);
+            c.textLength.reserve(count);
+            break;
+        case Kind::Bytes:
+            c.bytes.reserve(count);
+            break;
+        }
+    }
+}
+
+int RowStore::appendSlot()
+{
+    for (Column &c : m_columns) {
+        c.nulls.push_back(true);
+        switch (c.kind) {
+        case Kind::Integer:
+            c.integers.push_back(0);
+            break;
+        case Kind::Real:
+            c.reals.push_back(0);
+            break;
+        case Kind::Text:
+            c.textStart.push_back(0);
+            c.textLength.push_back(0);
+            break;
+        case Kind::Bytes:
+            c.bytes.emplace_back();
+            break;
+        }
+    }
+    return m_slots++;
+}
+
+QVariant RowStore::value(int slot, int field) const
+{
+    const Column &c = m_columns[field];
+    if (c.nulls[slot])
+        return QVariant();
+    const qint64 n = c.kind == Kind::Integer ? c.integers[slot] : 0;
+    switch (c.type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return text(slot, field).toString();
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+        return int(n);
+    case FieldType::AutoInc:
+        return n;
+    case FieldType::Float:
+        return c.reals[slot];
+    case FieldType::Currency:
+        return money::toDouble(n);
+    case FieldType::Boolean:
+        return n != 0;
+    case FieldType::Date:
+        return QDate::fromJulianDay(n);
+    case FieldType::DateTime:
+        return QDateTime::fromMSecsSinceEpoch(n);
+    case FieldType::Blob:
+        return c.bytes[slot];
+    }
+    return QVariant();
+}
+
+void RowStore::setValue(int slot, int field, const QVariant &value)
+{
+    Column &c = m_columns[field];
+    const QVariant v = c.type == FieldType::Currency ? value : normalise(c.type, value);
+    const bool null = v.isNull() || !v.isValid();
+    c.nulls[slot] = null;
+    if (null)
+        return;
+    switch (c.type) {
+    case FieldType::String:
+    case FieldType::Memo: {
+        // A changed text is appended to the pool; the old characters stay
+        // unused until the store is reset.
+        const QString text = v.toString();
+        c.textStart[slot] = quint32(m_pool.size());
+        c.textLength[slot] = quint32(text.size());
+        m_pool.append(reinterpret_cast<const char16_t *>(text.constData()), size_t(text.size()));
+        break;
+    }
+    case FieldType::Float:
+        c.reals[slot] = v.toDouble();
+        break;
+    case FieldType::Currency:
+        c.integers[slot] = money::fromVariant(v);
+        break;
+    case FieldType::Boolean:
+        c.integers[slot] = v.toBool() ? 1 : 0;
+        break;
+    case FieldType::Date:
+        c.integers[slot] = v.toDate().toJulianDay();
+        break;
+    case FieldType::DateTime:
+        c.integers[slot] = v.toDateTime().toMSecsSinceEpoch();
+        break;
+    case FieldType::Blob:
+        c.bytes[slot] = v.toByteArray();
+        break;
+    default:
+        c.integers[slot] = v.toLongLong();
+        break;
+    }
+}
+
+double RowStore::number(int slot, int field) const
+{
+    const Column &c = m_columns[field];
+    if (c.nulls[slot])
+        return 0;
+    switch (c.kind) {
+    case Kind::Real:
+        return c.reals[slot];
+    case Kind::Integer:
+        return c.type == FieldType::Currency ? money::toDouble(c.integers[slot]) : double(c.integers[slot]);
+    case Kind::Text:
+        return text(slot, field).toDouble();
+    case Kind::Bytes:
+        return 0;
+    }
+    return 0;
+}
+
+QStringView RowStore::text(int slot, int field) const
+{
+    const Column &c = m_columns[field];
+    if (c.kind != Kind::Text || c.nulls[slot])
+        return {};
+    return QStringView(m_pool.data() + c.textStart[slot], qsizetype(c.textLength[slot]));
+}
+
+int RowStore::compare(int a, int b, int field) const
+{
+    const Column &c = m_columns[field];
+    const bool nullA = c.nulls[a];
+    const bool nullB = c.nulls[b];
+    if (nullA || nullB)
+        return nullA == nullB ? 0 : (nullA ? -1 : 1);
+    switch (c.kind) {
+    case Kind::Integer:
+        return c.integers[a] < c.integers[b] ? -1 : (c.integers[a] > c.integers[b] ? 1 : 0);
+    case Kind::Real:
+        return c.reals[a] < c.reals[b] ? -1 : (c.reals[a] > c.reals[b] ? 1 : 0);
+    case Kind::Text:
+        return text(a, field).compare(text(b, field), Qt::CaseInsensitive);
+    case Kind::Bytes:
+        return c.bytes[a] < c.bytes[b] ? -1 : (c.bytes[b] < c.bytes[a] ? 1 : 0);
+    }
+    return 0;
+}
+
+bool RowStore::matches(int slot, int field, const QVariant &wanted, bool caseInsensitive, bool partial) const
+{
+    const Column &c = m_columns[field];
+    if (wanted.isNull() || !wanted.isValid())
+        return c.nulls[slot];
+    if (c.nulls[slot])
+        return false;
+    if (c.kind == Kind::Text) {
+        const QString w = wanted.toString();
+        const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        return partial ? text(slot, field).startsWith(w, cs) : text(slot, field).compare(w, cs) == 0;
+    }
+    if (c.type == FieldType::Currency)
+        return c.integers[slot] == money::fromVariant(wanted);
+    return value(slot, field) == normalise(c.type, wanted);
+}
+
+} // namespace data

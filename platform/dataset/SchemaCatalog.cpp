@@ -1,0 +1,114 @@
+#include "SchemaCatalog.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace data {
+namespace {
+
+bool parseColumn(const QString &line, Field *field)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\w+)\\s+(INTEGER PRIMARY KEY AUTOINCREMENT|INTEGER|SMALLINT|REAL|NUMERIC(?:\\(\\d+,\\d+\\))?|VARCHAR\\((\\d+)\\)|TEXT|DATE|"
+                       "TIMESTAMP|BLOB|BOOLEAN)(?=[\\s,]|$)"));
+    const QRegularExpressionMatch m = pattern.match(line);
+    if (!m.hasMatch())
+        return false;
+    const QString type = m.captured(2);
+    field->name = m.captured(1);
+    field->size = 0;
+    if (type.startsWith(u"INTEGER PRIMARY"))
+        field->type = FieldType::AutoInc;
+    else if (type == u"INTEGER")
+        field->type = FieldType::Integer;
+    else if (type == u"SMALLINT")
+        field->type = FieldType::SmallInt;
+    else if (type == u"REAL")
+        field->type = FieldType::Float;
+    else if (type.startsWith(u"NUMERIC"))
+        field->type = FieldType::Currency;
+    else if (type.startsWith(u"VARCHAR")) {
+        field->type = FieldType::String;
+        field->size = m.captured(3).toInt();
+    } else if (type == u"TEXT")
+        field->type = FieldType::Memo;
+    else if (type == u"DATE")
+        field->type = FieldType::Date;
+    else if (type == u"TIMESTAMP")
+        field->type = FieldType::DateTime;
+    else if (type == u"BLOB")
+        field->type = FieldType::Blob;
+    else
+        field->type = FieldType::Boolean;
+    field->readOnly = field->type == FieldType::AutoInc;
+    return true;
+}
+
+} // namespace
+
+SchemaCatalog SchemaCatalog::fromScript(const QString &script)
+{
+    static const QRegularExpression createTable(QStringLiteral("^CREATE TABLE (\\w+) \\($"));
+    SchemaCatalog catalog;
+    QString table;
+    const QStringList lines = script.split(u'\n');
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
+        if (table.isEmpty()) {
+            const QRegularExpressionMatch m = createTable.match(line);
+            if (m.hasMatch()) {
+                table = m.captured(1).toLower();
+                catalog.m_tables << table;
+            }
+            continue;
+        }
+        if (line.startsWith(u')')) {
+            table.clear();
+            continue;
+        }
+        Field field;
+        if (parseColumn(line, &field))
+            catalog.m_columns[table] << field;
+    }
+    return catalog;
+}
+
+const SchemaCatalog &SchemaCatalog::library()
+{
+    static const SchemaCatalog catalog = [] {
+        QFile file(QStringLiteral(":/library/schema.sql"));
+        file.open(QIODevice::ReadOnly);
+        return fromScript(QString::fromUtf8(file.readAll()));
+    }();
+    return catalog;
+}
+
+bool SchemaCatalog::hasTable(const QString &table) const
+{
+    return m_columns.contains(table.toLower());
+}
+
+QList<Field> SchemaCatalog::columns(const QString &table) const
+{
+    return m_columns.value(table.toLower());
+}
+
+const Field *SchemaCatalog::column(const QString &table, const QString &name) const
+{
+    const auto found = m_columns.constFind(table.toLower());
+    if (found == m_columns.constEnd())
+        return nullptr;
+    const int i = indexOfField(*found, name);
+    return i < 0 ? nullptr : &found->at(i);
+}
+
+const Field *SchemaCatalog::anyColumn(const QString &name) const
+{
+    for (const QString &table : m_tables) {
+        if (const Field *field = column(table, name))
+            return field;
+    }
+    return nullptr;
+}
+
+} // namespace data

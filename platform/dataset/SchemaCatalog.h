@@ -1,0 +1,32 @@
+#pragma once
+#include "Field.h"
+
+#include <QHash>
+#include <QString>
+
+namespace data {
+
+// The columns of the library database's tables with their field types and
+// lengths, read from the schema script the database is built from (the
+// engines themselves do not keep Yes/No or money apart from numbers).
+class SchemaCatalog {
+public:
+    // The catalog of the delivered schema, read once.
+    static const SchemaCatalog &library();
+    // A catalog of any schema script.
+    static SchemaCatalog fromScript(const QString &script);
+
+    bool hasTable(const QString &table) const;
+    // The columns of a table in their order; empty for an unknown table.
+    QList<Field> columns(const QString &table) const;
+    // The column of a table; nullptr when there is none.
+    const Field *column(const QString &table, const QString &name) const;
+    // The first column of that name in any table, tables in schema order.
+    const Field *anyColumn(const QString &name) const;
+
+private:
+    QStringList m_tables; // lower case, schema order
+    QHash<QString, QList<Field>> m_columns;
+};
+
+} // namespace data

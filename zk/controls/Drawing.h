@@ -1,0 +1,65 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+namespace zk {
+
+// Round to the nearest whole number, halves to the even neighbour.
+int RoundHalfEven(double value);
+
+// A small push button's face: button-face fill and a one-pixel inner edge,
+// raised or sunken.
+void DrawButtonFace(QPainter &painter, const QRect &rect, bool pressed);
+
+// Which colour of a picture lets the background show through.
+class TransparentColor {
+public:
+    static TransparentColor none() { return TransparentColor(Kind::None, {}); }
+    // The colour of the picture's bottom-left pixel.
+    static TransparentColor bottomLeft() { return TransparentColor(Kind::BottomLeft, {}); }
+    static TransparentColor of(const QColor &color) { return TransparentColor(Kind::Given, color); }
+
+    bool isNone() const { return m_kind == Kind::None; }
+    // The colour that is transparent in this picture; invalid for none().
+    QColor resolve(const QImage &picture) const;
+
+private:
+    enum class Kind { None, BottomLeft, Given };
+    TransparentColor(Kind kind, QColor color) : m_kind(kind), m_color(color) {}
+    Kind m_kind;
+    QColor m_color;
+};
+
+// The colour of the pixel at (0, height - 1); invalid for an empty picture.
+QColor BottomLeftColor(const QImage &picture);
+
+// A copy of the picture with every pixel of the colour made fully transparent.
+// A one-bit picture always keeps white as its transparent colour.
+QImage WithTransparentColor(const QImage &picture, const QColor &color);
+
+// Draws part of a picture stretched into a destination rectangle, leaving the
+// destination visible where the picture has its transparent colour. A source
+// with a width or height below 1 means the whole picture; a destination width
+// or height below 1 takes the picture's. Pixels are dropped or repeated when
+// stretching, never blended.
+void StretchDrawTransparent(QPainter &painter, const QImage &picture, TransparentColor transparent, QRect source,
+                            QRect destination);
+// The same with the source rectangle and destination size given apart.
+void DrawBitmapInRect(QPainter &painter, QPoint destination, TransparentColor transparent, const QImage &picture,
+                      const QRect &source, QSize destinationSize);
+
+// Height of a line of text in the font: the character height plus an eighth.
+int FontLineHeight(const QFont &font);
+int FontAverageCharWidth(const QFont &font);
+
+// The caption language of the controls. Nothing in the program switches it,
+// so captions are shown as written.
+int LanguageMode();
+QString ConvertCaption(const QString &text);
+
+} // namespace zk

@@ -1,0 +1,26 @@
+#pragma once
+#include <QColor>
+
+namespace zk {
+
+// The system colours the controls draw with. They are fixed classic values,
+// not the desktop theme's, so that every machine draws the windows alike.
+enum class SysColor {
+    BtnFace,
+    BtnShadow,
+    BtnHighlight,
+    BtnText,
+    DkShadow3D,
+    Light3D,
+    Window,
+    WindowText,
+    GrayText,
+    Highlight,
+    HighlightText,
+    InfoBk,
+    InfoText,
+};
+
+QColor SystemColor(SysColor which);
+
+} // namespace zk

@@ -1,0 +1,74 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QStringList>
+#include <memory>
+
+class TZKDBGrid;
+
+// The title of a grid column. A caption with "_" takes part in the grid's
+// multi-level title: "出版_日期" is "日期" under a band "出版".
+struct TZKColumnTitle {
+    QString Caption;
+    Qt::Alignment Alignment = Qt::AlignCenter;
+    QColor Color;
+    QFont Font;
+};
+
+enum class TZKColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
+
+// One column of the data grid, bound to a field of the grid's data set by name.
+class TZKColumn {
+public:
+    QString FieldName;
+    TZKColumnTitle Title;
+    int Width = 64;
+    bool Visible = true;
+    bool ReadOnly = false;
+    Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QColor Color;
+    QFont Font;
+    TZKColumnButtonStyle ButtonStyle = TZKColumnButtonStyle::cbsAuto;
+    int DropDownRows = 7;
+    QStringList PickList;
+    QPixmap Glyph;
+    bool FixedColumns = false;
+    bool TabStop = true;
+    bool IMEControl = false;
+
+    // Copies every setting, the pictures included.
+    void Assign(const TZKColumn &other) { *this = other; }
+};
+
+// The columns of one grid, in display order. Changing the collection tells
+// the grid to lay itself out again.
+class TZKDBGridColumns : public QObject {
+    Q_OBJECT
+public:
+    explicit TZKDBGridColumns(QObject *parent = nullptr);
+
+    int Count() const { return int(m_columns.size()); }
+    TZKColumn *Items(int index) const { return m_columns.at(index).get(); }
+    TZKColumn *Add();
+    void Clear();
+    void Move(int from, int to);
+    // Index of a column in the collection; -1 when it is not one of them.
+    int IndexOf(const TZKColumn *column) const;
+
+    // Call after changing columns' settings in place.
+    void Changed() { Q_EMIT layoutChanged(); }
+
+Q_SIGNALS:
+    void layoutChanged();
+
+private:
+    std::vector<std::unique_ptr<TZKColumn>> m_columns;
+};
+
+// The first column bound to the field, compared without regard to case; nullptr when none.
+TZKColumn *ColumnByFieldName(const TZKDBGrid &grid, const QString &fieldName);
+// The first column with that title caption, compared without regard to case; nullptr when none.
+TZKColumn *ColumnByTitleCaption(const TZKDBGrid &grid, const QString &caption);
