@@ -1,11 +1,11 @@
 #include "LibraryGenerator.h"
 
 #include "db/Connection.h"
+#include "db/Statement.h"
 #include "db/Transaction.h"
 
 #include <QDate>
 #include <QRandomGenerator>
-#include <QSqlQuery>
 
 namespace {
 
@@ -24,15 +24,9 @@ QString title(QRandomGenerator &random)
 // One prepared statement run many times: far quicker than preparing per row.
 void runMany(const db::Connection &connection, const QString &sql, int rows, const std::function<QVariantList(int)> &valuesOf)
 {
-    QSqlQuery statement(connection.query(QStringLiteral("SELECT 1")));
-    QSqlQuery insert(statement);
-    insert.prepare(sql);
-    for (int i = 0; i < rows; ++i) {
-        const QVariantList values = valuesOf(i);
-        for (int v = 0; v < values.size(); ++v)
-            insert.bindValue(v, connection.dialect().toEngine(values.at(v)));
-        insert.exec();
-    }
+    db::Statement insert = connection.prepare(sql);
+    for (int i = 0; i < rows; ++i)
+        insert.exec(valuesOf(i));
 }
 
 } // namespace

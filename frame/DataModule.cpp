@@ -38,6 +38,27 @@ bool TDMData::DataModuleCreate()
     return true;
 }
 
+void TDMData::Disconnect()
+{
+    if (m_connection)
+        m_connection->close();
+}
+
+bool TDMData::Reopen()
+{
+    if (!m_connection)
+        return false;
+    try {
+        m_connection->reopen();
+        db::checkLibraryDatabase(*m_connection);
+    } catch (const db::DbError &) {
+        m_connection->close();
+        prompt::error(QStringLiteral("连接失败,请重新设置数据连接！"));
+        return false;
+    }
+    return true;
+}
+
 void TDMData::DataModuleDestroy()
 {
     m_connection.reset();

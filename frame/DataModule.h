@@ -11,6 +11,12 @@ public:
     bool DataModuleCreate();
     void DataModuleDestroy();
 
+    // Closes the connection so that the database file can be copied or
+    // replaced, and opens it again with the same open and probe. Reopen tells
+    // the operator and answers false when the database does not open again.
+    void Disconnect();
+    bool Reopen();
+
     db::Connection &ADOConnection1() const { return *m_connection; }
     bool isOpen() const { return m_connection != nullptr; }
 

@@ -1,8 +1,14 @@
 #include "MainCommands.h"
 
+#include "ChangePasswordDialog.h"
+#include "ClearDataWindow.h"
 #include "HelpPages.h"
 #include "LockScreen.h"
 #include "MainWindow.h"
+#include "MaintenanceCommands.h"
+#include "ParameterWindow.h"
+#include "RightSetWindow.h"
+#include "UpDataWindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -102,14 +108,16 @@ const std::vector<MainCommand> &MainCommands()
 
         // 【系统 管理】
         Command(kMenuSystem, u"NChangeOperator"_s, u"更换操作员"_s).runs([](TFrmMain &main) { main.ChangeOperator(); }),
-        Command(kMenuSystem, u"NChangePassword"_s, u"更换口令"_s),
-        Command(kMenuSystem, u"NOperatorRight"_s, u"操作员及权限"_s, 17),
-        Command(kMenuSystem, u"NParameter"_s, u"系统设置"_s, 18).afterSeparator(),
-        Command(kMenuSystem, u"NCopa"_s, u"数据修复"_s).afterSeparator(),
-        Command(kMenuSystem, u"NBackup"_s, u"数据备份"_s, 19),
-        Command(kMenuSystem, u"NRestore"_s, u"数据恢复"_s, 20),
-        Command(kMenuSystem, u"NClearData"_s, u"数据清理"_s, 21),
-        Command(kMenuSystem, u"Nupdate"_s, u"数据升级"_s, 20),
+        Command(kMenuSystem, u"NChangePassword"_s, u"更换口令"_s).runs([](TFrmMain &main) { ShowChangePassword(&main); }),
+        Command(kMenuSystem, u"NOperatorRight"_s, u"操作员及权限"_s, 17).runs([](TFrmMain &main) { ShowRightSet(&main); }),
+        Command(kMenuSystem, u"NParameter"_s, u"系统设置"_s, 18).afterSeparator().runs([](TFrmMain &main) {
+            ShowParameter(&main);
+        }),
+        Command(kMenuSystem, u"NCopa"_s, u"数据修复"_s).afterSeparator().runs([](TFrmMain &main) { RunRepair(&main); }),
+        Command(kMenuSystem, u"NBackup"_s, u"数据备份"_s, 19).runs([](TFrmMain &main) { RunBackup(&main); }),
+        Command(kMenuSystem, u"NRestore"_s, u"数据恢复"_s, 20).runs([](TFrmMain &main) { RunRestore(&main); }),
+        Command(kMenuSystem, u"NClearData"_s, u"数据清理"_s, 21).runs([](TFrmMain &main) { ShowClearData(&main); }),
+        Command(kMenuSystem, u"Nupdate"_s, u"数据升级"_s, 20).runs([](TFrmMain &main) { ShowUpData(&main); }),
 
         // 【系统帮助】
         Command(kMenuHelp, u"MenuItemContents"_s, u"帮助主题"_s)

@@ -3,6 +3,7 @@
 #include "AboutBox.h"
 #include "BusinessDateDialog.h"
 #include "DataModule.h"
+#include "ExitSequence.h"
 #include "Globals.h"
 #include "LibrarySettings.h"
 #include "LoginDialog.h"
@@ -407,6 +408,13 @@ bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmMain::closeEvent(QCloseEvent *event)
 {
+    // Exits that end the program at once (login cancelled, the lock screen,
+    // the upgrade) skip the exit sequence.
+    if (!ProgramQuitting() && !RunExitSequence()) {
+        event->ignore();
+        return;
+    }
+    m_timer1.stop();
     event->accept();
     QuitProgram();
 }

@@ -162,6 +162,23 @@ qint64 Connection::insert(const QString &sql, const QVariantList &binds) const
     return result.value(0).toLongLong();
 }
 
+void Connection::close()
+{
+    if (m_depth > 0)
+        throw DbError(QStringLiteral("The database cannot close inside a transaction"));
+    m_database.close();
+}
+
+void Connection::reopen()
+{
+    if (m_database.isOpen())
+        return;
+    if (!m_database.open())
+        throw DbError(engineText(m_database.lastError()));
+    for (const QString &statement : m_dialect->sessionSetup())
+        query(statement);
+}
+
 void Connection::runScript(const QString &script) const
 {
     for (const QString &statement : splitSqlScript(script))

@@ -8,6 +8,7 @@
 
 namespace db {
 
+class Statement;
 class Transaction;
 
 // True for a database server address "postgresql://user@host:port/dbname".
@@ -36,6 +37,8 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &binds = {}) const;
     // Runs an INSERT and returns the Id the engine gave the new row.
     qint64 insert(const QString &sql, const QVariantList &binds = {}) const;
+    // Prepares a statement to be run many times with new values (bulk writes).
+    Statement prepare(const QString &sql) const;
     // Runs a script of statements separated by ";".
     void runScript(const QString &script) const;
     // Runs the schema script, written for SQLite, in this engine's words.
@@ -49,7 +52,16 @@ public:
     bool isLocalFile() const { return m_dialect->engine() == Engine::Sqlite; }
     bool inTransaction() const { return m_depth > 0; }
 
+    // Closes the database, so that its file can be copied or replaced, and
+    // opens the same target again with the same options. The object stays
+    // the same, so everything holding a reference to it keeps working.
+    // reopen raises DbError when the target does not open.
+    void close();
+    void reopen();
+    bool isConnected() const { return m_database.isOpen(); }
+
 private:
+    friend class Statement;
     friend class Transaction;
     Connection(const Dialect &dialect, QString target, QSqlDatabase database, QString name);
     static std::unique_ptr<Connection> openServer(const QString &uri);

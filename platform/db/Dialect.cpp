@@ -46,6 +46,7 @@ public:
         return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name");
     }
     QString translateSchema(const QString &script) const override { return script; }
+    QString compactIntoStatement() const override { return QStringLiteral("VACUUM INTO ?"); }
 };
 
 class PostgresDialect final : public Dialect {
@@ -87,9 +88,17 @@ public:
         result.replace(QRegularExpression(QStringLiteral("\\bBOOLEAN\\b")), QStringLiteral("SMALLINT"));
         return QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext;\n") + result;
     }
+    QString compactIntoStatement() const override { return {}; }
 };
 
 } // namespace
+
+QString Dialect::quoteIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
 
 const Dialect &Dialect::forEngine(Engine engine)
 {

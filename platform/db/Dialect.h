@@ -28,6 +28,14 @@ public:
     virtual QString viewNamesStatement() const = 0;
     // The schema script, written for SQLite, in this engine's words.
     virtual QString translateSchema(const QString &script) const = 0;
+    // Statement that writes a compacted copy of the database into the new
+    // file named by its one bound value; empty when the engine keeps its
+    // database in no file of ours.
+    virtual QString compactIntoStatement() const = 0;
+
+    // A table or column name for SQL text, in double quotes (standard SQL on
+    // both engines), with embedded quotes doubled.
+    static QString quoteIdentifier(const QString &name);
 
     static const Dialect &forEngine(Engine engine);
 };

@@ -327,8 +327,14 @@ private Q_SLOTS:
         QCOMPARE(shortcutTitle, QStringLiteral("快捷键提示"));
         QCOMPARE(aboutName, LibraryName);
 
+        QString rightsWindow;
+        prompter.onNextDialog([&](QDialog &dialog) {
+            rightsWindow = dialog.objectName();
+            return 0;
+        });
         main.action(QStringLiteral("NOperatorRight"))->trigger();
-        QCOMPARE(prompter.texts(), QStringList{kNotBuilt});
+        QCOMPARE(rightsWindow, QStringLiteral("FrmRightSet"));
+        QVERIFY(prompter.messages().isEmpty());
     }
 
     void helpPagesAreDeliveredWithTheProgram()

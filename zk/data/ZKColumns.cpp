@@ -1,15 +1,53 @@
 #include "ZKColumns.h"
 
 #include "ZKDBGrid.h"
+#include "ZKGridPictures.h"
+#include "dataset/DataSet.h"
+
+void TZKColumn::Assign(const TZKColumn &other)
+{
+    TZKDBGridColumns *own = m_collection;
+    *this = other;
+    m_collection = own;
+}
+
+const data::Field *TZKColumn::Field() const
+{
+    const TZKDBGrid *grid = m_collection ? m_collection->Grid() : nullptr;
+    const data::DataSet *dataSet = grid ? grid->DataSource() : nullptr;
+    if (!dataSet || !dataSet->isActive())
+        return nullptr;
+    const int index = dataSet->fieldIndex(FieldName);
+    return index < 0 ? nullptr : &dataSet->fields().at(index);
+}
+
+void TZKColumn::setButtonStyle(TZKColumnButtonStyle style)
+{
+    if (style == ButtonStyle)
+        return;
+    ButtonStyle = style;
+    if (style == TZKColumnButtonStyle::cbsEllipsis && Glyph.isNull()) {
+        if (const data::Field *field = Field())
+            Glyph = ColumnGlyph(DefaultGlyphFor(field->type));
+    }
+    if (m_collection)
+        m_collection->Changed();
+}
 
 TZKDBGridColumns::TZKDBGridColumns(QObject *parent)
     : QObject(parent)
 {
 }
 
+TZKDBGridColumns::TZKDBGridColumns(TZKDBGrid *grid)
+    : m_grid(grid)
+{
+}
+
 TZKColumn *TZKDBGridColumns::Add()
 {
     m_columns.push_back(std::make_unique<TZKColumn>());
+    m_columns.back()->m_collection = this;
     Q_EMIT layoutChanged();
     return m_columns.back().get();
 }

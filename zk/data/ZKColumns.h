@@ -8,6 +8,11 @@
 #include <memory>
 
 class TZKDBGrid;
+class TZKDBGridColumns;
+
+namespace data {
+struct Field;
+}
 
 // The title of a grid column. A caption with "_" takes part in the grid's
 // multi-level title: "出版_日期" is "日期" under a band "出版".
@@ -29,6 +34,7 @@ public:
     bool Visible = true;
     bool ReadOnly = false;
     Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // Invalid: the grid's colour and font.
     QColor Color;
     QFont Font;
     TZKColumnButtonStyle ButtonStyle = TZKColumnButtonStyle::cbsAuto;
@@ -36,11 +42,25 @@ public:
     QStringList PickList;
     QPixmap Glyph;
     bool FixedColumns = false;
+    // False: Tab and Enter pass over the cell. The grid is not laid out
+    // again by a change; call its SetColumnAttributes.
     bool TabStop = true;
     bool IMEControl = false;
 
-    // Copies every setting, the pictures included.
-    void Assign(const TZKColumn &other) { *this = other; }
+    // Copies every setting, the pictures included; the column stays in its own grid.
+    void Assign(const TZKColumn &other);
+
+    // Records the edit style; an ellipsis column bound to a field and still
+    // without a glyph takes the default picture of its field's type.
+    void setButtonStyle(TZKColumnButtonStyle style);
+
+    // The bound field of the grid's data set; nullptr when there is none.
+    const data::Field *Field() const;
+    TZKDBGridColumns *Collection() const { return m_collection; }
+
+private:
+    friend class TZKDBGridColumns;
+    TZKDBGridColumns *m_collection = nullptr;
 };
 
 // The columns of one grid, in display order. Changing the collection tells
@@ -49,7 +69,9 @@ class TZKDBGridColumns : public QObject {
     Q_OBJECT
 public:
     explicit TZKDBGridColumns(QObject *parent = nullptr);
+    explicit TZKDBGridColumns(TZKDBGrid *grid);
 
+    TZKDBGrid *Grid() const { return m_grid; }
     int Count() const { return int(m_columns.size()); }
     TZKColumn *Items(int index) const { return m_columns.at(index).get(); }
     TZKColumn *Add();
@@ -65,6 +87,7 @@ Q_SIGNALS:
     void layoutChanged();
 
 private:
+    TZKDBGrid *m_grid = nullptr;
     std::vector<std::unique_ptr<TZKColumn>> m_columns;
 };
 

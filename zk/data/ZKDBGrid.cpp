@@ -1,26 +1,31 @@
 #include "ZKDBGrid.h"
 
-#include "dataset/DataSet.h"
+#include "ZKFrozenColumns.h"
+#include "ZKIndicator.h"
+#include "ZKTitleHeader.h"
 #include "dataset/DataSetModel.h"
+#include "zk/controls/ZKFlatCheck.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
 
 namespace {
 
 // The data set's rows under the grid's column titles.
 class GridModel final : public data::DataSetModel {
 public:
-    GridModel(data::DataSet *dataSet, const QList<TZKColumn *> &shown, QObject *parent)
-        : DataSetModel(dataSet, parent)
-        , m_shown(shown)
+    GridModel(data::DataSet *dataSet, const TZKDBGrid &grid)
+        : DataSetModel(dataSet, const_cast<TZKDBGrid *>(&grid))
+        , m_grid(grid)
     {
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation != Qt::Horizontal || section < 0 || section >= m_shown.size())
+        const TZKColumn *column = orientation == Qt::Horizontal ? m_grid.columnAtView(section) : nullptr;
+        if (!column)
             return DataSetModel::headerData(section, orientation, role);
-        const TZKColumn *column = m_shown.at(section);
         switch (role) {
         case Qt::DisplayRole:
             return column->Title.Caption;
@@ -32,109 +37,59 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role == Qt::TextAlignmentRole && index.column() < m_shown.size())
-            return int(m_shown.at(index.column())->Alignment);
+        if (role == Qt::TextAlignmentRole) {
+            if (const TZKColumn *column = m_grid.columnAtView(index.column()))
+                return int(column->Alignment);
+        }
         return DataSetModel::data(index, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags result = DataSetModel::flags(index);
+        const TZKColumn *column = m_grid.columnAtView(index.column());
+        if (m_grid.ReadOnly() || (column && column->ReadOnly))
+            result &= ~(Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+        return result;
     }
 
 private:
-    const QList<TZKColumn *> &m_shown;
+    const TZKDBGrid &m_grid;
 };
+
+constexpr auto kLayoutOptions = TZKDBGridOptions(TZKDBGridOption::dgEditing) | TZKDBGridOption::dgAlwaysShowEditor
+    | TZKDBGridOption::dgTitles | TZKDBGridOption::dgIndicator | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines
+    | TZKDBGridOption::dgRowSelect | TZKDBGridOption::dgAlwaysShowSelection;
 
 } // namespace
 
-TZKCustomGrid::TZKCustomGrid(QWidget *parent)
-    : QTableView(parent)
-    , m_fixedColor(palette().color(QPalette::Button))
-{
-    verticalHeader()->setDefaultSectionSize(30);
-    applyColours();
-}
-
-void TZKCustomGrid::setLineColor(const QColor &color)
-{
-    m_lineColor = color;
-    applyColours();
-}
-
-void TZKCustomGrid::setFixedColor(const QColor &color)
-{
-    m_fixedColor = color;
-    applyColours();
-}
-
-int TZKCustomGrid::DefaultRowHeight() const
-{
-    return verticalHeader()->defaultSectionSize();
-}
-
-void TZKCustomGrid::setDefaultRowHeight(int height)
-{
-    verticalHeader()->setMinimumSectionSize(std::min(height, verticalHeader()->minimumSectionSize()));
-    verticalHeader()->setDefaultSectionSize(height);
-}
-
-void TZKCustomGrid::applyColours()
-{
-    // One colour for every grid line, fixed cells drawn flat in their own colour.
-    setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }"
-                                 "QHeaderView::section { background-color: %2; border: 0px; border-right: 1px solid %1;"
-                                 " border-bottom: 1px solid %1; padding: 1px; }"
-                                 "QTableCornerButton::section { background-color: %2; border: 0px; }")
-                      .arg(m_lineColor.name(), m_fixedColor.name()));
-    update();
-}
-
-void TZKCustomGrid::keyPressEvent(QKeyEvent *event)
-{
-    // "+" is swallowed before the grid sees it: it never starts an edit.
-    if (event->text() == QLatin1String("+")) {
-        event->accept();
-        return;
-    }
-    QTableView::keyPressEvent(event);
-}
-
-bool TBookmarkList::Contains(qint64 id) const
-{
-    return std::binary_search(m_ids.cbegin(), m_ids.cend(), id);
-}
-
-void TBookmarkList::Insert(qint64 id)
-{
-    const auto at = std::lower_bound(m_ids.begin(), m_ids.end(), id);
-    if (at == m_ids.end() || *at != id)
-        m_ids.insert(at, id);
-}
-
-void TBookmarkList::Remove(qint64 id)
-{
-    const auto at = std::lower_bound(m_ids.begin(), m_ids.end(), id);
-    if (at != m_ids.end() && *at == id)
-        m_ids.erase(at);
-}
-
 TZKDBGrid::TZKDBGrid(QWidget *parent)
     : TZKCustomGrid(parent)
+    , m_columns(this)
     , m_options(TZKDBGridOption::dgEditing | TZKDBGridOption::dgTitles | TZKDBGridOption::dgIndicator
                 | TZKDBGridOption::dgColumnResize | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines
                 | TZKDBGridOption::dgTabs | TZKDBGridOption::dgConfirmDelete | TZKDBGridOption::dgCancelOnExit)
+    , m_titleFont(font())
+    , m_titleHeader(new TZKTitleHeader(*this, false, this))
+    , m_indicator(new TZKIndicatorHeader(*this))
+    , m_frozen(nullptr)
 {
-    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setHorizontalHeader(m_titleHeader);
+    setVerticalHeader(m_indicator);
+    applyRowHeight(30);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    horizontalHeader()->setSectionsMovable(true);
-    horizontalHeader()->setHighlightSections(false);
-    verticalHeader()->setFixedWidth(12);
+    m_frozen = new TZKFrozenColumns(*this);
     connect(&m_columns, &TZKDBGridColumns::layoutChanged, this, &TZKDBGrid::LayoutChanged);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+    connect(m_titleHeader, &QHeaderView::sectionClicked, this, [this](int logical) {
         if (TZKColumn *column = columnAtView(logical))
             Q_EMIT TitleClick(column);
     });
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TZKDBGrid::sectionResized);
-    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TZKDBGrid::sectionMoved);
+    connect(m_titleHeader, &QHeaderView::sectionResized, this, &TZKDBGrid::sectionResized);
+    connect(m_titleHeader, &QHeaderView::sectionMoved, this, &TZKDBGrid::sectionMoved);
     setOptions(m_options);
+    LayoutChanged();
 }
 
 TZKDBGrid::~TZKDBGrid() = default;
@@ -142,15 +97,17 @@ TZKDBGrid::~TZKDBGrid() = default;
 void TZKDBGrid::setDataSource(data::DataSet *dataSet)
 {
     m_selected.Clear();
+    m_selecting = false;
     if (m_dataSet)
         disconnect(m_dataSet, nullptr, this, nullptr);
     m_dataSet = dataSet;
     auto *old = m_model;
-    m_model = dataSet ? new GridModel(dataSet, m_shown, this) : nullptr;
+    m_model = dataSet ? new GridModel(dataSet, *this) : nullptr;
     setModel(m_model);
     delete old;
     if (dataSet) {
         connect(dataSet, &data::DataSet::currentChanged, this, &TZKDBGrid::followDataSet);
+        connect(dataSet, &data::DataSet::stateChanged, m_indicator->viewport(), qOverload<>(&QWidget::update));
         connect(dataSet, &data::DataSet::reset, this, [this] {
             LayoutChanged();
             followDataSet(m_dataSet->recNo());
@@ -161,15 +118,18 @@ void TZKDBGrid::setDataSource(data::DataSet *dataSet)
 
 void TZKDBGrid::RebuildColumnsFromFields()
 {
-    const QSignalBlocker quiet(&m_columns);
-    m_columns.Clear();
-    if (m_dataSet) {
-        for (const data::Field &field : m_dataSet->fields()) {
-            TZKColumn *column = m_columns.Add();
-            column->FieldName = field.name;
-            column->Title.Caption = field.name;
-            column->ReadOnly = field.readOnly;
-            column->Alignment = data::isNumeric(field.type) ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+    {
+        const QSignalBlocker quiet(&m_columns);
+        m_columns.Clear();
+        if (m_dataSet) {
+            for (const data::Field &field : m_dataSet->fields()) {
+                TZKColumn *column = m_columns.Add();
+                column->FieldName = field.name;
+                column->Title.Caption = field.name;
+                column->ReadOnly = field.readOnly;
+                column->Alignment = data::isNumeric(field.type) ? Qt::AlignRight | Qt::AlignVCenter
+                                                                : Qt::AlignLeft | Qt::AlignVCenter;
+            }
         }
     }
     LayoutChanged();
@@ -189,39 +149,187 @@ void TZKDBGrid::LayoutChanged()
         m_shown << column;
         fields << (m_dataSet ? m_dataSet->fieldIndex(column->FieldName) : -1);
     }
-    if (m_model) {
+    // Frozen columns never take every column: one is always left to scroll.
+    m_frozenShown = std::clamp(m_frozenCols, 0, std::max(0, int(m_shown.size()) - 1));
+    if (m_model)
         m_model->setColumnFields(fields.isEmpty() ? QList<int>{-1} : fields);
-        for (int i = 0; i < m_shown.size(); ++i)
-            setColumnWidth(i, m_shown.at(i)->Width);
-        if (m_dataSet && m_dataSet->recNo() >= 0)
-            followDataSet(m_dataSet->recNo());
-    }
+    SetColumnAttributes();
+    layoutRowHeight();
+    layoutTitles();
+    updateGeometries();
+    layoutFrozen();
+    if (m_dataSet && m_dataSet->recNo() >= 0)
+        followDataSet(m_dataSet->recNo());
     m_laying = false;
+}
+
+void TZKDBGrid::SetColumnAttributes()
+{
+    const bool laying = m_laying;
+    m_laying = true;
+    for (int i = 0; i < m_shown.size(); ++i)
+        setColumnWidth(i, m_shown.at(i)->Width);
+    m_laying = laying;
+    if (m_frozen)
+        m_frozen->follow();
+    viewport()->update();
+}
+
+void TZKDBGrid::layoutRowHeight()
+{
+    // A low row height follows the font, and no row is lower than 20 pixels;
+    // a height above 25 is the designer's choice and stays.
+    int height = DefaultRowHeight();
+    if (height <= 25)
+        height = QFontMetrics(font()).height() + 3 + (m_options.testFlag(TZKDBGridOption::dgRowLines) ? 1 : 0);
+    applyRowHeight(std::max(height, 20));
+}
+
+void TZKDBGrid::DefaultRowHeightChanged()
+{
+    layoutRowHeight();
+    if (m_frozen)
+        m_frozen->follow();
+}
+
+void TZKDBGrid::layoutTitles()
+{
+    m_titleLeaves.clear();
+    m_titleRoot.FreeAllChild();
+    m_titleHeight = 0;
+    if (!m_options.testFlag(TZKDBGridOption::dgTitles))
+        return;
+    const QFontMetrics metrics(m_titleFont);
+    QList<TTitleColumn> columns;
+    for (const TZKColumn *column : std::as_const(m_shown))
+        columns << TTitleColumn{column->Title.Caption, column->Width};
+    m_titleLeaves = BuildTitleTree(m_titleRoot, columns, metrics.height() + 4);
+    m_titleHeight = MeasureTitleTree(m_titleRoot, metrics);
+    if (m_titleHeight <= 0)
+        m_titleHeight = metrics.height() + 4;
+    m_titleHeader->updateGeometry();
+    m_titleHeader->viewport()->update();
+}
+
+void TZKDBGrid::layoutFrozen()
+{
+    m_frozen->follow();
+    updateGeometries();
+}
+
+int TZKDBGrid::frozenWidth() const
+{
+    int width = 0;
+    for (int i = 0; i < m_frozenShown; ++i)
+        width += columnWidth(i);
+    return width;
+}
+
+void TZKDBGrid::updateGeometries()
+{
+    TZKCustomGrid::updateGeometries();
+    if (!m_frozen || m_frozenShown <= 0 || !model())
+        return;
+    const QRect area = viewport()->geometry();
+    const int top = horizontalHeader()->isVisible() ? horizontalHeader()->geometry().top() : area.top();
+    m_frozen->setGeometry(area.left(), top, std::min(frozenWidth(), area.width()), area.bottom() - top + 1);
+}
+
+void TZKDBGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    TZKCustomGrid::scrollTo(index, hint);
+    // A cell right of the frozen columns must not end up beneath them.
+    if (!index.isValid() || index.column() < m_frozenShown)
+        return;
+    const int hidden = frozenWidth() - visualRect(index).left();
+    if (hidden > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
 }
 
 void TZKDBGrid::setOptions(TZKDBGridOptions options)
 {
-    if (!options.testFlag(TZKDBGridOption::dgMultiSelect))
+    if (!options.testFlag(TZKDBGridOption::dgMultiSelect)) {
         m_selected.Clear();
+        m_selecting = false;
+    }
     if (options.testFlag(TZKDBGridOption::dgRowSelect))
         options &= ~TZKDBGridOptions(TZKDBGridOption::dgEditing | TZKDBGridOption::dgAlwaysShowEditor);
+    const bool relayout = (options & kLayoutOptions) != (m_options & kLayoutOptions);
     m_options = options;
+
+    TSWGridOptions grid = TSWGridOption::goRangeSelect;
+    if (options.testFlag(TZKDBGridOption::dgColLines))
+        grid |= TSWGridOption::goFixedVertLine | TSWGridOption::goVertLine;
+    if (options.testFlag(TZKDBGridOption::dgRowLines))
+        grid |= TSWGridOption::goFixedHorzLine | TSWGridOption::goHorzLine;
+    if (options.testFlag(TZKDBGridOption::dgColumnResize))
+        grid |= TSWGridOption::goColSizing | TSWGridOption::goColMoving;
+    if (options.testFlag(TZKDBGridOption::dgTabs))
+        grid |= TSWGridOption::goTabs;
+    if (options.testFlag(TZKDBGridOption::dgRowSelect))
+        grid |= TSWGridOption::goRowSelect;
+    if (options.testFlag(TZKDBGridOption::dgEditing))
+        grid |= TSWGridOption::goEditing;
+    if (options.testFlag(TZKDBGridOption::dgAlwaysShowEditor))
+        grid |= TSWGridOption::goAlwaysShowEditor;
+    if (options.testFlag(TZKDBGridOption::dgAlwaysShowSelection))
+        grid |= TSWGridOption::goDrawFocusSelected;
+    if (options.testFlag(TZKDBGridOption::dgReceiptMode))
+        grid |= TSWGridOption::goReceiptMode;
+    setGridOptions(grid);
+
     horizontalHeader()->setVisible(options.testFlag(TZKDBGridOption::dgTitles));
     verticalHeader()->setVisible(options.testFlag(TZKDBGridOption::dgIndicator));
-    setShowGrid(options.testFlag(TZKDBGridOption::dgColLines) || options.testFlag(TZKDBGridOption::dgRowLines));
-    horizontalHeader()->setSectionResizeMode(options.testFlag(TZKDBGridOption::dgColumnResize) ? QHeaderView::Interactive
-                                                                                               : QHeaderView::Fixed);
-    setTabKeyNavigation(options.testFlag(TZKDBGridOption::dgTabs));
+    const bool resize = options.testFlag(TZKDBGridOption::dgColumnResize);
+    horizontalHeader()->setSectionResizeMode(resize ? QHeaderView::Interactive : QHeaderView::Fixed);
+    horizontalHeader()->setSectionsMovable(resize);
+    setSelectionBehavior(options.testFlag(TZKDBGridOption::dgRowSelect) ? QAbstractItemView::SelectRows
+                                                                        : QAbstractItemView::SelectItems);
     const bool editable = options.testFlag(TZKDBGridOption::dgEditing) && !m_readOnly;
-    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                                   | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                              : QAbstractItemView::NoEditTriggers);
+    if (relayout)
+        LayoutChanged();
     viewport()->update();
+    m_indicator->viewport()->update();
 }
 
 void TZKDBGrid::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
     setOptions(m_options);
+}
+
+void TZKDBGrid::setFrozenCols(int count)
+{
+    if (count < 0)
+        count = 0;
+    int shown = 0;
+    for (int i = 0; i < m_columns.Count(); ++i)
+        shown += m_columns.Items(i)->Visible ? 1 : 0;
+    if (count > 0 && shown > 0 && count >= shown)
+        throw TZKGridError(QStringLiteral("Fixed column count must be less than column count"));
+    m_frozenCols = count;
+    LayoutChanged();
+}
+
+void TZKDBGrid::setDefaultDrawing(bool on)
+{
+    m_defaultDrawing = on;
+    viewport()->update();
+}
+
+void TZKDBGrid::setTitleFont(const QFont &font)
+{
+    m_titleFont = font;
+    LayoutChanged();
+}
+
+void TZKDBGrid::setOnGetCellTextStyle(TGetCellTextStyle handler)
+{
+    m_onGetCellTextStyle = std::move(handler);
+    viewport()->update();
 }
 
 TZKColumn *TZKDBGrid::columnAtView(int viewColumn) const
@@ -239,6 +347,38 @@ TZKColumn *TZKDBGrid::SelectedColumn() const
     return columnAtView(currentIndex().column());
 }
 
+int TZKDBGrid::SelectedIndex() const
+{
+    const TZKColumn *column = SelectedColumn();
+    return column ? m_columns.IndexOf(column) : -1;
+}
+
+void TZKDBGrid::setSelectedIndex(int index)
+{
+    if (index < 0 || index >= m_columns.Count())
+        return;
+    const int view = viewColumnOf(m_columns.Items(index));
+    if (view >= 0)
+        MoveCol(view, 0);
+}
+
+const data::Field *TZKDBGrid::SelectedField() const
+{
+    const TZKColumn *column = SelectedColumn();
+    return column ? column->Field() : nullptr;
+}
+
+bool TZKDBGrid::CanLocateSelectedField() const
+{
+    const data::Field *field = SelectedField();
+    return field && field->type != data::FieldType::Date && field->type != data::FieldType::DateTime;
+}
+
+bool TZKDBGrid::RowSelected(int row) const
+{
+    return linkActive() && row >= 0 && row < m_dataSet->recordCount() && m_selected.Contains(m_dataSet->recordIdAt(row));
+}
+
 bool TZKDBGrid::CurrentRowSelected() const
 {
     return m_dataSet && m_dataSet->recNo() >= 0 && m_selected.Contains(m_dataSet->bookmark());
@@ -248,67 +388,113 @@ void TZKDBGrid::setCurrentRowSelected(bool selected)
 {
     if (!m_dataSet || m_dataSet->recNo() < 0)
         return;
-    if (selected)
-        m_selected.Insert(m_dataSet->bookmark());
+    if (selected != CurrentRowSelected())
+        ToggleRowSelected(m_dataSet->recNo());
+}
+
+void TZKDBGrid::ToggleRowSelected(int row)
+{
+    if (!linkActive() || row < 0 || row >= m_dataSet->recordCount())
+        return;
+    const qint64 id = m_dataSet->recordIdAt(row);
+    if (m_selected.Contains(id))
+        m_selected.Remove(id);
     else
-        m_selected.Remove(m_dataSet->bookmark());
+        m_selected.Insert(id);
     viewport()->update();
+    m_indicator->viewport()->update();
+    m_frozen->viewport()->update();
 }
 
 void TZKDBGrid::followDataSet(int row)
 {
     if (!m_model || row < 0 || row >= m_model->rowCount())
         return;
-    const int column = std::max(0, currentIndex().column());
-    const QModelIndex target = m_model->index(row, std::min(column, std::max(0, m_model->columnCount() - 1)));
+    int column = std::max(currentIndex().column(), m_frozenShown);
+    column = std::min(column, std::max(0, m_model->columnCount() - 1));
+    const QModelIndex target = m_model->index(row, column);
     if (target != currentIndex())
         setCurrentIndex(target);
+    m_indicator->viewport()->update();
 }
 
-void TZKDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+bool TZKDBGrid::IsFixedColumn(int column) const
 {
-    TZKCustomGrid::currentChanged(current, previous);
-    if (m_dataSet && current.isValid() && current.row() != m_dataSet->recNo())
-        m_dataSet->moveTo(current.row());
-    if (current.column() != previous.column())
-        Q_EMIT ColEnter();
+    return column < m_frozenShown;
 }
 
-void TZKDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
+bool TZKDBGrid::HighlightCell(const QModelIndex &index) const
 {
-    TZKCustomGrid::mouseDoubleClickEvent(event);
-    Q_EMIT DblClick();
+    if (IsFixedColumn(index.column()))
+        return false;
+    if (m_options.testFlag(TZKDBGridOption::dgMultiSelect) && RowSelected(index.row()))
+        return true;
+    return IsCellSelected(index) && (hasFocus() || m_options.testFlag(TZKDBGridOption::dgAlwaysShowSelection));
 }
 
-void TZKDBGrid::mouseReleaseEvent(QMouseEvent *event)
+void TZKDBGrid::DoGetCellTextStyle(const QString &fieldName, QString &text, QColor &color)
 {
-    TZKCustomGrid::mouseReleaseEvent(event);
-    const QModelIndex at = indexAt(event->position().toPoint());
-    if (at.isValid())
-        Q_EMIT CellClick(columnAtView(at.column()));
+    if (m_onGetCellTextStyle)
+        m_onGetCellTextStyle(fieldName, text, color);
 }
 
-void TZKDBGrid::keyPressEvent(QKeyEvent *event)
+void TZKDBGrid::DoHotKeyHint(const QString &hint)
 {
-    // Esc leaves the grid to the window, which closes.
-    if (event->key() == Qt::Key_Escape && state() != QAbstractItemView::EditingState) {
-        event->ignore();
+    Q_EMIT HotKeyHint(hint);
+}
+
+void TZKDBGrid::ColExit(bool &canExit, QString &err)
+{
+    if (m_onColExit)
+        m_onColExit(canExit, err);
+}
+
+void TZKDBGrid::DrawCell(QPainter &painter, const QRect &rect, const QModelIndex &index, TSWGridDrawState)
+{
+    const TZKColumn *column = columnAtView(index.column());
+    if (!linkActive() || !column || index.row() >= m_dataSet->recordCount())
+        return;
+    const int field = m_model->fieldOfColumn(index.column());
+    const bool frozen = IsFixedColumn(index.column());
+
+    TCellInputs cell;
+    cell.fieldName = column->FieldName;
+    cell.text = field >= 0 ? data::DataSetModel::displayText(*m_dataSet, index.row(), field) : QString();
+    cell.gridColor = Color();
+    cell.columnColor = frozen ? QColor() : column->Color;
+    cell.frozen = frozen;
+    cell.highlighted = HighlightCell(index);
+    cell.markedBar = m_options.testFlag(TZKDBGridOption::dgSelectedBar) && RowSelected(index.row());
+    cell.enabled = isEnabled();
+    const TCellLook look = ResolveDataCellLook(cell, [this](const QString &name, QString &text, QColor &color) {
+        DoGetCellTextStyle(name, text, color);
+    });
+
+    QFont cellFont = !frozen && column->Font.resolveMask() != 0 ? column->Font : font();
+    cellFont.setBold(look.bold);
+    painter.setFont(cellFont);
+    painter.fillRect(rect, look.brush);
+    if (!m_defaultDrawing)
+        return;
+    if (field >= 0 && m_dataSet->fields().at(field).type == data::FieldType::Boolean) {
+        const bool checked = m_dataSet->valueAt(index.row(), field).toBool();
+        zk::DrawFlatCheckBox(painter, CheckBoxRect(rect), checked ? Qt::Checked : Qt::Unchecked, isEnabled());
         return;
     }
-    TZKCustomGrid::keyPressEvent(event);
-}
-
-void TZKDBGrid::focusInEvent(QFocusEvent *event)
-{
-    TZKCustomGrid::focusInEvent(event);
-    if (state() != QAbstractItemView::EditingState)
-        Q_EMIT HotKeyHint(QStringLiteral(" [+键]: 选择当前记录 ") + QStringLiteral(" [CTRL键] + [F键]: 查找当前列 "));
+    painter.setPen(look.fontColor);
+    WriteCellText(painter, rect, look.text, column->Alignment);
 }
 
 void TZKDBGrid::sectionResized(int logical, int, int newSize)
 {
-    if (TZKColumn *column = columnAtView(logical); column && !m_laying)
+    if (m_laying)
+        return;
+    if (TZKColumn *column = columnAtView(logical))
         column->Width = newSize;
+    if (logical < m_frozenShown) {
+        m_frozen->follow();
+        updateGeometries();
+    }
 }
 
 void TZKDBGrid::sectionMoved(int, int oldVisual, int newVisual)
@@ -326,4 +512,17 @@ void TZKDBGrid::sectionMoved(int, int oldVisual, int newVisual)
     header->blockSignals(false);
     m_laying = false;
     m_columns.Move(m_columns.IndexOf(moved), m_columns.IndexOf(target));
+}
+
+void TZKDBGrid::focusInEvent(QFocusEvent *event)
+{
+    if (!editorVisible())
+        DoHotKeyHint(QStringLiteral(" [+键]: 选择当前记录 ") + QStringLiteral(" [CTRL键] + [F键]: 查找当前列 "));
+    TZKCustomGrid::focusInEvent(event);
+}
+
+void TZKDBGrid::focusOutEvent(QFocusEvent *event)
+{
+    // Losing the focus changes nothing: the cell keeps its look and its editor.
+    QFrame::focusOutEvent(event);
 }

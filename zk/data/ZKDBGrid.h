@@ -1,39 +1,22 @@
 #pragma once
+#include "ZKBookmarkList.h"
 #include "ZKColumns.h"
+#include "ZKCustomGrid.h"
+#include "ZKGridPainting.h"
+#include "ZKTitleTree.h"
 #include "dataset/DataSet.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPointer>
-#include <QTableView>
+#include <functional>
 
 namespace data {
 class DataSetModel;
 }
-
-// The base grid of the in-house library: grid lines of one colour, flat
-// fixed cells, and a typed "+" that never reaches the grid (it is the key
-// that opens pads and lookups elsewhere).
-class TZKCustomGrid : public QTableView {
-    Q_OBJECT
-public:
-    explicit TZKCustomGrid(QWidget *parent = nullptr);
-
-    QColor LineColor() const { return m_lineColor; }
-    void setLineColor(const QColor &color);
-    QColor FixedColor() const { return m_fixedColor; }
-    void setFixedColor(const QColor &color);
-    int DefaultRowHeight() const;
-    void setDefaultRowHeight(int height);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    void applyColours();
-
-    QColor m_lineColor = Qt::black;
-    QColor m_fixedColor;
-};
+class TZKTitleHeader;
+class TZKIndicatorHeader;
+class TZKFrozenColumns;
 
 enum class TZKDBGridOption {
     dgEditing = 0x1,
@@ -57,25 +40,22 @@ enum class TZKDBGridOption {
 Q_DECLARE_FLAGS(TZKDBGridOptions, TZKDBGridOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TZKDBGridOptions)
 
-// The marked rows of a grid, kept as record ids (bookmarks) in ascending
-// order, so that they name the same records after a sort or a delete.
-class TBookmarkList {
+// Raised when the grid cannot take a setting, as too many frozen columns.
+class TZKGridError : public std::runtime_error {
 public:
-    int Count() const { return int(m_ids.size()); }
-    qint64 Items(int index) const { return m_ids.at(index); }
-    bool Contains(qint64 id) const;
-    void Insert(qint64 id);
-    void Remove(qint64 id);
-    void Clear() { m_ids.clear(); }
-    const QList<qint64> &ids() const { return m_ids; }
-
-private:
-    QList<qint64> m_ids;
+    explicit TZKGridError(const QString &text)
+        : std::runtime_error(text.toStdString())
+    {
+    }
 };
 
 // The in-house data grid: shows a data set through its own columns
 // (TZKColumn, titles from the layout), keeps the data set's cursor and the
 // grid's current row together, and keeps a list of marked records.
+//
+// Titles with "_" are drawn as bands over several columns; the first
+// FrozenCols visible columns stay in place while the others scroll; the
+// indicator column shows the current record, its state and the marks.
 class TZKDBGrid : public TZKCustomGrid {
     Q_OBJECT
 public:
@@ -90,25 +70,61 @@ public:
     const TZKDBGridColumns &Columns() const { return m_columns; }
     // Columns bound to every field of the data set, titled by field name.
     void RebuildColumnsFromFields();
-    // Applies the columns' settings (visibility, order, titles, widths).
+    // Applies the columns' settings (visibility, order, titles, widths),
+    // rebuilds the title bands and the frozen part, and sets the row height.
     void LayoutChanged();
+    // Applies the columns' widths and tab stops without a new layout.
+    void SetColumnAttributes();
 
     TZKDBGridOptions Options() const { return m_options; }
     void setOptions(TZKDBGridOptions options);
     bool ReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
     int FrozenCols() const { return m_frozenCols; }
-    void setFrozenCols(int count) { m_frozenCols = count; }
+    // Raises TZKGridError, keeping the old value, when no column would be
+    // left to scroll.
+    void setFrozenCols(int count);
+    bool DefaultDrawing() const { return m_defaultDrawing; }
+    void setDefaultDrawing(bool on);
+    QFont TitleFont() const { return m_titleFont; }
+    void setTitleFont(const QFont &font);
 
     // The column of the current cell; nullptr when there is none.
     TZKColumn *SelectedColumn() const;
+    // The collection index of the current column; -1 when there is none.
+    int SelectedIndex() const;
+    void setSelectedIndex(int index);
+    // The field of the current column; nullptr when it has none.
+    const data::Field *SelectedField() const;
     // The grid column showing a collection column; -1 when it is hidden.
     int viewColumnOf(const TZKColumn *column) const;
     TZKColumn *columnAtView(int viewColumn) const;
+    // Visible columns that stay in place, at the left.
+    int frozenViewColumns() const { return m_frozenShown; }
 
     TBookmarkList &SelectedRows() { return m_selected; }
+    const TBookmarkList &SelectedRows() const { return m_selected; }
     bool CurrentRowSelected() const;
     void setCurrentRowSelected(bool selected);
+    // Marks or unmarks the record at a row without moving to it.
+    void ToggleRowSelected(int row);
+    bool RowSelected(int row) const;
+
+    // Whether Ctrl+F may look for a value in the current column: there is a
+    // field and it is no date or time.
+    bool CanLocateSelectedField() const;
+
+    // Raised when the current column is about to be left; a handler may
+    // refuse by clearing canExit and explain in err (shown as "提示").
+    using TColExitEvent = std::function<void(bool &canExit, QString &err)>;
+    void setOnColExit(TColExitEvent handler) { m_onColExit = std::move(handler); }
+    // Offered each data cell's field name, text and font colour.
+    void setOnGetCellTextStyle(TGetCellTextStyle handler);
+
+    // The title tree: its root, and the leaf of each shown column.
+    const THeadTreeNode &TitleRoot() const { return m_titleRoot; }
+    const THeadTreeNode *TitleLeaf(int viewColumn) const { return m_titleLeaves.value(viewColumn); }
+    int TitleHeight() const { return m_titleHeight; }
 
 Q_SIGNALS:
     void TitleClick(TZKColumn *column);
@@ -116,18 +132,63 @@ Q_SIGNALS:
     void DblClick();
     void ColEnter();
     void HotKeyHint(const QString &hint);
+    // The right button was released after going down on a title.
+    void TitleMenuRequested(const QPoint &globalPos);
+    // Ctrl+F on a column whose values can be looked for.
+    void LocateRequested(TZKColumn *column);
 
 protected:
+    void DrawCell(QPainter &painter, const QRect &rect, const QModelIndex &index, TSWGridDrawState state) override;
+    bool IsFixedColumn(int column) const override;
+    void DefaultRowHeightChanged() override;
+    // Whether a data cell is drawn highlighted; frozen columns never are.
+    virtual bool HighlightCell(const QModelIndex &index) const;
+    // Asks OnColExit whether the current column may be left.
+    virtual void ColExit(bool &canExit, QString &err);
+    virtual void DoGetCellTextStyle(const QString &fieldName, QString &text, QColor &color);
+    virtual void DoHotKeyHint(const QString &hint);
+
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void updateGeometries() override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 private:
+    friend class TZKTitleHeader;
+    friend class TZKIndicatorHeader;
+    friend class TZKFrozenColumns;
+
     void followDataSet(int row);
     void sectionResized(int logical, int oldSize, int newSize);
     void sectionMoved(int logical, int oldVisual, int newVisual);
+    void layoutRowHeight();
+    void layoutTitles();
+    void layoutFrozen();
+    int frozenWidth() const;
+
+    // Keyboard and movement (ZKDBGridKeys.cpp).
+    bool linkActive() const;
+    bool canModify() const;
+    bool editorVisible() const;
+    void closeCellEditor();
+    bool isTabStop(int viewColumn) const;
+    bool MoveCol(int target, int direction);
+    bool offerColExit();
+    void Tab(bool forward);
+    bool NextRow(bool select, bool shift);
+    bool PriorRow(bool select, bool shift);
+    void moveRowBy(int distance);
+    void doSelection(bool shift, int direction);
+    void clearSelectionList();
+    void moveToRowKeepingColumn(int row);
+    void deleteMarkedOrCurrent(bool fromFirst);
+    bool confirmDelete() const;
+    bool insertRowIsBlank() const;
 
     QPointer<data::DataSet> m_dataSet;
     data::DataSetModel *m_model = nullptr;
@@ -137,5 +198,20 @@ private:
     TBookmarkList m_selected;
     bool m_readOnly = false;
     int m_frozenCols = 0;
+    int m_frozenShown = 0;
+    bool m_defaultDrawing = true;
     bool m_laying = false;
+    QFont m_titleFont;
+    THeadTreeNode m_titleRoot{QStringLiteral("根接点"), 0, 10};
+    QList<THeadTreeNode *> m_titleLeaves;
+    int m_titleHeight = 0;
+    TZKTitleHeader *m_titleHeader;
+    TZKIndicatorHeader *m_indicator;
+    TZKFrozenColumns *m_frozen;
+    TColExitEvent m_onColExit;
+    TGetCellTextStyle m_onGetCellTextStyle;
+    bool m_inColExit = false;
+    bool m_rightInTitle = false;
+    bool m_selecting = false;
+    qint64 m_selectionAnchor = 0;
 };

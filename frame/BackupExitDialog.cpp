@@ -1,0 +1,61 @@
+#include "BackupExitDialog.h"
+
+#include "BackupRestore.h"
+#include "DataModule.h"
+#include "SharedRoutines.h"
+#include "prompt/Prompter.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrmBackupExit::TFrmBackupExit(QWidget *parent) : TFrmBaseD(parent)
+{
+    setObjectName(QStringLiteral("FrmBackupExit"));
+    setWindowTitle(QStringLiteral("备份数据"));
+    auto *group = new QGroupBox(QStringLiteral("备份提示"), this);
+    auto *text = new QLabel(QStringLiteral("    推荐退出此系统时备份当前数据,\n\n以防出现意外情况时,导致数据或账套\n\n"
+                                           "被破坏或丢失,造成不可弥补的损失."),
+                            group);
+    auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(text);
+
+    m_btBackup = new QPushButton(QStringLiteral("备份退出"), this);
+    m_btBackup->setObjectName(QStringLiteral("BtBackup"));
+    m_btExit = new QPushButton(QStringLiteral("直接退出"), this);
+    m_btExit->setObjectName(QStringLiteral("BtExit"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_btBackup);
+    buttons->addWidget(m_btExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+
+    connect(m_btBackup, &QPushButton::clicked, this, &TFrmBackupExit::BtBackupClick);
+    connect(m_btExit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TFrmBackupExit::FormShow()
+{
+    TFrmBaseD::FormShow();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(208, 243, 255));
+    setPalette(palette);
+    setAutoFillBackground(true);
+}
+
+void TFrmBackupExit::BtBackupClick()
+{
+    const QString folder = maintenance::BackupFolder();
+    // The backup name follows the machine's clock, not the business date.
+    const QString target = Prompter::current().saveFileName(
+        this, QStringLiteral("备份数据"), QDir(folder).filePath(maintenance::BackupFileName(QDate::currentDate())),
+        QStringLiteral("Bck file (*.XRB)"));
+    if (!target.isEmpty() && !maintenance::BackupDatabase(*DMData, target))
+        ShowInfo(QStringLiteral("备份不成功！"));
+    close();
+}

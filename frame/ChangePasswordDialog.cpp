@@ -1,0 +1,118 @@
+#include "ChangePasswordDialog.h"
+
+#include "DataModule.h"
+#include "Globals.h"
+#include "OperatorRights.h"
+#include "prompt/Prompter.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *MakePasswordEdit(const QString &name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+void PlainMessage(const QString &text)
+{
+    Prompter::current().message(
+        {QCoreApplication::applicationName(), text, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok});
+}
+
+} // namespace
+
+TFrmChangePassword::TFrmChangePassword(QWidget *parent) : TFrmBaseD(parent)
+{
+    setObjectName(QStringLiteral("FrmChangePassword"));
+    m_panel1 = new QFrame(this);
+    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    m_panel1->setFrameShape(QFrame::StyledPanel);
+    m_panel1->setAutoFillBackground(true);
+    m_editOld = MakePasswordEdit(QStringLiteral("EditOld"), m_panel1);
+    m_editNew = MakePasswordEdit(QStringLiteral("EditNew"), m_panel1);
+    m_editNew1 = MakePasswordEdit(QStringLiteral("EditNew1"), m_panel1);
+    auto *grid = new QGridLayout(m_panel1);
+    grid->addWidget(new QLabel(QStringLiteral("旧密码:"), m_panel1), 0, 0);
+    grid->addWidget(m_editOld, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("新密码:"), m_panel1), 1, 0);
+    grid->addWidget(m_editNew, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("确认新密码:"), m_panel1), 2, 0);
+    grid->addWidget(m_editNew1, 2, 1);
+
+    m_btSave = new QPushButton(QStringLiteral("确定"), this);
+    m_btSave->setObjectName(QStringLiteral("BtSave"));
+    m_btSave->setAutoDefault(false);
+    m_btClose = new QPushButton(QStringLiteral("取消"), this);
+    m_btClose->setObjectName(QStringLiteral("BtClose"));
+    m_btClose->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_btSave);
+    buttons->addWidget(m_btClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_panel1);
+    layout->addLayout(buttons);
+
+    for (QLineEdit *edit : {m_editOld, m_editNew, m_editNew1})
+        edit->installEventFilter(this);
+    connect(m_btSave, &QPushButton::clicked, this, &TFrmChangePassword::BtSaveClick);
+    connect(m_btClose, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TFrmChangePassword::InitForm()
+{
+    TFrmBaseD::InitForm();
+    for (QWidget *widget : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_panel1)}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, QColor(255, 242, 222));
+        widget->setPalette(palette);
+    }
+    setWindowTitle(QStringLiteral("更改口令"));
+}
+
+bool TFrmChangePassword::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return TFrmBaseD::eventFilter(watched, event);
+}
+
+void TFrmChangePassword::BtSaveClick()
+{
+    switch (operators::ChangeOwnPassword(DMData->ADOConnection1(), OperatorCode, m_editOld->text(), m_editNew->text(),
+                                         m_editNew1->text())) {
+    case operators::PasswordChange::Mismatch:
+        PlainMessage(QStringLiteral("两次输入密码不一致，请重新输入!"));
+        m_editNew->setFocus();
+        return;
+    case operators::PasswordChange::WrongOldPassword:
+        PlainMessage(QStringLiteral("旧密码输入错误，请重新输入!"));
+        m_editOld->setFocus();
+        return;
+    case operators::PasswordChange::Changed:
+        accept();
+        return;
+    }
+}
+
+void ShowChangePassword(QWidget *parent)
+{
+    TFrmChangePassword dialog(parent);
+    Prompter::current().runModal(dialog);
+}

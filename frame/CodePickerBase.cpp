@@ -1,0 +1,135 @@
+#include "CodePickerBase.h"
+
+#include "DataModule.h"
+#include "zk/data/ZKDBGrid.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kDialogColor(255, 242, 222);
+const QColor kFixedColor(157, 231, 255);
+
+} // namespace
+
+TFrmFindCode::TFrmFindCode(QWidget *parent)
+    : TFrmBaseD(parent)
+    , ADOQuery1(DMData->ADOConnection1())
+{
+    resize(520, 420);
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Edit1 = new QLineEdit(Panel2);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    ToolBar1 = new QToolBar(Panel2);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    PopupMenu1 = new QMenu(this);
+    TbCaption = new QToolButton(ToolBar1);
+    TbCaption->setObjectName(QStringLiteral("TbCaption"));
+    TbCaption->setText(QStringLiteral("按编码查找"));
+    TbCaption->setMenu(PopupMenu1);
+    TbCaption->setPopupMode(QToolButton::InstantPopup);
+    ToolBar1->addWidget(TbCaption);
+    auto *search = new QHBoxLayout(Panel2);
+    search->addWidget(Edit1, 1);
+    search->addWidget(ToolBar1);
+
+    DBGrid1 = new TZKDBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setOptions(TZKDBGridOption::dgTitles | TZKDBGridOption::dgColumnResize | TZKDBGridOption::dgColLines
+                        | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgRowSelect);
+    DBGrid1->setFixedColor(kFixedColor);
+    DBGrid1->setDataSource(&ADOQuery1);
+
+    BtConfirm = new QPushButton(QStringLiteral("确定(&C)"), this);
+    BtConfirm->setObjectName(QStringLiteral("BtConfirm"));
+    BtCancel = new QPushButton(QStringLiteral("退出(&E)"), this);
+    BtCancel->setObjectName(QStringLiteral("BtCancel"));
+    BtAdd = new QPushButton(QStringLiteral("增加(&A)"), this);
+    BtAdd->setObjectName(QStringLiteral("BtAdd"));
+    for (QPushButton *b : {BtConfirm, BtCancel, BtAdd})
+        b->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(BtAdd);
+    buttons->addStretch();
+    buttons->addWidget(BtConfirm);
+    buttons->addWidget(BtCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Panel2);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(buttons);
+
+    Edit1->installEventFilter(this);
+    DBGrid1->installEventFilter(this);
+    connect(DBGrid1, &TZKDBGrid::DblClick, this, &TFrmFindCode::BtConfirmClick);
+    connect(BtConfirm, &QPushButton::clicked, this, &TFrmFindCode::BtConfirmClick);
+    connect(BtCancel, &QPushButton::clicked, this, &TFrmFindCode::BtCancelClick);
+}
+
+void TFrmFindCode::InitForm()
+{
+    TFrmBaseD::InitForm();
+    for (QWidget *area : {static_cast<QWidget *>(this), static_cast<QWidget *>(Panel2), static_cast<QWidget *>(ToolBar1)}) {
+        area->setAutoFillBackground(true);
+        QPalette colours = area->palette();
+        colours.setColor(QPalette::Window, kDialogColor);
+        area->setPalette(colours);
+    }
+    SearchMode = 0;
+}
+
+bool TFrmFindCode::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (watched == Edit1) {
+            if (key == Qt::Key_Escape) {
+                BtCancelClick();
+                return true;
+            }
+            if (key == Qt::Key_Down || enter) {
+                DBGrid1->setFocus();
+                return true;
+            }
+        } else if (watched == DBGrid1 && enter) {
+            BtConfirmClick();
+            return true;
+        }
+    }
+    return TFrmBaseD::eventFilter(watched, event);
+}
+
+void TFrmFindCode::BtConfirmClick()
+{
+    if (!ADOQuery1.isActive() || ADOQuery1.isEmpty())
+        return;
+    const int code = ADOQuery1.fieldIndex(QStringLiteral("code"));
+    ResultCode = code >= 0 ? ADOQuery1.value(code).toString() : QString();
+    int shown = 0;
+    for (int i = 0; i < DBGrid1->Columns().Count(); ++i)
+        shown += DBGrid1->Columns().Items(i)->Visible ? 1 : 0;
+    if (shown == 0)
+        shown = int(ADOQuery1.fields().size());
+    const int name = ADOQuery1.fieldIndex(QStringLiteral("Name"));
+    ResultName = shown > 1 && name >= 0 ? ADOQuery1.value(name).toString() : QString();
+    accept();
+}
+
+void TFrmFindCode::BtCancelClick()
+{
+    ResultCode.clear();
+    ResultName.clear();
+    reject();
+    ADOQuery1.close();
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include "FormBase.h"
+#include "dataset/QueryDataSet.h"
+
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+class TZKDBGrid;
+
+// The base of the pickers that return a chosen code and name. The derived
+// picker sets its query, its search modes (PopupMenu1 items setting
+// SearchMode and TbCaption) and the search run from Edit1. The opener reads
+// ResultCode (empty: nothing picked) and ResultName.
+class TFrmFindCode : public TFrmBaseD {
+    Q_OBJECT
+public:
+    explicit TFrmFindCode(QWidget *parent = nullptr);
+
+    int SearchMode = 0;
+    QString ResultCode;
+    QString ResultName;
+
+    QFrame *Panel2 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QToolButton *TbCaption = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    TZKDBGrid *DBGrid1 = nullptr;
+    QPushButton *BtConfirm = nullptr;
+    QPushButton *BtCancel = nullptr;
+    QPushButton *BtAdd = nullptr;
+    data::QueryDataSet ADOQuery1;
+
+protected:
+    void InitForm() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Takes the current row's code (and its name when the grid shows more
+    // than one column) and closes; nothing happens on an empty list.
+    void BtConfirmClick();
+    void BtCancelClick();
+};

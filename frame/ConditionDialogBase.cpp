@@ -1,0 +1,57 @@
+#include "ConditionDialogBase.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kDialogColor(255, 242, 222);
+
+} // namespace
+
+TFrmBaseCond::TFrmBaseCond(QWidget *parent)
+    : TFrmBaseD(parent)
+{
+    setWindowTitle(QStringLiteral("查询条件"));
+    auto *prompt = new QLabel(QStringLiteral("请输入查询条件(空格为所有):"), this);
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    BtConfirm = new QPushButton(QStringLiteral("确定"), this);
+    BtConfirm->setObjectName(QStringLiteral("BtConfirm"));
+    BtConfirm->setDefault(true);
+    BtCancel = new QPushButton(QStringLiteral("取消"), this);
+    BtCancel->setObjectName(QStringLiteral("BtCancel"));
+    BtCancel->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtConfirm);
+    buttons->addWidget(BtCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(prompt);
+    layout->addWidget(Panel1, 1);
+    layout->addLayout(buttons);
+
+    connect(BtConfirm, &QPushButton::clicked, this, [this] { BtConfirmClick(); });
+    connect(BtCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFrmBaseCond::InitForm()
+{
+    TFrmBaseD::InitForm();
+    for (QWidget *area : {static_cast<QWidget *>(this), static_cast<QWidget *>(Panel1)}) {
+        area->setAutoFillBackground(true);
+        QPalette colours = area->palette();
+        colours.setColor(QPalette::Window, kDialogColor);
+        area->setPalette(colours);
+    }
+}
+
+void TFrmBaseCond::BtConfirmClick()
+{
+    accept();
+}

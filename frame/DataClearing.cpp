@@ -1,0 +1,83 @@
+#include "DataClearing.h"
+
+#include "db/Connection.h"
+#include "db/Transaction.h"
+
+namespace {
+
+// In the order they are emptied, in three steps of the progress.
+const char *const kEverythingTables[3][8] = {
+    {"Bookinfo", "Bookattch", "Bookgrade", "BookLang", "Bookposi", "BookPrint", nullptr},
+    {"BookReject", "BookRemark", "BookShort", "BookSize", "Booksupplier", "Borrowinfo", "Readerinfo", "ReaderAddr"},
+    {"Readerdept", "ReaderRemark", "ReaderType", "Magzinfo", "MagzOrder", "MagzReject", "Borrowinfo1", nullptr},
+};
+
+void Tell(const ClearProgress &progress, int percent)
+{
+    if (progress)
+        progress(percent);
+}
+
+void ClearEverything(const db::Connection &connection, const ClearProgress &progress)
+{
+    const int steps[3] = {20, 40, 60};
+    for (int step = 0; step < 3; ++step) {
+        Tell(progress, steps[step]);
+        for (const char *table : kEverythingTables[step]) {
+            if (table)
+                connection.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        }
+    }
+}
+
+void ClearCirculation(const db::Connection &connection, const ClearProgress &progress)
+{
+    Tell(progress, 40);
+    connection.exec(QStringLiteral("DELETE FROM Borrowinfo"));
+    connection.exec(QStringLiteral("DELETE FROM Borrowinfo1"));
+    for (const char *table : {"Bookinfo", "Magzinfo"})
+        connection.exec(QStringLiteral("UPDATE %1 SET IsOut = '', Borrowman = NULL WHERE IsOut = ?").arg(QLatin1String(table)),
+                        {QStringLiteral("外借")});
+    connection.exec(QStringLiteral("UPDATE Readerinfo SET BookQty = 0, BookQty1 = 0 WHERE BookQty <> 0 OR BookQty1 <> 0"));
+}
+
+void ClearReturnedLoans(const db::Connection &connection, const ClearRange &range, const ClearProgress &progress)
+{
+    Tell(progress, 40);
+    for (const char *table : {"Borrowinfo", "Borrowinfo1"})
+        connection.exec(QStringLiteral("DELETE FROM %1 WHERE State = ? AND ReturnDate >= ? AND ReturnDate <= ?")
+                            .arg(QLatin1String(table)),
+                        {QStringLiteral("已还"), range.from, range.to});
+}
+
+} // namespace
+
+ClearRange DefaultClearRange(const QDate &businessDate)
+{
+    const QDate to = businessDate.addDays(-businessDate.day());
+    return {to.addDays(-30), to};
+}
+
+QString EverythingClearedText()
+{
+    return QStringLiteral("将清除全部图书、期刊及其征订和报废记录、读者、读者类别、借还及预约记录和各词库，"
+                          "仅保留操作员、系统设置、图书预编、出版社和图书分类。\n\n是否继续？");
+}
+
+void ClearData(const db::Connection &connection, ClearScope scope, const ClearRange &range, const ClearProgress &progress)
+{
+    db::Transaction transaction(connection);
+    switch (scope) {
+    case ClearScope::Everything:
+        ClearEverything(connection, progress);
+        break;
+    case ClearScope::Circulation:
+        ClearCirculation(connection, progress);
+        break;
+    case ClearScope::ReturnedLoans:
+        ClearReturnedLoans(connection, range, progress);
+        break;
+    }
+    transaction.commit();
+    Tell(progress, 100);
+}

@@ -1,0 +1,69 @@
+#include "GridFooter.h"
+
+#include "dataset/DataSet.h"
+#include "dataset/Money.h"
+#include "zk/data/ZKDBGrid.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+
+GridFooter::GridFooter(TZKDBGrid *grid, QWidget *parent)
+    : QWidget(parent)
+    , m_grid(grid)
+{
+    auto refresh = [this] { update(); };
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, refresh);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionMoved, this, refresh);
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, refresh);
+}
+
+void GridFooter::addSum(const QString &field)
+{
+    m_sums << field;
+    update();
+}
+
+QString GridFooter::textOf(const QString &field) const
+{
+    data::DataSet *rows = m_grid->DataSource();
+    if (!rows || !rows->isActive())
+        return {};
+    for (const QString &sum : m_sums) {
+        if (sum.compare(field, Qt::CaseInsensitive) != 0)
+            continue;
+        const int f = rows->fieldIndex(field);
+        if (f < 0)
+            return {};
+        const double total = rows->sum(f);
+        return rows->fields().at(f).type == data::FieldType::Currency ? money::toText(money::fromVariant(total))
+                                                                       : QString::number(total, 'g', 15);
+    }
+    return {};
+}
+
+QSize GridFooter::sizeHint() const
+{
+    return {100, fontMetrics().height() + 8};
+}
+
+void GridFooter::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawLine(0, 0, width(), 0);
+    const QHeaderView *header = m_grid->horizontalHeader();
+    const int offset = m_grid->viewport()->mapTo(this, QPoint(0, 0)).x();
+    painter.setPen(palette().color(QPalette::WindowText));
+    for (int column = 0; column < header->count(); ++column) {
+        const TZKColumn *shown = m_grid->columnAtView(column);
+        if (!shown)
+            continue;
+        const QString text = textOf(shown->FieldName);
+        if (text.isEmpty())
+            continue;
+        const QRect cell(offset + header->sectionViewportPosition(column) + 2, 1, header->sectionSize(column) - 4, height() - 2);
+        painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+}

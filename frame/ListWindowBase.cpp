@@ -1,0 +1,265 @@
+#include "ListWindowBase.h"
+
+#include "DataModule.h"
+#include "GridLayout.h"
+#include "HelpPages.h"
+#include "SharedRoutines.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+#include "prompt/Prompter.h"
+#include "zk/data/ZKDBGrid.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kPanelColor(208, 243, 255);
+const QColor kToolBarColor(255, 227, 170);
+const QString kAscending = QStringLiteral("▲");
+const QString kDescending = QStringLiteral("▼");
+
+QFrame *panel(QWidget *parent, const QString &name)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setAutoFillBackground(true);
+    QPalette colours = frame->palette();
+    colours.setColor(QPalette::Window, kPanelColor);
+    frame->setPalette(colours);
+    return frame;
+}
+
+void showNotYet(const QString &what)
+{
+    ShowInfo(what + QStringLiteral("功能尚未提供。"));
+}
+
+} // namespace
+
+TMDIBaseData::TMDIBaseData(QWidget *parent)
+    : TFrmBaseD(parent)
+    , ADOqData(DMData->ADOConnection1())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setSizeGripEnabled(true);
+    resize(760, 480);
+
+    Panel1 = panel(this, QStringLiteral("Panel1"));
+    Panel2 = panel(this, QStringLiteral("Panel2"));
+    Panel3 = panel(this, QStringLiteral("Panel3"));
+
+    DBGrid1 = new TZKDBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setLineColor(QColor(0, 0, 128));
+    DBGrid1->setFixedColor(kToolBarColor);
+    DBGrid1->setDefaultRowHeight(20);
+    DBGrid1->setOptions(TZKDBGridOption::dgEditing | TZKDBGridOption::dgTitles | TZKDBGridOption::dgColumnResize
+                        | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgTabs
+                        | TZKDBGridOption::dgConfirmDelete | TZKDBGridOption::dgCancelOnExit);
+    DBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    DBGrid1->setDataSource(&ADOqData);
+    connect(DBGrid1, &TZKDBGrid::DblClick, this, [this] { BtEdit->click(); });
+    connect(DBGrid1, &TZKDBGrid::TitleClick, this, &TMDIBaseData::DBGrid1TitleClick);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar1->setAutoFillBackground(true);
+    QPalette barColours = ToolBar1->palette();
+    barColours.setColor(QPalette::Window, kToolBarColor);
+    ToolBar1->setPalette(barColours);
+    BtHelp = addButton(QStringLiteral("BtHelp"), QStringLiteral(" 帮助(F1)"), QString(), {});
+    BtHelp->setVisible(false);
+    BtAdd = addButton(QStringLiteral("BtAdd"), QStringLiteral(" 新增(&A)"), QStringLiteral("新增记录,快捷键[Alt+A]"), {});
+    BtEdit = addButton(QStringLiteral("BtEdit"), QStringLiteral(" 修改(&M)"), QStringLiteral("修改当前记录,快捷键[Alt+M]"), {});
+    BtDelete = addButton(QStringLiteral("BtDelete"), QStringLiteral(" 删除(&D)"), QStringLiteral("删除当前记录,快捷键[Alt+D]"), {});
+    BtFind = addButton(QStringLiteral("BtFind"), QStringLiteral(" 查找(&F)"), QStringLiteral("查找符合条件的记录,快捷键[Alt+F]"), {});
+    BtPrint = addButton(QStringLiteral("BtPrint"), QStringLiteral("打印(&P)"), QStringLiteral("打印当前资料,快捷键[Alt+P]"), {});
+    BtInterface = addButton(QStringLiteral("BtInterface"), QStringLiteral("界面(&I)"),
+                            QStringLiteral("调整表格大小及显示控制,快捷键[Alt+I]"), {});
+    BtExit = addButton(QStringLiteral("BtExit"), QStringLiteral("关闭(E)"), QStringLiteral("退出本窗口,快捷键[Alt+E]"),
+                       QKeySequence(Qt::ALT | Qt::Key_E));
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->addAction(QStringLiteral("报表预览"), this, [] { showNotYet(QStringLiteral("报表预览")); })->setObjectName(QStringLiteral("N4"));
+    PopupMenu2->addAction(QStringLiteral("报表打印"), this, [] { showNotYet(QStringLiteral("报表打印")); })->setObjectName(QStringLiteral("N3"));
+    PopupMenu2->addAction(QStringLiteral("报表设计"), this, [] { showNotYet(QStringLiteral("报表设计")); })->setObjectName(QStringLiteral("N5"));
+    PopupMenu2->addAction(QStringLiteral("导出Excel"), this, [] { showNotYet(QStringLiteral("导出Excel")); })->setObjectName(QStringLiteral("NExcel"));
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->addAction(QStringLiteral("保存界面"), this, &TMDIBaseData::N1Click)->setObjectName(QStringLiteral("N1"));
+    PopupMenu1->addAction(QStringLiteral("显示控制"), this, &TMDIBaseData::N2Click)->setObjectName(QStringLiteral("N2"));
+
+    connect(BtHelp, &QToolButton::clicked, this, &TMDIBaseData::BtHelpClick);
+    connect(BtAdd, &QToolButton::clicked, this, [this] { BtAddClick(); });
+    connect(BtEdit, &QToolButton::clicked, this, [this] { BtEditClick(); });
+    connect(BtDelete, &QToolButton::clicked, this, [this] { BtDeleteClick(); });
+    connect(BtFind, &QToolButton::clicked, this, [this] { BtFindClick(); });
+    connect(BtPrint, &QToolButton::clicked, this, [this] { PopupMenu2->popup(QCursor::pos()); });
+    connect(BtInterface, &QToolButton::clicked, this, [this] { PopupMenu1->popup(QCursor::pos()); });
+    connect(BtExit, &QToolButton::clicked, this, &QWidget::close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(Panel2);
+    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(Panel3);
+    layout->addWidget(ToolBar1);
+}
+
+TMDIBaseData::~TMDIBaseData() = default;
+
+QToolButton *TMDIBaseData::addButton(const QString &name, const QString &caption, const QString &hint, const QKeySequence &key)
+{
+    auto *button = new QToolButton(ToolBar1);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setMinimumWidth(61);
+    if (!key.isEmpty())
+        button->setShortcut(key);
+    ToolBar1->addWidget(button);
+    return button;
+}
+
+bool TMDIBaseData::LoadLayout()
+{
+    const GridLayoutStore layouts(DMData->ADOConnection1());
+    const auto code = layouts.layoutCodeOf(objectName());
+    if (!code)
+        return false;
+    LayoutCode = *code;
+    KeyColumn = layouts.keyColumn(LayoutCode);
+    return true;
+}
+
+void TMDIBaseData::InitForm()
+{
+    TFrmBaseD::InitForm();
+    if (LayoutCode.isEmpty() && !LoadLayout()) {
+        // Opened without its layout: the window does not stay.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    buildColumns();
+}
+
+void TMDIBaseData::buildColumns()
+{
+    ApplyLayout(*DBGrid1, GridLayoutStore(DMData->ADOConnection1()).columns(LayoutCode, true));
+}
+
+void TMDIBaseData::FormKeyDown(QKeyEvent *event)
+{
+    TFrmBaseD::FormKeyDown(event);
+    if (event->key() == Qt::Key_F1) {
+        BtHelp->click();
+        event->accept();
+    }
+}
+
+void TMDIBaseData::closeEvent(QCloseEvent *event)
+{
+    ADOqData.close();
+    TFrmBaseD::closeEvent(event);
+}
+
+void TMDIBaseData::BtHelpClick()
+{
+    OpenHelpPage(HelpTopicPage(HelpTopic));
+}
+
+void TMDIBaseData::BtAddClick()
+{
+    ADOqData.requery();
+}
+
+void TMDIBaseData::BtEditClick()
+{
+    ADOqData.requery();
+}
+
+void TMDIBaseData::BtDeleteClick()
+{
+    if (!CanDelete())
+        return;
+    const auto answer = Prompter::current().message({QStringLiteral("询问"), QStringLiteral("是否删除此记录？"), QMessageBox::Question,
+                                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok});
+    if (answer != QMessageBox::Ok)
+        return;
+    try {
+        db::Transaction transaction(DMData->ADOConnection1());
+        if (!ADOqData.isEmpty()) {
+            BeforeDelete();
+            ADOqData.deleteRecord();
+        }
+        transaction.commit();
+    } catch (const db::DbError &) {
+        // The rows shown may no longer match the table: read them again.
+        ADOqData.requery();
+        ShowInfo(QStringLiteral("删除出错！"));
+        return;
+    }
+    const int key = KeyColumn.isEmpty() ? -1 : ADOqData.fieldIndex(KeyColumn);
+    RelocateCode = key >= 0 ? ADOqData.value(key).toString() : QString();
+    Relocate(RelocateCode);
+}
+
+void TMDIBaseData::Relocate(const QString &keyValue)
+{
+    ADOqData.requery();
+    if (!KeyColumn.isEmpty() && !keyValue.isEmpty() && ADOqData.fieldIndex(KeyColumn) >= 0)
+        ADOqData.locate(KeyColumn, keyValue, data::DataSet::CaseInsensitive);
+}
+
+void TMDIBaseData::DBGrid1TitleClick(TZKColumn *column)
+{
+    if (!column || ADOqData.fieldIndex(column->FieldName) < 0)
+        return;
+    TZKDBGridColumns &columns = DBGrid1->Columns();
+    if (column->FieldName.compare(SortColumn, Qt::CaseInsensitive) != 0) {
+        for (int i = 0; i < columns.Count(); ++i) {
+            TZKColumn *other = columns.Items(i);
+            if (other->FieldName.compare(SortColumn, Qt::CaseInsensitive) == 0
+                && (other->Title.Caption.endsWith(kAscending) || other->Title.Caption.endsWith(kDescending)))
+                other->Title.Caption.chop(1);
+        }
+        SortColumn = column->FieldName;
+    }
+    QString title = column->Title.Caption.trimmed();
+    if (!title.endsWith(kAscending)) {
+        ADOqData.sort(column->FieldName, Qt::AscendingOrder);
+        if (title.endsWith(kDescending))
+            title.chop(1);
+        column->Title.Caption = title + kAscending;
+    } else {
+        ADOqData.sort(column->FieldName, Qt::DescendingOrder);
+        title.chop(1);
+        column->Title.Caption = title + kDescending;
+    }
+    DBGrid1->LayoutChanged();
+}
+
+void TMDIBaseData::N1Click()
+{
+    try {
+        GridLayoutStore(DMData->ADOConnection1()).saveShown(LayoutCode, ShownColumns(*DBGrid1));
+    } catch (const db::DbError &e) {
+        prompt::error(e.engineText());
+    }
+}
+
+void TMDIBaseData::N2Click()
+{
+    if (!ShowSetInterface(LayoutCode))
+        return;
+    buildColumns();
+}

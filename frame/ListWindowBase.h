@@ -1,0 +1,93 @@
+#pragma once
+#include "FormBase.h"
+#include "dataset/QueryDataSet.h"
+
+#include <memory>
+
+class QFrame;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TZKColumn;
+class TZKDBGrid;
+
+// The base of the list windows: a child window with a data grid over one
+// list query, its columns from the window's layout (ModuleTable and
+// TableStructure by form name), and a tool bar for add, edit, delete, find,
+// print, layout and close. A derived window sets objectName to its form
+// name, supplies its query in InitForm (after the inherited one), its delete
+// rule and its add, edit and find commands.
+class TMDIBaseData : public TFrmBaseD {
+    Q_OBJECT
+public:
+    explicit TMDIBaseData(QWidget *parent = nullptr);
+    ~TMDIBaseData() override;
+
+    // Creates a list window, or nothing when its form has no layout: the
+    // opener then sees nothing happen and nothing is left behind.
+    template <class Window> static Window *Create()
+    {
+        auto window = std::make_unique<Window>();
+        return window->LoadLayout() ? window.release() : nullptr;
+    }
+    // Finds the window's layout code and key column; false when ModuleTable
+    // has no row for the form name.
+    bool LoadLayout();
+
+    QString LayoutCode;
+    QString KeyColumn;
+    QString ReportFileName;
+    QString HelpTopic;
+    QString RelocateCode;
+    QString SortColumn;
+
+    QFrame *Panel1 = nullptr;
+    QFrame *Panel2 = nullptr;
+    QFrame *Panel3 = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QToolButton *BtHelp = nullptr;
+    QToolButton *BtAdd = nullptr;
+    QToolButton *BtEdit = nullptr;
+    QToolButton *BtDelete = nullptr;
+    QToolButton *BtFind = nullptr;
+    QToolButton *BtPrint = nullptr;
+    QToolButton *BtInterface = nullptr;
+    QToolButton *BtExit = nullptr;
+    TZKDBGrid *DBGrid1 = nullptr;
+    QMenu *PopupMenu1 = nullptr; // layout: 保存界面, 显示控制
+    QMenu *PopupMenu2 = nullptr; // print: 报表预览, 报表打印, 报表设计, 导出Excel
+    data::QueryDataSet ADOqData;
+
+    // Requeries the list and goes to the row whose key column holds the value.
+    void Relocate(const QString &keyValue);
+
+protected:
+    void InitForm() override;
+    void FormKeyDown(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    // Asked before a delete; false cancels it silently.
+    virtual bool CanDelete() = 0;
+    // Runs inside the delete transaction before the row goes.
+    virtual void BeforeDelete() {}
+    // Add and edit requery the list; derived windows open their record
+    // dialog first, then call these, then relocate.
+    virtual void BtAddClick();
+    virtual void BtEditClick();
+    virtual void BtDeleteClick();
+    virtual void BtFindClick() {}
+
+    void BtHelpClick();
+    void DBGrid1TitleClick(TZKColumn *column);
+    // 保存界面 and 显示控制.
+    void N1Click();
+    void N2Click();
+
+private:
+    void buildColumns();
+    QToolButton *addButton(const QString &name, const QString &caption, const QString &hint, const QKeySequence &key);
+};
+
+// Shows the column settings of a layout; true when the operator confirmed
+// them (they are then stored).
+bool ShowSetInterface(const QString &layoutCode);

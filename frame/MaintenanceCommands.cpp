@@ -1,0 +1,80 @@
+#include "MaintenanceCommands.h"
+
+#include "BackupRestore.h"
+#include "DataModule.h"
+#include "ProgressWindow.h"
+#include "SharedRoutines.h"
+#include "prompt/Prompter.h"
+#include "zk/controls/MessageBox.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+// False, after telling the operator, when the database is not a file here.
+bool OnLocalFile()
+{
+    if (maintenance::IsLocalDatabase(*DMData))
+        return true;
+    ShowInfo(QStringLiteral("当前数据库不是本机的数据库文件，不能执行此操作！"));
+    return false;
+}
+
+} // namespace
+
+void RunBackup(QWidget *parent)
+{
+    if (!OnLocalFile())
+        return;
+    if (!ConfirmBox(QStringLiteral("提示！"), QStringLiteral("是否确定备份数据？"), 2))
+        return;
+    const QString folder = maintenance::BackupFolder();
+    // The backup name follows the machine's clock, not the business date.
+    const QString target = Prompter::current().saveFileName(
+        parent, QStringLiteral("备份数据"), QDir(folder).filePath(maintenance::BackupFileName(QDate::currentDate())),
+        QStringLiteral("Bck file (*.XRB)"));
+    if (target.isEmpty())
+        return;
+    ShowInfo(maintenance::BackupDatabase(*DMData, target) ? QStringLiteral("备份成功！") : QStringLiteral("备份不成功！"));
+}
+
+void RunRestore(QWidget *parent)
+{
+    if (!OnLocalFile())
+        return;
+    if (!ConfirmBox(QStringLiteral("提示！"), QStringLiteral("恢复前,用户不能进行任何操作,\n\n是否现在恢复数据？"), 2))
+        return;
+    const QString backup = Prompter::current().openFileName(parent, QStringLiteral("选择备份文件"),
+                                                             maintenance::BackupFolder(), QStringLiteral("XRBck file (*.XRB)"));
+    if (backup.isEmpty())
+        return;
+    switch (maintenance::RestoreDatabase(*DMData, backup)) {
+    case maintenance::RestoreResult::Restored:
+        ShowInfo(QStringLiteral("恢复成功！"));
+        break;
+    case maintenance::RestoreResult::NotALibraryDatabase:
+        ShowInfo(QStringLiteral("所选文件不是本系统的数据库，恢复不成功！"));
+        break;
+    case maintenance::RestoreResult::CopyFailed:
+        ShowInfo(QStringLiteral("恢复不成功！"));
+        break;
+    }
+}
+
+void RunRepair(QWidget *parent)
+{
+    if (!OnLocalFile())
+        return;
+    TFrmShowProcMess progress(parent);
+    progress.Lb()->setText(QStringLiteral("正在整理数据，请稍候... ..."));
+    progress.PB()->setValue(20);
+    progress.show();
+    progress.repaint();
+    const bool compacted = maintenance::CompactDatabase(*DMData);
+    if (compacted)
+        progress.PB()->setValue(100);
+    progress.close();
+    ShowInfo(compacted ? QStringLiteral("数据整理成功！") : QStringLiteral("数据整理出错！"));
+}

@@ -1,0 +1,231 @@
+#include "ParameterWindow.h"
+
+#include "DataModule.h"
+#include "InputCodeRegeneration.h"
+#include "InputCodes.h"
+#include "UpDataWindow.h"
+#include "dataset/Money.h"
+#include "db/DbError.h"
+#include "prompt/Prompter.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *MakeEdit(const QString &name, int length, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(length);
+    return edit;
+}
+
+QDoubleSpinBox *MakeFineEdit(const QString &name, QWidget *parent)
+{
+    auto *edit = new QDoubleSpinBox(parent);
+    edit->setObjectName(name);
+    edit->setDecimals(4);
+    edit->setRange(0, 999999.9999);
+    edit->setSuffix(QStringLiteral(" 元/天"));
+    return edit;
+}
+
+qint64 FineOf(const QDoubleSpinBox *edit)
+{
+    return qRound64(edit->value() * double(money::kScale));
+}
+
+} // namespace
+
+TFrmParameter::TFrmParameter(QWidget *parent) : TFrmBaseD(parent)
+{
+    setObjectName(QStringLiteral("FrmParameter"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+
+    auto *basic = new QWidget(m_pages);
+    auto *basicForm = new QFormLayout(basic);
+    m_corpName = MakeEdit(QStringLiteral("CorpName"), 100, basic);
+    m_tel = MakeEdit(QStringLiteral("Tel"), 20, basic);
+    m_fax = MakeEdit(QStringLiteral("Fax"), 20, basic);
+    m_addr = MakeEdit(QStringLiteral("Addr"), 200, basic);
+    m_remarks = MakeEdit(QStringLiteral("Remarks"), 200, basic);
+    basicForm->addRow(QStringLiteral("名称:"), m_corpName);
+    basicForm->addRow(QStringLiteral("电话:"), m_tel);
+    basicForm->addRow(QStringLiteral("传真:"), m_fax);
+    basicForm->addRow(QStringLiteral("地址:"), m_addr);
+    basicForm->addRow(QStringLiteral("备注:"), m_remarks);
+    m_pages->addTab(basic, QStringLiteral("基本设置"));
+
+    auto *other = new QWidget(m_pages);
+    auto *otherForm = new QFormLayout(other);
+    m_chkFine = new QCheckBox(QStringLiteral("是否超期罚款"), other);
+    m_chkFine->setObjectName(QStringLiteral("DBChkFine"));
+    m_chkExcced = new QCheckBox(QStringLiteral("逾期不还警告提示"), other);
+    m_chkExcced->setObjectName(QStringLiteral("DBChkExcced"));
+    m_chkRepeat = new QCheckBox(QStringLiteral("图书重借提示"), other);
+    m_chkRepeat->setObjectName(QStringLiteral("DBChkRepeat"));
+    m_perFine = MakeFineEdit(QStringLiteral("EditPerFine"), other);
+    m_perFine1 = MakeFineEdit(QStringLiteral("EditPerFine1"), other);
+    m_day = new QSpinBox(other);
+    m_day->setObjectName(QStringLiteral("EditDay"));
+    m_day->setRange(0, 99999);
+    m_day->setPrefix(QStringLiteral("入库时间不超过 "));
+    m_day->setSuffix(QStringLiteral(" 天,视为新书"));
+    otherForm->addRow(m_chkFine);
+    otherForm->addRow(m_chkExcced);
+    otherForm->addRow(m_chkRepeat);
+    otherForm->addRow(QStringLiteral("图书:"), m_perFine);
+    otherForm->addRow(QStringLiteral("期刊:"), m_perFine1);
+    otherForm->addRow(m_day);
+    m_pages->addTab(other, QStringLiteral("其他设置"));
+
+    auto *upgrade = new QWidget(m_pages);
+    m_edtPath = new QLineEdit(upgrade);
+    m_edtPath->setObjectName(QStringLiteral("EdtPath"));
+    m_edtPath->setReadOnly(true);
+    m_speedButton2 = new QToolButton(upgrade);
+    m_speedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    m_speedButton2->setText(QStringLiteral("..."));
+    m_speedButton2->setToolTip(QStringLiteral("点击按钮或按+/F5键选择设定数据"));
+    m_bitBtn1 = new QPushButton(QStringLiteral("数据升级"), upgrade);
+    m_bitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    m_bitBtn1->setAutoDefault(false);
+    m_chkBook = new QCheckBox(QStringLiteral("图书信息"), upgrade);
+    m_chkBook->setObjectName(QStringLiteral("ChkBook"));
+    m_chkMagz = new QCheckBox(QStringLiteral("期刊信息"), upgrade);
+    m_chkMagz->setObjectName(QStringLiteral("ChkMagz"));
+    m_chkReader = new QCheckBox(QStringLiteral("读者信息"), upgrade);
+    m_chkReader->setObjectName(QStringLiteral("ChkReader"));
+    m_button1 = new QPushButton(QStringLiteral("生成拼音五笔"), upgrade);
+    m_button1->setObjectName(QStringLiteral("Button1"));
+    m_button1->setAutoDefault(false);
+    m_pb1 = new QProgressBar(upgrade);
+    m_pb1->setObjectName(QStringLiteral("Pb1"));
+    auto *pathRow = new QHBoxLayout;
+    pathRow->addWidget(m_edtPath, 1);
+    pathRow->addWidget(m_speedButton2);
+    pathRow->addWidget(m_bitBtn1);
+    auto *codesRow = new QHBoxLayout;
+    codesRow->addWidget(m_chkBook);
+    codesRow->addWidget(m_chkMagz);
+    codesRow->addWidget(m_chkReader);
+    codesRow->addStretch();
+    codesRow->addWidget(m_button1);
+    auto *upgradeLayout = new QVBoxLayout(upgrade);
+    upgradeLayout->addWidget(new QLabel(QStringLiteral("注意:请先选择要升级的旧数据库,然后点击数据升级!"), upgrade));
+    upgradeLayout->addLayout(pathRow);
+    upgradeLayout->addLayout(codesRow);
+    upgradeLayout->addWidget(m_pb1);
+    upgradeLayout->addStretch();
+    m_pages->addTab(upgrade, QStringLiteral("数据升级"));
+
+    m_btSave = new QPushButton(QStringLiteral("确认"), this);
+    m_btSave->setObjectName(QStringLiteral("BtSave"));
+    m_btSave->setDefault(true);
+    m_btClose = new QPushButton(QStringLiteral("取消"), this);
+    m_btClose->setObjectName(QStringLiteral("BtClose"));
+    m_btClose->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_btSave);
+    buttons->addWidget(m_btClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(buttons);
+
+    LoadSettings();
+
+    connect(m_chkFine, &QCheckBox::clicked, m_perFine, &QWidget::setEnabled);
+    connect(m_btSave, &QPushButton::clicked, this, &TFrmParameter::BtSaveClick);
+    connect(m_btClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_button1, &QPushButton::clicked, this, &TFrmParameter::Button1Click);
+    connect(m_speedButton2, &QToolButton::clicked, this, [this] { ChooseOlderDatabase(this, m_edtPath, m_older); });
+    connect(m_bitBtn1, &QPushButton::clicked, this, [this] { RunUpgradeCommand(m_older.get(), true, m_pb1); });
+}
+
+TFrmParameter::~TFrmParameter() = default;
+
+void TFrmParameter::InitForm()
+{
+    TFrmBaseD::InitForm();
+    setWindowTitle(QStringLiteral("系统设置"));
+}
+
+void TFrmParameter::LoadSettings()
+{
+    m_settings = LoadLibrarySettings(DMData->ADOConnection1());
+    m_corpName->setText(m_settings.libraryName);
+    m_tel->setText(m_settings.tel);
+    m_fax->setText(m_settings.fax);
+    m_addr->setText(m_settings.addr);
+    m_remarks->setText(m_settings.remarks);
+    m_chkFine->setChecked(m_settings.fineEnabled);
+    m_chkExcced->setChecked(m_settings.overdueWarning);
+    m_chkRepeat->setChecked(m_settings.reborrowWarning);
+    m_perFine->setValue(money::toDouble(m_settings.bookFinePerDay));
+    m_perFine1->setValue(money::toDouble(m_settings.magzFinePerDay));
+    m_day->setValue(m_settings.newBookDays);
+}
+
+void TFrmParameter::BtSaveClick()
+{
+    LibrarySettings settings = m_settings;
+    settings.libraryName = m_corpName->text();
+    settings.tel = m_tel->text();
+    settings.fax = m_fax->text();
+    settings.addr = m_addr->text();
+    settings.remarks = m_remarks->text();
+    settings.fineEnabled = m_chkFine->isChecked();
+    settings.overdueWarning = m_chkExcced->isChecked();
+    settings.reborrowWarning = m_chkRepeat->isChecked();
+    settings.bookFinePerDay = FineOf(m_perFine);
+    settings.magzFinePerDay = FineOf(m_perFine1);
+    settings.newBookDays = m_day->value();
+    try {
+        SaveLibrarySettings(DMData->ADOConnection1(), settings);
+    } catch (const db::DbError &error) {
+        prompt::error(error.engineText());
+        return;
+    }
+    PublishLibrarySettings(settings);
+    accept();
+}
+
+void TFrmParameter::Button1Click()
+{
+    const RegenerationKinds kinds{m_chkBook->isChecked(), m_chkMagz->isChecked(), m_chkReader->isChecked()};
+    m_pb1->setValue(0);
+    try {
+        RegenerateInputCodes(DMData->ADOConnection1(), InputCodeDictionary::shared(), kinds, [this](int done, int total) {
+            m_pb1->setMaximum(std::max(total, 1));
+            m_pb1->setValue(done);
+            m_pb1->repaint();
+        });
+    } catch (const db::DbError &error) {
+        prompt::error(error.engineText());
+        return;
+    }
+    Prompter::current().message({QCoreApplication::applicationName(), QStringLiteral("生成成功!"), QMessageBox::NoIcon,
+                                 QMessageBox::Ok, QMessageBox::Ok});
+}
+
+void ShowParameter(QWidget *parent)
+{
+    TFrmParameter window(parent);
+    Prompter::current().runModal(window);
+}

@@ -1,0 +1,147 @@
+#include "RecordDialogBase.h"
+
+#include "DataModule.h"
+#include "SharedRoutines.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kRecordColor(204, 236, 255);
+
+} // namespace
+
+TFrmBaseDataEdit::TFrmBaseDataEdit(QWidget *parent)
+    : TFrmBaseD(parent)
+    , AdoqEdit(DMData->ADOConnection1())
+    , Binder(AdoqEdit)
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::Box);
+    BtSaveAdd = new QPushButton(QStringLiteral("保存增加(&A)"), this);
+    BtSaveAdd->setObjectName(QStringLiteral("BtSaveAdd"));
+    BtSaveAdd->setToolTip(QStringLiteral("保存操作并新增一条记录"));
+    BtSaveExit = new QPushButton(QStringLiteral("保存退出(&S)"), this);
+    BtSaveExit->setObjectName(QStringLiteral("BtSaveExit"));
+    BtSaveExit->setToolTip(QStringLiteral("保存操作并退出"));
+    BtCancelExit = new QPushButton(QStringLiteral("取消退出(&E)"), this);
+    BtCancelExit->setObjectName(QStringLiteral("BtCancelExit"));
+    BtCancelExit->setToolTip(QStringLiteral("取消操作并退出"));
+    for (QPushButton *button : {BtSaveAdd, BtSaveExit, BtCancelExit})
+        button->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtSaveAdd);
+    buttons->addWidget(BtSaveExit);
+    buttons->addWidget(BtCancelExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Panel1, 1);
+    layout->addLayout(buttons);
+
+    connect(BtSaveAdd, &QPushButton::clicked, this, &TFrmBaseDataEdit::BtSaveAddClick);
+    connect(BtSaveExit, &QPushButton::clicked, this, &TFrmBaseDataEdit::BtSaveExitClick);
+    connect(BtCancelExit, &QPushButton::clicked, this, &TFrmBaseDataEdit::BtCancelExitClick);
+}
+
+void TFrmBaseDataEdit::InitForm()
+{
+    TFrmBaseD::InitForm();
+    for (QWidget *area : {static_cast<QWidget *>(this), static_cast<QWidget *>(Panel1)}) {
+        area->setAutoFillBackground(true);
+        QPalette colours = area->palette();
+        colours.setColor(QPalette::Window, kRecordColor);
+        area->setPalette(colours);
+    }
+}
+
+void TFrmBaseDataEdit::FormShow()
+{
+    TFrmBaseD::FormShow();
+    startRow();
+}
+
+void TFrmBaseDataEdit::startRow()
+{
+    try {
+        if (!AdoqEdit.isActive())
+            AdoqEdit.open();
+    } catch (const db::DbError &) {
+        ShowInfo(QStringLiteral("无法读取要编辑的记录！"));
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    if (EditMode == 1) {
+        AdoqEdit.append();
+        return;
+    }
+    // A key that is not there is refused: editing some other row instead
+    // would overwrite it.
+    if (KeyField.isEmpty() || AdoqEdit.fieldIndex(KeyField) < 0
+        || !AdoqEdit.locate(KeyField, KeyValue, data::DataSet::CaseInsensitive)) {
+        ShowInfo(QStringLiteral("要修改的记录不存在！"));
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    AdoqEdit.edit();
+}
+
+bool TFrmBaseDataEdit::SaveData()
+{
+    if (!CheckData())
+        return false;
+    try {
+        db::Transaction transaction(DMData->ADOConnection1());
+        BeforePost();
+        AdoqEdit.post();
+        transaction.commit();
+    } catch (const std::exception &) {
+        ShowInfo(QStringLiteral("存盘失败！"));
+        return false;
+    }
+    return true;
+}
+
+void TFrmBaseDataEdit::BtSaveAddClick()
+{
+    if (!SaveData())
+        return;
+    EditMode = 1;
+    AdoqEdit.append();
+}
+
+void TFrmBaseDataEdit::BtSaveExitClick()
+{
+    if (SaveData())
+        accept();
+}
+
+void TFrmBaseDataEdit::BtCancelExitClick()
+{
+    AdoqEdit.cancel();
+    reject();
+}
+
+void TFrmBaseDataEdit::FormKeyDown(QKeyEvent *event)
+{
+    TFrmBaseD::FormKeyDown(event);
+    if (!event->isAccepted() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        focusNextChild();
+        event->accept();
+    }
+}
+
+void TFrmBaseDataEdit::done(int result)
+{
+    // However the dialog ends, an unsaved row is dropped.
+    AdoqEdit.cancel();
+    AdoqEdit.close();
+    TFrmBaseD::done(result);
+}

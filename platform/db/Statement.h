@@ -1,0 +1,29 @@
+#pragma once
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+namespace db {
+
+class Connection;
+class Dialect;
+
+// A statement prepared once and run many times with new values: bulk writes
+// then cost one prepare instead of one per row. Made by Connection::prepare;
+// it must not outlive its connection.
+class Statement {
+public:
+    // Runs the statement with the values for its "?" in order and returns
+    // the number of rows it changed; raises DbError on failure.
+    int exec(const QVariantList &binds);
+
+private:
+    friend class Connection;
+    Statement(const Dialect &dialect, QSqlQuery query, QString sql);
+
+    const Dialect *m_dialect;
+    QSqlQuery m_query;
+    QString m_sql;
+};
+
+} // namespace db

@@ -1,0 +1,252 @@
+#include "ColumnSettingsDialog.h"
+#include "FrameFixture.h"
+#include "ListWindowBase.h"
+#include "QueryWindowBase.h"
+#include "ScriptedPrompter.h"
+#include "db/DbError.h"
+#include "zk/data/ZKDBGrid.h"
+
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+// A list window over the publishers, the smallest seeded layout.
+class PublisherList : public TMDIBaseData {
+public:
+    explicit PublisherList(const QString &formName = QStringLiteral("FrmBookPubData"))
+    {
+        setObjectName(formName);
+    }
+    bool allowDelete = true;
+    std::function<void()> beforeDelete;
+
+protected:
+    void InitForm() override
+    {
+        TMDIBaseData::InitForm();
+        ADOqData.setSql(QStringLiteral("SELECT * FROM BookPub ORDER BY Code"));
+        ADOqData.setUpdateTable(QStringLiteral("BookPub"));
+        ADOqData.open();
+    }
+    bool CanDelete() override { return allowDelete; }
+    void BeforeDelete() override
+    {
+        if (beforeDelete)
+            beforeDelete();
+    }
+};
+
+QStringList titles(const TZKDBGrid &grid)
+{
+    QStringList result;
+    for (int i = 0; i < grid.Columns().Count(); ++i)
+        result << grid.Columns().Items(i)->Title.Caption;
+    return result;
+}
+
+QStringList publisherCodes(const db::Connection &db)
+{
+    QStringList result;
+    QSqlQuery rows = db.query(QStringLiteral("SELECT Code FROM BookPub ORDER BY Code"));
+    while (rows.next())
+        result << rows.value(0).toString();
+    return result;
+}
+
+} // namespace
+
+class TestListWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFixture> m_program;
+    std::unique_ptr<OpenLibrary> m_library;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+
+    const db::Connection &db() const { return m_library->db(); }
+    std::unique_ptr<PublisherList> openList()
+    {
+        std::unique_ptr<PublisherList> list(TMDIBaseData::Create<PublisherList>());
+        list->setAttribute(Qt::WA_DeleteOnClose, false);
+        list->show();
+        return list;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_program = std::make_unique<ProgramFixture>();
+        m_library = std::make_unique<OpenLibrary>();
+        m_prompter = std::make_unique<ScriptedPrompter>();
+        db().exec(QStringLiteral("DELETE FROM BookPub"));
+        for (const char *name : {"甲出版社", "乙出版社", "丙出版社"})
+            db().exec(QStringLiteral("INSERT INTO BookPub (Code, Isbn) VALUES (?, ?)"), {QString::fromUtf8(name), QStringLiteral("7-1")});
+    }
+    void cleanup()
+    {
+        m_prompter.reset();
+        m_library.reset();
+        m_program.reset();
+    }
+
+    void columnsComeFromTheLayout()
+    {
+        auto list = openList();
+        QCOMPARE(list->LayoutCode, QStringLiteral("BookPubData"));
+        QCOMPARE(list->KeyColumn, QStringLiteral("Code"));
+        QCOMPARE(titles(*list->DBGrid1), (QStringList{"出版社", "ISBN前缀"}));
+        QCOMPARE(list->DBGrid1->Columns().Items(0)->Width, 220);
+        QCOMPARE(list->ADOqData.recordCount(), 3);
+    }
+
+    void titlesMatchTheExactFieldName()
+    {
+        // "Code" must not take the title of "CodeSet", which comes first.
+        db().exec(QStringLiteral("INSERT INTO ModuleTable (ModuleCode, TableCode) VALUES ('FrmPrefixList', 'PrefixList')"));
+        db().exec(QStringLiteral("INSERT INTO TableStructure (TableCode, ColumnsCode, ColumnsName, TableOrder, ColumnsLength, IsKey, IsVisible) "
+                                 "VALUES ('PrefixList', 'CodeSet', '丛书号', 1, 90, 0, 1), ('PrefixList', 'code', '条码', 2, 120, 1, 1)"));
+        std::unique_ptr<PublisherList> list(new PublisherList(QStringLiteral("FrmPrefixList")));
+        QVERIFY(list->LoadLayout());
+        list->setAttribute(Qt::WA_DeleteOnClose, false);
+        list->show();
+        QCOMPARE(titles(*list->DBGrid1), (QStringList{"丛书号", "条码"}));
+        QCOMPARE(list->DBGrid1->Columns().Items(1)->Width, 120);
+        QCOMPARE(list->KeyColumn, QStringLiteral("code"));
+    }
+
+    void missingLayoutRefusesAListButNotAQuery()
+    {
+        db().exec(QStringLiteral("DELETE FROM ModuleTable WHERE ModuleCode = 'FrmBookPubData'"));
+        QCOMPARE(TMDIBaseData::Create<PublisherList>(), nullptr);
+
+        TMDIBaseQuery query;
+        query.setObjectName(QStringLiteral("FrmNoSuchQuery"));
+        query.show();
+        query.ADOQueryBill.setSql(QStringLiteral("SELECT Code, Isbn FROM BookPub"));
+        query.ADOQueryBill.open();
+        QCOMPARE(query.LayoutCode, QString());
+        QCOMPARE(query.DBGridEh1->Columns().Count(), 2);
+        QCOMPARE(query.LbQty->text(), QStringLiteral("3"));
+    }
+
+    void titleClicksToggleTheSortMarker()
+    {
+        auto list = openList();
+        TZKColumn *code = list->DBGrid1->Columns().Items(0);
+        TZKColumn *isbn = list->DBGrid1->Columns().Items(1);
+        code->Title.Caption += u' '; // a blank before the marker is trimmed
+        const QStringList expected{"出版社▲", "出版社▼", "出版社▲"};
+        for (const QString &title : expected) {
+            Q_EMIT list->DBGrid1->TitleClick(code);
+            QCOMPARE(code->Title.Caption, title);
+        }
+        QCOMPARE(list->ADOqData.sortOrder(), Qt::AscendingOrder);
+        Q_EMIT list->DBGrid1->TitleClick(isbn);
+        QCOMPARE(code->Title.Caption, QStringLiteral("出版社"));
+        QCOMPARE(isbn->Title.Caption, QStringLiteral("ISBN前缀▲"));
+        QCOMPARE(list->SortColumn, QStringLiteral("Isbn"));
+    }
+
+    void deleteAsksThenRelocatesByKey()
+    {
+        auto list = openList();
+        QVERIFY(list->ADOqData.locate(QStringLiteral("Code"), QStringLiteral("乙出版社")));
+        const QString next = list->ADOqData.valueAt(list->ADOqData.recNo() + 1, 1).toString();
+        m_prompter->answerNext(QMessageBox::Ok);
+        list->BtDelete->click();
+        QCOMPARE(m_prompter->messages().first().caption, QStringLiteral("询问"));
+        QCOMPARE(m_prompter->messages().first().text, QStringLiteral("是否删除此记录？"));
+        QVERIFY(!publisherCodes(db()).contains(QStringLiteral("乙出版社")));
+        QCOMPARE(list->ADOqData.value(QStringLiteral("Code")).toString(), next);
+        QCOMPARE(list->RelocateCode, next);
+    }
+
+    void deleteThatIsRefusedOrCancelledChangesNothing()
+    {
+        auto list = openList();
+        list->allowDelete = false;
+        list->BtDelete->click();
+        QVERIFY(m_prompter->messages().isEmpty());
+        list->allowDelete = true;
+        m_prompter->answerNext(QMessageBox::Cancel);
+        list->BtDelete->click();
+        QCOMPARE(publisherCodes(db()).size(), 3);
+    }
+
+    void failedDeleteRollsBackEverything()
+    {
+        auto list = openList();
+        list->beforeDelete = [this] {
+            db().exec(QStringLiteral("INSERT INTO Booksupplier (Code) VALUES ('删除前写入')"));
+            throw db::DbError(QStringLiteral("injected failure"));
+        };
+        m_prompter->answerNext(QMessageBox::Ok);
+        list->BtDelete->click();
+        QCOMPARE(m_prompter->lastText(), QStringLiteral("删除出错！"));
+        QCOMPARE(publisherCodes(db()).size(), 3);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Booksupplier WHERE Code = '删除前写入'")).toInt(), 0);
+        QCOMPARE(list->ADOqData.recordCount(), 3);
+    }
+
+    void deletingTheLastRowLeavesAnEmptyList()
+    {
+        auto list = openList();
+        for (int i = 0; i < 3; ++i) {
+            m_prompter->answerNext(QMessageBox::Ok);
+            list->BtDelete->click();
+        }
+        QVERIFY(list->ADOqData.isEmpty());
+        QVERIFY(publisherCodes(db()).isEmpty());
+    }
+
+    void saveLayoutTouchesOnlyShownColumns()
+    {
+        auto list = openList();
+        const auto hiddenBefore = db().scalar(QStringLiteral("SELECT TableOrder || '/' || ColumnsLength FROM TableStructure "
+                                                             "WHERE TableCode = 'BookPubData' AND ColumnsCode = 'PY'"));
+        list->DBGrid1->Columns().Move(1, 0);
+        list->DBGrid1->Columns().Items(0)->Width = 150;
+        list->PopupMenu1->actions().at(0)->trigger(); // 保存界面
+        QSqlQuery rows = db().query(QStringLiteral("SELECT ColumnsCode, TableOrder, ColumnsLength FROM TableStructure "
+                                                   "WHERE TableCode = 'BookPubData' AND IsVisible <> 0 ORDER BY TableOrder"));
+        QVERIFY(rows.next());
+        QCOMPARE(rows.value(0).toString(), QStringLiteral("Isbn"));
+        QCOMPARE(rows.value(2).toInt(), 150);
+        QVERIFY(rows.next());
+        QCOMPARE(rows.value(0).toString(), QStringLiteral("Code"));
+        QCOMPARE(rows.value(1).toInt(), 2);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT TableOrder || '/' || ColumnsLength FROM TableStructure "
+                                            "WHERE TableCode = 'BookPubData' AND ColumnsCode = 'PY'")),
+                 hiddenBefore);
+    }
+
+    void columnSettingsWriteNothingUntilConfirmed_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("ok") << true;
+    }
+    void columnSettingsWriteNothingUntilConfirmed()
+    {
+        QFETCH(bool, confirm);
+        auto list = openList();
+        m_prompter->onNextDialog([confirm](QDialog &dialog) {
+            auto &settings = static_cast<TFrmSetInterface &>(dialog);
+            settings.show();
+            settings.DBGridEh1->item(0, 0)->setText(QStringLiteral("出版社名称"));
+            settings.DBGridEh1->item(2, 1)->setCheckState(Qt::Checked); // show PY
+            settings.DBGridEh1->setCurrentCell(1, 0);                    // the cursor leaves the edited rows
+            (confirm ? settings.BitBtn1 : settings.BitBtn2)->click();
+            return settings.result();
+        });
+        list->PopupMenu1->actions().at(1)->trigger(); // 显示控制
+        const int shownPy = db().scalar(QStringLiteral("SELECT IsVisible FROM TableStructure WHERE TableCode = 'BookPubData' "
+                                                       "AND ColumnsCode = 'PY'")).toInt();
+        QCOMPARE(shownPy != 0, confirm);
+        QCOMPARE(titles(*list->DBGrid1),
+                 confirm ? (QStringList{"出版社名称", "ISBN前缀", "拼音码"}) : (QStringList{"出版社", "ISBN前缀"}));
+    }
+};
+
+QTEST_MAIN(TestListWindow)
+#include "test_listwindow.moc"

@@ -1,0 +1,95 @@
+#include "ConditionDialogBase.h"
+#include "FrameFixture.h"
+#include "GridFooter.h"
+#include "QueryWindowBase.h"
+#include "ScriptedPrompter.h"
+#include "zk/data/ZKDBGrid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// The day's new books, as a query window over the seeded layout "QryDayIn".
+class NewBooks : public TMDIBaseQuery {
+public:
+    NewBooks()
+    {
+        setObjectName(QStringLiteral("FrmQryDayIn"));
+        DBSumList1->addSum(QStringLiteral("BookPrice"));
+    }
+    void run(const db::Condition &condition)
+    {
+        QueryCondition = condition;
+        ADOQueryBill.setSql(QStringLiteral("SELECT * FROM Bookinfo WHERE ") + condition.sqlOrTrue(), condition.binds);
+        ADOQueryBill.open();
+    }
+};
+
+} // namespace
+
+class TestQueryWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFixture> m_program;
+    std::unique_ptr<OpenLibrary> m_library;
+
+    const db::Connection &db() const { return m_library->db(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_program = std::make_unique<ProgramFixture>();
+        m_library = std::make_unique<OpenLibrary>();
+        db().exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice, RegDate) VALUES "
+                                 "('B3', '丙', 10.5, '2024-01-07'), ('B1', '甲', 20, '2024-01-07'), ('B2', '乙', NULL, '2024-01-08')"));
+    }
+    void cleanup()
+    {
+        m_library.reset();
+        m_program.reset();
+    }
+
+    void countsSumsAndSortsTheRows()
+    {
+        NewBooks window;
+        window.show();
+        QCOMPARE(window.LayoutCode, QStringLiteral("QryDayIn"));
+        QVERIFY(window.DBGridEh1->Columns().Count() > 0);
+        window.run({QStringLiteral("RegDate = ?"), {QDate(2024, 1, 7)}});
+        QCOMPARE(window.LbQty->text(), QStringLiteral("2"));
+        QCOMPARE(window.DBSumList1->textOf(QStringLiteral("bookprice")), QStringLiteral("30.5"));
+
+        TZKColumn *code = ColumnByFieldName(*window.DBGridEh1, QStringLiteral("Code"));
+        QVERIFY(code);
+        for (int click = 0; click < 2; ++click) {
+            Q_EMIT window.DBGridEh1->TitleClick(code);
+            QCOMPARE(window.ADOQueryBill.valueAt(0, window.ADOQueryBill.requireField(QStringLiteral("Code"))).toString(),
+                     QStringLiteral("B1"));
+        }
+    }
+
+    void conditionDialogConfirmsOnEnterAndCancelsOnEsc_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+    }
+    void conditionDialogConfirmsOnEnterAndCancelsOnEsc()
+    {
+        QFETCH(int, key);
+        QFETCH(int, result);
+        TFrmBaseCond dialog;
+        auto *edit = new QLineEdit(dialog.Panel1);
+        dialog.show();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key(key));
+        QCOMPARE(dialog.result(), result);
+        QVERIFY(!dialog.isVisible());
+    }
+};
+
+QTEST_MAIN(TestQueryWindow)
+#include "test_querywindow.moc"

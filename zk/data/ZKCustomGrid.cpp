@@ -1,0 +1,166 @@
+#include "ZKCustomGrid.h"
+
+#include "ZKGridPainting.h"
+#include "zk/controls/SystemColors.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+
+using zk::SysColor;
+using zk::SystemColor;
+
+TZKCustomGrid::TZKCustomGrid(QWidget *parent)
+    : QTableView(parent)
+    , m_fixedColor(SystemColor(SysColor::BtnFace))
+    , m_color(SystemColor(SysColor::Window))
+    , m_gridOptions(TSWGridOption::goFixedVertLine | TSWGridOption::goFixedHorzLine | TSWGridOption::goVertLine
+                    | TSWGridOption::goHorzLine | TSWGridOption::goRangeSelect)
+    , m_delegate(new TZKGridDelegate(*this))
+{
+    // The grid draws its own lines, so that each kind can be on or off.
+    setShowGrid(false);
+    setItemDelegate(m_delegate);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    applyRowHeight(30);
+    m_corner = findChild<QAbstractButton *>();
+    if (m_corner)
+        m_corner->installEventFilter(this);
+}
+
+TZKCustomGrid::~TZKCustomGrid() = default;
+
+void TZKCustomGrid::setLineColor(const QColor &color)
+{
+    m_lineColor = color;
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+    verticalHeader()->viewport()->update();
+}
+
+void TZKCustomGrid::setFixedColor(const QColor &color)
+{
+    m_fixedColor = color;
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+    verticalHeader()->viewport()->update();
+}
+
+void TZKCustomGrid::setColor(const QColor &color)
+{
+    m_color = color;
+    viewport()->update();
+}
+
+int TZKCustomGrid::DefaultRowHeight() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
+
+void TZKCustomGrid::setDefaultRowHeight(int height)
+{
+    applyRowHeight(height);
+    DefaultRowHeightChanged();
+}
+
+void TZKCustomGrid::applyRowHeight(int height)
+{
+    verticalHeader()->setDefaultSectionSize(std::max(1, height));
+}
+
+void TZKCustomGrid::setGridOptions(TSWGridOptions options)
+{
+    m_gridOptions = options;
+    setTabKeyNavigation(options.testFlag(TSWGridOption::goTabs));
+    viewport()->update();
+}
+
+bool TZKCustomGrid::IsFixedColumn(int) const
+{
+    return false;
+}
+
+bool TZKCustomGrid::IsCellSelected(const QModelIndex &index) const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() && index.row() == current.row()
+        && (m_gridOptions.testFlag(TSWGridOption::goRowSelect) || index.column() == current.column());
+}
+
+void TZKCustomGrid::paintCell(QPainter &painter, const QRect &rect, const QModelIndex &index)
+{
+    const bool fixed = IsFixedColumn(index.column());
+    const bool vertLine = m_gridOptions.testFlag(fixed ? TSWGridOption::goFixedVertLine : TSWGridOption::goVertLine);
+    const bool horzLine = m_gridOptions.testFlag(fixed ? TSWGridOption::goFixedHorzLine : TSWGridOption::goHorzLine);
+    const QRect cell = rect.adjusted(0, 0, vertLine ? -1 : 0, horzLine ? -1 : 0);
+
+    TSWGridDrawState state;
+    if (fixed)
+        state |= TSWGridDrawStateFlag::gdFixed;
+    if (IsCellSelected(index))
+        state |= TSWGridDrawStateFlag::gdSelected;
+    const bool focusedCell = index == currentIndex() && hasFocus();
+    if (focusedCell)
+        state |= TSWGridDrawStateFlag::gdFocused;
+
+    painter.save();
+    painter.setFont(font());
+    if (state.testFlag(TSWGridDrawStateFlag::gdSelected)
+        && (!focusedCell || m_gridOptions.testFlag(TSWGridOption::goDrawFocusSelected)
+            || m_gridOptions.testFlag(TSWGridOption::goRowSelect))) {
+        painter.setBrush(SystemColor(SysColor::InfoBk));
+        painter.setPen(SystemColor(SysColor::HighlightText));
+    } else {
+        painter.setBrush(fixed ? m_fixedColor : m_color);
+        painter.setPen(SystemColor(SysColor::WindowText));
+    }
+    painter.fillRect(cell, painter.brush());
+    DrawCell(painter, cell, index, state);
+    painter.restore();
+
+    painter.save();
+    painter.setPen(m_lineColor);
+    if (vertLine)
+        painter.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
+    if (horzLine)
+        painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+    if (focusedCell && !m_gridOptions.testFlag(TSWGridOption::goRowSelect)) {
+        painter.setPen(QPen(SystemColor(SysColor::WindowText), 1, Qt::DotLine));
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+    painter.restore();
+}
+
+void TZKCustomGrid::paintCorner(QWidget *corner)
+{
+    QPainter painter(corner);
+    const QRect rect = corner->rect();
+    painter.fillRect(rect, m_fixedColor);
+    painter.setPen(m_lineColor);
+    if (m_gridOptions.testFlag(TSWGridOption::goFixedVertLine))
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+    if (m_gridOptions.testFlag(TSWGridOption::goFixedHorzLine))
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+}
+
+bool TZKCustomGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // The corner cell is a fixed cell like the others: flat, in the fixed colour.
+    if (event->type() == QEvent::Paint && watched == m_corner) {
+        paintCorner(m_corner);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void TZKCustomGrid::keyPressEvent(QKeyEvent *event)
+{
+    // "+" is swallowed before the grid sees it: it never starts an edit.
+    if (event->text() == QLatin1String("+")) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}

@@ -1,0 +1,476 @@
+// The data grid's keyboard, mouse and cursor movement.
+#include "ZKDBGrid.h"
+
+#include "ZKFrozenColumns.h"
+#include "ZKIndicator.h"
+#include "dataset/DataSetModel.h"
+#include "prompt/Prompter.h"
+#include "zk/controls/MessageBox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace {
+
+// Runs a step that may write to the database; a failure is shown, not thrown
+// through the event loop.
+template <typename Step>
+void Guarded(Step step)
+{
+    try {
+        step();
+    } catch (const std::exception &error) {
+        prompt::error(QString::fromStdString(error.what()));
+    }
+}
+
+} // namespace
+
+bool TZKDBGrid::linkActive() const
+{
+    return m_dataSet && m_dataSet->isActive();
+}
+
+bool TZKDBGrid::canModify() const
+{
+    if (!linkActive())
+        return false;
+    const QList<data::Field> &fields = m_dataSet->fields();
+    return std::any_of(fields.cbegin(), fields.cend(), [](const data::Field &field) { return !field.readOnly; });
+}
+
+bool TZKDBGrid::editorVisible() const
+{
+    return state() == QAbstractItemView::EditingState;
+}
+
+void TZKDBGrid::closeCellEditor()
+{
+    // The open editor is the focused widget inside the cells' area.
+    QWidget *editor = QApplication::focusWidget();
+    if (!editor || !viewport()->isAncestorOf(editor))
+        return;
+    while (editor->parentWidget() != viewport())
+        editor = editor->parentWidget();
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool TZKDBGrid::insertRowIsBlank() const
+{
+    if (!linkActive() || m_dataSet->state() != data::DataSet::State::Insert)
+        return false;
+    for (int f = 0; f < m_dataSet->fields().size(); ++f) {
+        if (!m_dataSet->value(f).isNull())
+            return false;
+    }
+    return true;
+}
+
+bool TZKDBGrid::isTabStop(int viewColumn) const
+{
+    const TZKColumn *column = columnAtView(viewColumn);
+    if (!column || viewColumn < m_frozenShown || columnWidth(viewColumn) <= 0 || !column->TabStop)
+        return false;
+    const data::Field *field = column->Field();
+    return !m_readOnly && !column->ReadOnly && field && !field->readOnly;
+}
+
+void TZKDBGrid::clearSelectionList()
+{
+    if (!m_options.testFlag(TZKDBGridOption::dgMultiSelect))
+        return;
+    m_selected.Clear();
+    m_selecting = false;
+    viewport()->update();
+    m_indicator->viewport()->update();
+}
+
+bool TZKDBGrid::offerColExit()
+{
+    if (m_inColExit)
+        return false;
+    m_inColExit = true;
+    bool canExit = true;
+    QString err;
+    ColExit(canExit, err);
+    m_inColExit = false;
+    if (!canExit && !err.isEmpty())
+        ShowMsgBox(TDefaultIcons::icInformation, QStringLiteral("提示"), err);
+    return canExit;
+}
+
+bool TZKDBGrid::MoveCol(int target, int direction)
+{
+    const int count = int(m_shown.size());
+    const QModelIndex current = currentIndex();
+    if (count == 0 || !current.isValid() || m_frozenShown >= count)
+        return false;
+    target = std::clamp(target, m_frozenShown, count - 1);
+    while (direction != 0 && columnWidth(target) <= 0) {
+        target += direction;
+        if (target < m_frozenShown || target >= count)
+            return false;
+    }
+    if (target == current.column())
+        return true;
+    if (!offerColExit())
+        return false;
+    if (currentIndex().column() != current.column())
+        return true; // the handler moved the column itself
+    if (editorVisible() && !m_options.testFlag(TZKDBGridOption::dgAlwaysShowEditor)) {
+        closeCellEditor();
+    }
+    setCurrentIndex(m_model->index(currentIndex().row(), target));
+    return true;
+}
+
+void TZKDBGrid::Tab(bool forward)
+{
+    const int count = int(m_shown.size());
+    if (count <= m_frozenShown || !currentIndex().isValid())
+        return;
+    const int original = currentIndex().column();
+    int column = original;
+    // Twice round the columns at most: a full circle stops where it began.
+    for (int step = 0; step <= 2 * count + 2; ++step) {
+        column += forward ? 1 : -1;
+        if (column >= count) {
+            NextRow(false, false);
+            column = m_frozenShown;
+        } else if (column < m_frozenShown) {
+            PriorRow(false, false);
+            column = count - 1;
+        }
+        if (column == original)
+            return;
+        if (isTabStop(column)) {
+            MoveCol(column, 0);
+            return;
+        }
+    }
+}
+
+void TZKDBGrid::doSelection(bool shift, int direction)
+{
+    bool addAfter = false;
+    if (m_options.testFlag(TZKDBGridOption::dgMultiSelect) && linkActive()) {
+        if (shift) {
+            if (!m_selecting) {
+                m_selectionAnchor = m_dataSet->bookmark();
+                setCurrentRowSelected(true);
+                m_selecting = true;
+                addAfter = true;
+            } else {
+                const int anchorRow = m_dataSet->rowOfBookmark(m_selectionAnchor);
+                const int order = (m_dataSet->recNo() > anchorRow) - (m_dataSet->recNo() < anchorRow);
+                addAfter = order != -direction;
+                if (!addAfter)
+                    setCurrentRowSelected(false);
+            }
+        } else {
+            clearSelectionList();
+        }
+    }
+    moveRowBy(direction);
+    if (addAfter)
+        setCurrentRowSelected(true);
+}
+
+void TZKDBGrid::moveRowBy(int distance)
+{
+    if (!linkActive() || m_dataSet->isEmpty())
+        return;
+    // An insert nobody typed into is dropped rather than written.
+    if (insertRowIsBlank())
+        m_dataSet->cancel();
+    const int target = std::clamp(m_dataSet->recNo() + distance, 0, m_dataSet->recordCount() - 1);
+    m_dataSet->moveTo(target);
+}
+
+bool TZKDBGrid::NextRow(bool select, bool shift)
+{
+    if (editorVisible()) {
+        closeCellEditor();
+        if (!offerColExit())
+            return false;
+    }
+    const int last = m_dataSet->recordCount() - 1;
+    bool atEnd = false;
+    if (insertRowIsBlank()) {
+        if (m_dataSet->recNo() >= last)
+            return true;
+        m_dataSet->cancel();
+    } else {
+        atEnd = m_dataSet->recNo() >= last;
+        if (select)
+            doSelection(shift, 1);
+        else {
+            clearSelectionList();
+            moveRowBy(1);
+        }
+    }
+    if (atEnd && canModify() && !m_readOnly && m_options.testFlag(TZKDBGridOption::dgEditing)) {
+        if (m_options.testFlag(TZKDBGridOption::dgAllowAdd))
+            m_dataSet->append();
+        {
+            const QSignalBlocker quiet(this);
+            setCurrentIndex(m_model->index(m_dataSet->recNo(), std::min(m_frozenShown, int(m_shown.size()) - 1)));
+        }
+        Q_EMIT ColEnter();
+    }
+    return true;
+}
+
+bool TZKDBGrid::PriorRow(bool select, bool shift)
+{
+    if (editorVisible()) {
+        closeCellEditor();
+        if (!offerColExit())
+            return false;
+    }
+    if (insertRowIsBlank() && m_dataSet->recNo() >= m_dataSet->recordCount() - 1) {
+        m_dataSet->cancel();
+        return true;
+    }
+    if (select)
+        doSelection(shift, -1);
+    else {
+        clearSelectionList();
+        moveRowBy(-1);
+    }
+    return true;
+}
+
+bool TZKDBGrid::confirmDelete() const
+{
+    if (!m_options.testFlag(TZKDBGridOption::dgConfirmDelete))
+        return true;
+    return ConfirmBox(QStringLiteral("询问"), QStringLiteral("您是否确定删除?"), 2);
+}
+
+void TZKDBGrid::deleteMarkedOrCurrent(bool fromFirst)
+{
+    if (m_selected.Count() == 0) {
+        m_dataSet->deleteRecord();
+        return;
+    }
+    // The marks are record ids: each names its record wherever the sort or
+    // the earlier deletes have put it.
+    QList<qint64> ids = m_selected.ids();
+    if (!fromFirst)
+        std::reverse(ids.begin(), ids.end());
+    for (const qint64 id : std::as_const(ids)) {
+        if (m_dataSet->gotoBookmark(id))
+            m_dataSet->deleteRecord();
+        m_selected.Remove(id);
+    }
+    m_selecting = false;
+    viewport()->update();
+    m_indicator->viewport()->update();
+}
+
+void TZKDBGrid::moveToRowKeepingColumn(int row)
+{
+    if (!linkActive() || !m_model || row < 0 || row >= m_model->rowCount())
+        return;
+    clearSelectionList();
+    const int column = std::max(currentIndex().column(), m_frozenShown);
+    setCurrentIndex(m_model->index(row, std::min(column, m_model->columnCount() - 1)));
+}
+
+void TZKDBGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    const bool alt = modifiers.testFlag(Qt::AltModifier);
+
+    // The pad's "+" marks the record; no "+" ever reaches the cells.
+    if (key == Qt::Key_Plus && modifiers.testFlag(Qt::KeypadModifier)) {
+        if (linkActive())
+            setCurrentRowSelected(!CurrentRowSelected());
+        event->accept();
+        return;
+    }
+    if (event->text() == QLatin1String("+")) {
+        event->accept();
+        return;
+    }
+    if (!linkActive()) {
+        event->ignore();
+        return;
+    }
+
+    event->accept();
+    Guarded([&] {
+        const int pageRows = std::max(1, viewport()->height() / std::max(1, DefaultRowHeight()));
+        const int firstShown = std::max(0, rowAt(0));
+        const int lastShown = rowAt(viewport()->height() - 1) < 0 ? m_dataSet->recordCount() - 1
+                                                                   : rowAt(viewport()->height() - 1);
+        const bool rowsOnly = m_shown.size() <= 1 || m_options.testFlag(TZKDBGridOption::dgRowSelect);
+        int horizontal = key;
+        if (layoutDirection() == Qt::RightToLeft && (key == Qt::Key_Left || key == Qt::Key_Right))
+            horizontal = key == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
+
+        switch (horizontal) {
+        case Qt::Key_Escape:
+            if (m_dataSet->state() != data::DataSet::State::Browse)
+                m_dataSet->cancel();
+            clearSelectionList();
+            // The window closes on Esc too.
+            event->ignore();
+            break;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            clearSelectionList();
+            if (ctrl)
+                m_dataSet->moveTo(key == Qt::Key_PageUp ? firstShown : lastShown);
+            else
+                moveRowBy(key == Qt::Key_PageUp ? -pageRows : pageRows);
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (ctrl) {
+                clearSelectionList();
+                m_dataSet->moveTo(key == Qt::Key_Up ? firstShown : lastShown);
+            } else if (key == Qt::Key_Up) {
+                PriorRow(true, shift);
+            } else {
+                NextRow(true, shift);
+            }
+            break;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (ctrl || rowsOnly) {
+                clearSelectionList();
+                if (key == Qt::Key_Home)
+                    m_dataSet->first();
+                else
+                    m_dataSet->last();
+            } else {
+                MoveCol(key == Qt::Key_Home ? m_frozenShown : int(m_shown.size()) - 1, key == Qt::Key_Home ? 1 : -1);
+            }
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            const int step = horizontal == Qt::Key_Left ? -1 : 1;
+            if (m_options.testFlag(TZKDBGridOption::dgRowSelect))
+                horizontalScrollBar()->triggerAction(step < 0 ? QAbstractSlider::SliderSingleStepSub
+                                                               : QAbstractSlider::SliderSingleStepAdd);
+            else if (ctrl)
+                MoveCol(step < 0 ? m_frozenShown : int(m_shown.size()) - 1, -step);
+            else
+                MoveCol(currentIndex().column() + step, step);
+            break;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (ctrl) {
+                setCurrentRowSelected(!CurrentRowSelected());
+            } else if (!alt) {
+                Tab(!shift);
+                // The Enter that moved on also opens (or closes) the cell's editor.
+                if (!m_options.testFlag(TZKDBGridOption::dgAlwaysShowEditor) && !editorVisible()
+                    && editTriggers() != QAbstractItemView::NoEditTriggers
+                    && (model()->flags(currentIndex()) & Qt::ItemIsEditable))
+                    edit(currentIndex());
+            } else {
+                event->ignore();
+            }
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            if (alt)
+                event->ignore();
+            else
+                Tab(key == Qt::Key_Tab && !shift);
+            break;
+        case Qt::Key_Insert:
+            if (modifiers == Qt::NoModifier && canModify() && !m_readOnly && m_options.testFlag(TZKDBGridOption::dgEditing)
+                && m_options.testFlag(TZKDBGridOption::dgAllowAdd)) {
+                clearSelectionList();
+                m_dataSet->insert();
+            }
+            break;
+        case Qt::Key_Delete:
+            if (ctrl) {
+                if (!m_readOnly && !m_dataSet->isEmpty() && canModify() && confirmDelete())
+                    deleteMarkedOrCurrent(true);
+            } else if (!editorVisible() && !m_readOnly && !m_dataSet->isEmpty() && canModify() && confirmDelete()) {
+                deleteMarkedOrCurrent(false);
+            }
+            break;
+        case Qt::Key_F:
+            if (ctrl) {
+                if (CanLocateSelectedField())
+                    Q_EMIT LocateRequested(SelectedColumn());
+            } else if (!alt) {
+                TZKCustomGrid::keyPressEvent(event);
+            }
+            break;
+        case Qt::Key_F2:
+            if (editTriggers() != QAbstractItemView::NoEditTriggers && !editorVisible())
+                edit(currentIndex());
+            break;
+        default:
+            // A typed character opens the editor with it; other keys are the window's.
+            if (!event->text().isEmpty() && event->text().at(0).isPrint() && !ctrl && !alt)
+                TZKCustomGrid::keyPressEvent(event);
+            else
+                event->ignore();
+            break;
+        }
+    });
+}
+
+void TZKDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    TZKCustomGrid::currentChanged(current, previous);
+    if (m_dataSet && current.isValid() && current.row() != m_dataSet->recNo())
+        Guarded([&] { m_dataSet->moveTo(current.row()); });
+    if (current.column() != previous.column())
+        Q_EMIT ColEnter();
+    m_indicator->viewport()->update();
+}
+
+void TZKDBGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_indicator->viewport()->update();
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && at.isValid() && linkActive()) {
+        if (at.column() < m_frozenShown) {
+            moveToRowKeepingColumn(at.row());
+            event->accept();
+            return;
+        }
+        if (at.column() != currentIndex().column() && !MoveCol(at.column(), 0)) {
+            event->accept();
+            return;
+        }
+        if (m_options.testFlag(TZKDBGridOption::dgMultiSelect) && !event->modifiers().testFlag(Qt::ControlModifier))
+            clearSelectionList();
+        TZKCustomGrid::mousePressEvent(event);
+        if (m_options.testFlag(TZKDBGridOption::dgMultiSelect) && event->modifiers().testFlag(Qt::ControlModifier))
+            setCurrentRowSelected(!CurrentRowSelected());
+        return;
+    }
+    TZKCustomGrid::mousePressEvent(event);
+}
+
+void TZKDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    TZKCustomGrid::mouseDoubleClickEvent(event);
+    Q_EMIT DblClick();
+}
+
+void TZKDBGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    TZKCustomGrid::mouseReleaseEvent(event);
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && at.isValid())
+        Q_EMIT CellClick(columnAtView(at.column()));
+}

@@ -1,0 +1,83 @@
+#include "ZKGridPainting.h"
+
+#include "ZKCustomGrid.h"
+#include "zk/controls/SystemColors.h"
+
+#include <QPainter>
+
+using zk::SysColor;
+using zk::SystemColor;
+
+TZKGridDelegate::TZKGridDelegate(TZKCustomGrid &grid)
+    : QStyledItemDelegate(&grid)
+    , m_grid(grid)
+{
+}
+
+void TZKGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    m_grid.paintCell(*painter, option.rect, index);
+}
+
+bool TZKGridDelegate::editorEvent(QEvent *, QAbstractItemModel *, const QStyleOptionViewItem &, const QModelIndex &)
+{
+    return false;
+}
+
+TCellLook ResolveDataCellLook(const TCellInputs &cell, const TGetCellTextStyle &textStyle)
+{
+    TCellLook look;
+    look.text = cell.text;
+    look.brush = cell.columnColor.isValid() ? cell.columnColor : cell.gridColor;
+    look.fontColor = cell.fontColor.isValid() ? cell.fontColor : SystemColor(SysColor::WindowText);
+    if (cell.highlighted) {
+        look.brush = SystemColor(SysColor::Highlight);
+        look.fontColor = SystemColor(SysColor::HighlightText);
+    }
+    if (cell.markedBar) {
+        look.brush = SystemColor(SysColor::Light3D);
+        look.fontColor = Qt::black;
+    }
+    if (textStyle) {
+        QString text = look.text;
+        QColor color = look.fontColor;
+        textStyle(cell.fieldName, text, color);
+        if (color != look.fontColor) {
+            look.bold = true;
+            look.brush = SystemColor(SysColor::Light3D);
+            look.fontColor = color;
+        }
+        look.text = text;
+    }
+    if (!cell.enabled)
+        look.fontColor = SystemColor(SysColor::GrayText);
+    if (cell.frozen) {
+        look.brush = cell.gridColor;
+        look.fontColor = Qt::black;
+    }
+    return look;
+}
+
+void WriteCellText(QPainter &painter, const QRect &rect, const QString &text, Qt::Alignment alignment, int margin)
+{
+    if (text.isEmpty())
+        return;
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int width = metrics.horizontalAdvance(text);
+    int x = rect.left() + margin;
+    if (alignment & Qt::AlignRight)
+        x = rect.right() + 1 - width - 3;
+    else if (alignment & Qt::AlignHCenter)
+        x = rect.left() + rect.width() / 2 - width / 2;
+    const int y = rect.top() + rect.height() / 2 - metrics.height() / 2;
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+    painter.restore();
+}
+
+QRect CheckBoxRect(const QRect &cell)
+{
+    constexpr int kSide = 13;
+    return QRect(cell.left() + (cell.width() - kSide) / 2, cell.top() + (cell.height() - kSide) / 2, kSide, kSide);
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <QColor>
+#include <QStyledItemDelegate>
+#include <functional>
+
+class TZKCustomGrid;
+
+// Hands every cell of a grid's view to the grid's own painting.
+class TZKGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit TZKGridDelegate(TZKCustomGrid &grid);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The grid paints its Yes/No cells itself; a click does not toggle them.
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+private:
+    TZKCustomGrid &m_grid;
+};
+
+// What decides the look of one data cell of the data grid.
+struct TCellInputs {
+    QString fieldName;
+    QString text;
+    QColor gridColor;   // the grid's background
+    QColor columnColor; // invalid: the grid's
+    QColor fontColor;   // the column's font colour
+    bool frozen = false;
+    bool highlighted = false;
+    bool markedBar = false; // in the selection list, with selected-bar painting
+    bool enabled = true;
+};
+
+struct TCellLook {
+    QColor brush;
+    QColor fontColor;
+    bool bold = false;
+    QString text;
+};
+
+// Offered the field name, the text and the font colour; may change both.
+using TGetCellTextStyle = std::function<void(const QString &fieldName, QString &text, QColor &color)>;
+
+// The data grid's rules for a cell's background, text colour and weight:
+// highlight, selected bar, the text-style handler (a changed colour makes
+// bold text on the 3D-light colour), disabled text, and frozen columns that
+// are always black text on the grid's colour.
+TCellLook ResolveDataCellLook(const TCellInputs &cell, const TGetCellTextStyle &textStyle);
+
+// Writes one line of text in a cell, clipped to it and centred vertically:
+// left aligned after the margin, right aligned 3 pixels from the right edge,
+// or centred.
+void WriteCellText(QPainter &painter, const QRect &rect, const QString &text, Qt::Alignment alignment, int margin = 1);
+
+// The 13 x 13 square of a Yes/No cell, centred in the cell.
+QRect CheckBoxRect(const QRect &cell);

@@ -1,0 +1,179 @@
+#include "ZKTitleHeader.h"
+
+#include "ZKDBGrid.h"
+#include "ZKTitleTree.h"
+#include "zk/controls/SystemColors.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+using zk::SysColor;
+using zk::SystemColor;
+
+namespace {
+
+// A one-pixel raised edge inside the rectangle.
+void RaisedInnerEdge(QPainter &painter, const QRect &rect, bool leftSide = true)
+{
+    painter.save();
+    painter.setPen(SystemColor(SysColor::BtnHighlight));
+    painter.drawLine(rect.topLeft(), rect.topRight());
+    if (leftSide)
+        painter.drawLine(rect.topLeft(), rect.bottomLeft());
+    painter.setPen(SystemColor(SysColor::BtnShadow));
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.restore();
+}
+
+} // namespace
+
+TZKTitleHeader::TZKTitleHeader(TZKDBGrid &grid, bool frozenPart, QWidget *parent)
+    : QHeaderView(Qt::Horizontal, parent)
+    , m_grid(grid)
+    , m_frozenPart(frozenPart)
+{
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    setMinimumSectionSize(0);
+}
+
+QSize TZKTitleHeader::sizeHint() const
+{
+    QSize size = QHeaderView::sizeHint();
+    if (m_grid.TitleHeight() > 0)
+        size.setHeight(m_grid.TitleHeight());
+    return size;
+}
+
+void TZKTitleHeader::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), m_grid.Color());
+    // Each band is drawn once per paint, however many of its columns are repainted.
+    std::function<void(const THeadTreeNode &)> clearMarks = [&](const THeadTreeNode &node) {
+        const_cast<THeadTreeNode &>(node).Drawn = false;
+        for (const THeadTreeNode *child : node.children())
+            clearMarks(*child);
+    };
+    clearMarks(m_grid.TitleRoot());
+
+    const int height = viewport()->height();
+    for (int visual = 0; visual < count(); ++visual) {
+        const int logical = logicalIndex(visual);
+        if (isSectionHidden(logical))
+            continue;
+        const int x = sectionViewportPosition(logical);
+        const int width = sectionSize(logical);
+        if (x + width < 0 || x > viewport()->width())
+            continue;
+        const THeadTreeNode *leaf = m_grid.TitleLeaf(logical);
+        const int leafHeight = leaf ? std::min(height, leaf->Height) : height;
+        const QRect cell(x, height - leafHeight, width, leafHeight);
+        const QString fallback = model() ? model()->headerData(logical, Qt::Horizontal).toString() : QString();
+        paintLeaf(painter, cell, leaf, fallback);
+
+        // The bands above the cell, from its own band up.
+        int bottom = cell.top() - 1;
+        for (const THeadTreeNode *band = leaf ? leaf->Host : nullptr; band && band->Host; band = band->Host) {
+            if (band->Drawn) {
+                bottom -= band->Height;
+                continue;
+            }
+            bottom = paintBand(painter, *band, bottom).top() - 1;
+            const_cast<THeadTreeNode *>(band)->Drawn = true;
+        }
+    }
+}
+
+void TZKTitleHeader::paintLeaf(QPainter &painter, const QRect &cell, const THeadTreeNode *leaf, const QString &fallback)
+{
+    const TZKDBGridOptions options = m_grid.Options();
+    const bool colLines = options.testFlag(TZKDBGridOption::dgColLines);
+    const bool rowLines = options.testFlag(TZKDBGridOption::dgRowLines);
+    const QRect inner = cell.adjusted(0, 0, colLines ? -1 : 0, rowLines ? -1 : 0);
+    painter.fillRect(inner, m_grid.FixedColor());
+    painter.setFont(m_grid.TitleFont());
+    painter.setPen(SystemColor(SysColor::BtnText));
+    painter.drawText(inner.adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextWordWrap, leaf ? leaf->Text : fallback);
+    if (!options.testFlag(TZKDBGridOption::dgReceiptMode))
+        RaisedInnerEdge(painter, inner);
+    painter.setPen(m_grid.LineColor());
+    if (colLines)
+        painter.drawLine(cell.topRight(), cell.bottomRight());
+    if (rowLines)
+        painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+}
+
+std::pair<int, int> TZKTitleHeader::bandExtent(const THeadTreeNode &band) const
+{
+    int left = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
+    for (const THeadTreeNode *leaf : band.leaves()) {
+        const int logical = int(m_grid.m_titleLeaves.indexOf(const_cast<THeadTreeNode *>(leaf)));
+        if (logical < 0 || logical >= count() || isSectionHidden(logical))
+            continue;
+        const int x = sectionViewportPosition(logical);
+        left = std::min(left, x);
+        right = std::max(right, x + sectionSize(logical));
+    }
+    return {left, right};
+}
+
+QRect TZKTitleHeader::paintBand(QPainter &painter, const THeadTreeNode &band, int bottom)
+{
+    const TZKDBGridOptions options = m_grid.Options();
+    const auto [left, right] = bandExtent(band);
+    const QRect rect(QPoint(left, bottom - band.Height + 1), QPoint(right - 1, bottom));
+    if (left >= right)
+        return rect;
+    // Where the frozen columns cover the scrolling part, the band is painted
+    // from their edge on, so that its text stays in sight.
+    const int visibleLeft = m_frozenPart ? 0 : m_grid.frozenWidth();
+    const bool cut = rect.left() < visibleLeft;
+    QRect area = rect;
+    if (cut)
+        area.setLeft(visibleLeft);
+    if (area.width() <= 0)
+        return rect;
+    const bool colLines = options.testFlag(TZKDBGridOption::dgColLines);
+    const bool rowLines = options.testFlag(TZKDBGridOption::dgRowLines);
+    const bool receipt = options.testFlag(TZKDBGridOption::dgReceiptMode);
+    const QRect inner = area.adjusted(0, 0, colLines ? -1 : 0, -1);
+
+    painter.fillRect(inner, m_grid.FixedColor());
+    painter.setFont(m_grid.TitleFont());
+    painter.setPen(SystemColor(SysColor::BtnText));
+    const int margin = cut ? 0 : 1;
+    painter.drawText(inner.adjusted(margin, 0, -margin, 0), Qt::AlignCenter, band.Text);
+    if (colLines && rowLines && !receipt)
+        RaisedInnerEdge(painter, inner, !cut);
+    painter.setPen(receipt ? m_grid.LineColor() : QColor(Qt::black));
+    painter.drawLine(area.bottomLeft(), area.bottomRight());
+    if (colLines) {
+        painter.setPen(m_grid.LineColor());
+        painter.drawLine(area.topRight(), area.bottomRight());
+    }
+    return rect;
+}
+
+void TZKTitleHeader::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        m_grid.m_rightInTitle = true;
+        event->accept();
+        return;
+    }
+    QHeaderView::mousePressEvent(event);
+}
+
+void TZKTitleHeader::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton && m_grid.m_rightInTitle) {
+        m_grid.m_rightInTitle = false;
+        Q_EMIT m_grid.TitleMenuRequested(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    QHeaderView::mouseReleaseEvent(event);
+}
