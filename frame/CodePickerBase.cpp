@@ -79,12 +79,9 @@ TFrmFindCode::TFrmFindCode(QWidget *parent)
 void TFrmFindCode::InitForm()
 {
     TFrmBaseD::InitForm();
-    for (QWidget *area : {static_cast<QWidget *>(this), static_cast<QWidget *>(Panel2), static_cast<QWidget *>(ToolBar1)}) {
-        area->setAutoFillBackground(true);
-        QPalette colours = area->palette();
-        colours.setColor(QPalette::Window, kDialogColor);
-        area->setPalette(colours);
-    }
+    ColourBackground(this, kDialogColor);
+    ColourBackground(Panel2, kDialogColor);
+    ColourBackground(ToolBar1, kDialogColor);
     SearchMode = 0;
 }
 

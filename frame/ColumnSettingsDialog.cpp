@@ -70,12 +70,8 @@ TFrmSetInterface::TFrmSetInterface(const QString &layoutCode, QWidget *parent)
 void TFrmSetInterface::InitForm()
 {
     TFrmBaseD::InitForm();
-    for (QWidget *area : {static_cast<QWidget *>(this), static_cast<QWidget *>(Panel1)}) {
-        area->setAutoFillBackground(true);
-        QPalette colours = area->palette();
-        colours.setColor(QPalette::Window, kDialogColor);
-        area->setPalette(colours);
-    }
+    ColourBackground(this, kDialogColor);
+    ColourBackground(Panel1, kDialogColor);
     m_rows = GridLayoutStore(DMData->ADOConnection1()).columns(m_layoutCode, false);
     DBGridEh1->setRowCount(int(m_rows.size()));
     for (int row = 0; row < m_rows.size(); ++row) {

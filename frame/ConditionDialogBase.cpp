@@ -43,12 +43,8 @@ TFrmBaseCond::TFrmBaseCond(QWidget *parent)
 void TFrmBaseCond::InitForm()
 {
     TFrmBaseD::InitForm();
-    for (QWidget *area : {static_cast<QWidget *>(this), static_cast<QWidget *>(Panel1)}) {
-        area->setAutoFillBackground(true);
-        QPalette colours = area->palette();
-        colours.setColor(QPalette::Window, kDialogColor);
-        area->setPalette(colours);
-    }
+    ColourBackground(this, kDialogColor);
+    ColourBackground(Panel1, kDialogColor);
 }
 
 void TFrmBaseCond::BtConfirmClick()

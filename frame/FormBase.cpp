@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -18,6 +19,22 @@ QFont WindowFont()
 }
 
 } // namespace
+
+void ColourBackground(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void SetToolBarControlVisible(QToolBar *bar, QWidget *control, bool visible)
+{
+    for (QAction *action : bar->actions()) {
+        if (bar->widgetForAction(action) == control)
+            action->setVisible(visible);
+    }
+}
 
 TFrmBaseD::TFrmBaseD(QWidget *parent) : QDialog(parent)
 {

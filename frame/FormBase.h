@@ -3,6 +3,13 @@
 
 class QPushButton;
 class QFrame;
+class QToolBar;
+
+// Fills a window or panel with one of the fixed colours of the frame windows.
+void ColourBackground(QWidget *widget, const QColor &colour);
+// Shows or hides a control placed on a tool bar (the bar shows it through an
+// action, so hiding the control itself is not enough).
+void SetToolBarControlVisible(QToolBar *bar, QWidget *control, bool visible);
 
 // The base of the application's windows: InitForm runs every time the program
 // shows the window (not when a minimised window is restored), and Esc that

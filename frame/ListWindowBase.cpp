@@ -28,10 +28,7 @@ QFrame *panel(QWidget *parent, const QString &name)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    frame->setAutoFillBackground(true);
-    QPalette colours = frame->palette();
-    colours.setColor(QPalette::Window, kPanelColor);
-    frame->setPalette(colours);
+    ColourBackground(frame, kPanelColor);
     return frame;
 }
 
@@ -71,12 +68,9 @@ TMDIBaseData::TMDIBaseData(QWidget *parent)
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ToolBar1->setAutoFillBackground(true);
-    QPalette barColours = ToolBar1->palette();
-    barColours.setColor(QPalette::Window, kToolBarColor);
-    ToolBar1->setPalette(barColours);
+    ColourBackground(ToolBar1, kToolBarColor);
     BtHelp = addButton(QStringLiteral("BtHelp"), QStringLiteral(" 帮助(F1)"), QString(), {});
-    BtHelp->setVisible(false);
+    SetToolBarControlVisible(ToolBar1, BtHelp, false);
     BtAdd = addButton(QStringLiteral("BtAdd"), QStringLiteral(" 新增(&A)"), QStringLiteral("新增记录,快捷键[Alt+A]"), {});
     BtEdit = addButton(QStringLiteral("BtEdit"), QStringLiteral(" 修改(&M)"), QStringLiteral("修改当前记录,快捷键[Alt+M]"), {});
     BtDelete = addButton(QStringLiteral("BtDelete"), QStringLiteral(" 删除(&D)"), QStringLiteral("删除当前记录,快捷键[Alt+D]"), {});

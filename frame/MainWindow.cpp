@@ -117,14 +117,6 @@ QRect DiagramButtonRect(int row, int column)
                  kDiagramButton.height());
 }
 
-void ColourBackground(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 // Shows the hourglass while it lives.
 class WaitCursor {
 public:

@@ -24,14 +24,6 @@ namespace {
 const QColor kPanelColor(255, 242, 222);
 const QColor kToolBarColor(157, 231, 255);
 
-void paint(QWidget *area, const QColor &colour)
-{
-    area->setAutoFillBackground(true);
-    QPalette colours = area->palette();
-    colours.setColor(QPalette::Window, colour);
-    area->setPalette(colours);
-}
-
 } // namespace
 
 TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
@@ -65,7 +57,7 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
     BtInterface = button(QStringLiteral("BtInterface"), QStringLiteral(" 界面(&I) "), QStringLiteral("界面显示控制及保存,,快捷键[Alt+I]"));
     BtExit = button(QStringLiteral("BtExit"), QStringLiteral(" 关闭(&E) "), QStringLiteral("关闭本窗口,快捷键[Alt+E]"));
     BtHelp = button(QStringLiteral("BtHelp"), QStringLiteral(" 帮助(&H) "), QStringLiteral("显示当前帮助,快捷键[Alt+H]"));
-    BtHelp->setVisible(false);
+    SetToolBarControlVisible(ToolBar1, BtHelp, false);
 
     PopupMenu2 = new QMenu(this);
     for (const auto &[name, caption] : {std::pair{"N1", "打印报表"}, std::pair{"N4", "打印预览"}, std::pair{"N7", "导出Excel"}}) {
@@ -121,9 +113,9 @@ TMDIBaseQuery::~TMDIBaseQuery() = default;
 void TMDIBaseQuery::InitForm()
 {
     TFrmBaseD::InitForm();
-    paint(Panel1, kPanelColor);
-    paint(Panel2, kPanelColor);
-    paint(ToolBar1, kToolBarColor);
+    ColourBackground(Panel1, kPanelColor);
+    ColourBackground(Panel2, kPanelColor);
+    ColourBackground(ToolBar1, kToolBarColor);
     const auto code = GridLayoutStore(DMData->ADOConnection1()).layoutCodeOf(objectName());
     if (!code)
         return;

@@ -54,12 +54,8 @@ TFrmBaseDataEdit::TFrmBaseDataEdit(QWidget *parent)
 void TFrmBaseDataEdit::InitForm()
 {
     TFrmBaseD::InitForm();
-    for (QWidget *area : {static_cast<QWidget *>(this), static_cast<QWidget *>(Panel1)}) {
-        area->setAutoFillBackground(true);
-        QPalette colours = area->palette();
-        colours.setColor(QPalette::Window, kRecordColor);
-        area->setPalette(colours);
-    }
+    ColourBackground(this, kRecordColor);
+    ColourBackground(Panel1, kRecordColor);
 }
 
 void TFrmBaseDataEdit::FormShow()

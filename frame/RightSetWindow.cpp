@@ -21,14 +21,14 @@ namespace {
 
 enum Tab { kBasic, kLending, kBookReports, kMagzReports, kSystem };
 
-struct RightBoxSpec {
+struct RightBoxEntry {
     int right;
     const char16_t *name;
     const char16_t *caption;
     Tab tab;
 };
 
-const RightBoxSpec kRightBoxes[] = {
+const RightBoxEntry kRightBoxes[] = {
     {0, u"ChkBook", u"图书编目", kBasic},
     {1, u"ChkBookSort", u"图书类别", kBasic},
     {2, u"ChkBookword", u"图书词库", kBasic},
@@ -108,13 +108,13 @@ TFrmRightSet::TFrmRightSet(QWidget *parent) : TFrmBaseD(parent)
     }
     for (int right = 0; right < OperatorRights::kCount; ++right)
         m_boxes << nullptr;
-    for (const RightBoxSpec &spec : kRightBoxes) {
-        QGridLayout *layout = tabLayouts[spec.tab];
-        auto *box = new QCheckBox(QString::fromUtf16(spec.caption), m_pages->widget(spec.tab));
-        box->setObjectName(QString::fromUtf16(spec.name));
+    for (const RightBoxEntry &entry : kRightBoxes) {
+        QGridLayout *layout = tabLayouts[entry.tab];
+        auto *box = new QCheckBox(QString::fromUtf16(entry.caption), m_pages->widget(entry.tab));
+        box->setObjectName(QString::fromUtf16(entry.name));
         const int index = layout->count();
         layout->addWidget(box, index / 2, index % 2);
-        m_boxes[spec.right] = box;
+        m_boxes[entry.right] = box;
     }
     for (QGridLayout *layout : tabLayouts)
         layout->setRowStretch(layout->rowCount(), 1);

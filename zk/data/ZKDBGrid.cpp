@@ -92,7 +92,14 @@ TZKDBGrid::TZKDBGrid(QWidget *parent)
     LayoutChanged();
 }
 
-TZKDBGrid::~TZKDBGrid() = default;
+TZKDBGrid::~TZKDBGrid()
+{
+    // The views let go of the model while the columns it reads still exist.
+    delete m_frozen;
+    m_frozen = nullptr;
+    setModel(nullptr);
+    delete m_model;
+}
 
 void TZKDBGrid::setDataSource(data::DataSet *dataSet)
 {
@@ -104,6 +111,8 @@ void TZKDBGrid::setDataSource(data::DataSet *dataSet)
     auto *old = m_model;
     m_model = dataSet ? new GridModel(dataSet, *this) : nullptr;
     setModel(m_model);
+    if (m_frozen)
+        m_frozen->follow();
     delete old;
     if (dataSet) {
         connect(dataSet, &data::DataSet::currentChanged, this, &TZKDBGrid::followDataSet);
@@ -213,7 +222,8 @@ void TZKDBGrid::layoutTitles()
 
 void TZKDBGrid::layoutFrozen()
 {
-    m_frozen->follow();
+    if (m_frozen)
+        m_frozen->follow();
     updateGeometries();
 }
 
@@ -248,7 +258,7 @@ void TZKDBGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 
 void TZKDBGrid::setOptions(TZKDBGridOptions options)
 {
-    if (!options.testFlag(TZKDBGridOption::dgMultiSelect)) {
+    if (m_options.testFlag(TZKDBGridOption::dgMultiSelect) && !options.testFlag(TZKDBGridOption::dgMultiSelect)) {
         m_selected.Clear();
         m_selecting = false;
     }
@@ -403,7 +413,8 @@ void TZKDBGrid::ToggleRowSelected(int row)
         m_selected.Insert(id);
     viewport()->update();
     m_indicator->viewport()->update();
-    m_frozen->viewport()->update();
+    if (m_frozen)
+        m_frozen->viewport()->update();
 }
 
 void TZKDBGrid::followDataSet(int row)
@@ -491,7 +502,7 @@ void TZKDBGrid::sectionResized(int logical, int, int newSize)
         return;
     if (TZKColumn *column = columnAtView(logical))
         column->Width = newSize;
-    if (logical < m_frozenShown) {
+    if (logical < m_frozenShown && m_frozen) {
         m_frozen->follow();
         updateGeometries();
     }

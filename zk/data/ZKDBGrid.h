@@ -110,6 +110,9 @@ public:
     void ToggleRowSelected(int row);
     bool RowSelected(int row) const;
 
+    // Whether the cell editor is open.
+    bool EditorMode() const { return state() == QAbstractItemView::EditingState; }
+
     // Whether Ctrl+F may look for a value in the current column: there is a
     // field and it is no date or time.
     bool CanLocateSelectedField() const;

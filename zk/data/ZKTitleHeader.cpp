@@ -107,17 +107,17 @@ void TZKTitleHeader::paintLeaf(QPainter &painter, const QRect &cell, const THead
 
 std::pair<int, int> TZKTitleHeader::bandExtent(const THeadTreeNode &band) const
 {
-    int left = std::numeric_limits<int>::max();
-    int right = std::numeric_limits<int>::min();
-    for (const THeadTreeNode *leaf : band.leaves()) {
-        const int logical = int(m_grid.m_titleLeaves.indexOf(const_cast<THeadTreeNode *>(leaf)));
-        if (logical < 0 || logical >= count() || isSectionHidden(logical))
-            continue;
-        const int x = sectionViewportPosition(logical);
-        left = std::min(left, x);
-        right = std::max(right, x + sectionSize(logical));
-    }
-    return {left, right};
+    // A band covers neighbouring columns: it starts at its first column and
+    // is as wide as all of them, also where this header shows only some.
+    const QList<const THeadTreeNode *> leaves = band.leaves();
+    const int first = int(m_grid.m_titleLeaves.indexOf(const_cast<THeadTreeNode *>(leaves.first())));
+    if (first < 0 || first >= count())
+        return {0, 0};
+    int width = 0;
+    for (const THeadTreeNode *leaf : leaves)
+        width += m_grid.columnWidth(int(m_grid.m_titleLeaves.indexOf(const_cast<THeadTreeNode *>(leaf))));
+    const int left = isSectionHidden(first) ? -width : sectionViewportPosition(first);
+    return {left, left + width};
 }
 
 QRect TZKTitleHeader::paintBand(QPainter &painter, const THeadTreeNode &band, int bottom)
@@ -127,9 +127,11 @@ QRect TZKTitleHeader::paintBand(QPainter &painter, const THeadTreeNode &band, in
     const QRect rect(QPoint(left, bottom - band.Height + 1), QPoint(right - 1, bottom));
     if (left >= right)
         return rect;
-    // Where the frozen columns cover the scrolling part, the band is painted
-    // from their edge on, so that its text stays in sight.
-    const int visibleLeft = m_frozenPart ? 0 : m_grid.frozenWidth();
+    // A band of scrolling columns that slides beneath the frozen ones is
+    // painted from their edge on, so that its text stays in sight. A band that
+    // begins in the frozen columns continues beneath them as one band.
+    const int firstColumn = int(m_grid.m_titleLeaves.indexOf(const_cast<THeadTreeNode *>(band.leaves().first())));
+    const int visibleLeft = m_frozenPart || firstColumn < m_grid.frozenViewColumns() ? 0 : m_grid.frozenWidth();
     const bool cut = rect.left() < visibleLeft;
     QRect area = rect;
     if (cut)

@@ -67,7 +67,7 @@ private Q_SLOTS:
     {
         THeadTreeNode root(u"根接点"_qs, 0, 10);
         const QList<THeadTreeNode *> leaves
-            = BuildTitleTree(root, Columns({u"A_B_x"_qs, u"A_B_y"_qs, u"A_z"_qs, u"书名"_qs}), 20);
+            = BuildTitleTree(root, Columns({u"A_B_x"_qs, u"A_B_y"_qs, u"A_z"_qs, u"Title"_qs}), 20);
         const QFontMetrics metrics{QFont()};
         const int total = MeasureTitleTree(root, metrics);
         const int line = metrics.height() + 5;

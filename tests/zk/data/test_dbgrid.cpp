@@ -1,0 +1,497 @@
+#include "ProgramFixture.h"
+#include "ScriptedPrompter.h"
+#include "dataset/QueryDataSet.h"
+#include "db/LibraryDatabase.h"
+#include "zk/controls/SystemColors.h"
+#include "zk/data/ZKDBGrid.h"
+
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using data::FieldType;
+using zk::SysColor;
+using zk::SystemColor;
+
+namespace {
+
+// Rows held in memory with ids 1..n; deletes are recorded, not written.
+class MemorySet final : public data::DataSet {
+public:
+    MemorySet(const QList<data::Field> &fields, const QList<QVariantList> &rows)
+    {
+        startLoading(fields);
+        qint64 id = 0;
+        for (const QVariantList &row : rows)
+            loadRow(row, ++id);
+        finishLoading();
+    }
+    QList<qint64> deleted;
+
+protected:
+    void writeDelete(int slot) override
+    {
+        Q_UNUSED(slot)
+        deleted << bookmark();
+    }
+};
+
+std::unique_ptr<MemorySet> Letters(int columns, int rows)
+{
+    QList<data::Field> fields;
+    for (int c = 0; c < columns; ++c)
+        fields << data::Field{QStringLiteral("F%1").arg(c), FieldType::String, 20, false};
+    QList<QVariantList> values;
+    for (int r = 0; r < rows; ++r) {
+        QVariantList row;
+        for (int c = 0; c < columns; ++c)
+            row << QStringLiteral("%1%2").arg(QChar(u'a' + c)).arg(r);
+        values << row;
+    }
+    return std::make_unique<MemorySet>(fields, values);
+}
+
+// A grid on the data set, shown and focused, with a column per field.
+std::unique_ptr<TZKDBGrid> ShownGrid(data::DataSet &set, const QSize &size = QSize(400, 300))
+{
+    auto grid = std::make_unique<TZKDBGrid>();
+    grid->setDataSource(&set);
+    grid->RebuildColumnsFromFields();
+    grid->resize(size);
+    grid->show();
+    grid->activateWindow();
+    grid->setFocus();
+    if (!QTest::qWaitForWindowExposed(grid.get()))
+        return nullptr;
+    return grid;
+}
+
+} // namespace
+
+class TestDBGrid : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFixture> m_program;
+    std::unique_ptr<db::Connection> m_db;
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        m_db.reset();
+        m_program.reset();
+    }
+
+    void plusNeverReachesTheCells()
+    {
+        auto set = Letters(2, 3);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        QVERIFY(grid->editTriggers() != QAbstractItemView::NoEditTriggers);
+        QTest::keyClick(grid.get(), Qt::Key_Plus);
+        QVERIFY(!grid->EditorMode());
+        QCOMPARE(grid->SelectedRows().Count(), 0);
+        QCOMPARE(set->state(), data::DataSet::State::Browse);
+
+        // The pad's "+" marks the current record, and again unmarks it.
+        QTest::keyClick(grid.get(), Qt::Key_Plus, Qt::KeypadModifier);
+        QVERIFY(!grid->EditorMode());
+        QVERIFY(grid->CurrentRowSelected());
+        QTest::keyClick(grid.get(), Qt::Key_Plus, Qt::KeypadModifier);
+        QVERIFY(!grid->CurrentRowSelected());
+
+        // Any other character opens the editor with it.
+        QTest::keyClick(grid.get(), Qt::Key_X);
+        QVERIFY(grid->EditorMode());
+    }
+
+    void deleteRemovesExactlyTheMarkedRecordsAfterASort()
+    {
+        m_program = std::make_unique<ProgramFixture>();
+        m_db = db::openLibraryDatabase(m_program->databasePath());
+        const QStringList names{u"戊"_qs, u"甲"_qs, u"丁"_qs, u"乙"_qs, u"丙"_qs};
+        for (int i = 0; i < names.size(); ++i)
+            m_db->exec(u"INSERT INTO Bookinfo (Code, Name) VALUES (?, ?)"_qs, {QStringLiteral("B%1").arg(i + 1), names.at(i)});
+        data::QueryDataSet books(*m_db);
+        books.setSql(u"SELECT Id, Code, Name FROM Bookinfo ORDER BY Code"_qs);
+        books.setUpdateTable(u"Bookinfo"_qs);
+        books.open();
+        auto grid = ShownGrid(books);
+        QVERIFY(grid);
+        grid->setOptions(grid->Options() | TZKDBGridOption::dgMultiSelect);
+
+        // Mark B2 and B4 in one order, then sort so that every position changes.
+        books.sort(u"Code"_qs, Qt::DescendingOrder);
+        for (const QString &code : {u"B2"_qs, u"B4"_qs}) {
+            QVERIFY(books.locate(u"Code"_qs, code));
+            grid->setCurrentRowSelected(true);
+        }
+        books.sort(u"Name"_qs);
+        QCOMPARE(grid->SelectedRows().Count(), 2);
+
+        ScriptedPrompter prompter;
+        prompter.answerNext(QMessageBox::Ok);
+        QTest::keyClick(grid.get(), Qt::Key_Delete);
+        QCOMPARE(prompter.messages().size(), 1);
+        QCOMPARE(prompter.messages().first().caption, u"询问"_qs);
+        QCOMPARE(prompter.lastText(), u"您是否确定删除?"_qs);
+        QCOMPARE(grid->SelectedRows().Count(), 0);
+
+        QStringList left;
+        QSqlQuery rows = m_db->query(u"SELECT Code FROM Bookinfo ORDER BY Code"_qs);
+        while (rows.next())
+            left << rows.value(0).toString();
+        QCOMPARE(left, (QStringList{u"B1"_qs, u"B3"_qs, u"B5"_qs}));
+        QCOMPARE(books.recordCount(), 3);
+    }
+
+    void cancelledDeleteDeletesNothing_data()
+    {
+        QTest::addColumn<int>("marked");
+        QTest::newRow("current record") << 0;
+        QTest::newRow("two marked records") << 2;
+    }
+    void cancelledDeleteDeletesNothing()
+    {
+        QFETCH(int, marked);
+        auto set = Letters(2, 4);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        for (int row = 0; row < marked; ++row)
+            grid->ToggleRowSelected(row + 1);
+        ScriptedPrompter prompter; // answers with the default button, Cancel
+        QTest::keyClick(grid.get(), Qt::Key_Delete);
+        QCOMPARE(prompter.messages().size(), 1);
+        QCOMPARE(prompter.messages().first().defaultButton, QMessageBox::Cancel);
+        QVERIFY(set->deleted.isEmpty());
+        QCOMPARE(set->recordCount(), 4);
+        QCOMPARE(grid->SelectedRows().Count(), marked);
+
+        // Without the option nothing is asked.
+        grid->setOptions(grid->Options() & ~TZKDBGridOptions(TZKDBGridOption::dgConfirmDelete));
+        QTest::keyClick(grid.get(), Qt::Key_Delete);
+        QCOMPARE(prompter.messages().size(), 1);
+        QCOMPARE(set->deleted.size(), marked == 0 ? 1 : marked);
+    }
+
+    void downOnTheLastRecord_data()
+    {
+        QTest::addColumn<bool>("allowAdd");
+        QTest::newRow("without dgAllowAdd") << false;
+        QTest::newRow("with dgAllowAdd") << true;
+    }
+    void downOnTheLastRecord()
+    {
+        QFETCH(bool, allowAdd);
+        auto set = Letters(3, 3);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        if (allowAdd)
+            grid->setOptions(grid->Options() | TZKDBGridOption::dgAllowAdd);
+        set->last();
+        QTest::keyClick(grid.get(), Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().column(), 1);
+        QSignalSpy entered(grid.get(), &TZKDBGrid::ColEnter);
+
+        QTest::keyClick(grid.get(), Qt::Key_Down);
+        QCOMPARE(set->recordCount(), allowAdd ? 4 : 3);
+        QCOMPARE(set->state(), allowAdd ? data::DataSet::State::Insert : data::DataSet::State::Browse);
+        QCOMPARE(grid->currentIndex().column(), 0);
+        QCOMPARE(grid->currentIndex().row(), set->recNo());
+        QVERIFY(entered.count() >= 1);
+
+        // A second Down on the untouched new record adds no further one.
+        QTest::keyClick(grid.get(), Qt::Key_Down);
+        QCOMPARE(set->recordCount(), allowAdd ? 4 : 3);
+        // Up leaves the untouched new record, which is dropped.
+        QTest::keyClick(grid.get(), Qt::Key_Up);
+        QCOMPARE(set->recordCount(), 3);
+        QCOMPARE(set->state(), data::DataSet::State::Browse);
+    }
+
+    void insertKeyNeedsAllowAdd()
+    {
+        auto set = Letters(2, 2);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        QTest::keyClick(grid.get(), Qt::Key_Insert);
+        QCOMPARE(set->recordCount(), 2);
+        grid->setOptions(grid->Options() | TZKDBGridOption::dgAllowAdd);
+        QTest::keyClick(grid.get(), Qt::Key_Insert);
+        QCOMPARE(set->recordCount(), 3);
+        QCOMPARE(set->state(), data::DataSet::State::Insert);
+    }
+
+    void indicatorClickTogglesTheMarkWithoutMoving()
+    {
+        auto set = Letters(2, 4);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        QHeaderView *indicator = grid->verticalHeader();
+        const QPoint third(5, indicator->sectionViewportPosition(2) + 3);
+        QTest::mouseClick(indicator->viewport(), Qt::LeftButton, {}, third);
+        QVERIFY(grid->RowSelected(2));
+        QCOMPARE(set->recNo(), 0);
+        QTest::mouseClick(indicator->viewport(), Qt::LeftButton, {}, third);
+        QVERIFY(!grid->RowSelected(2));
+    }
+
+    void refusedColumnExitKeepsTheCell()
+    {
+        auto set = Letters(3, 2);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        ScriptedPrompter prompter;
+        QString title;
+        QStringList texts;
+        prompter.onNextDialog([&](QDialog &dialog) {
+            title = dialog.windowTitle();
+            for (const QLabel *label : dialog.findChildren<QLabel *>())
+                texts << label->text();
+            return 0;
+        });
+        grid->setOnColExit([](bool &canExit, QString &err) {
+            canExit = false;
+            err = u"编号不能为空"_qs;
+        });
+        QTest::keyClick(grid.get(), Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().column(), 0);
+        QCOMPARE(title, u"提示"_qs);
+        QVERIFY(texts.contains(u"编号不能为空"_qs));
+
+        grid->setOnColExit({});
+        QTest::keyClick(grid.get(), Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().column(), 1);
+    }
+
+    void titleBandSpansItsColumns()
+    {
+        const QList<data::Field> fields{{u"Publisher"_qs, FieldType::String, 20, false},
+                                        {u"PubDate"_qs, FieldType::String, 20, false},
+                                        {u"Name"_qs, FieldType::String, 20, false}};
+        MemorySet set(fields, {{u"x"_qs, u"y"_qs, u"z"_qs}});
+        auto grid = ShownGrid(set);
+        QVERIFY(grid);
+        const QStringList captions{u"出版_社"_qs, u"出版_日期"_qs, u"书名"_qs};
+        for (int i = 0; i < captions.size(); ++i)
+            grid->Columns().Items(i)->Title.Caption = captions.at(i);
+        grid->setLineColor(Qt::red);
+        grid->Columns().Changed();
+
+        QHeaderView *header = grid->horizontalHeader();
+        QCOMPARE(header->height(), grid->TitleHeight());
+        const THeadTreeNode *company = grid->TitleLeaf(0);
+        QCOMPARE(company->Text, u"社"_qs);
+        QCOMPARE(company->Host->Text, u"出版"_qs);
+        QCOMPARE(grid->TitleLeaf(2)->Height, grid->TitleHeight());
+        QVERIFY(company->Height < grid->TitleHeight());
+
+        // The line between the first two columns stops at the band above them;
+        // the line after the second runs through the band's edge to the top.
+        const QImage image = header->viewport()->grab().toImage();
+        const int between = header->sectionViewportPosition(1) - 1;
+        const int after = header->sectionViewportPosition(2) - 1;
+        const int inBand = company->Host->Height / 2;
+        const int inLeaf = grid->TitleHeight() - company->Height / 2;
+        QCOMPARE(image.pixelColor(between, inLeaf), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(between, inBand), grid->FixedColor());
+        QCOMPARE(image.pixelColor(after, inBand), QColor(Qt::red));
+    }
+
+    void columnByFieldNameIgnoresCase()
+    {
+        TZKDBGrid grid;
+        TZKColumn *first = grid.Columns().Add();
+        first->FieldName = u"Name"_qs;
+        first->Title.Caption = u"书名"_qs;
+        TZKColumn *code = grid.Columns().Add();
+        code->FieldName = u"Code"_qs;
+        code->Title.Caption = u"Barcode"_qs;
+        QCOMPARE(ColumnByFieldName(grid, u"code"_qs), code);
+        QCOMPARE(ColumnByFieldName(grid, u"CODE"_qs), code);
+        QCOMPARE(ColumnByFieldName(grid, u"Cod"_qs), nullptr);
+        QCOMPARE(ColumnByTitleCaption(grid, u"BARCODE"_qs), code);
+        QCOMPARE(ColumnByTitleCaption(grid, u"书名"_qs), first);
+    }
+
+    void frozenColumnsStayInPlace_data()
+    {
+        QTest::addColumn<int>("hidden");
+        QTest::addColumn<QStringList>("frozenFields");
+        QTest::newRow("all visible") << -1 << QStringList{u"F0"_qs, u"F1"_qs};
+        QTest::newRow("second hidden") << 1 << QStringList{u"F0"_qs, u"F2"_qs};
+    }
+    void frozenColumnsStayInPlace()
+    {
+        QFETCH(int, hidden);
+        QFETCH(QStringList, frozenFields);
+        auto set = Letters(8, 3);
+        auto grid = ShownGrid(*set, QSize(300, 200));
+        QVERIFY(grid);
+        if (hidden >= 0) {
+            grid->Columns().Items(hidden)->Visible = false;
+            grid->Columns().Changed();
+        }
+        grid->setFrozenCols(2);
+        QCOMPARE(grid->frozenViewColumns(), 2);
+        QStringList shown;
+        for (int view = 0; view < grid->frozenViewColumns(); ++view)
+            shown << grid->columnAtView(view)->FieldName;
+        QCOMPARE(shown, frozenFields);
+
+        auto *frozen = grid->findChild<QTableView *>(u"FrozenColumns"_qs);
+        QVERIFY(frozen && frozen->isVisible());
+        const QRect before = frozen->geometry();
+        QVERIFY(!frozen->isColumnHidden(1) && frozen->isColumnHidden(2));
+
+        // The frozen columns never take the cursor.
+        QCOMPARE(grid->currentIndex().column(), 2);
+        QTest::keyClick(grid.get(), Qt::Key_Home);
+        QCOMPARE(grid->currentIndex().column(), 2);
+        QTest::keyClick(grid.get(), Qt::Key_Left);
+        QCOMPARE(grid->currentIndex().column(), 2);
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(frozen->model()->index(1, 0)).center());
+        QCOMPARE(set->recNo(), 1);
+        QCOMPARE(grid->currentIndex().column(), 2);
+
+        // Scrolling moves the other columns under them, not them.
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        QVERIFY(grid->horizontalScrollBar()->value() > 0);
+        QCOMPARE(frozen->geometry(), before);
+        QCOMPARE(frozen->columnViewportPosition(0), 0);
+        QCOMPARE(frozen->columnViewportPosition(1), grid->columnWidth(0));
+        QTest::keyClick(grid.get(), Qt::Key_End);
+        QVERIFY(grid->visualRect(grid->currentIndex()).left() >= before.width());
+    }
+
+    void frozenColumnsMustLeaveAColumnToScroll()
+    {
+        auto set = Letters(3, 1);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        try {
+            grid->setFrozenCols(3);
+            QFAIL("three frozen columns of three were taken");
+        } catch (const TZKGridError &error) {
+            QCOMPARE(QString::fromUtf8(error.what()), u"Fixed column count must be less than column count"_qs);
+        }
+        QCOMPARE(grid->FrozenCols(), 0);
+    }
+
+    void yesNoColumnShowsACheckBox()
+    {
+        const QList<data::Field> fields{{u"Name"_qs, FieldType::String, 20, false}, {u"IsPay"_qs, FieldType::Boolean, 0, false}};
+        MemorySet set(fields, {{u"甲"_qs, true}, {u"乙"_qs, false}});
+        auto grid = ShownGrid(set);
+        QVERIFY(grid);
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        const QImage image = grid->viewport()->grab().toImage();
+        auto box = [&](int row) { return CheckBoxRect(grid->visualRect(grid->model()->index(row, 1)).adjusted(0, 0, -1, -1)); };
+        auto blackInside = [&](const QRect &square) {
+            int count = 0;
+            for (int y = square.top() + 1; y < square.bottom(); ++y)
+                for (int x = square.left() + 1; x < square.right(); ++x)
+                    count += image.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
+            return count;
+        };
+        for (int row = 0; row < 2; ++row) {
+            const QRect square = box(row);
+            QCOMPARE(square.size(), QSize(13, 13));
+            QCOMPARE(image.pixelColor(square.topLeft()), SystemColor(SysColor::BtnShadow));
+            QCOMPARE(image.pixelColor(square.bottomRight()), SystemColor(SysColor::BtnShadow));
+        }
+        QVERIFY(blackInside(box(0)) > 10);
+        QCOMPARE(blackInside(box(1)), 0);
+    }
+
+    void cellTextStyle_data()
+    {
+        QTest::addColumn<QColor>("returnedColor");
+        QTest::addColumn<QString>("returnedText");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QColor>("brush");
+        QTest::addColumn<QColor>("fontColor");
+        const QColor window = SystemColor(SysColor::Window);
+        QTest::newRow("colour changed") << QColor(Qt::red) << u"12"_qs << true << SystemColor(SysColor::Light3D)
+                                        << QColor(Qt::red);
+        QTest::newRow("text changed") << QColor(Qt::black) << u"十二"_qs << false << window << QColor(Qt::black);
+    }
+    void cellTextStyle()
+    {
+        QFETCH(QColor, returnedColor);
+        QFETCH(QString, returnedText);
+        QFETCH(bool, bold);
+        QFETCH(QColor, brush);
+        QFETCH(QColor, fontColor);
+        TCellInputs cell;
+        cell.fieldName = u"Times"_qs;
+        cell.text = u"12"_qs;
+        cell.gridColor = SystemColor(SysColor::Window);
+        cell.fontColor = Qt::black;
+        QString offeredField;
+        const TCellLook look = ResolveDataCellLook(cell, [&](const QString &field, QString &text, QColor &color) {
+            offeredField = field;
+            text = returnedText;
+            color = returnedColor;
+        });
+        QCOMPARE(offeredField, u"Times"_qs);
+        QCOMPARE(look.text, returnedText);
+        QCOMPARE(look.bold, bold);
+        QCOMPARE(look.brush, brush);
+        QCOMPARE(look.fontColor, fontColor);
+    }
+
+    void frozenCellsAreNeverHighlighted()
+    {
+        TCellInputs cell;
+        cell.gridColor = QColor(250, 250, 240);
+        cell.columnColor = Qt::yellow;
+        cell.fontColor = Qt::blue;
+        cell.highlighted = true;
+        cell.frozen = true;
+        const TCellLook look = ResolveDataCellLook(cell, {});
+        QCOMPARE(look.brush, cell.gridColor);
+        QCOMPARE(look.fontColor, QColor(Qt::black));
+    }
+
+    void rowHeightFollowsTheFontBelow26_data()
+    {
+        QTest::addColumn<int>("designed");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("20 follows the font") << 20 << false;
+        QTest::newRow("40 is kept") << 40 << true;
+        QTest::newRow("new grid: 30") << 30 << true;
+    }
+    void rowHeightFollowsTheFontBelow26()
+    {
+        QFETCH(int, designed);
+        QFETCH(bool, kept);
+        TZKDBGrid grid;
+        QFont font = grid.font();
+        font.setPointSize(9);
+        grid.setFont(font);
+        grid.setDefaultRowHeight(designed);
+        const int byFont = std::max(20, QFontMetrics(font).height() + 3 + 1);
+        QCOMPARE(grid.DefaultRowHeight(), kept ? designed : byFont);
+    }
+
+    void focusAnnouncesTheKeys()
+    {
+        auto set = Letters(1, 1);
+        TZKDBGrid grid;
+        grid.setDataSource(set.get());
+        QSignalSpy hints(&grid, &TZKDBGrid::HotKeyHint);
+        grid.show();
+        grid.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        QTRY_VERIFY(!hints.isEmpty());
+        QCOMPARE(hints.last().first().toString(), u" [+键]: 选择当前记录  [CTRL键] + [F键]: 查找当前列 "_qs);
+    }
+};
+
+QTEST_MAIN(TestDBGrid)
+#include "test_dbgrid.moc"
