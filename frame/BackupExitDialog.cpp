@@ -27,10 +27,7 @@ TFrmBackupExit::TFrmBackupExit(QWidget *parent) : TFrmBaseD(parent)
     m_btBackup->setObjectName(QStringLiteral("BtBackup"));
     m_btExit = new QPushButton(QStringLiteral("直接退出"), this);
     m_btExit->setObjectName(QStringLiteral("BtExit"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_btBackup);
-    buttons->addWidget(m_btExit);
+    auto *buttons = ButtonRow({m_btBackup, m_btExit});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(buttons);

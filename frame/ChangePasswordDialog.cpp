@@ -50,16 +50,9 @@ TFrmChangePassword::TFrmChangePassword(QWidget *parent) : TFrmBaseD(parent)
     grid->addWidget(new QLabel(QStringLiteral("确认新密码:"), m_panel1), 2, 0);
     grid->addWidget(m_editNew1, 2, 1);
 
-    m_btSave = new QPushButton(QStringLiteral("确定"), this);
-    m_btSave->setObjectName(QStringLiteral("BtSave"));
-    m_btSave->setAutoDefault(false);
-    m_btClose = new QPushButton(QStringLiteral("取消"), this);
-    m_btClose->setObjectName(QStringLiteral("BtClose"));
-    m_btClose->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_btSave);
-    buttons->addWidget(m_btClose);
+    m_btSave = MakeButton(this, QStringLiteral("BtSave"), QStringLiteral("确定"));
+    m_btClose = MakeButton(this, QStringLiteral("BtClose"), QStringLiteral("取消"));
+    auto *buttons = ButtonRow({m_btSave, m_btClose});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_panel1);
     layout->addLayout(buttons);

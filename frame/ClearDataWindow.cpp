@@ -59,16 +59,9 @@ TFrmClearData::TFrmClearData(QWidget *parent) : TFrmBaseD(parent)
     m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     m_progressBar1->setRange(0, 100);
     m_progressBar1->hide();
-    m_bitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-    m_bitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    m_bitBtn1->setAutoDefault(false);
-    m_bitBtn2 = new QPushButton(QStringLiteral("取消"), this);
-    m_bitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    m_bitBtn2->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_bitBtn1);
-    buttons->addWidget(m_bitBtn2);
+    m_bitBtn1 = MakeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("确定"));
+    m_bitBtn2 = MakeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("取消"));
+    auto *buttons = ButtonRow({m_bitBtn1, m_bitBtn2});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("注意：  清理数据前请先备份数据。"), this));

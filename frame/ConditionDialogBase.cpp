@@ -20,17 +20,10 @@ TFrmBaseCond::TFrmBaseCond(QWidget *parent)
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
-    BtConfirm = new QPushButton(QStringLiteral("确定"), this);
-    BtConfirm->setObjectName(QStringLiteral("BtConfirm"));
-    BtConfirm->setDefault(true);
-    BtCancel = new QPushButton(QStringLiteral("取消"), this);
-    BtCancel->setObjectName(QStringLiteral("BtCancel"));
-    BtCancel->setAutoDefault(false);
+    BtConfirm = MakeButton(this, QStringLiteral("BtConfirm"), QStringLiteral("确定"), true);
+    BtCancel = MakeButton(this, QStringLiteral("BtCancel"), QStringLiteral("取消"));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BtConfirm);
-    buttons->addWidget(BtCancel);
+    auto *buttons = ButtonRow({BtConfirm, BtCancel});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
     layout->addWidget(Panel1, 1);

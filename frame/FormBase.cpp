@@ -28,6 +28,24 @@ void ColourBackground(QWidget *widget, const QColor &colour)
     widget->setAutoFillBackground(true);
 }
 
+QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption, bool isDefault)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setDefault(isDefault);
+    return button;
+}
+
+QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
 void SetToolBarControlVisible(QToolBar *bar, QWidget *control, bool visible)
 {
     for (QAction *action : bar->actions()) {

@@ -1,12 +1,18 @@
 #pragma once
 #include <QDialog>
 
+class QHBoxLayout;
 class QPushButton;
 class QFrame;
 class QToolBar;
 
 // Fills a window or panel with one of the fixed colours of the frame windows.
 void ColourBackground(QWidget *widget, const QColor &colour);
+// A push button with its form name and caption. Only the window's default
+// button answers Enter; the others never become default on focus.
+QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption, bool isDefault = false);
+// The buttons of a dialog in a row, aligned right.
+QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons);
 // Shows or hides a control placed on a tool bar (the bar shows it through an
 // action, so hiding the control itself is not enough).
 void SetToolBarControlVisible(QToolBar *bar, QWidget *control, bool visible);

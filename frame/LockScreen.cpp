@@ -1,5 +1,7 @@
 #include "LockScreen.h"
 
+#include "FormBase.h"
+
 #include "DataModule.h"
 #include "Globals.h"
 #include "OperatorAccounts.h"
@@ -25,20 +27,13 @@ TFrmKeyPassword::TFrmKeyPassword(QWidget *parent) : QDialog(parent)
     m_editPass = new QLineEdit(this);
     m_editPass->setObjectName(QStringLiteral("EditPass"));
     m_editPass->setEchoMode(QLineEdit::Password);
-    m_btOk = new QPushButton(QStringLiteral("重新进入"), this);
-    m_btOk->setObjectName(QStringLiteral("BtOK"));
-    m_btOk->setDefault(true);
-    m_btExit = new QPushButton(QStringLiteral("退出系统"), this);
-    m_btExit->setObjectName(QStringLiteral("BtExit"));
-    m_btExit->setAutoDefault(false);
+    m_btOk = MakeButton(this, QStringLiteral("BtOK"), QStringLiteral("重新进入"), true);
+    m_btExit = MakeButton(this, QStringLiteral("BtExit"), QStringLiteral("退出系统"));
 
     auto *entry = new QHBoxLayout;
     entry->addWidget(new QLabel(QStringLiteral("密码:"), this));
     entry->addWidget(m_editPass, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_btOk);
-    buttons->addWidget(m_btExit);
+    auto *buttons = ButtonRow({m_btOk, m_btExit});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(entry);
     layout->addLayout(buttons);

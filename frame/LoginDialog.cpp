@@ -45,16 +45,9 @@ TFrmLogin::TFrmLogin(QWidget *parent) : TFrmBaseD(parent)
     grid->addWidget(new QLabel(QStringLiteral("用户密码:"), m_panel1), 2, 0);
     grid->addWidget(m_editPassword, 2, 1);
 
-    m_bitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-    m_bitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    m_bitBtn1->setDefault(true);
-    m_bitBtn2 = new QPushButton(QStringLiteral("取消"), this);
-    m_bitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    m_bitBtn2->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_bitBtn1);
-    buttons->addWidget(m_bitBtn2);
+    m_bitBtn1 = MakeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("确定"), true);
+    m_bitBtn2 = MakeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("取消"));
+    auto *buttons = ButtonRow({m_bitBtn1, m_bitBtn2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_panel1);
     layout->addLayout(buttons);

@@ -1,5 +1,7 @@
 #include "OperatorEditDialog.h"
 
+#include "FormBase.h"
+
 #include "DataModule.h"
 #include "Rights.h"
 #include "SharedRoutines.h"
@@ -67,16 +69,9 @@ TFrmUseradd::TFrmUseradd(const std::optional<operators::OperatorRow> &edited, QW
     grid->addWidget(new QLabel(QStringLiteral("确认密码:"), m_panel1), 4, 0);
     grid->addWidget(m_editPassword1, 4, 1);
 
-    m_bitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-    m_bitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    m_bitBtn1->setAutoDefault(false);
-    m_bitBtn2 = new QPushButton(QStringLiteral("取消"), this);
-    m_bitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    m_bitBtn2->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_bitBtn1);
-    buttons->addWidget(m_bitBtn2);
+    m_bitBtn1 = MakeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("确定"));
+    m_bitBtn2 = MakeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("取消"));
+    auto *buttons = ButtonRow({m_bitBtn1, m_bitBtn2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_panel1);
     layout->addLayout(buttons);

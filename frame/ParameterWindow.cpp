@@ -134,16 +134,9 @@ TFrmParameter::TFrmParameter(QWidget *parent) : TFrmBaseD(parent)
     upgradeLayout->addStretch();
     m_pages->addTab(upgrade, QStringLiteral("数据升级"));
 
-    m_btSave = new QPushButton(QStringLiteral("确认"), this);
-    m_btSave->setObjectName(QStringLiteral("BtSave"));
-    m_btSave->setDefault(true);
-    m_btClose = new QPushButton(QStringLiteral("取消"), this);
-    m_btClose->setObjectName(QStringLiteral("BtClose"));
-    m_btClose->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_btSave);
-    buttons->addWidget(m_btClose);
+    m_btSave = MakeButton(this, QStringLiteral("BtSave"), QStringLiteral("确认"), true);
+    m_btClose = MakeButton(this, QStringLiteral("BtClose"), QStringLiteral("取消"));
+    auto *buttons = ButtonRow({m_btSave, m_btClose});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);

@@ -37,11 +37,7 @@ TFrmBaseDataEdit::TFrmBaseDataEdit(QWidget *parent)
     for (QPushButton *button : {BtSaveAdd, BtSaveExit, BtCancelExit})
         button->setAutoDefault(false);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BtSaveAdd);
-    buttons->addWidget(BtSaveExit);
-    buttons->addWidget(BtCancelExit);
+    auto *buttons = ButtonRow({BtSaveAdd, BtSaveExit, BtCancelExit});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Panel1, 1);
     layout->addLayout(buttons);

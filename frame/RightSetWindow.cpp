@@ -119,16 +119,9 @@ TFrmRightSet::TFrmRightSet(QWidget *parent) : TFrmBaseD(parent)
     for (QGridLayout *layout : tabLayouts)
         layout->setRowStretch(layout->rowCount(), 1);
 
-    m_btAll = new QPushButton(QStringLiteral("全选"), this);
-    m_btAll->setObjectName(QStringLiteral("Btall"));
-    m_btAll->setAutoDefault(false);
-    m_btClear = new QPushButton(QStringLiteral("全清"), this);
-    m_btClear->setObjectName(QStringLiteral("Btclear"));
-    m_btClear->setAutoDefault(false);
-    auto *checkButtons = new QHBoxLayout;
-    checkButtons->addStretch();
-    checkButtons->addWidget(m_btAll);
-    checkButtons->addWidget(m_btClear);
+    m_btAll = MakeButton(this, QStringLiteral("Btall"), QStringLiteral("全选"));
+    m_btClear = MakeButton(this, QStringLiteral("Btclear"), QStringLiteral("全清"));
+    auto *checkButtons = ButtonRow({m_btAll, m_btClear});
 
     auto *right = new QVBoxLayout;
     right->addWidget(m_pages, 1);

@@ -96,10 +96,7 @@ TFrmUpData::TFrmUpData(QWidget *parent) : TFrmBaseD(parent)
     m_bitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     m_bitBtn2 = new QPushButton(QStringLiteral("退出"), this);
     m_bitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_bitBtn1);
-    buttons->addWidget(m_bitBtn2);
+    auto *buttons = ButtonRow({m_bitBtn1, m_bitBtn2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("请输入要升级的原数据库路径:"), this));
     layout->addWidget(group);
