@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
@@ -55,8 +57,22 @@ int main(int argc, char *argv[])
     qint64 bareBytes = 0;
     const double bare = bareSqliteRead(path, &bareRows, &bareBytes);
 
+    // The same rows through Qt's SQL layer alone: the floor for any data set on it.
     QElapsedTimer timer;
     timer.start();
+    {
+        QSqlQuery rows = connection->query(QString::fromLatin1(kQuery));
+        const int columns = rows.record().count();
+        qint64 cells = 0;
+        while (rows.next()) {
+            for (int c = 0; c < columns; ++c)
+                cells += rows.value(c).isNull() ? 0 : 1;
+        }
+        Q_UNUSED(cells)
+    }
+    const double qtRead = timer.nsecsElapsed() / 1e6;
+
+    timer.restart();
     data::QueryDataSet set(*connection);
     set.setSql(QString::fromLatin1(kQuery));
     set.setUpdateTable(QStringLiteral("Bookinfo"));
@@ -76,6 +92,7 @@ int main(int argc, char *argv[])
 
     std::printf("rows                         %d (bare read %d)\n", set.recordCount(), bareRows);
     std::printf("bare SQLite read             %8.1f ms (%lld bytes)\n", bare, bareBytes);
+    std::printf("Qt SQL read of every cell    %8.1f ms\n", qtRead);
     std::printf("data set open + grid model   %8.1f ms\n", opened);
     std::printf("sort by title                %8.1f ms\n", sorted);
     std::printf("sum of prices                %8.1f ms (%.2f)\n", summed, total);

@@ -8,13 +8,35 @@
 namespace data {
 namespace {
 
+// "yyyy-MM-dd" at the start of a text, read without a format parser: a list
+// of many thousand rows reads one date per row.
+QDate isoDate(QStringView text)
+{
+    if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return {};
+    auto number = [&](qsizetype from, qsizetype count) {
+        int result = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const int digit = text.at(i).unicode() - u'0';
+            if (digit < 0 || digit > 9)
+                return -1;
+            result = result * 10 + digit;
+        }
+        return result;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
+}
+
 QDate toDate(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QDate)
         return value.toDate();
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().date();
-    return QDate::fromString(value.toString().left(10), u"yyyy-MM-dd");
+    return isoDate(value.toString());
 }
 
 QDateTime toDateTime(const QVariant &value)
@@ -25,7 +47,7 @@ QDateTime toDateTime(const QVariant &value)
         return value.toDate().startOfDay();
     const QString text = value.toString();
     const QDateTime withTime = QDateTime::fromString(text.left(19), u"yyyy-MM-dd HH:mm:ss");
-    return withTime.isValid() ? withTime : QDate::fromString(text.left(10), u"yyyy-MM-dd").startOfDay();
+    return withTime.isValid() ? withTime : isoDate(text).startOfDay();
 }
 
 } // namespace
@@ -165,45 +187,54 @@ QVariant RowStore::value(int slot, int field) const
 
 void RowStore::setValue(int slot, int field, const QVariant &value)
 {
+    // Converted straight from what the engine hands over, without an
+    // intermediate value: this runs once per cell of every list read.
     Column &c = m_columns[field];
-    const QVariant v = c.type == FieldType::Currency ? value : normalise(c.type, value);
-    const bool null = v.isNull() || !v.isValid();
+    bool null = value.isNull() || !value.isValid();
+    if (!null) {
+        switch (c.type) {
+        case FieldType::String:
+        case FieldType::Memo: {
+            // A changed text is appended to the pool; the old characters
+            // stay unused until the store is reset.
+            const QString text = value.toString();
+            c.textStart[slot] = quint32(m_pool.size());
+            c.textLength[slot] = quint32(text.size());
+            m_pool.append(reinterpret_cast<const char16_t *>(text.constData()), size_t(text.size()));
+            break;
+        }
+        case FieldType::Float:
+            c.reals[slot] = value.toDouble();
+            break;
+        case FieldType::Currency:
+            c.integers[slot] = money::fromVariant(value);
+            break;
+        case FieldType::Boolean:
+            c.integers[slot] = value.typeId() == QMetaType::Bool ? value.toBool() : value.toLongLong() != 0;
+            break;
+        case FieldType::Date: {
+            const QDate date = toDate(value);
+            null = !date.isValid();
+            c.integers[slot] = date.toJulianDay();
+            break;
+        }
+        case FieldType::DateTime: {
+            const QDateTime moment = toDateTime(value);
+            null = !moment.isValid();
+            c.integers[slot] = moment.toMSecsSinceEpoch();
+            break;
+        }
+        case FieldType::Blob:
+            c.bytes[slot] = value.toByteArray();
+            break;
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            c.integers[slot] = value.toLongLong();
+            break;
+        }
+    }
     c.nulls[slot] = null;
-    if (null)
-        return;
-    switch (c.type) {
-    case FieldType::String:
-    case FieldType::Memo: {
-        // A changed text is appended to the pool; the old characters stay
-        // unused until the store is reset.
-        const QString text = v.toString();
-        c.textStart[slot] = quint32(m_pool.size());
-        c.textLength[slot] = quint32(text.size());
-        m_pool.append(reinterpret_cast<const char16_t *>(text.constData()), size_t(text.size()));
-        break;
-    }
-    case FieldType::Float:
-        c.reals[slot] = v.toDouble();
-        break;
-    case FieldType::Currency:
-        c.integers[slot] = money::fromVariant(v);
-        break;
-    case FieldType::Boolean:
-        c.integers[slot] = v.toBool() ? 1 : 0;
-        break;
-    case FieldType::Date:
-        c.integers[slot] = v.toDate().toJulianDay();
-        break;
-    case FieldType::DateTime:
-        c.integers[slot] = v.toDateTime().toMSecsSinceEpoch();
-        break;
-    case FieldType::Blob:
-        c.bytes[slot] = v.toByteArray();
-        break;
-    default:
-        c.integers[slot] = v.toLongLong();
-        break;
-    }
 }
 
 double RowStore::number(int slot, int field) const
