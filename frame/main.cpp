@@ -1,16 +1,15 @@
 #include "DataModule.h"
 #include "Globals.h"
+#include "LibraryApplication.h"
 #include "MainWindow.h"
 #include "StartupSplash.h"
 #include "db/DbError.h"
 #include "prompt/Prompter.h"
 #include "zk/controls/Fonts.h"
 
-#include <QApplication>
-
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    LibraryApplication app(argc, argv);
     ProductTitle = QStringLiteral("晨曦图书馆管理系统2017超强版");
     QApplication::setApplicationName(ProductTitle);
     QApplication::setFont(zk::DesignFont(QStringLiteral("宋体"), 12));
@@ -24,17 +23,20 @@ int main(int argc, char *argv[])
     DMData = &dataModule;
 
     int exitCode = 0;
+    TFrmMain mainWindow;
+    // The login and the business date run before the event loop, so that
+    // cancelling them ends the program without it; a start-up query that
+    // fails is reported and ends it too.
+    bool started = false;
     try {
-        TFrmMain mainWindow;
-        // The login and the business date run before the event loop, so that
-        // cancelling them ends the program without it.
-        if (mainWindow.InitForm()) {
-            mainWindow.showMaximized();
-            exitCode = app.exec();
-        }
+        started = mainWindow.InitForm();
     } catch (const db::DbError &error) {
         prompt::error(error.engineText());
         exitCode = 1;
+    }
+    if (started) {
+        mainWindow.showMaximized();
+        exitCode = app.exec();
     }
     DMData = nullptr;
     dataModule.DataModuleDestroy();

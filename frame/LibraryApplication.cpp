@@ -1,0 +1,21 @@
+#include "LibraryApplication.h"
+
+#include "db/DbError.h"
+#include "prompt/Prompter.h"
+
+LibraryApplication::LibraryApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool LibraryApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const db::DbError &error) {
+        prompt::error(error.engineText());
+    } catch (const std::exception &error) {
+        prompt::error(QString::fromLocal8Bit(error.what()));
+    }
+    return false;
+}
