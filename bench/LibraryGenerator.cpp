@@ -1,11 +1,14 @@
 #include "LibraryGenerator.h"
 
 #include "db/Connection.h"
+#include "db/LibraryDatabase.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
 #include <QDate>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -60,4 +63,13 @@ void generateLibrary(const db::Connection &connection, const LibrarySize &size)
                                     lent.addDays(random.bounded(60))};
             });
     transaction.commit();
+}
+
+QString FreshLibrary(const QTemporaryDir &dir, const QString &name, int copies)
+{
+    const QString path = dir.filePath(name);
+    QFile::copy(QStringLiteral(BUILT_DATABASE), path);
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    generateLibrary(*db::openLibraryDatabase(path), {copies, 0, 0});
+    return path;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QTemporaryDir;
+
 namespace db {
 class Connection;
 }
@@ -13,3 +15,7 @@ struct LibrarySize {
     int loans = 0;
 };
 void generateLibrary(const db::Connection &connection, const LibrarySize &size);
+
+// A copy of the built library database in the directory, under that name,
+// filled with that many generated copies; returns its path.
+QString FreshLibrary(const QTemporaryDir &dir, const QString &name, int copies);

@@ -6,9 +6,7 @@
 #include "db/LibraryDatabase.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -47,11 +45,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int copies = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("brisk.dat"));
-    QFile::copy(QStringLiteral(BUILT_DATABASE), path);
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QString path = FreshLibrary(dir, QStringLiteral("brisk.dat"), copies);
     auto connection = db::openLibraryDatabase(path);
-    generateLibrary(*connection, {copies, 0, 0});
 
     int bareRows = 0;
     qint64 bareBytes = 0;

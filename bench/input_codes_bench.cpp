@@ -21,15 +21,6 @@ struct Row {
     QByteArray py, wbh, wb;
 };
 
-QString FreshLibrary(const QTemporaryDir &dir, const QString &name, int copies)
-{
-    const QString path = dir.filePath(name);
-    QFile::copy(QStringLiteral(BUILT_DATABASE), path);
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    generateLibrary(*db::openLibraryDatabase(path), {copies, 0, 0});
-    return path;
-}
-
 double BareSqliteUpdate(const QString &path, const std::vector<Row> &rows)
 {
     QElapsedTimer timer;
@@ -62,14 +53,16 @@ int main(int argc, char *argv[])
     const InputCodeDictionary dictionary = InputCodeDictionary::load(QStringLiteral(BUILT_DICTIONARY));
     QTemporaryDir dir;
 
+    // The baseline gets a copy of the same library, taken before the codes change.
     const QString ours = FreshLibrary(dir, QStringLiteral("ours.dat"), copies);
+    const QString bare = dir.filePath(QStringLiteral("bare.dat"));
+    QFile::copy(ours, bare);
     auto connection = db::openLibraryDatabase(ours);
     QElapsedTimer timer;
     timer.start();
     const int written = RegenerateInputCodes(*connection, dictionary, {true, false, false});
     const double regenerated = timer.nsecsElapsed() / 1e6;
 
-    const QString bare = FreshLibrary(dir, QStringLiteral("bare.dat"), copies);
     std::vector<Row> rows;
     {
         auto baseline = db::openLibraryDatabase(bare);

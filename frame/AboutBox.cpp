@@ -1,8 +1,8 @@
 #include "AboutBox.h"
 
+#include "FormBase.h"
 #include "Globals.h"
 #include "MainPictures.h"
-#include "zk/controls/Fonts.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,11 +10,8 @@
 Taboutform::Taboutform(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("aboutform"));
-    setFont(zk::DesignFont(QStringLiteral("宋体"), 12));
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    setFont(WindowFont());
+    ColourBackground(this, Qt::white);
 
     auto *image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));

@@ -2,10 +2,9 @@
 
 #include "BackupRestore.h"
 #include "DataModule.h"
+#include "MaintenanceCommands.h"
 #include "SharedRoutines.h"
-#include "prompt/Prompter.h"
 
-#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,19 +38,12 @@ TFrmBackupExit::TFrmBackupExit(QWidget *parent) : TFrmBaseD(parent)
 void TFrmBackupExit::FormShow()
 {
     TFrmBaseD::FormShow();
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(208, 243, 255));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    ColourBackground(this, QColor(208, 243, 255));
 }
 
 void TFrmBackupExit::BtBackupClick()
 {
-    const QString folder = maintenance::BackupFolder();
-    // The backup name follows the machine's clock, not the business date.
-    const QString target = Prompter::current().saveFileName(
-        this, QStringLiteral("备份数据"), QDir(folder).filePath(maintenance::BackupFileName(QDate::currentDate())),
-        QStringLiteral("Bck file (*.XRB)"));
+    const QString target = AskBackupTarget(this);
     if (!target.isEmpty() && !maintenance::BackupDatabase(*DMData, target))
         ShowInfo(QStringLiteral("备份不成功！"));
     close();

@@ -15,7 +15,6 @@ TFrmSysDate::TFrmSysDate(QWidget *parent) : TFrmBaseD(parent)
     m_panel1 = new QFrame(this);
     m_panel1->setObjectName(QStringLiteral("Panel1"));
     m_panel1->setFrameShape(QFrame::StyledPanel);
-    m_panel1->setAutoFillBackground(true);
     m_dtpDate = new QDateEdit(m_panel1);
     m_dtpDate->setObjectName(QStringLiteral("DTPDate"));
     m_dtpDate->setCalendarPopup(true);
@@ -42,11 +41,8 @@ QDate TFrmSysDate::pickedDate() const
 void TFrmSysDate::InitForm()
 {
     TFrmBaseD::InitForm();
-    for (QWidget *coloured : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_panel1)}) {
-        QPalette palette = coloured->palette();
-        palette.setColor(QPalette::Window, QColor(255, 242, 222));
-        coloured->setPalette(palette);
-    }
+    ColourBackground(this, kDialogColour);
+    ColourBackground(m_panel1, kDialogColour);
     setWindowTitle(QStringLiteral("业务日期"));
     m_dtpDate->setDate(QDate::currentDate());
     m_dtpDate->setFocus();

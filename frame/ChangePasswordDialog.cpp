@@ -3,12 +3,11 @@
 #include "DataModule.h"
 #include "Globals.h"
 #include "OperatorRights.h"
+#include "SharedRoutines.h"
 #include "prompt/Prompter.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,12 +23,6 @@ QLineEdit *MakePasswordEdit(const QString &name, QWidget *parent)
     return edit;
 }
 
-void PlainMessage(const QString &text)
-{
-    Prompter::current().message(
-        {QCoreApplication::applicationName(), text, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok});
-}
-
 } // namespace
 
 TFrmChangePassword::TFrmChangePassword(QWidget *parent) : TFrmBaseD(parent)
@@ -38,7 +31,6 @@ TFrmChangePassword::TFrmChangePassword(QWidget *parent) : TFrmBaseD(parent)
     m_panel1 = new QFrame(this);
     m_panel1->setObjectName(QStringLiteral("Panel1"));
     m_panel1->setFrameShape(QFrame::StyledPanel);
-    m_panel1->setAutoFillBackground(true);
     m_editOld = MakePasswordEdit(QStringLiteral("EditOld"), m_panel1);
     m_editNew = MakePasswordEdit(QStringLiteral("EditNew"), m_panel1);
     m_editNew1 = MakePasswordEdit(QStringLiteral("EditNew1"), m_panel1);
@@ -57,8 +49,7 @@ TFrmChangePassword::TFrmChangePassword(QWidget *parent) : TFrmBaseD(parent)
     layout->addWidget(m_panel1);
     layout->addLayout(buttons);
 
-    for (QLineEdit *edit : {m_editOld, m_editNew, m_editNew1})
-        edit->installEventFilter(this);
+    EnterMovesFocus({m_editOld, m_editNew, m_editNew1});
     connect(m_btSave, &QPushButton::clicked, this, &TFrmChangePassword::BtSaveClick);
     connect(m_btClose, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -66,24 +57,9 @@ TFrmChangePassword::TFrmChangePassword(QWidget *parent) : TFrmBaseD(parent)
 void TFrmChangePassword::InitForm()
 {
     TFrmBaseD::InitForm();
-    for (QWidget *widget : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_panel1)}) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Window, QColor(255, 242, 222));
-        widget->setPalette(palette);
-    }
+    ColourBackground(this, kDialogColour);
+    ColourBackground(m_panel1, kDialogColour);
     setWindowTitle(QStringLiteral("更改口令"));
-}
-
-bool TFrmChangePassword::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return TFrmBaseD::eventFilter(watched, event);
 }
 
 void TFrmChangePassword::BtSaveClick()

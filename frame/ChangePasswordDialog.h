@@ -19,7 +19,6 @@ public:
 
 protected:
     void InitForm() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BtSaveClick();

@@ -6,6 +6,7 @@
 #include "SharedRoutines.h"
 #include "db/DbError.h"
 #include "prompt/Prompter.h"
+#include "zk/controls/MessageBox.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -46,7 +47,6 @@ TFrmClearData::TFrmClearData(QWidget *parent) : TFrmBaseD(parent)
     m_panel1 = new QFrame(this);
     m_panel1->setObjectName(QStringLiteral("Panel1"));
     m_panel1->setFrameShape(QFrame::StyledPanel);
-    m_panel1->setAutoFillBackground(true);
     m_dateFrom = MakeDateEdit(QStringLiteral("DateFrom"), m_panel1);
     m_dateTo = MakeDateEdit(QStringLiteral("DateTo"), m_panel1);
     auto *range = new QHBoxLayout(m_panel1);
@@ -79,11 +79,8 @@ TFrmClearData::TFrmClearData(QWidget *parent) : TFrmBaseD(parent)
 void TFrmClearData::FormShow()
 {
     TFrmBaseD::FormShow();
-    for (QWidget *widget : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_panel1)}) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Window, QColor(255, 242, 222));
-        widget->setPalette(palette);
-    }
+    ColourBackground(this, kDialogColour);
+    ColourBackground(m_panel1, kDialogColour);
     const ClearRange range = DefaultClearRange(BusinessDate);
     m_dateTo->setDate(range.to);
     m_dateFrom->setDate(range.from);
@@ -96,12 +93,8 @@ void TFrmClearData::BitBtn1Click()
         scope = ClearScope::Everything;
     else if (m_radio2->isChecked())
         scope = ClearScope::Circulation;
-    else if (!m_radio3->isChecked())
-        return;
     if (scope == ClearScope::Everything
-        && Prompter::current().message({QStringLiteral("提示！"), EverythingClearedText(), QMessageBox::Question,
-                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No})
-               != QMessageBox::Yes)
+        && TZKMsgdlg::AskQuestion(EverythingClearedText(), QStringLiteral("提示！"), 2) != QMessageBox::Yes)
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -15,7 +15,6 @@
 
 namespace {
 
-const QColor kDialogColor(255, 242, 222);
 const QColor kFixedColor(157, 231, 255);
 
 } // namespace
@@ -50,19 +49,12 @@ TFrmFindCode::TFrmFindCode(QWidget *parent)
     DBGrid1->setFixedColor(kFixedColor);
     DBGrid1->setDataSource(&ADOQuery1);
 
-    BtConfirm = new QPushButton(QStringLiteral("确定(&C)"), this);
-    BtConfirm->setObjectName(QStringLiteral("BtConfirm"));
-    BtCancel = new QPushButton(QStringLiteral("退出(&E)"), this);
-    BtCancel->setObjectName(QStringLiteral("BtCancel"));
-    BtAdd = new QPushButton(QStringLiteral("增加(&A)"), this);
-    BtAdd->setObjectName(QStringLiteral("BtAdd"));
-    for (QPushButton *b : {BtConfirm, BtCancel, BtAdd})
-        b->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BtAdd);
-    buttons->addStretch();
-    buttons->addWidget(BtConfirm);
-    buttons->addWidget(BtCancel);
+    BtConfirm = MakeButton(this, QStringLiteral("BtConfirm"), QStringLiteral("确定(&C)"));
+    BtCancel = MakeButton(this, QStringLiteral("BtCancel"), QStringLiteral("退出(&E)"));
+    BtAdd = MakeButton(this, QStringLiteral("BtAdd"), QStringLiteral("增加(&A)"));
+    // 增加 stands apart on the left.
+    auto *buttons = ButtonRow({BtConfirm, BtCancel});
+    buttons->insertWidget(0, BtAdd);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Panel2);
@@ -79,9 +71,9 @@ TFrmFindCode::TFrmFindCode(QWidget *parent)
 void TFrmFindCode::InitForm()
 {
     TFrmBaseD::InitForm();
-    ColourBackground(this, kDialogColor);
-    ColourBackground(Panel2, kDialogColor);
-    ColourBackground(ToolBar1, kDialogColor);
+    ColourBackground(this, kDialogColour);
+    ColourBackground(Panel2, kDialogColour);
+    ColourBackground(ToolBar1, kDialogColour);
     SearchMode = 0;
 }
 
@@ -113,9 +105,7 @@ void TFrmFindCode::BtConfirmClick()
         return;
     const int code = ADOQuery1.fieldIndex(QStringLiteral("code"));
     ResultCode = code >= 0 ? ADOQuery1.value(code).toString() : QString();
-    int shown = 0;
-    for (int i = 0; i < DBGrid1->Columns().Count(); ++i)
-        shown += DBGrid1->Columns().Items(i)->Visible ? 1 : 0;
+    int shown = DBGrid1->Columns().VisibleCount();
     if (shown == 0)
         shown = int(ADOQuery1.fields().size());
     const int name = ADOQuery1.fieldIndex(QStringLiteral("Name"));

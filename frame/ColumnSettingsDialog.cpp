@@ -1,7 +1,6 @@
 #include "ColumnSettingsDialog.h"
 
 #include "DataModule.h"
-#include "db/DbError.h"
 #include "prompt/Prompter.h"
 
 #include <QFrame>
@@ -16,7 +15,6 @@ namespace {
 
 enum Column { kTitle, kVisible, kWidth, kOrder };
 
-const QColor kDialogColor(255, 242, 222);
 const QColor kFixedColor(157, 231, 255);
 
 QTableWidgetItem *numberItem(int value)
@@ -67,8 +65,8 @@ TFrmSetInterface::TFrmSetInterface(const QString &layoutCode, QWidget *parent)
 void TFrmSetInterface::InitForm()
 {
     TFrmBaseD::InitForm();
-    ColourBackground(this, kDialogColor);
-    ColourBackground(Panel1, kDialogColor);
+    ColourBackground(this, kDialogColour);
+    ColourBackground(Panel1, kDialogColour);
     m_rows = GridLayoutStore(DMData->ADOConnection1()).columns(m_layoutCode, false);
     DBGridEh1->setRowCount(int(m_rows.size()));
     for (int row = 0; row < m_rows.size(); ++row) {
@@ -101,12 +99,9 @@ QList<LayoutColumn> TFrmSetInterface::editedRows() const
 
 void TFrmSetInterface::BitBtn1Click()
 {
-    try {
-        GridLayoutStore(DMData->ADOConnection1()).saveRows(editedRows());
-    } catch (const db::DbError &e) {
-        prompt::error(e.engineText());
-        return;
-    }
+    // A save that fails throws past accept(): the error is reported and the
+    // dialog stays open with the operator's edits.
+    GridLayoutStore(DMData->ADOConnection1()).saveRows(editedRows());
     accept();
 }
 

@@ -30,3 +30,7 @@ private:
     QString m_layoutCode;
     QList<LayoutColumn> m_rows;
 };
+
+// Shows the column settings of a layout; true when the operator confirmed
+// them (they are then stored).
+bool ShowSetInterface(const QString &layoutCode);

@@ -6,12 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QColor kDialogColor(255, 242, 222);
-
-} // namespace
-
 TFrmBaseCond::TFrmBaseCond(QWidget *parent)
     : TFrmBaseD(parent)
 {
@@ -36,8 +30,8 @@ TFrmBaseCond::TFrmBaseCond(QWidget *parent)
 void TFrmBaseCond::InitForm()
 {
     TFrmBaseD::InitForm();
-    ColourBackground(this, kDialogColor);
-    ColourBackground(Panel1, kDialogColor);
+    ColourBackground(this, kDialogColour);
+    ColourBackground(Panel1, kDialogColour);
 }
 
 void TFrmBaseCond::BtConfirmClick()

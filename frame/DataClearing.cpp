@@ -5,12 +5,23 @@
 
 namespace {
 
-// In the order they are emptied, in three steps of the progress.
-const char *const kEverythingTables[3][8] = {
-    {"Bookinfo", "Bookattch", "Bookgrade", "BookLang", "Bookposi", "BookPrint", nullptr},
-    {"BookReject", "BookRemark", "BookShort", "BookSize", "Booksupplier", "Borrowinfo", "Readerinfo", "ReaderAddr"},
-    {"Readerdept", "ReaderRemark", "ReaderType", "Magzinfo", "MagzOrder", "MagzReject", "Borrowinfo1", nullptr},
+// One step of emptying everything: the progress told, then the tables
+// emptied, in this order.
+struct ClearStep {
+    int percent;
+    QStringList tables;
 };
+
+const QList<ClearStep> &EverythingSteps()
+{
+    static const QList<ClearStep> steps{
+        {20, {"Bookinfo", "Bookattch", "Bookgrade", "BookLang", "Bookposi", "BookPrint"}},
+        {40,
+         {"BookReject", "BookRemark", "BookShort", "BookSize", "Booksupplier", "Borrowinfo", "Readerinfo", "ReaderAddr"}},
+        {60, {"Readerdept", "ReaderRemark", "ReaderType", "Magzinfo", "MagzOrder", "MagzReject", "Borrowinfo1"}},
+    };
+    return steps;
+}
 
 void Tell(const ClearProgress &progress, int percent)
 {
@@ -20,13 +31,10 @@ void Tell(const ClearProgress &progress, int percent)
 
 void ClearEverything(const db::Connection &connection, const ClearProgress &progress)
 {
-    const int steps[3] = {20, 40, 60};
-    for (int step = 0; step < 3; ++step) {
-        Tell(progress, steps[step]);
-        for (const char *table : kEverythingTables[step]) {
-            if (table)
-                connection.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-        }
+    for (const ClearStep &step : EverythingSteps()) {
+        Tell(progress, step.percent);
+        for (const QString &table : step.tables)
+            connection.exec(QStringLiteral("DELETE FROM %1").arg(table));
     }
 }
 

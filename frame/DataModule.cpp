@@ -10,6 +10,16 @@
 
 #include <QDir>
 
+namespace {
+
+// Tells the operator that the database did not open.
+void TellConnectionFailed()
+{
+    prompt::error(QStringLiteral("连接失败,请重新设置数据连接！"));
+}
+
+} // namespace
+
 QString ResolveDatabasePath(const QString &programFolder, const QString &configuredPath)
 {
     // A mounted share is an absolute path, a shared database a server
@@ -32,7 +42,7 @@ bool TDMData::DataModuleCreate()
     try {
         m_connection = db::openLibraryDatabase(DatabasePath);
     } catch (const db::DbError &) {
-        prompt::error(QStringLiteral("连接失败,请重新设置数据连接！"));
+        TellConnectionFailed();
         return false;
     }
     return true;
@@ -53,7 +63,7 @@ bool TDMData::Reopen()
         db::checkLibraryDatabase(*m_connection);
     } catch (const db::DbError &) {
         m_connection->close();
-        prompt::error(QStringLiteral("连接失败,请重新设置数据连接！"));
+        TellConnectionFailed();
         return false;
     }
     return true;

@@ -5,13 +5,13 @@
 #include "DataModule.h"
 #include "Globals.h"
 #include "prompt/Prompter.h"
+#include "zk/controls/MessageBox.h"
 
 bool RunExitSequence()
 {
     if (OperatorCode.isEmpty())
         return true;
-    if (Prompter::current().message({QStringLiteral("提示！"), QStringLiteral("确定退出晨曦图书馆管理系统？"),
-                                     QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes})
+    if (TZKMsgdlg::AskQuestion(QStringLiteral("确定退出晨曦图书馆管理系统？"), QStringLiteral("提示！"), 1)
         != QMessageBox::Yes)
         return false;
     if (DMData && maintenance::IsLocalDatabase(*DMData)) {

@@ -1,10 +1,14 @@
 #include "FormBase.h"
 
+#include "SharedRoutines.h"
+
 #include "zk/controls/Fonts.h"
+#include "zk/controls/ZKFocus.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
@@ -13,12 +17,37 @@
 
 namespace {
 
+// Moves the focus on from a field when Enter is pressed in it.
+class EnterToNext final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                zk::FocusNextControl(*static_cast<QWidget *>(watched));
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 QFont WindowFont()
 {
     return zk::DesignFont(QStringLiteral("宋体"), 12);
 }
 
-} // namespace
+void EnterMovesFocus(std::initializer_list<QWidget *> fields)
+{
+    for (QWidget *field : fields)
+        field->installEventFilter(new EnterToNext(field));
+}
 
 void ColourBackground(QWidget *widget, const QColor &colour)
 {
@@ -44,6 +73,13 @@ QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons)
     for (QPushButton *button : buttons)
         row->addWidget(button);
     return row;
+}
+
+QAction *AddNotProvidedItem(QMenu *menu, const QString &name, const QString &caption)
+{
+    QAction *item = menu->addAction(caption, menu, [caption] { ShowInfo(caption + QStringLiteral("功能尚未提供。")); });
+    item->setObjectName(name);
+    return item;
 }
 
 void SetToolBarControlVisible(QToolBar *bar, QWidget *control, bool visible)

@@ -1,18 +1,31 @@
 #pragma once
+#include <QColor>
 #include <QDialog>
+#include <initializer_list>
 
 class QHBoxLayout;
 class QPushButton;
+class QAction;
 class QFrame;
+class QMenu;
 class QToolBar;
 
+// The fixed colour of the frame's dialogs and condition panels.
+inline const QColor kDialogColour(255, 242, 222);
 // Fills a window or panel with one of the fixed colours of the frame windows.
 void ColourBackground(QWidget *widget, const QColor &colour);
+// The windows' font: "宋体" 12 pixels, as the installed fonts allow.
+QFont WindowFont();
+// Enter in these fields moves the focus to the next control, as Tab does.
+void EnterMovesFocus(std::initializer_list<QWidget *> fields);
 // A push button with its form name and caption. Only the window's default
 // button answers Enter; the others never become default on focus.
 QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption, bool isDefault = false);
 // The buttons of a dialog in a row, aligned right.
 QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons);
+// A menu item for a command that is not provided yet: choosing it tells the
+// operator so.
+QAction *AddNotProvidedItem(QMenu *menu, const QString &name, const QString &caption);
 // Shows or hides a control placed on a tool bar (the bar shows it through an
 // action, so hiding the control itself is not enough).
 void SetToolBarControlVisible(QToolBar *bar, QWidget *control, bool visible);

@@ -16,30 +16,51 @@ GridFooter::GridFooter(TZKDBGrid *grid, QWidget *parent)
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, refresh);
     connect(grid->horizontalHeader(), &QHeaderView::sectionMoved, this, refresh);
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, refresh);
+    if (data::DataSet *rows = grid->DataSource())
+        connect(rows, &data::DataSet::reset, this, &GridFooter::refreshTexts);
 }
 
 void GridFooter::addSum(const QString &field)
 {
     m_sums << field;
+    refreshTexts();
+}
+
+void GridFooter::clearSums()
+{
+    m_sums.clear();
+    m_texts.clear();
     update();
 }
 
 QString GridFooter::textOf(const QString &field) const
 {
+    for (int i = 0; i < m_sums.size(); ++i) {
+        if (m_sums.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return m_texts.at(i);
+    }
+    return {};
+}
+
+void GridFooter::refreshTexts()
+{
+    m_texts.clear();
+    for (const QString &field : std::as_const(m_sums))
+        m_texts << sumText(field);
+    update();
+}
+
+QString GridFooter::sumText(const QString &field) const
+{
     data::DataSet *rows = m_grid->DataSource();
     if (!rows || !rows->isActive())
         return {};
-    for (const QString &sum : m_sums) {
-        if (sum.compare(field, Qt::CaseInsensitive) != 0)
-            continue;
-        const int f = rows->fieldIndex(field);
-        if (f < 0)
-            return {};
-        const double total = rows->sum(f);
-        return rows->fields().at(f).type == data::FieldType::Currency ? money::toText(money::fromVariant(total))
-                                                                       : QString::number(total, 'g', 15);
-    }
-    return {};
+    const int f = rows->fieldIndex(field);
+    if (f < 0)
+        return {};
+    if (rows->fields().at(f).type == data::FieldType::Currency)
+        return money::toText(rows->sumMoney(f));
+    return QString::number(rows->sum(f), 'g', 15);
 }
 
 QSize GridFooter::sizeHint() const

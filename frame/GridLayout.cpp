@@ -1,5 +1,7 @@
 #include "GridLayout.h"
 
+#include "ColumnSettingsDialog.h"
+#include "DataModule.h"
 #include "db/Connection.h"
 #include "db/Transaction.h"
 #include "zk/data/ZKDBGrid.h"
@@ -96,4 +98,20 @@ QList<std::pair<QString, int>> ShownColumns(const TZKDBGrid &grid)
             result << std::pair<QString, int>{column->FieldName, column->Width};
     }
     return result;
+}
+
+void LoadLayoutColumns(TZKDBGrid &grid, const QString &layoutCode)
+{
+    ApplyLayout(grid, GridLayoutStore(DMData->ADOConnection1()).columns(layoutCode, true));
+}
+
+void SaveShownLayout(const QString &layoutCode, const TZKDBGrid &grid)
+{
+    GridLayoutStore(DMData->ADOConnection1()).saveShown(layoutCode, ShownColumns(grid));
+}
+
+void EditLayoutColumns(TZKDBGrid &grid, const QString &layoutCode)
+{
+    if (ShowSetInterface(layoutCode))
+        LoadLayoutColumns(grid, layoutCode);
 }

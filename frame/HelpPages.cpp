@@ -5,6 +5,8 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QToolButton>
 
 QUrl HelpPageUrl(const QString &page)
 {
@@ -21,4 +23,17 @@ void OpenHelpPage(const QString &page)
     const QUrl url = HelpPageUrl(page);
     if (!QFileInfo::exists(url.toLocalFile()) || !QDesktopServices::openUrl(url))
         ShowInfo(QStringLiteral("无法打开帮助文件：") + url.toLocalFile());
+}
+
+void OpenHelpTopic(const QString &topic)
+{
+    OpenHelpPage(HelpTopicPage(topic));
+}
+
+void PressHelpOnF1(QKeyEvent *event, QToolButton *help)
+{
+    if (event->key() == Qt::Key_F1) {
+        help->click();
+        event->accept();
+    }
 }

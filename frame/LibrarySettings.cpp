@@ -4,21 +4,9 @@
 #include "dataset/Money.h"
 #include "db/Connection.h"
 
-#include <cmath>
-
 namespace {
 
 const char16_t kDefaultLibraryName[] = u"晨曦图书馆管理系统2015超强版";
-
-// A money column as ten-thousandths; the engine may hand back text, an
-// integer or a floating value.
-qint64 TenThousandths(const QVariant &value)
-{
-    if (value.isNull())
-        return 0;
-    // llrint rounds in the default mode: to nearest, halves to even.
-    return static_cast<qint64>(std::llrint(value.toDouble() * 10000.0));
-}
 
 } // namespace
 
@@ -37,8 +25,8 @@ LibrarySettings LoadLibrarySettings(const db::Connection &connection)
     }
     LibrarySettings settings;
     settings.libraryName = row.value(0).toString();
-    settings.bookFinePerDay = TenThousandths(row.value(1));
-    settings.magzFinePerDay = TenThousandths(row.value(2));
+    settings.bookFinePerDay = money::fromVariant(row.value(1));
+    settings.magzFinePerDay = money::fromVariant(row.value(2));
     settings.fineEnabled = row.value(3).toLongLong() != 0;
     settings.overdueWarning = row.value(4).toLongLong() != 0;
     settings.reborrowWarning = row.value(5).toLongLong() != 0;

@@ -32,11 +32,6 @@ QFrame *panel(QWidget *parent, const QString &name)
     return frame;
 }
 
-void showNotYet(const QString &what)
-{
-    ShowInfo(what + QStringLiteral("功能尚未提供。"));
-}
-
 } // namespace
 
 TMDIBaseData::TMDIBaseData(QWidget *parent)
@@ -82,10 +77,10 @@ TMDIBaseData::TMDIBaseData(QWidget *parent)
                        QKeySequence(Qt::ALT | Qt::Key_E));
 
     PopupMenu2 = new QMenu(this);
-    PopupMenu2->addAction(QStringLiteral("报表预览"), this, [] { showNotYet(QStringLiteral("报表预览")); })->setObjectName(QStringLiteral("N4"));
-    PopupMenu2->addAction(QStringLiteral("报表打印"), this, [] { showNotYet(QStringLiteral("报表打印")); })->setObjectName(QStringLiteral("N3"));
-    PopupMenu2->addAction(QStringLiteral("报表设计"), this, [] { showNotYet(QStringLiteral("报表设计")); })->setObjectName(QStringLiteral("N5"));
-    PopupMenu2->addAction(QStringLiteral("导出Excel"), this, [] { showNotYet(QStringLiteral("导出Excel")); })->setObjectName(QStringLiteral("NExcel"));
+    AddNotProvidedItem(PopupMenu2, QStringLiteral("N4"), QStringLiteral("报表预览"));
+    AddNotProvidedItem(PopupMenu2, QStringLiteral("N3"), QStringLiteral("报表打印"));
+    AddNotProvidedItem(PopupMenu2, QStringLiteral("N5"), QStringLiteral("报表设计"));
+    AddNotProvidedItem(PopupMenu2, QStringLiteral("NExcel"), QStringLiteral("导出Excel"));
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addAction(QStringLiteral("保存界面"), this, &TMDIBaseData::N1Click)->setObjectName(QStringLiteral("N1"));
     PopupMenu1->addAction(QStringLiteral("显示控制"), this, &TMDIBaseData::N2Click)->setObjectName(QStringLiteral("N2"));
@@ -143,21 +138,13 @@ void TMDIBaseData::InitForm()
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
-    buildColumns();
-}
-
-void TMDIBaseData::buildColumns()
-{
-    ApplyLayout(*DBGrid1, GridLayoutStore(DMData->ADOConnection1()).columns(LayoutCode, true));
+    LoadLayoutColumns(*DBGrid1, LayoutCode);
 }
 
 void TMDIBaseData::FormKeyDown(QKeyEvent *event)
 {
     TFrmBaseD::FormKeyDown(event);
-    if (event->key() == Qt::Key_F1) {
-        BtHelp->click();
-        event->accept();
-    }
+    PressHelpOnF1(event, BtHelp);
 }
 
 void TMDIBaseData::closeEvent(QCloseEvent *event)
@@ -168,7 +155,7 @@ void TMDIBaseData::closeEvent(QCloseEvent *event)
 
 void TMDIBaseData::BtHelpClick()
 {
-    OpenHelpPage(HelpTopicPage(HelpTopic));
+    OpenHelpTopic(HelpTopic);
 }
 
 void TMDIBaseData::BtAddClick()
@@ -244,16 +231,10 @@ void TMDIBaseData::DBGrid1TitleClick(TZKColumn *column)
 
 void TMDIBaseData::N1Click()
 {
-    try {
-        GridLayoutStore(DMData->ADOConnection1()).saveShown(LayoutCode, ShownColumns(*DBGrid1));
-    } catch (const db::DbError &e) {
-        prompt::error(e.engineText());
-    }
+    SaveShownLayout(LayoutCode, *DBGrid1);
 }
 
 void TMDIBaseData::N2Click()
 {
-    if (!ShowSetInterface(LayoutCode))
-        return;
-    buildColumns();
+    EditLayoutColumns(*DBGrid1, LayoutCode);
 }

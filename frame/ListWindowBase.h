@@ -84,10 +84,5 @@ protected:
     void N2Click();
 
 private:
-    void buildColumns();
     QToolButton *addButton(const QString &name, const QString &caption, const QString &hint, const QKeySequence &key);
 };
-
-// Shows the column settings of a layout; true when the operator confirmed
-// them (they are then stored).
-bool ShowSetInterface(const QString &layoutCode);

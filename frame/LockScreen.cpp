@@ -1,14 +1,12 @@
 #include "LockScreen.h"
 
-#include "FormBase.h"
-
 #include "DataModule.h"
+#include "FormBase.h"
 #include "Globals.h"
 #include "OperatorAccounts.h"
 #include "ProgramQuit.h"
 #include "SharedRoutines.h"
 #include "prompt/Prompter.h"
-#include "zk/controls/Fonts.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -20,7 +18,7 @@
 TFrmKeyPassword::TFrmKeyPassword(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmKeyPassword"));
-    setFont(zk::DesignFont(QStringLiteral("宋体"), 12));
+    setFont(WindowFont());
     // Minimise and maximise only: the window manager offers no close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
 

@@ -2,9 +2,9 @@
 
 #include "DataModule.h"
 #include "OperatorAccounts.h"
+#include "SharedRoutines.h"
 #include "prompt/Prompter.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -26,7 +26,6 @@ TFrmLogin::TFrmLogin(QWidget *parent) : TFrmBaseD(parent)
 
     m_panel1 = new QFrame(this);
     m_panel1->setObjectName(QStringLiteral("Panel1"));
-    m_panel1->setAutoFillBackground(true);
     m_panel1->setFrameShape(QFrame::StyledPanel);
     auto *grid = new QGridLayout(m_panel1);
     m_cmbId = new QComboBox(m_panel1);
@@ -66,9 +65,7 @@ TFrmLogin::TFrmLogin(QWidget *parent) : TFrmBaseD(parent)
 void TFrmLogin::InitForm()
 {
     TFrmBaseD::InitForm();
-    QPalette palette = m_panel1->palette();
-    palette.setColor(QPalette::Window, QColor(255, 242, 222));
-    m_panel1->setPalette(palette);
+    ColourBackground(m_panel1, kDialogColour);
     setWindowTitle(QStringLiteral("用户登陆"));
 }
 
@@ -108,8 +105,7 @@ void TFrmLogin::BitBtn1Click()
         accept();
         return;
     }
-    Prompter::current().message({QCoreApplication::applicationName(), QStringLiteral("输入错误，请重新输入!"),
-                                 QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok});
+    PlainMessage(QStringLiteral("输入错误，请重新输入!"));
     m_editPassword->setFocus();
 }
 

@@ -4,6 +4,7 @@
 #include "BusinessDateDialog.h"
 #include "DataModule.h"
 #include "ExitSequence.h"
+#include "FormBase.h"
 #include "Globals.h"
 #include "LibrarySettings.h"
 #include "LoginDialog.h"
@@ -16,7 +17,6 @@
 #include "ShortCutBox.h"
 #include "StatusLine.h"
 #include "prompt/Prompter.h"
-#include "zk/controls/Fonts.h"
 #include "zk/controls/GifButton.h"
 #include "zk/controls/HintWindow.h"
 
@@ -131,7 +131,7 @@ public:
 TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FrmMain"));
-    setFont(zk::DesignFont(QStringLiteral("宋体"), 12));
+    setFont(WindowFont());
     ColourBackground(this, Qt::white);
 
     m_hint = new TZkHint(this);
@@ -285,13 +285,10 @@ bool TFrmMain::InitForm()
     const QString code = ShowLogin();
     if (code.isEmpty())
         return false;
-    OperatorCode = code;
     ConfirmBusinessDate();
-    const db::Connection &connection = DMData->ADOConnection1();
-    OperatorName = accounts::OperatorNameOf(connection, OperatorCode);
-    PublishLibrarySettings(LoadLibrarySettings(connection));
+    PublishLibrarySettings(LoadLibrarySettings(DMData->ADOConnection1()));
     setWindowTitle(LibraryName);
-    ApplyRights();
+    setOperator(code);
     if (OverdueWarning) {
         for (const ChildOpener open : OverdueListsAtLogin()) {
             QWidget *child = open(*this);
@@ -302,10 +299,17 @@ bool TFrmMain::InitForm()
         }
     }
     m_panels[0]->setText(ProductTitle);
-    m_panels[1]->setText(QStringLiteral("管理员：") + OperatorName);
     Timer1Timer();
     m_timer1.start();
     return true;
+}
+
+void TFrmMain::setOperator(const QString &code)
+{
+    OperatorCode = code;
+    OperatorName = accounts::OperatorNameOf(DMData->ADOConnection1(), OperatorCode);
+    ApplyRights();
+    m_panels[1]->setText(QStringLiteral("管理员：") + OperatorName);
 }
 
 void TFrmMain::ApplyRights()
@@ -359,12 +363,8 @@ QWidget *TFrmMain::ShowMDIChild(const QMetaObject &windowClass, const std::funct
 void TFrmMain::ChangeOperator()
 {
     const QString code = ShowLogin();
-    if (code.isEmpty())
-        return;
-    OperatorCode = code;
-    OperatorName = accounts::OperatorNameOf(DMData->ADOConnection1(), OperatorCode);
-    ApplyRights();
-    m_panels[1]->setText(QStringLiteral("管理员：") + OperatorName);
+    if (!code.isEmpty())
+        setOperator(code);
 }
 
 void TFrmMain::ShowShortCuts()

@@ -21,9 +21,10 @@ public:
     explicit TFrmMain(QWidget *parent = nullptr);
     ~TFrmMain() override;
 
-    // The start-up: login, business date, operator, library settings, caption,
-    // rights and status line. False when the login was cancelled; the program
-    // then ends without entering its event loop.
+    // The start-up: login, business date, library settings, caption, the
+    // operator (name, rights, status panel), the overdue lists and the status
+    // line. False when the login was cancelled; the program then ends without
+    // entering its event loop.
     bool InitForm();
     // Enables every command, shortcut and button by the rights of OperatorCode.
     void ApplyRights();
@@ -52,6 +53,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Makes the operator of the code the current one: name, rights and the
+    // status panel follow.
+    void setOperator(const QString &code);
     void buildMenus();
     void buildPictures();
     void connectButtons();

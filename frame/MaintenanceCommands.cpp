@@ -24,17 +24,20 @@ bool OnLocalFile()
 
 } // namespace
 
+QString AskBackupTarget(QWidget *parent)
+{
+    // The backup name follows the machine's clock, not the business date.
+    const QString proposed = QDir(maintenance::BackupFolder()).filePath(maintenance::BackupFileName(QDate::currentDate()));
+    return Prompter::current().saveFileName(parent, QStringLiteral("备份数据"), proposed, QStringLiteral("Bck file (*.XRB)"));
+}
+
 void RunBackup(QWidget *parent)
 {
     if (!OnLocalFile())
         return;
     if (!ConfirmBox(QStringLiteral("提示！"), QStringLiteral("是否确定备份数据？"), 2))
         return;
-    const QString folder = maintenance::BackupFolder();
-    // The backup name follows the machine's clock, not the business date.
-    const QString target = Prompter::current().saveFileName(
-        parent, QStringLiteral("备份数据"), QDir(folder).filePath(maintenance::BackupFileName(QDate::currentDate())),
-        QStringLiteral("Bck file (*.XRB)"));
+    const QString target = AskBackupTarget(parent);
     if (target.isEmpty())
         return;
     ShowInfo(maintenance::BackupDatabase(*DMData, target) ? QStringLiteral("备份成功！") : QStringLiteral("备份不成功！"));
@@ -73,8 +76,6 @@ void RunRepair(QWidget *parent)
     progress.show();
     progress.repaint();
     const bool compacted = maintenance::CompactDatabase(*DMData);
-    if (compacted)
-        progress.PB()->setValue(100);
     progress.close();
     ShowInfo(compacted ? QStringLiteral("数据整理成功！") : QStringLiteral("数据整理出错！"));
 }

@@ -1,6 +1,11 @@
 #pragma once
+#include <QString>
 
 class QWidget;
+
+// Asks where to write a backup, offering today's backup name in the backup
+// folder; an empty text when the operator cancels.
+QString AskBackupTarget(QWidget *parent);
 
 // The main window's backup, restore and repair commands on the database file
 // that is open. On a database server they say so and do nothing.

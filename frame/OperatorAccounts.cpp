@@ -37,8 +37,7 @@ bool passwordMatches(const db::Connection &connection, const StoredOperator &sto
         return crypto::verifyPassword(stored.password, password);
     if (stored.password.compare(password, Qt::CaseInsensitive) != 0)
         return false;
-    connection.exec(QStringLiteral("UPDATE SystemUser SET Passwords = ? WHERE UseCode = ?"),
-                    {crypto::hashPassword(password), stored.code});
+    StorePassword(connection, stored.code, password);
     return true;
 }
 
@@ -70,6 +69,14 @@ bool CheckPassword(const db::Connection &connection, const QString &code, const 
 {
     const StoredOperator stored = findOperator(connection, code);
     return stored.found && passwordMatches(connection, stored, password);
+}
+
+void StorePassword(const db::Connection &connection, const QString &code, const QString &typedPassword)
+{
+    const QString password = typedPassword.trimmed();
+    const QVariant stored =
+        password.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(crypto::hashPassword(password));
+    connection.exec(QStringLiteral("UPDATE SystemUser SET Passwords = ? WHERE UseCode = ?"), {stored, code});
 }
 
 } // namespace accounts

@@ -24,5 +24,8 @@ QString OperatorNameOf(const db::Connection &connection, const QString &code);
 QString CheckLogin(const db::Connection &connection, const QString &code, const QString &password);
 // True when the password is the operator's current one.
 bool CheckPassword(const db::Connection &connection, const QString &code, const QString &password);
+// Stores the hash of the typed password as the operator's; blanks around it
+// do not count, and an empty password stores NULL (no password).
+void StorePassword(const db::Connection &connection, const QString &code, const QString &typedPassword);
 
 } // namespace accounts

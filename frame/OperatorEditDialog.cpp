@@ -7,11 +7,11 @@
 #include "SharedRoutines.h"
 #include "db/DbError.h"
 #include "prompt/Prompter.h"
+#include "zk/controls/MessageBox.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,11 +44,8 @@ TFrmUseradd::TFrmUseradd(const std::optional<operators::OperatorRow> &edited, QW
     m_panel1 = new QFrame(this);
     m_panel1->setObjectName(QStringLiteral("Panel1"));
     m_panel1->setFrameShape(QFrame::StyledPanel);
-    m_panel1->setAutoFillBackground(true);
-    QPalette palette = m_panel1->palette();
-    palette.setColor(QPalette::Window, QColor(255, 242, 222));
-    m_panel1->setPalette(palette);
-    setPalette(palette);
+    ColourBackground(m_panel1, kDialogColour);
+    ColourBackground(this, kDialogColour);
 
     m_editCode = MakeEdit(QStringLiteral("EditCode"), m_panel1);
     m_editName = MakeEdit(QStringLiteral("Editname"), m_panel1);
@@ -76,10 +73,7 @@ TFrmUseradd::TFrmUseradd(const std::optional<operators::OperatorRow> &edited, QW
     layout->addWidget(m_panel1);
     layout->addLayout(buttons);
 
-    for (QWidget *field : {static_cast<QWidget *>(m_editCode), static_cast<QWidget *>(m_editName),
-                           static_cast<QWidget *>(m_comboBox1), static_cast<QWidget *>(m_editPassword),
-                           static_cast<QWidget *>(m_editPassword1)})
-        field->installEventFilter(this);
+    EnterMovesFocus({m_editCode, m_editName, m_comboBox1, m_editPassword, m_editPassword1});
 
     if (m_edited) {
         m_editCode->setText(m_edited->code);
@@ -97,18 +91,6 @@ TFrmUseradd::TFrmUseradd(const std::optional<operators::OperatorRow> &edited, QW
     connect(m_editPassword1, &QLineEdit::editingFinished, this, &TFrmUseradd::EditPassword1Exit);
 }
 
-bool TFrmUseradd::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TFrmUseradd::EditPassword1Exit()
 {
     if (m_editPassword1->text() != m_editPassword->text())
@@ -117,9 +99,7 @@ void TFrmUseradd::EditPassword1Exit()
 
 void TFrmUseradd::BitBtn1Click()
 {
-    if (Prompter::current().message({QStringLiteral("提示！"), QStringLiteral("是否确定完成!"), QMessageBox::Question,
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes})
-        != QMessageBox::Yes)
+    if (TZKMsgdlg::AskQuestion(QStringLiteral("是否确定完成!"), QStringLiteral("提示！"), 1) != QMessageBox::Yes)
         return;
     const operators::OperatorInput input{m_editCode->text(), m_editName->text(), m_comboBox1->currentText(),
                                          m_editPassword->text(), m_editPassword1->text()};

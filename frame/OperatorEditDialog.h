@@ -29,9 +29,6 @@ public:
     QPushButton *BitBtn1() const { return m_bitBtn1; }
     QPushButton *BitBtn2() const { return m_bitBtn2; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void BitBtn1Click();
     void EditPassword1Exit();

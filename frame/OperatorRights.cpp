@@ -1,7 +1,6 @@
 #include "OperatorRights.h"
 
 #include "OperatorAccounts.h"
-#include "crypto/PasswordHash.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -9,12 +8,7 @@
 namespace operators {
 namespace {
 
-// The value stored for a typed password: its hash, or NULL for none.
-QVariant StoredPassword(const QString &typed)
-{
-    const QString password = typed.trimmed();
-    return password.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(crypto::hashPassword(password));
-}
+const char16_t kSuperUser[] = u"超级用户";
 
 bool CodeTaken(const db::Connection &connection, const QString &code)
 {
@@ -33,12 +27,12 @@ void InsertRights(const db::Connection &connection, const QString &code, const O
 
 QStringList Duties()
 {
-    return {QStringLiteral("操作员"), QStringLiteral("管理员"), QStringLiteral("超级用户")};
+    return {QStringLiteral("操作员"), QStringLiteral("管理员"), SuperUserDuty()};
 }
 
 QString SuperUserDuty()
 {
-    return QStringLiteral("超级用户");
+    return QString::fromUtf16(kSuperUser);
 }
 
 QList<OperatorRow> ListOperators(const db::Connection &connection)
@@ -84,8 +78,9 @@ QString AddOperator(const db::Connection &connection, const OperatorInput &input
 {
     const QString code = input.code.trimmed();
     db::Transaction transaction(connection);
-    connection.exec(QStringLiteral("INSERT INTO SystemUser (UseCode, UseName, Duty, Passwords) VALUES (?, ?, ?, ?)"),
-                    {code, input.name.trimmed(), input.duty.trimmed(), StoredPassword(input.password)});
+    connection.exec(QStringLiteral("INSERT INTO SystemUser (UseCode, UseName, Duty) VALUES (?, ?, ?)"),
+                    {code, input.name.trimmed(), input.duty.trimmed()});
+    accounts::StorePassword(connection, code, input.password);
     InsertRights(connection, code, OperatorRights());
     transaction.commit();
     return code;
@@ -102,8 +97,7 @@ QString UpdateOperator(const db::Connection &connection, const QString &editedCo
     connection.exec(QStringLiteral("UPDATE SystemUser SET UseCode = ?, UseName = ?, Duty = ? WHERE UseCode = ?"),
                     {code, input.name.trimmed(), duty, stored->code});
     if (!input.password.isEmpty() || !input.repeatedPassword.isEmpty())
-        connection.exec(QStringLiteral("UPDATE SystemUser SET Passwords = ? WHERE UseCode = ?"),
-                        {StoredPassword(input.password), code});
+        accounts::StorePassword(connection, code, input.password);
     if (code != stored->code)
         connection.exec(QStringLiteral("UPDATE UserModule SET Usecode = ? WHERE Usecode = ?"), {code, stored->code});
     transaction.commit();
@@ -130,8 +124,7 @@ PasswordChange ChangeOwnPassword(const db::Connection &connection, const QString
         return PasswordChange::Mismatch;
     if (!accounts::CheckPassword(connection, code, oldPassword))
         return PasswordChange::WrongOldPassword;
-    connection.exec(QStringLiteral("UPDATE SystemUser SET Passwords = ? WHERE UseCode = ?"),
-                    {StoredPassword(newPassword), code});
+    accounts::StorePassword(connection, code, newPassword);
     return PasswordChange::Changed;
 }
 

@@ -3,13 +3,13 @@
 #include "DataModule.h"
 #include "InputCodeRegeneration.h"
 #include "InputCodes.h"
+#include "SharedRoutines.h"
 #include "UpDataWindow.h"
 #include "dataset/Money.h"
 #include "db/DbError.h"
 #include "prompt/Prompter.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -148,7 +148,12 @@ TFrmParameter::TFrmParameter(QWidget *parent) : TFrmBaseD(parent)
     connect(m_btClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_button1, &QPushButton::clicked, this, &TFrmParameter::Button1Click);
     connect(m_speedButton2, &QToolButton::clicked, this, [this] { ChooseOlderDatabase(this, m_edtPath, m_older); });
-    connect(m_bitBtn1, &QPushButton::clicked, this, [this] { RunUpgradeCommand(m_older.get(), true, m_pb1); });
+    connect(m_bitBtn1, &QPushButton::clicked, this, [this] {
+        // The copy replaces the AcctInfo row: show what it brought, so that
+        // "确认" does not write the old values back.
+        if (RunUpgradeCommand(m_older.get(), true, m_pb1))
+            LoadSettings();
+    });
 }
 
 TFrmParameter::~TFrmParameter() = default;
@@ -168,6 +173,7 @@ void TFrmParameter::LoadSettings()
     m_addr->setText(m_settings.addr);
     m_remarks->setText(m_settings.remarks);
     m_chkFine->setChecked(m_settings.fineEnabled);
+    m_perFine->setEnabled(m_settings.fineEnabled);
     m_chkExcced->setChecked(m_settings.overdueWarning);
     m_chkRepeat->setChecked(m_settings.reborrowWarning);
     m_perFine->setValue(money::toDouble(m_settings.bookFinePerDay));
@@ -213,8 +219,7 @@ void TFrmParameter::Button1Click()
         prompt::error(error.engineText());
         return;
     }
-    Prompter::current().message({QCoreApplication::applicationName(), QStringLiteral("生成成功!"), QMessageBox::NoIcon,
-                                 QMessageBox::Ok, QMessageBox::Ok});
+    PlainMessage(QStringLiteral("生成成功!"));
 }
 
 void ShowParameter(QWidget *parent)

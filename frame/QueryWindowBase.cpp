@@ -4,10 +4,6 @@
 #include "GridFooter.h"
 #include "GridLayout.h"
 #include "HelpPages.h"
-#include "ListWindowBase.h"
-#include "SharedRoutines.h"
-#include "db/DbError.h"
-#include "prompt/Prompter.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QFrame>
@@ -21,7 +17,6 @@
 
 namespace {
 
-const QColor kPanelColor(255, 242, 222);
 const QColor kToolBarColor(157, 231, 255);
 
 } // namespace
@@ -60,11 +55,9 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
     SetToolBarControlVisible(ToolBar1, BtHelp, false);
 
     PopupMenu2 = new QMenu(this);
-    for (const auto &[name, caption] : {std::pair{"N1", "打印报表"}, std::pair{"N4", "打印预览"}, std::pair{"N7", "导出Excel"}}) {
-        const QString text = QString::fromUtf8(caption);
-        PopupMenu2->addAction(text, this, [text] { ShowInfo(text + QStringLiteral("功能尚未提供。")); })
-            ->setObjectName(QLatin1String(name));
-    }
+    AddNotProvidedItem(PopupMenu2, QStringLiteral("N1"), QStringLiteral("打印报表"));
+    AddNotProvidedItem(PopupMenu2, QStringLiteral("N4"), QStringLiteral("打印预览"));
+    AddNotProvidedItem(PopupMenu2, QStringLiteral("N7"), QStringLiteral("导出Excel"));
     BtPrint->setMenu(PopupMenu2);
     BtPrint->setPopupMode(QToolButton::InstantPopup);
     PopupMenu1 = new QMenu(this);
@@ -103,7 +96,7 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
 
     connect(BtFind, &QToolButton::clicked, this, [this] { BtFindClick(); });
     connect(BtExit, &QToolButton::clicked, this, &QWidget::close);
-    connect(BtHelp, &QToolButton::clicked, this, [this] { OpenHelpPage(HelpTopicPage(HelpTopic)); });
+    connect(BtHelp, &QToolButton::clicked, this, [this] { OpenHelpTopic(HelpTopic); });
     connect(DBGridEh1, &TZKDBGrid::TitleClick, this, &TMDIBaseQuery::DBGridEh1TitleClick);
     connect(&ADOQueryBill, &data::DataSet::reset, this, &TMDIBaseQuery::ADOQueryBillAfterOpen);
 }
@@ -113,19 +106,14 @@ TMDIBaseQuery::~TMDIBaseQuery() = default;
 void TMDIBaseQuery::InitForm()
 {
     TFrmBaseD::InitForm();
-    ColourBackground(Panel1, kPanelColor);
-    ColourBackground(Panel2, kPanelColor);
+    ColourBackground(Panel1, kDialogColour);
+    ColourBackground(Panel2, kDialogColour);
     ColourBackground(ToolBar1, kToolBarColor);
     const auto code = GridLayoutStore(DMData->ADOConnection1()).layoutCodeOf(objectName());
     if (!code)
         return;
     LayoutCode = *code;
-    buildColumns();
-}
-
-void TMDIBaseQuery::buildColumns()
-{
-    ApplyLayout(*DBGridEh1, GridLayoutStore(DMData->ADOConnection1()).columns(LayoutCode, true));
+    LoadLayoutColumns(*DBGridEh1, LayoutCode);
 }
 
 void TMDIBaseQuery::ADOQueryBillAfterOpen()
@@ -139,10 +127,7 @@ void TMDIBaseQuery::ADOQueryBillAfterOpen()
 void TMDIBaseQuery::FormKeyDown(QKeyEvent *event)
 {
     TFrmBaseD::FormKeyDown(event);
-    if (event->key() == Qt::Key_F1) {
-        BtHelp->click();
-        event->accept();
-    }
+    PressHelpOnF1(event, BtHelp);
 }
 
 void TMDIBaseQuery::BtFindClick()
@@ -158,15 +143,10 @@ void TMDIBaseQuery::DBGridEh1TitleClick(TZKColumn *column)
 
 void TMDIBaseQuery::N2Click()
 {
-    try {
-        GridLayoutStore(DMData->ADOConnection1()).saveShown(LayoutCode, ShownColumns(*DBGridEh1));
-    } catch (const db::DbError &e) {
-        prompt::error(e.engineText());
-    }
+    SaveShownLayout(LayoutCode, *DBGridEh1);
 }
 
 void TMDIBaseQuery::N3Click()
 {
-    if (ShowSetInterface(LayoutCode))
-        buildColumns();
+    EditLayoutColumns(*DBGridEh1, LayoutCode);
 }

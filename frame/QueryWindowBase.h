@@ -56,5 +56,4 @@ protected:
 
 private:
     void ADOQueryBillAfterOpen();
-    void buildColumns();
 };

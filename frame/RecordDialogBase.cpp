@@ -25,17 +25,12 @@ TFrmBaseDataEdit::TFrmBaseDataEdit(QWidget *parent)
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::Box);
-    BtSaveAdd = new QPushButton(QStringLiteral("保存增加(&A)"), this);
-    BtSaveAdd->setObjectName(QStringLiteral("BtSaveAdd"));
+    BtSaveAdd = MakeButton(this, QStringLiteral("BtSaveAdd"), QStringLiteral("保存增加(&A)"));
     BtSaveAdd->setToolTip(QStringLiteral("保存操作并新增一条记录"));
-    BtSaveExit = new QPushButton(QStringLiteral("保存退出(&S)"), this);
-    BtSaveExit->setObjectName(QStringLiteral("BtSaveExit"));
+    BtSaveExit = MakeButton(this, QStringLiteral("BtSaveExit"), QStringLiteral("保存退出(&S)"));
     BtSaveExit->setToolTip(QStringLiteral("保存操作并退出"));
-    BtCancelExit = new QPushButton(QStringLiteral("取消退出(&E)"), this);
-    BtCancelExit->setObjectName(QStringLiteral("BtCancelExit"));
+    BtCancelExit = MakeButton(this, QStringLiteral("BtCancelExit"), QStringLiteral("取消退出(&E)"));
     BtCancelExit->setToolTip(QStringLiteral("取消操作并退出"));
-    for (QPushButton *button : {BtSaveAdd, BtSaveExit, BtCancelExit})
-        button->setAutoDefault(false);
 
     auto *buttons = ButtonRow({BtSaveAdd, BtSaveExit, BtCancelExit});
     auto *layout = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "SharedRoutines.h"
 #include "db/DbError.h"
 #include "prompt/Prompter.h"
+#include "zk/controls/MessageBox.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -106,8 +107,7 @@ TFrmRightSet::TFrmRightSet(QWidget *parent) : TFrmBaseD(parent)
         tabLayouts << new QGridLayout(page);
         m_pages->addTab(page, QString::fromUtf16(caption));
     }
-    for (int right = 0; right < OperatorRights::kCount; ++right)
-        m_boxes << nullptr;
+    m_boxes = QList<QCheckBox *>(OperatorRights::kCount, nullptr);
     for (const RightBoxEntry &entry : kRightBoxes) {
         QGridLayout *layout = tabLayouts[entry.tab];
         auto *box = new QCheckBox(QString::fromUtf16(entry.caption), m_pages->widget(entry.tab));
@@ -146,7 +146,7 @@ TFrmRightSet::TFrmRightSet(QWidget *parent) : TFrmBaseD(parent)
 
 QCheckBox *TFrmRightSet::RightBox(int right) const
 {
-    return right >= 0 && right < m_boxes.size() ? m_boxes[right] : nullptr;
+    return m_boxes.value(right);
 }
 
 void TFrmRightSet::InitForm()
@@ -249,9 +249,7 @@ void TFrmRightSet::DeleteClick()
     const std::optional<operators::OperatorRow> row = operators::FindOperator(Connection(), CurrentCode());
     if (!row)
         return;
-    if (Prompter::current().message({QStringLiteral("提示！"), QStringLiteral("是否确定删除!"), QMessageBox::Question,
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No})
-        != QMessageBox::Yes)
+    if (TZKMsgdlg::AskQuestion(QStringLiteral("是否确定删除!"), QStringLiteral("提示！"), 2) != QMessageBox::Yes)
         return;
     if (!operators::MayDelete(*row)) {
         ShowInfo(QStringLiteral("此用户不能删除！"));

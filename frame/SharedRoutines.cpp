@@ -2,9 +2,17 @@
 
 #include "prompt/Prompter.h"
 
+#include <QCoreApplication>
+
 void ShowInfo(const QString &text)
 {
     prompt::info(text);
+}
+
+void PlainMessage(const QString &text)
+{
+    Prompter::current().message(
+        {QCoreApplication::applicationName(), text, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok});
 }
 
 bool AskExitUnsaved()

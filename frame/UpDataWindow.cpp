@@ -3,10 +3,11 @@
 #include "DataModule.h"
 #include "DataUpgrade.h"
 #include "ProgramQuit.h"
+#include "SharedRoutines.h"
 #include "db/DbError.h"
 #include "prompt/Prompter.h"
+#include "zk/controls/MessageBox.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,16 +16,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-void PlainMessage(const QString &text)
-{
-    Prompter::current().message(
-        {QCoreApplication::applicationName(), text, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok});
-}
-
-} // namespace
 
 void ChooseOlderDatabase(QWidget *parent, QLineEdit *pathEdit, std::unique_ptr<db::Connection> &older)
 {
@@ -43,16 +34,13 @@ void ChooseOlderDatabase(QWidget *parent, QLineEdit *pathEdit, std::unique_ptr<d
 
 bool RunUpgradeCommand(const db::Connection *older, bool copyPublishers, QProgressBar *bar)
 {
-    if (Prompter::current().message({QStringLiteral("询问"), QStringLiteral("是否要升级。"), QMessageBox::Question,
-                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok})
-        != QMessageBox::Ok)
+    if (!ConfirmBox(QStringLiteral("询问"), QStringLiteral("是否要升级。"), 1))
         return false;
     if (!older) {
         PlainMessage(QStringLiteral("请设置右边的原账套数据库"));
         return false;
     }
     bar->setValue(0);
-    bar->show();
     try {
         UpgradeFrom(DMData->ADOConnection1(), *older, copyPublishers, [bar](int done, int total) {
             bar->setMaximum(total);
@@ -60,7 +48,6 @@ bool RunUpgradeCommand(const db::Connection *older, bool copyPublishers, QProgre
             bar->repaint();
         });
     } catch (const db::DbError &error) {
-        bar->hide();
         prompt::error(error.engineText());
         return false;
     }
@@ -113,9 +100,7 @@ TFrmUpData::~TFrmUpData() = default;
 void TFrmUpData::FormShow()
 {
     TFrmBaseD::FormShow();
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(255, 242, 222));
-    setPalette(palette);
+    ColourBackground(this, kDialogColour);
 }
 
 void TFrmUpData::SpeedButton2Click()
@@ -125,9 +110,12 @@ void TFrmUpData::SpeedButton2Click()
 
 void TFrmUpData::BitBtn1Click()
 {
-    if (!RunUpgradeCommand(m_older.get(), false, m_pb1))
-        return;
+    // The bar is shown only while this window's upgrade runs.
+    m_pb1->show();
+    const bool upgraded = RunUpgradeCommand(m_older.get(), false, m_pb1);
     m_pb1->hide();
+    if (!upgraded)
+        return;
     m_older.reset();
     PlainMessage(QStringLiteral("升级成功,请重新进入系统！"));
     QuitProgram();

@@ -14,8 +14,9 @@ class QToolButton;
 // library database. Cancelling the file dialog changes nothing.
 void ChooseOlderDatabase(QWidget *parent, QLineEdit *pathEdit, std::unique_ptr<db::Connection> &older);
 // Asks whether to upgrade and copies from the older database (see
-// DataUpgrade.h) with the bar showing the tables done. True when the copy
-// completed; failures are told to the operator.
+// DataUpgrade.h) with the bar showing the tables done; showing and hiding the
+// bar is left to the caller. True when the copy completed; failures are told
+// to the operator.
 bool RunUpgradeCommand(const db::Connection *older, bool copyPublishers, QProgressBar *bar);
 
 // Upgrades from an older database file of the program and then ends the

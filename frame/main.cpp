@@ -1,18 +1,18 @@
 #include "DataModule.h"
+#include "FormBase.h"
 #include "Globals.h"
 #include "LibraryApplication.h"
 #include "MainWindow.h"
 #include "StartupSplash.h"
 #include "db/DbError.h"
 #include "prompt/Prompter.h"
-#include "zk/controls/Fonts.h"
 
 int main(int argc, char *argv[])
 {
     LibraryApplication app(argc, argv);
     ProductTitle = QStringLiteral("晨曦图书馆管理系统2017超强版");
     QApplication::setApplicationName(ProductTitle);
-    QApplication::setFont(zk::DesignFont(QStringLiteral("宋体"), 12));
+    QApplication::setFont(WindowFont());
 
     TFrmStartup splash(ProductTitle);
     splash.showFor(SplashMilliseconds());

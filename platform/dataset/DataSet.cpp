@@ -65,8 +65,7 @@ bool DataSet::moveTo(int row)
 {
     if (row < 0 || row >= recordCount())
         return false;
-    if (m_state == State::Edit || m_state == State::Insert)
-        post();
+    post();
     if (row != m_row) {
         m_row = row;
         notifyCurrent();
@@ -138,33 +137,25 @@ void DataSet::edit()
 
 void DataSet::insert()
 {
-    if (m_state == State::Edit || m_state == State::Insert)
-        post();
+    post();
     requireBrowse("insert");
-    const int slot = m_store.appendSlot();
-    m_ids.push_back(m_nextTemporaryId--);
-    const int row = m_row < 0 ? 0 : m_row;
-    if (!controlsDisabled())
-        Q_EMIT aboutToInsertRow(row);
-    m_order.insert(m_order.begin() + row, slot);
-    m_row = row;
-    setState(State::Insert);
-    if (!controlsDisabled())
-        Q_EMIT rowInserted(row);
-    notifyCurrent();
+    insertRowAt(m_row < 0 ? 0 : m_row);
 }
 
 void DataSet::append()
 {
-    if (m_state == State::Edit || m_state == State::Insert)
-        post();
+    post();
     requireBrowse("append");
+    insertRowAt(recordCount());
+}
+
+void DataSet::insertRowAt(int row)
+{
     const int slot = m_store.appendSlot();
     m_ids.push_back(m_nextTemporaryId--);
-    const int row = recordCount();
     if (!controlsDisabled())
         Q_EMIT aboutToInsertRow(row);
-    m_order.push_back(slot);
+    m_order.insert(m_order.begin() + row, slot);
     m_row = row;
     setState(State::Insert);
     if (!controlsDisabled())
@@ -196,15 +187,7 @@ void DataSet::cancel()
         if (!controlsDisabled())
             Q_EMIT rowChanged(m_row);
     } else if (m_state == State::Insert) {
-        const int row = m_row;
-        if (!controlsDisabled())
-            Q_EMIT aboutToRemoveRow(row);
-        m_order.erase(m_order.begin() + row);
-        m_row = std::min(row, recordCount() - 1);
-        setState(State::Browse);
-        if (!controlsDisabled())
-            Q_EMIT rowRemoved(row);
-        notifyCurrent();
+        removeCurrentRow();
     }
 }
 
@@ -220,11 +203,17 @@ void DataSet::deleteRecord()
     if (m_row < 0)
         throw DataSetError(QStringLiteral("Cannot delete: there is no current row"));
     writeDelete(slotOfCurrent());
+    removeCurrentRow();
+}
+
+void DataSet::removeCurrentRow()
+{
     const int row = m_row;
     if (!controlsDisabled())
         Q_EMIT aboutToRemoveRow(row);
     m_order.erase(m_order.begin() + row);
     m_row = std::min(row, recordCount() - 1);
+    setState(State::Browse);
     if (!controlsDisabled())
         Q_EMIT rowRemoved(row);
     notifyCurrent();
@@ -256,8 +245,7 @@ void DataSet::applySort()
 
 void DataSet::sort(const QString &field, Qt::SortOrder order)
 {
-    if (m_state == State::Edit || m_state == State::Insert)
-        post();
+    post();
     requireField(field);
     const int currentSlot = m_row < 0 ? -1 : slotOfCurrent();
     if (!controlsDisabled())
@@ -275,15 +263,19 @@ void DataSet::sort(const QString &field, Qt::SortOrder order)
 
 double DataSet::sum(int field) const
 {
-    if (m_fields.value(field).type == FieldType::Currency) {
-        qint64 total = 0;
-        for (int slot : m_order)
-            total += m_store.isNull(slot, field) ? 0 : m_store.integer(slot, field);
-        return money::toDouble(total);
-    }
+    if (m_fields.value(field).type == FieldType::Currency)
+        return money::toDouble(sumMoney(field));
     double total = 0;
     for (int slot : m_order)
         total += m_store.number(slot, field);
+    return total;
+}
+
+qint64 DataSet::sumMoney(int field) const
+{
+    qint64 total = 0;
+    for (int slot : m_order)
+        total += m_store.isNull(slot, field) ? 0 : m_store.integer(slot, field);
     return total;
 }
 

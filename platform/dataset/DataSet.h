@@ -59,7 +59,6 @@ public:
     QVariant valueAt(int row, int field) const;
     // Exact money of a Currency field, in ten-thousandths.
     qint64 moneyAt(int row, int field) const;
-    QStringView textAt(int row, int field) const { return m_store.text(m_order[size_t(row)], field); }
 
     // Changes a value of the current row; needs edit or insert state.
     void setValue(int field, const QVariant &value);
@@ -82,6 +81,8 @@ public:
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
     // Sum of a numeric field over all rows (money summed exactly).
     double sum(int field) const;
+    // Exact sum of a Currency field over all rows, in ten-thousandths.
+    qint64 sumMoney(int field) const;
 
     // While disabled, views are not told of each change; enabling tells them once.
     void disableControls();
@@ -106,7 +107,6 @@ protected:
     int loadRow(const QVariantList &values, qint64 recordId);
     void loadValue(int slot, int field, const QVariant &value) { m_store.setValue(slot, field, value); }
     void setRecordId(int slot, qint64 id) { m_ids[size_t(slot)] = id; }
-    void reserveRows(int rows) { m_store.reserve(rows); m_ids.reserve(size_t(rows)); }
     // Ends loading: keeps the sort, goes to the remembered record or the first row.
     void finishLoading(std::optional<qint64> keepRecord = std::nullopt);
     void makeInactive();
@@ -122,6 +122,10 @@ private:
     void setState(State state);
     void requireBrowse(const char *operation) const;
     void applySort();
+    // A new, empty row at that position, made current in insert state.
+    void insertRowAt(int row);
+    // Takes the current row out, back in browse state; the next row becomes current.
+    void removeCurrentRow();
     void notifyCurrent();
     int slotOfCurrent() const { return m_order[size_t(m_row)]; }
 

@@ -16,11 +16,6 @@ bool isNumeric(FieldType type)
     }
 }
 
-bool isText(FieldType type)
-{
-    return type == FieldType::String || type == FieldType::Memo;
-}
-
 int indexOfField(const QList<Field> &fields, const QString &name)
 {
     for (int i = 0; i < fields.size(); ++i) {

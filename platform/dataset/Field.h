@@ -27,7 +27,6 @@ struct Field {
 };
 
 bool isNumeric(FieldType type);
-bool isText(FieldType type);
 
 // Index of the field with that name, compared without regard to case; -1 when none.
 int indexOfField(const QList<Field> &fields, const QString &name);

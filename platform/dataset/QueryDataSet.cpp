@@ -94,13 +94,11 @@ void QueryDataSet::load(std::optional<qint64> keepRecord)
 
     startLoading(fields);
     const int columns = int(fields.size());
-    int row = 0;
     while (query.next()) {
         const int slot = loadRow({}, 0);
         for (int f = 0; f < columns; ++f)
             loadValue(slot, f, query.value(f));
-        setRecordId(slot, m_idField >= 0 ? query.value(m_idField).toLongLong() : row);
-        ++row;
+        setRecordId(slot, m_idField >= 0 ? query.value(m_idField).toLongLong() : slot);
     }
     finishLoading(keepRecord);
 }
@@ -115,28 +113,27 @@ QVariant QueryDataSet::bindable(int slot, int field) const
     const RowStore &rows = store();
     if (rows.isNull(slot, field))
         return QVariant(QMetaType(QMetaType::QString));
-    switch (fields().at(field).type) {
-    case FieldType::Currency:
-        // Decimal text keeps the amount exact on its way into NUMERIC.
+    // Decimal text keeps the amount exact on its way into NUMERIC.
+    if (fields().at(field).type == FieldType::Currency)
         return money::toText(rows.integer(slot, field));
-    case FieldType::Boolean:
-        return rows.integer(slot, field) != 0 ? 1 : 0;
-    default:
-        return rows.value(slot, field);
-    }
+    return rows.value(slot, field);
+}
+
+void QueryDataSet::requireIdField() const
+{
+    if (m_idField < 0)
+        throw db::DbError(QStringLiteral("Rows of this query cannot be written: it has no update table with an Id"), m_sql);
 }
 
 qint64 QueryDataSet::idOf(int slot) const
 {
-    if (m_idField < 0)
-        throw db::DbError(QStringLiteral("Rows of this query cannot be written: it has no update table with an Id"), m_sql);
+    requireIdField();
     return store().integer(slot, m_idField);
 }
 
 void QueryDataSet::writeInsert(int slot)
 {
-    if (m_idField < 0)
-        throw db::DbError(QStringLiteral("Rows of this query cannot be written: it has no update table with an Id"), m_sql);
+    requireIdField();
     QStringList columns;
     QStringList marks;
     QVariantList values;

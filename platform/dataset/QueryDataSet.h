@@ -16,11 +16,8 @@ public:
     explicit QueryDataSet(const db::Connection &connection, QObject *parent = nullptr);
 
     void setSql(const QString &sql, const QVariantList &binds = {});
-    const QString &sql() const { return m_sql; }
-    const QVariantList &binds() const { return m_binds; }
     // The table that posted rows are written to; the query must return its Id.
     void setUpdateTable(const QString &table);
-    const QString &updateTable() const { return m_updateTable; }
 
     // Runs the query; raises db::DbError when it fails (the set then stays closed).
     void open();
@@ -28,8 +25,6 @@ public:
     // Runs the query again, keeping the sort and, where it is still there,
     // the current record.
     void requery();
-
-    const db::Connection &connection() const { return m_connection; }
 
 protected:
     void writeInsert(int slot) override;
@@ -40,6 +35,8 @@ private:
     void load(std::optional<qint64> keepRecord);
     bool writable(int field) const;
     QVariant bindable(int slot, int field) const;
+    // Raises db::DbError unless posted rows have a table and an Id to go to.
+    void requireIdField() const;
     qint64 idOf(int slot) const;
 
     const db::Connection &m_connection;

@@ -50,8 +50,8 @@ QDateTime toDateTime(const QVariant &value)
     return withTime.isValid() ? withTime : isoDate(text).startOfDay();
 }
 
-} // namespace
-
+// The value a field of that type holds for a value as an engine returns it
+// (dates as text from one engine and as dates from another), or null.
 QVariant normalise(FieldType type, const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
@@ -85,6 +85,8 @@ QVariant normalise(FieldType type, const QVariant &value)
     return value;
 }
 
+} // namespace
+
 RowStore::Kind RowStore::kindOf(FieldType type)
 {
     switch (type) {
@@ -107,28 +109,6 @@ void RowStore::reset(const QList<Field> &fields)
     m_slots = 0;
     for (const Field &field : fields)
         m_columns.push_back(Column{field.type, kindOf(field.type), {}, {}, {}, {}, {}, {}});
-}
-
-void RowStore::reserve(int count)
-{
-    for (Column &c : m_columns) {
-        c.nulls.reserve(count);
-        switch (c.kind) {
-        case Kind::Integer:
-            c.integers.reserve(count);
-            break;
-        case Kind::Real:
-            c.reals.reserve(count);
-            break;
-        case Kind::Text:
-            c.textStart.reserve(count);
-            c.textLength.reserve(count);
-            break;
-        case Kind::Bytes:
-            c.bytes.reserve(count);
-            break;
-        }
-    }
 }
 
 int RowStore::appendSlot()

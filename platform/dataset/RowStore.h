@@ -15,7 +15,6 @@ namespace data {
 class RowStore {
 public:
     void reset(const QList<Field> &fields);
-    void reserve(int count);
     int slotCount() const { return m_slots; }
     // A new slot with every value null.
     int appendSlot();
@@ -52,9 +51,5 @@ private:
     std::u16string m_pool;
     int m_slots = 0;
 };
-
-// The value a field of that type holds for a value as an engine returns it
-// (dates as text from one engine and as dates from another), or null.
-QVariant normalise(FieldType type, const QVariant &value);
 
 } // namespace data

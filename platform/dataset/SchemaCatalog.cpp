@@ -83,11 +83,6 @@ const SchemaCatalog &SchemaCatalog::library()
     return catalog;
 }
 
-bool SchemaCatalog::hasTable(const QString &table) const
-{
-    return m_columns.contains(table.toLower());
-}
-
 QList<Field> SchemaCatalog::columns(const QString &table) const
 {
     return m_columns.value(table.toLower());

@@ -16,7 +16,6 @@ public:
     // A catalog of any schema script.
     static SchemaCatalog fromScript(const QString &script);
 
-    bool hasTable(const QString &table) const;
     // The columns of a table in their order; empty for an unknown table.
     QList<Field> columns(const QString &table) const;
     // The column of a table; nullptr when there is none.

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "SqlScript.h"
+#include "Statement.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -15,12 +16,6 @@ QString nextConnectionName()
 {
     static std::atomic<int> counter{0};
     return QStringLiteral("library-db-%1").arg(++counter);
-}
-
-// The engine's own words first; the driver's are only a fallback.
-QString engineText(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
 // How long a statement waits for another workstation's lock before failing.
@@ -98,15 +93,14 @@ std::unique_ptr<Connection> Connection::finishOpen(Engine engine, const QString 
                                                    std::unique_ptr<QSqlDatabase> handle, const QString &name)
 {
     if (!handle->open()) {
-        const QString why = engineText(handle->lastError());
+        const QSqlError why = handle->lastError();
         handle.reset();
         QSqlDatabase::removeDatabase(name);
         throw DbError(why);
     }
     std::unique_ptr<Connection> connection(new Connection(Dialect::forEngine(engine), target, *handle, name));
     handle.reset();
-    for (const QString &statement : connection->dialect().sessionSetup())
-        connection->query(statement);
+    connection->runSessionSetup();
     return connection;
 }
 
@@ -120,22 +114,18 @@ std::unique_ptr<Connection> Connection::createFile(const QString &path)
 
 QSqlQuery Connection::prepareAndRun(const QString &sql, const QVariantList &binds) const
 {
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
     // Statements without values run directly: a server cannot prepare
     // transaction control or schema statements.
     if (binds.isEmpty()) {
+        QSqlQuery query(m_database);
+        query.setForwardOnly(true);
         if (!query.exec(sql))
-            throw DbError(engineText(query.lastError()), sql);
+            throw DbError(query.lastError(), sql);
         return query;
     }
-    if (!query.prepare(sql))
-        throw DbError(engineText(query.lastError()), sql);
-    for (const QVariant &value : binds)
-        query.addBindValue(m_dialect->toEngine(value));
-    if (!query.exec())
-        throw DbError(engineText(query.lastError()), sql);
-    return query;
+    Statement statement = prepare(sql);
+    statement.run(binds);
+    return std::move(statement.m_query);
 }
 
 QSqlQuery Connection::query(const QString &sql, const QVariantList &binds) const
@@ -174,7 +164,12 @@ void Connection::reopen()
     if (m_database.isOpen())
         return;
     if (!m_database.open())
-        throw DbError(engineText(m_database.lastError()));
+        throw DbError(m_database.lastError());
+    runSessionSetup();
+}
+
+void Connection::runSessionSetup() const
+{
     for (const QString &statement : m_dialect->sessionSetup())
         query(statement);
 }

@@ -68,6 +68,8 @@ private:
     static std::unique_ptr<Connection> finishOpen(Engine engine, const QString &target, std::unique_ptr<QSqlDatabase> handle,
                                                   const QString &name);
     QSqlQuery prepareAndRun(const QString &sql, const QVariantList &binds) const;
+    // The engine's settings for a session, run after every open.
+    void runSessionSetup() const;
     QStringList names(const QString &statement) const;
 
     const Dialect *m_dialect;

@@ -2,6 +2,8 @@
 #include <QString>
 #include <stdexcept>
 
+class QSqlError;
+
 namespace db {
 
 // A statement or connection that failed: carries the engine's own text and the
@@ -9,6 +11,8 @@ namespace db {
 class DbError : public std::runtime_error {
 public:
     DbError(const QString &engineText, const QString &statement = {});
+    // The error the engine reported for the statement.
+    DbError(const QSqlError &error, const QString &statement = {});
 
     const QString &engineText() const { return m_engineText; }
     const QString &statement() const { return m_statement; }

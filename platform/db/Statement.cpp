@@ -6,14 +6,6 @@
 #include <QSqlError>
 
 namespace db {
-namespace {
-
-QString engineText(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
-}
-
-} // namespace
 
 Statement::Statement(const Dialect &dialect, QSqlQuery query, QString sql)
     : m_dialect(&dialect)
@@ -24,11 +16,16 @@ Statement::Statement(const Dialect &dialect, QSqlQuery query, QString sql)
 
 int Statement::exec(const QVariantList &binds)
 {
+    run(binds);
+    return m_query.numRowsAffected();
+}
+
+void Statement::run(const QVariantList &binds)
+{
     for (int i = 0; i < binds.size(); ++i)
         m_query.bindValue(i, m_dialect->toEngine(binds.at(i)));
     if (!m_query.exec())
-        throw DbError(engineText(m_query.lastError()), m_sql);
-    return m_query.numRowsAffected();
+        throw DbError(m_query.lastError(), m_sql);
 }
 
 Statement Connection::prepare(const QString &sql) const
@@ -36,7 +33,7 @@ Statement Connection::prepare(const QString &sql) const
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DbError(engineText(query.lastError()), sql);
+        throw DbError(query.lastError(), sql);
     return Statement(*m_dialect, std::move(query), sql);
 }
 

@@ -20,6 +20,8 @@ public:
 private:
     friend class Connection;
     Statement(const Dialect &dialect, QSqlQuery query, QString sql);
+    // Binds the values and runs the statement, keeping its result in m_query.
+    void run(const QVariantList &binds);
 
     const Dialect *m_dialect;
     QSqlQuery m_query;

@@ -62,6 +62,12 @@ private:
     TDMData m_data;
 };
 
+// The integer a query gives, such as a COUNT(*).
+inline int Count(const db::Connection &db, const QString &sql, const QVariantList &binds = {})
+{
+    return db.scalar(sql, binds).toInt();
+}
+
 // Handlers for the prompter's modal dialogs: each shows the dialog (which runs
 // its InitForm), acts as the operator would and returns the dialog's result.
 inline std::function<int(QDialog &)> LoginAs(const QString &code, const QString &password)

@@ -13,11 +13,6 @@
 
 namespace {
 
-int Count(const db::Connection &db, const QString &sql, const QVariantList &binds = {})
-{
-    return db.scalar(sql, binds).toInt();
-}
-
 // A small library: two copies of each kind, one lent, two readers with
 // loans, returned loans inside and outside a range, a reservation.
 void FillLibrary(const db::Connection &db)

@@ -2,25 +2,24 @@
 #include "FailureInjection.h"
 #include "FrameFixture.h"
 #include "OperatorAccounts.h"
+#include "ParameterWindow.h"
 #include "ScriptedPrompter.h"
 #include "UpDataWindow.h"
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSpinBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
-
-int Count(const db::Connection &db, const QString &sql, const QVariantList &binds = {})
-{
-    return db.scalar(sql, binds).toInt();
-}
 
 // An older library file of the program: a copy of the delivered database
 // with rows of its own, a plain-text password, a table named in another
@@ -183,6 +182,47 @@ private Q_SLOTS:
         QCOMPARE(Count(library.db(), QStringLiteral("SELECT COUNT(*) FROM Readerinfo")), 2);
         QVERIFY(!window.isVisible());
         QVERIFY(!window.Pb1()->isVisible());
+    }
+
+    void theSettingsWindowShowsAndSavesTheUpgradedSettings()
+    {
+        OpenLibrary library;
+        OlderFile older;
+        ScriptedPrompter prompter;
+        TFrmParameter window;
+        window.show();
+        QCOMPARE(window.CorpName()->text(), QStringLiteral("晨曦图书馆管理系统2015超强版"));
+        prompter.nextFileName(older.path());
+        QTest::mouseClick(window.SpeedButton2(), Qt::LeftButton);
+        prompter.answerNext(QMessageBox::Ok);
+        QTest::mouseClick(window.BitBtn1(), Qt::LeftButton);
+        QCOMPARE(window.CorpName()->text(), QStringLiteral("旧馆"));
+        QVERIFY(window.DBChkFine()->isChecked());
+        QCOMPARE(window.EditDay()->value(), 20);
+
+        QTest::mouseClick(window.BtSave(), Qt::LeftButton);
+        QCOMPARE(Count(library.db(), QStringLiteral("SELECT COUNT(*) FROM AcctInfo")), 1);
+        QCOMPARE(library.db().scalar(QStringLiteral("SELECT CorpName FROM AcctInfo")).toString(), QStringLiteral("旧馆"));
+        QCOMPARE(Count(library.db(), QStringLiteral("SELECT InDay FROM AcctInfo")), 20);
+    }
+
+    void aFailedUpgradeLeavesTheSettingsWindowsBarShown()
+    {
+        OpenLibrary library;
+        OlderFile older;
+        RefuseWrites(library.db(), QStringLiteral("Readerinfo"), QStringLiteral("INSERT"));
+        ScriptedPrompter prompter;
+        TFrmParameter window;
+        window.show();
+        window.PageControl1()->setCurrentIndex(2);
+        QVERIFY(window.Pb1()->isVisible());
+        prompter.nextFileName(older.path());
+        QTest::mouseClick(window.SpeedButton2(), Qt::LeftButton);
+        prompter.answerNext(QMessageBox::Ok);
+        QTest::mouseClick(window.BitBtn1(), Qt::LeftButton);
+        QCOMPARE(prompter.messages().last().icon, QMessageBox::Critical);
+        // The code regeneration on the same page still shows its progress.
+        QVERIFY(window.Pb1()->isVisible());
     }
 };
 

@@ -59,7 +59,6 @@ QStringList publisherCodes(const db::Connection &db)
 class TestListWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFixture> m_program;
     std::unique_ptr<OpenLibrary> m_library;
     std::unique_ptr<ScriptedPrompter> m_prompter;
 
@@ -75,7 +74,6 @@ class TestListWindow : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_program = std::make_unique<ProgramFixture>();
         m_library = std::make_unique<OpenLibrary>();
         m_prompter = std::make_unique<ScriptedPrompter>();
         db().exec(QStringLiteral("DELETE FROM BookPub"));
@@ -86,7 +84,6 @@ private Q_SLOTS:
     {
         m_prompter.reset();
         m_library.reset();
-        m_program.reset();
     }
 
     void columnsComeFromTheLayout()

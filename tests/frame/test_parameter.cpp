@@ -102,6 +102,18 @@ private Q_SLOTS:
         QCOMPARE(stored.magzFinePerDay, 2500);
     }
 
+    void theBookFineOpensLockedWhenFinesAreOff()
+    {
+        OpenLibrary library;
+        ScriptedPrompter prompter;
+        TFrmParameter window;
+        window.show();
+        QVERIFY(!window.DBChkFine()->isChecked());
+        QVERIFY(!window.EditPerFine()->isEnabled());
+        QTest::mouseClick(window.DBChkFine(), Qt::LeftButton);
+        QVERIFY(window.EditPerFine()->isEnabled());
+    }
+
     void cancelChangesNeither()
     {
         OpenLibrary library;

@@ -32,7 +32,6 @@ public:
 class TestQueryWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFixture> m_program;
     std::unique_ptr<OpenLibrary> m_library;
 
     const db::Connection &db() const { return m_library->db(); }
@@ -40,7 +39,6 @@ class TestQueryWindow : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_program = std::make_unique<ProgramFixture>();
         m_library = std::make_unique<OpenLibrary>();
         db().exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice, RegDate) VALUES "
                                  "('B3', '丙', 10.5, '2024-01-07'), ('B1', '甲', 20, '2024-01-07'), ('B2', '乙', NULL, '2024-01-08')"));
@@ -48,7 +46,6 @@ private Q_SLOTS:
     void cleanup()
     {
         m_library.reset();
-        m_program.reset();
     }
 
     void countsSumsAndSortsTheRows()

@@ -70,7 +70,6 @@ public:
 class TestRecordDialog : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFixture> m_program;
     std::unique_ptr<OpenLibrary> m_library;
     std::unique_ptr<ScriptedPrompter> m_prompter;
 
@@ -80,7 +79,6 @@ class TestRecordDialog : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_program = std::make_unique<ProgramFixture>();
         m_library = std::make_unique<OpenLibrary>();
         m_prompter = std::make_unique<ScriptedPrompter>();
         db().exec(QStringLiteral("DELETE FROM BookPub"));
@@ -89,7 +87,6 @@ private Q_SLOTS:
     {
         m_prompter.reset();
         m_library.reset();
-        m_program.reset();
     }
 
     void saveAndAddThreeTimes()

@@ -2,40 +2,37 @@
 
 #include "SystemColors.h"
 
-#include <QFontMetrics>
 #include <QPainter>
-#include <cfenv>
 #include <cmath>
 
 namespace zk {
 
 int RoundHalfEven(double value)
 {
-    // nearbyint follows the current rounding mode; the default one, to
-    // nearest, settles halves on the even neighbour.
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value);
-    std::fesetround(previous);
-    return static_cast<int>(rounded);
+    // The program keeps the default rounding mode, to nearest, which
+    // settles halves on the even neighbour.
+    return int(std::nearbyint(value));
+}
+
+void Draw3DEdge(QPainter &painter, const QRect &rect, bool raised, bool leftSide)
+{
+    const QColor light = SystemColor(SysColor::BtnHighlight);
+    const QColor shadow = SystemColor(SysColor::BtnShadow);
+    painter.save();
+    painter.setPen(raised ? light : shadow);
+    painter.drawLine(rect.topLeft(), rect.topRight());
+    if (leftSide)
+        painter.drawLine(rect.topLeft(), rect.bottomLeft());
+    painter.setPen(raised ? shadow : light);
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.restore();
 }
 
 void DrawButtonFace(QPainter &painter, const QRect &rect, bool pressed)
 {
-    painter.save();
     painter.fillRect(rect, SystemColor(SysColor::BtnFace));
-    const QColor light = SystemColor(SysColor::BtnHighlight);
-    const QColor shadow = SystemColor(SysColor::BtnShadow);
-    const QColor topLeft = pressed ? shadow : light;
-    const QColor bottomRight = pressed ? light : shadow;
-    const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
-    painter.setPen(topLeft);
-    painter.drawLine(l, t, r - 1, t);
-    painter.drawLine(l, t, l, b - 1);
-    painter.setPen(bottomRight);
-    painter.drawLine(l, b, r, b);
-    painter.drawLine(r, t, r, b);
-    painter.restore();
+    Draw3DEdge(painter, rect, !pressed);
 }
 
 QColor BottomLeftColor(const QImage &picture)
@@ -86,23 +83,6 @@ void StretchDrawTransparent(QPainter &painter, const QImage &picture, Transparen
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(destination, drawn, source);
     painter.restore();
-}
-
-void DrawBitmapInRect(QPainter &painter, QPoint destination, TransparentColor transparent, const QImage &picture,
-                      const QRect &source, QSize destinationSize)
-{
-    StretchDrawTransparent(painter, picture, transparent, source, QRect(destination, destinationSize));
-}
-
-int FontLineHeight(const QFont &font)
-{
-    const int height = QFontMetrics(font).height();
-    return RoundHalfEven(height + height / 8.0);
-}
-
-int FontAverageCharWidth(const QFont &font)
-{
-    return QFontMetrics(font).averageCharWidth();
 }
 
 int LanguageMode()

@@ -1,6 +1,5 @@
 #pragma once
 #include <QColor>
-#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -11,6 +10,12 @@ namespace zk {
 
 // Round to the nearest whole number, halves to the even neighbour.
 int RoundHalfEven(double value);
+
+// A one-pixel 3-D edge on the rectangle's outermost pixels: highlight on the
+// top and left sides and shadow on the bottom and right ones when raised, the
+// other way round when sunken. Without leftSide the left side is left out.
+// The corners where the colours meet take the bottom and right sides' colour.
+void Draw3DEdge(QPainter &painter, const QRect &rect, bool raised, bool leftSide = true);
 
 // A small push button's face: button-face fill and a one-pixel inner edge,
 // raised or sunken.
@@ -49,13 +54,6 @@ QImage WithTransparentColor(const QImage &picture, const QColor &color);
 // stretching, never blended.
 void StretchDrawTransparent(QPainter &painter, const QImage &picture, TransparentColor transparent, QRect source,
                             QRect destination);
-// The same with the source rectangle and destination size given apart.
-void DrawBitmapInRect(QPainter &painter, QPoint destination, TransparentColor transparent, const QImage &picture,
-                      const QRect &source, QSize destinationSize);
-
-// Height of a line of text in the font: the character height plus an eighth.
-int FontLineHeight(const QFont &font);
-int FontAverageCharWidth(const QFont &font);
 
 // The caption language of the controls. Nothing in the program switches it,
 // so captions are shown as written.

@@ -1,15 +1,14 @@
 #pragma once
 #include <QImage>
 
-// A 24-bit picture with direct row access, for the picture button's fade.
-// Rows run top-down, three bytes per pixel in red, green, blue order.
+// A 24-bit picture for the picture button's fade: three bytes per pixel in
+// red, green, blue order.
 class TEffectBmp {
 public:
     explicit TEffectBmp(const QImage &picture);
 
     int width() const { return m_image.width(); }
     int height() const { return m_image.height(); }
-    uchar *ScanLine(int row) { return m_image.scanLine(row); }
     const QImage &image() const { return m_image; }
 
     // Mixes the other picture into this one: (1 - factor) * own + factor *

@@ -98,9 +98,15 @@ void tZKGifButton::PaintEffect(QPainter &painter)
         QPainter p(&active);
         p.drawImage(0, 0, m_active);
     }
+    const QRect target(QPoint(0, 0), m_up.size());
+    // At either end of the fade one canvas is the whole picture.
+    if (m_level <= 0.0 || m_level >= 1.0) {
+        zk::StretchDrawTransparent(painter, m_level <= 0.0 ? up : active, transparency(), {}, target);
+        return;
+    }
     TEffectBmp blended(up);
     blended.Blend(TEffectBmp(active), m_level);
-    zk::StretchDrawTransparent(painter, blended.image(), transparency(), {}, QRect(QPoint(0, 0), m_up.size()));
+    zk::StretchDrawTransparent(painter, blended.image(), transparency(), {}, target);
 }
 
 void tZKGifButton::startFade(Fade direction)

@@ -37,6 +37,17 @@ QString titleOrApplication(const QString &title)
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
+// A standard question with two buttons: kind 1 makes the first the default,
+// kind 2 the second; any other kind shows nothing and gives NoButton.
+QMessageBox::StandardButton askTwoWay(const QString &title, const QString &text, int kind,
+                                      QMessageBox::StandardButton first, QMessageBox::StandardButton second)
+{
+    if (kind != 1 && kind != 2)
+        return QMessageBox::NoButton;
+    return Prompter::current().message(
+        {titleOrApplication(title), zk::ConvertCaption(text), QMessageBox::Question, first | second, kind == 1 ? first : second});
+}
+
 // The in-house box: its buttons report their index before closing it.
 class MsgDialog final : public QDialog {
 public:
@@ -156,10 +167,7 @@ int TZKMsgdlg::Execute()
 
 int TZKMsgdlg::AskQuestion(const QString &text, const QString &title, int kind)
 {
-    if (kind != 1 && kind != 2)
-        return 0;
-    return Prompter::current().message({titleOrApplication(title), zk::ConvertCaption(text), QMessageBox::Question,
-                                        QMessageBox::Yes | QMessageBox::No, kind == 1 ? QMessageBox::Yes : QMessageBox::No});
+    return askTwoWay(title, text, kind, QMessageBox::Yes, QMessageBox::No);
 }
 
 int TZKMsgdlg::ShowError(const QString &text, const QString &title)
@@ -181,10 +189,5 @@ void ShowMsgBox(TDefaultIcons icon, const QString &title, const QString &text)
 
 bool ConfirmBox(const QString &title, const QString &text, int kind)
 {
-    if (kind != 1 && kind != 2)
-        return false;
-    return Prompter::current().message({titleOrApplication(title), zk::ConvertCaption(text), QMessageBox::Question,
-                                        QMessageBox::Ok | QMessageBox::Cancel,
-                                        kind == 1 ? QMessageBox::Ok : QMessageBox::Cancel})
-        == QMessageBox::Ok;
+    return askTwoWay(title, text, kind, QMessageBox::Ok, QMessageBox::Cancel) == QMessageBox::Ok;
 }

@@ -1,5 +1,6 @@
 #include "ZKPanel.h"
 
+#include "Drawing.h"
 #include "SystemColors.h"
 
 #include <QMouseEvent>
@@ -10,16 +11,20 @@ using zk::SystemColor;
 
 namespace {
 
-// Draws a frame of the width inside the rectangle and shrinks the rectangle by it.
-void Frame3D(QPainter &painter, QRect &rect, const QColor &topLeft, const QColor &bottomRight, int width)
+// Draws a frame of the width inside the rectangle and shrinks the rectangle
+// by it: a bevel, raised or lowered, or a flat border of the colour given.
+void Frame3D(QPainter &painter, QRect &rect, int width, bool raised, const std::optional<QColor> &flat = std::nullopt)
 {
     for (int i = 0; i < width && rect.width() > 0 && rect.height() > 0; ++i) {
-        painter.setPen(topLeft);
-        painter.drawLine(rect.topLeft(), rect.topRight());
-        painter.drawLine(rect.topLeft(), rect.bottomLeft());
-        painter.setPen(bottomRight);
-        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-        painter.drawLine(rect.topRight(), rect.bottomRight());
+        if (flat) {
+            painter.setPen(*flat);
+            painter.drawLine(rect.topLeft(), rect.topRight());
+            painter.drawLine(rect.topLeft(), rect.bottomLeft());
+            painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+            painter.drawLine(rect.topRight(), rect.bottomRight());
+        } else {
+            zk::Draw3DEdge(painter, rect, raised);
+        }
         rect.adjust(1, 1, -1, -1);
     }
 }
@@ -190,18 +195,16 @@ void TZKPanel::paintEvent(QPaintEvent *)
     auto bevelColour = [&](bool raised) { return raised == innerEdgeIsBottomRight ? Dark() : Light(); };
 
     if (m_bevelOuter != TPanelBevel::bvNone) {
-        const bool raised = m_bevelOuter == TPanelBevel::bvRaised;
-        Frame3D(painter, area, raised ? Light() : Dark(), raised ? Dark() : Light(), m_bevelWidth);
+        Frame3D(painter, area, m_bevelWidth, m_bevelOuter == TPanelBevel::bvRaised);
     } else if (splitting) {
         edgeLine(bevelColour(m_bevelInner == TPanelBevel::bvRaised));
     }
     if (m_borderWidth > 0)
-        Frame3D(painter, area, m_color, m_color, m_borderWidth);
+        Frame3D(painter, area, m_borderWidth, false, m_color);
     else if (splitting)
         edgeLine(SystemColor(SysColor::BtnFace));
     if (m_bevelInner != TPanelBevel::bvNone) {
-        const bool raised = m_bevelInner == TPanelBevel::bvRaised;
-        Frame3D(painter, area, raised ? Light() : Dark(), raised ? Dark() : Light(), m_bevelWidth);
+        Frame3D(painter, area, m_bevelWidth, m_bevelInner == TPanelBevel::bvRaised);
     } else if (splitting) {
         edgeLine(bevelColour(m_bevelOuter != TPanelBevel::bvLowered));
     }

@@ -1,5 +1,6 @@
 #include "ZkButton.h"
 
+#include "Drawing.h"
 #include "SystemColors.h"
 
 #include <QBitmap>
@@ -12,18 +13,6 @@ using zk::SysColor;
 using zk::SystemColor;
 
 namespace {
-
-void Edge(QPainter &painter, const QRect &rect, bool raised)
-{
-    const QColor light = SystemColor(SysColor::BtnHighlight);
-    const QColor shadow = SystemColor(SysColor::BtnShadow);
-    painter.setPen(raised ? light : shadow);
-    painter.drawLine(rect.topLeft(), rect.topRight());
-    painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    painter.setPen(raised ? shadow : light);
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter.drawLine(rect.topRight(), rect.bottomRight());
-}
 
 // The glyph's shape for a disabled button: every pixel that is not of the
 // top-left pixel's colour, white or silver.
@@ -115,9 +104,9 @@ void TZkButton::paintEvent(QPaintEvent *)
         }
     }
     if (mainLook != Look::Flat)
-        Edge(painter, main.adjusted(0, 0, -1, -1), mainLook == Look::Raised);
+        zk::Draw3DEdge(painter, main.adjusted(0, 0, -1, -1), mainLook == Look::Raised);
     if (menu > 0 && menuLook != Look::Flat)
-        Edge(painter, menuPart.adjusted(0, 0, -1, -1), menuLook == Look::Raised);
+        zk::Draw3DEdge(painter, menuPart.adjusted(0, 0, -1, -1), menuLook == Look::Raised);
 
     if (menu > 0) {
         // A small triangle pointing down: five pixels wide, three rows high.

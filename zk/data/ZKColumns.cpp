@@ -4,6 +4,8 @@
 #include "ZKGridPictures.h"
 #include "dataset/DataSet.h"
 
+#include <algorithm>
+
 void TZKColumn::Assign(const TZKColumn &other)
 {
     TZKDBGridColumns *own = m_collection;
@@ -77,22 +79,33 @@ int TZKDBGridColumns::IndexOf(const TZKColumn *column) const
     return -1;
 }
 
-TZKColumn *ColumnByFieldName(const TZKDBGrid &grid, const QString &fieldName)
+int TZKDBGridColumns::VisibleCount() const
+{
+    return int(std::count_if(m_columns.cbegin(), m_columns.cend(), [](const auto &column) { return column->Visible; }));
+}
+
+namespace {
+
+// The first of the grid's columns whose text equals the one given without
+// regard to case; nullptr when none does.
+TZKColumn *FindColumn(const TZKDBGrid &grid, const QString &text, const QString &(*textOf)(const TZKColumn &))
 {
     const TZKDBGridColumns &columns = grid.Columns();
     for (int i = 0; i < columns.Count(); ++i) {
-        if (columns.Items(i)->FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+        if (textOf(*columns.Items(i)).compare(text, Qt::CaseInsensitive) == 0)
             return columns.Items(i);
     }
     return nullptr;
 }
 
+} // namespace
+
+TZKColumn *ColumnByFieldName(const TZKDBGrid &grid, const QString &fieldName)
+{
+    return FindColumn(grid, fieldName, [](const TZKColumn &column) -> const QString & { return column.FieldName; });
+}
+
 TZKColumn *ColumnByTitleCaption(const TZKDBGrid &grid, const QString &caption)
 {
-    const TZKDBGridColumns &columns = grid.Columns();
-    for (int i = 0; i < columns.Count(); ++i) {
-        if (columns.Items(i)->Title.Caption.compare(caption, Qt::CaseInsensitive) == 0)
-            return columns.Items(i);
-    }
-    return nullptr;
+    return FindColumn(grid, caption, [](const TZKColumn &column) -> const QString & { return column.Title.Caption; });
 }

@@ -73,6 +73,8 @@ public:
 
     TZKDBGrid *Grid() const { return m_grid; }
     int Count() const { return int(m_columns.size()); }
+    // The columns shown, those with Visible set.
+    int VisibleCount() const;
     TZKColumn *Items(int index) const { return m_columns.at(index).get(); }
     TZKColumn *Add();
     void Clear();

@@ -116,11 +116,8 @@ void TZKDBGrid::setDataSource(data::DataSet *dataSet)
     delete old;
     if (dataSet) {
         connect(dataSet, &data::DataSet::currentChanged, this, &TZKDBGrid::followDataSet);
-        connect(dataSet, &data::DataSet::stateChanged, m_indicator->viewport(), qOverload<>(&QWidget::update));
-        connect(dataSet, &data::DataSet::reset, this, [this] {
-            LayoutChanged();
-            followDataSet(m_dataSet->recNo());
-        });
+        connect(dataSet, &data::DataSet::stateChanged, this, [this] { m_indicator->viewport()->update(); });
+        connect(dataSet, &data::DataSet::reset, this, &TZKDBGrid::LayoutChanged);
     }
     LayoutChanged();
 }
@@ -162,11 +159,11 @@ void TZKDBGrid::LayoutChanged()
     m_frozenShown = std::clamp(m_frozenCols, 0, std::max(0, int(m_shown.size()) - 1));
     if (m_model)
         m_model->setColumnFields(fields.isEmpty() ? QList<int>{-1} : fields);
-    SetColumnAttributes();
+    applyColumnWidths();
     layoutRowHeight();
     layoutTitles();
-    updateGeometries();
     layoutFrozen();
+    viewport()->update();
     if (m_dataSet && m_dataSet->recNo() >= 0)
         followDataSet(m_dataSet->recNo());
     m_laying = false;
@@ -174,14 +171,20 @@ void TZKDBGrid::LayoutChanged()
 
 void TZKDBGrid::SetColumnAttributes()
 {
+    applyColumnWidths();
+    if (m_frozen)
+        m_frozen->follow();
+    viewport()->update();
+}
+
+void TZKDBGrid::applyColumnWidths()
+{
+    // The widths come from the columns: no resize is written back to them.
     const bool laying = m_laying;
     m_laying = true;
     for (int i = 0; i < m_shown.size(); ++i)
         setColumnWidth(i, m_shown.at(i)->Width);
     m_laying = laying;
-    if (m_frozen)
-        m_frozen->follow();
-    viewport()->update();
 }
 
 void TZKDBGrid::layoutRowHeight()
@@ -222,9 +225,10 @@ void TZKDBGrid::layoutTitles()
 
 void TZKDBGrid::layoutFrozen()
 {
+    // The frozen part takes the title's height, which the geometry sets first.
+    updateGeometries();
     if (m_frozen)
         m_frozen->follow();
-    updateGeometries();
 }
 
 int TZKDBGrid::frozenWidth() const
@@ -315,9 +319,7 @@ void TZKDBGrid::setFrozenCols(int count)
 {
     if (count < 0)
         count = 0;
-    int shown = 0;
-    for (int i = 0; i < m_columns.Count(); ++i)
-        shown += m_columns.Items(i)->Visible ? 1 : 0;
+    const int shown = m_columns.VisibleCount();
     if (count > 0 && shown > 0 && count >= shown)
         throw TZKGridError(QStringLiteral("Fixed column count must be less than column count"));
     m_frozenCols = count;
@@ -527,7 +529,7 @@ void TZKDBGrid::sectionMoved(int, int oldVisual, int newVisual)
 
 void TZKDBGrid::focusInEvent(QFocusEvent *event)
 {
-    if (!editorVisible())
+    if (!EditorMode())
         DoHotKeyHint(QStringLiteral(" [+键]: 选择当前记录 ") + QStringLiteral(" [CTRL键] + [F键]: 查找当前列 "));
     TZKCustomGrid::focusInEvent(event);
 }

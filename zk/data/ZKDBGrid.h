@@ -169,6 +169,7 @@ private:
     void followDataSet(int row);
     void sectionResized(int logical, int oldSize, int newSize);
     void sectionMoved(int logical, int oldVisual, int newVisual);
+    void applyColumnWidths();
     void layoutRowHeight();
     void layoutTitles();
     void layoutFrozen();
@@ -177,7 +178,6 @@ private:
     // Keyboard and movement (ZKDBGridKeys.cpp).
     bool linkActive() const;
     bool canModify() const;
-    bool editorVisible() const;
     void closeCellEditor();
     bool isTabStop(int viewColumn) const;
     bool MoveCol(int target, int direction);
@@ -214,7 +214,6 @@ private:
     TColExitEvent m_onColExit;
     TGetCellTextStyle m_onGetCellTextStyle;
     bool m_inColExit = false;
-    bool m_rightInTitle = false;
     bool m_selecting = false;
     qint64 m_selectionAnchor = 0;
 };

@@ -4,29 +4,13 @@
 #include "ZKFrozenColumns.h"
 #include "ZKIndicator.h"
 #include "dataset/DataSetModel.h"
-#include "prompt/Prompter.h"
 #include "zk/controls/MessageBox.h"
+#include "zk/controls/ZKFocus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
-
-namespace {
-
-// Runs a step that may write to the database; a failure is shown, not thrown
-// through the event loop.
-template <typename Step>
-void Guarded(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &error) {
-        prompt::error(QString::fromStdString(error.what()));
-    }
-}
-
-} // namespace
 
 bool TZKDBGrid::linkActive() const
 {
@@ -39,11 +23,6 @@ bool TZKDBGrid::canModify() const
         return false;
     const QList<data::Field> &fields = m_dataSet->fields();
     return std::any_of(fields.cbegin(), fields.cend(), [](const data::Field &field) { return !field.readOnly; });
-}
-
-bool TZKDBGrid::editorVisible() const
-{
-    return state() == QAbstractItemView::EditingState;
 }
 
 void TZKDBGrid::closeCellEditor()
@@ -120,7 +99,7 @@ bool TZKDBGrid::MoveCol(int target, int direction)
         return false;
     if (currentIndex().column() != current.column())
         return true; // the handler moved the column itself
-    if (editorVisible() && !m_options.testFlag(TZKDBGridOption::dgAlwaysShowEditor)) {
+    if (EditorMode() && !m_options.testFlag(TZKDBGridOption::dgAlwaysShowEditor)) {
         closeCellEditor();
     }
     setCurrentIndex(m_model->index(currentIndex().row(), target));
@@ -192,7 +171,7 @@ void TZKDBGrid::moveRowBy(int distance)
 
 bool TZKDBGrid::NextRow(bool select, bool shift)
 {
-    if (editorVisible()) {
+    if (EditorMode()) {
         closeCellEditor();
         if (!offerColExit())
             return false;
@@ -226,7 +205,7 @@ bool TZKDBGrid::NextRow(bool select, bool shift)
 
 bool TZKDBGrid::PriorRow(bool select, bool shift)
 {
-    if (editorVisible()) {
+    if (EditorMode()) {
         closeCellEditor();
         if (!offerColExit())
             return false;
@@ -277,8 +256,7 @@ void TZKDBGrid::moveToRowKeepingColumn(int row)
     if (!linkActive() || !m_model || row < 0 || row >= m_model->rowCount())
         return;
     clearSelectionList();
-    const int column = std::max(currentIndex().column(), m_frozenShown);
-    setCurrentIndex(m_model->index(row, std::min(column, m_model->columnCount() - 1)));
+    followDataSet(row);
 }
 
 void TZKDBGrid::keyPressEvent(QKeyEvent *event)
@@ -290,7 +268,7 @@ void TZKDBGrid::keyPressEvent(QKeyEvent *event)
     const bool alt = modifiers.testFlag(Qt::AltModifier);
 
     // The pad's "+" marks the record; no "+" ever reaches the cells.
-    if (key == Qt::Key_Plus && modifiers.testFlag(Qt::KeypadModifier)) {
+    if (zk::IsPadKey(*event)) {
         if (linkActive())
             setCurrentRowSelected(!CurrentRowSelected());
         event->accept();
@@ -306,132 +284,130 @@ void TZKDBGrid::keyPressEvent(QKeyEvent *event)
     }
 
     event->accept();
-    Guarded([&] {
-        const int pageRows = std::max(1, viewport()->height() / std::max(1, DefaultRowHeight()));
-        const int firstShown = std::max(0, rowAt(0));
-        const int lastShown = rowAt(viewport()->height() - 1) < 0 ? m_dataSet->recordCount() - 1
-                                                                   : rowAt(viewport()->height() - 1);
-        const bool rowsOnly = m_shown.size() <= 1 || m_options.testFlag(TZKDBGridOption::dgRowSelect);
-        int horizontal = key;
-        if (layoutDirection() == Qt::RightToLeft && (key == Qt::Key_Left || key == Qt::Key_Right))
-            horizontal = key == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
+    const int pageRows = std::max(1, viewport()->height() / std::max(1, DefaultRowHeight()));
+    const int firstShown = std::max(0, rowAt(0));
+    const int lastShown = rowAt(viewport()->height() - 1) < 0 ? m_dataSet->recordCount() - 1
+                                                               : rowAt(viewport()->height() - 1);
+    const bool rowsOnly = m_shown.size() <= 1 || m_options.testFlag(TZKDBGridOption::dgRowSelect);
+    int horizontal = key;
+    if (layoutDirection() == Qt::RightToLeft && (key == Qt::Key_Left || key == Qt::Key_Right))
+        horizontal = key == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
 
-        switch (horizontal) {
-        case Qt::Key_Escape:
-            if (m_dataSet->state() != data::DataSet::State::Browse)
-                m_dataSet->cancel();
+    switch (horizontal) {
+    case Qt::Key_Escape:
+        if (m_dataSet->state() != data::DataSet::State::Browse)
+            m_dataSet->cancel();
+        clearSelectionList();
+        // The window closes on Esc too.
+        event->ignore();
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        clearSelectionList();
+        if (ctrl)
+            m_dataSet->moveTo(key == Qt::Key_PageUp ? firstShown : lastShown);
+        else
+            moveRowBy(key == Qt::Key_PageUp ? -pageRows : pageRows);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (ctrl) {
             clearSelectionList();
-            // The window closes on Esc too.
-            event->ignore();
-            break;
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            clearSelectionList();
-            if (ctrl)
-                m_dataSet->moveTo(key == Qt::Key_PageUp ? firstShown : lastShown);
-            else
-                moveRowBy(key == Qt::Key_PageUp ? -pageRows : pageRows);
-            break;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            if (ctrl) {
-                clearSelectionList();
-                m_dataSet->moveTo(key == Qt::Key_Up ? firstShown : lastShown);
-            } else if (key == Qt::Key_Up) {
-                PriorRow(true, shift);
-            } else {
-                NextRow(true, shift);
-            }
-            break;
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            if (ctrl || rowsOnly) {
-                clearSelectionList();
-                if (key == Qt::Key_Home)
-                    m_dataSet->first();
-                else
-                    m_dataSet->last();
-            } else {
-                MoveCol(key == Qt::Key_Home ? m_frozenShown : int(m_shown.size()) - 1, key == Qt::Key_Home ? 1 : -1);
-            }
-            break;
-        case Qt::Key_Left:
-        case Qt::Key_Right: {
-            const int step = horizontal == Qt::Key_Left ? -1 : 1;
-            if (m_options.testFlag(TZKDBGridOption::dgRowSelect))
-                horizontalScrollBar()->triggerAction(step < 0 ? QAbstractSlider::SliderSingleStepSub
-                                                               : QAbstractSlider::SliderSingleStepAdd);
-            else if (ctrl)
-                MoveCol(step < 0 ? m_frozenShown : int(m_shown.size()) - 1, -step);
-            else
-                MoveCol(currentIndex().column() + step, step);
-            break;
+            m_dataSet->moveTo(key == Qt::Key_Up ? firstShown : lastShown);
+        } else if (key == Qt::Key_Up) {
+            PriorRow(true, shift);
+        } else {
+            NextRow(true, shift);
         }
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (ctrl) {
-                setCurrentRowSelected(!CurrentRowSelected());
-            } else if (!alt) {
-                Tab(!shift);
-                // The Enter that moved on also opens (or closes) the cell's editor.
-                if (!m_options.testFlag(TZKDBGridOption::dgAlwaysShowEditor) && !editorVisible()
-                    && editTriggers() != QAbstractItemView::NoEditTriggers
-                    && (model()->flags(currentIndex()) & Qt::ItemIsEditable))
-                    edit(currentIndex());
-            } else {
-                event->ignore();
-            }
-            break;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            if (alt)
-                event->ignore();
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (ctrl || rowsOnly) {
+            clearSelectionList();
+            if (key == Qt::Key_Home)
+                m_dataSet->first();
             else
-                Tab(key == Qt::Key_Tab && !shift);
-            break;
-        case Qt::Key_Insert:
-            if (modifiers == Qt::NoModifier && canModify() && !m_readOnly && m_options.testFlag(TZKDBGridOption::dgEditing)
-                && m_options.testFlag(TZKDBGridOption::dgAllowAdd)) {
-                clearSelectionList();
-                m_dataSet->insert();
-            }
-            break;
-        case Qt::Key_Delete:
-            if (ctrl) {
-                if (!m_readOnly && !m_dataSet->isEmpty() && canModify() && confirmDelete())
-                    deleteMarkedOrCurrent(true);
-            } else if (!editorVisible() && !m_readOnly && !m_dataSet->isEmpty() && canModify() && confirmDelete()) {
-                deleteMarkedOrCurrent(false);
-            }
-            break;
-        case Qt::Key_F:
-            if (ctrl) {
-                if (CanLocateSelectedField())
-                    Q_EMIT LocateRequested(SelectedColumn());
-            } else if (!alt) {
-                TZKCustomGrid::keyPressEvent(event);
-            }
-            break;
-        case Qt::Key_F2:
-            if (editTriggers() != QAbstractItemView::NoEditTriggers && !editorVisible())
+                m_dataSet->last();
+        } else {
+            MoveCol(key == Qt::Key_Home ? m_frozenShown : int(m_shown.size()) - 1, key == Qt::Key_Home ? 1 : -1);
+        }
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int step = horizontal == Qt::Key_Left ? -1 : 1;
+        if (m_options.testFlag(TZKDBGridOption::dgRowSelect))
+            horizontalScrollBar()->triggerAction(step < 0 ? QAbstractSlider::SliderSingleStepSub
+                                                           : QAbstractSlider::SliderSingleStepAdd);
+        else if (ctrl)
+            MoveCol(step < 0 ? m_frozenShown : int(m_shown.size()) - 1, -step);
+        else
+            MoveCol(currentIndex().column() + step, step);
+        break;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (ctrl) {
+            setCurrentRowSelected(!CurrentRowSelected());
+        } else if (!alt) {
+            Tab(!shift);
+            // The Enter that moved on also opens (or closes) the cell's editor.
+            if (!m_options.testFlag(TZKDBGridOption::dgAlwaysShowEditor) && !EditorMode()
+                && editTriggers() != QAbstractItemView::NoEditTriggers
+                && (model()->flags(currentIndex()) & Qt::ItemIsEditable))
                 edit(currentIndex());
-            break;
-        default:
-            // A typed character opens the editor with it; other keys are the window's.
-            if (!event->text().isEmpty() && event->text().at(0).isPrint() && !ctrl && !alt)
-                TZKCustomGrid::keyPressEvent(event);
-            else
-                event->ignore();
-            break;
+        } else {
+            event->ignore();
         }
-    });
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (alt)
+            event->ignore();
+        else
+            Tab(key == Qt::Key_Tab && !shift);
+        break;
+    case Qt::Key_Insert:
+        if (modifiers == Qt::NoModifier && canModify() && !m_readOnly && m_options.testFlag(TZKDBGridOption::dgEditing)
+            && m_options.testFlag(TZKDBGridOption::dgAllowAdd)) {
+            clearSelectionList();
+            m_dataSet->insert();
+        }
+        break;
+    case Qt::Key_Delete:
+        if (ctrl) {
+            if (!m_readOnly && !m_dataSet->isEmpty() && canModify() && confirmDelete())
+                deleteMarkedOrCurrent(true);
+        } else if (!EditorMode() && !m_readOnly && !m_dataSet->isEmpty() && canModify() && confirmDelete()) {
+            deleteMarkedOrCurrent(false);
+        }
+        break;
+    case Qt::Key_F:
+        if (ctrl) {
+            if (CanLocateSelectedField())
+                Q_EMIT LocateRequested(SelectedColumn());
+        } else if (!alt) {
+            TZKCustomGrid::keyPressEvent(event);
+        }
+        break;
+    case Qt::Key_F2:
+        if (editTriggers() != QAbstractItemView::NoEditTriggers && !EditorMode())
+            edit(currentIndex());
+        break;
+    default:
+        // A typed character opens the editor with it; other keys are the window's.
+        if (!event->text().isEmpty() && event->text().at(0).isPrint() && !ctrl && !alt)
+            TZKCustomGrid::keyPressEvent(event);
+        else
+            event->ignore();
+        break;
+    }
 }
 
 void TZKDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     TZKCustomGrid::currentChanged(current, previous);
     if (m_dataSet && current.isValid() && current.row() != m_dataSet->recNo())
-        Guarded([&] { m_dataSet->moveTo(current.row()); });
+        m_dataSet->moveTo(current.row());
     if (current.column() != previous.column())
         Q_EMIT ColEnter();
     m_indicator->viewport()->update();

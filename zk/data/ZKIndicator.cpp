@@ -58,7 +58,7 @@ void TZKIndicatorHeader::paintRow(QPainter &painter, const QRect &rect, int row)
     if (options.testFlag(TZKDBGridOption::dgReceiptMode))
         painter.fillRect(cell, m_grid.FixedColor());
     else
-        zk::DrawButtonFace(painter, cell, m_pressed && row == m_pressedRow);
+        zk::DrawButtonFace(painter, cell, row == m_pressedRow);
 
     const int image = imageOfRow(row);
     if (image >= 0) {
@@ -81,7 +81,6 @@ void TZKIndicatorHeader::mousePressEvent(QMouseEvent *event)
         return;
     }
     const int row = logicalIndexAt(event->position().toPoint());
-    m_pressed = true;
     m_pressedRow = row;
     if (row >= 0 && m_grid.linkActive())
         m_grid.ToggleRowSelected(row);
@@ -91,7 +90,7 @@ void TZKIndicatorHeader::mousePressEvent(QMouseEvent *event)
 
 void TZKIndicatorHeader::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_pressed = false;
+    m_pressedRow = -1;
     viewport()->update();
     event->accept();
 }

@@ -25,6 +25,6 @@ private:
     void paintRow(QPainter &painter, const QRect &rect, int row);
 
     TZKDBGrid &m_grid;
-    bool m_pressed = false;
+    // The row the left button is down on; -1 when it is up.
     int m_pressedRow = -1;
 };

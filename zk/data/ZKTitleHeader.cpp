@@ -2,31 +2,15 @@
 
 #include "ZKDBGrid.h"
 #include "ZKTitleTree.h"
+#include "zk/controls/Drawing.h"
 #include "zk/controls/SystemColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 
 using zk::SysColor;
 using zk::SystemColor;
-
-namespace {
-
-// A one-pixel raised edge inside the rectangle.
-void RaisedInnerEdge(QPainter &painter, const QRect &rect, bool leftSide = true)
-{
-    painter.save();
-    painter.setPen(SystemColor(SysColor::BtnHighlight));
-    painter.drawLine(rect.topLeft(), rect.topRight());
-    if (leftSide)
-        painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    painter.setPen(SystemColor(SysColor::BtnShadow));
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter.drawLine(rect.topRight(), rect.bottomRight());
-    painter.restore();
-}
-
-} // namespace
 
 TZKTitleHeader::TZKTitleHeader(TZKDBGrid &grid, bool frozenPart, QWidget *parent)
     : QHeaderView(Qt::Horizontal, parent)
@@ -51,12 +35,7 @@ void TZKTitleHeader::paintEvent(QPaintEvent *)
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), m_grid.Color());
     // Each band is drawn once per paint, however many of its columns are repainted.
-    std::function<void(const THeadTreeNode &)> clearMarks = [&](const THeadTreeNode &node) {
-        const_cast<THeadTreeNode &>(node).Drawn = false;
-        for (const THeadTreeNode *child : node.children())
-            clearMarks(*child);
-    };
-    clearMarks(m_grid.TitleRoot());
+    QSet<const THeadTreeNode *> drawn;
 
     const int height = viewport()->height();
     for (int visual = 0; visual < count(); ++visual) {
@@ -76,12 +55,12 @@ void TZKTitleHeader::paintEvent(QPaintEvent *)
         // The bands above the cell, from its own band up.
         int bottom = cell.top() - 1;
         for (const THeadTreeNode *band = leaf ? leaf->Host : nullptr; band && band->Host; band = band->Host) {
-            if (band->Drawn) {
+            if (drawn.contains(band)) {
                 bottom -= band->Height;
                 continue;
             }
             bottom = paintBand(painter, *band, bottom).top() - 1;
-            const_cast<THeadTreeNode *>(band)->Drawn = true;
+            drawn.insert(band);
         }
     }
 }
@@ -97,7 +76,7 @@ void TZKTitleHeader::paintLeaf(QPainter &painter, const QRect &cell, const THead
     painter.setPen(SystemColor(SysColor::BtnText));
     painter.drawText(inner.adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextWordWrap, leaf ? leaf->Text : fallback);
     if (!options.testFlag(TZKDBGridOption::dgReceiptMode))
-        RaisedInnerEdge(painter, inner);
+        zk::Draw3DEdge(painter, inner, true);
     painter.setPen(m_grid.LineColor());
     if (colLines)
         painter.drawLine(cell.topRight(), cell.bottomRight());
@@ -105,32 +84,31 @@ void TZKTitleHeader::paintLeaf(QPainter &painter, const QRect &cell, const THead
         painter.drawLine(cell.bottomLeft(), cell.bottomRight());
 }
 
-std::pair<int, int> TZKTitleHeader::bandExtent(const THeadTreeNode &band) const
+TZKTitleHeader::BandExtent TZKTitleHeader::bandExtent(const THeadTreeNode &band) const
 {
     // A band covers neighbouring columns: it starts at its first column and
     // is as wide as all of them, also where this header shows only some.
     const QList<const THeadTreeNode *> leaves = band.leaves();
     const int first = int(m_grid.m_titleLeaves.indexOf(const_cast<THeadTreeNode *>(leaves.first())));
     if (first < 0 || first >= count())
-        return {0, 0};
+        return {};
     int width = 0;
     for (const THeadTreeNode *leaf : leaves)
         width += m_grid.columnWidth(int(m_grid.m_titleLeaves.indexOf(const_cast<THeadTreeNode *>(leaf))));
     const int left = isSectionHidden(first) ? -width : sectionViewportPosition(first);
-    return {left, left + width};
+    return {left, left + width, first};
 }
 
 QRect TZKTitleHeader::paintBand(QPainter &painter, const THeadTreeNode &band, int bottom)
 {
     const TZKDBGridOptions options = m_grid.Options();
-    const auto [left, right] = bandExtent(band);
+    const auto [left, right, firstColumn] = bandExtent(band);
     const QRect rect(QPoint(left, bottom - band.Height + 1), QPoint(right - 1, bottom));
     if (left >= right)
         return rect;
     // A band of scrolling columns that slides beneath the frozen ones is
     // painted from their edge on, so that its text stays in sight. A band that
     // begins in the frozen columns continues beneath them as one band.
-    const int firstColumn = int(m_grid.m_titleLeaves.indexOf(const_cast<THeadTreeNode *>(band.leaves().first())));
     const int visibleLeft = m_frozenPart || firstColumn < m_grid.frozenViewColumns() ? 0 : m_grid.frozenWidth();
     const bool cut = rect.left() < visibleLeft;
     QRect area = rect;
@@ -149,7 +127,7 @@ QRect TZKTitleHeader::paintBand(QPainter &painter, const THeadTreeNode &band, in
     const int margin = cut ? 0 : 1;
     painter.drawText(inner.adjusted(margin, 0, -margin, 0), Qt::AlignCenter, band.Text);
     if (colLines && rowLines && !receipt)
-        RaisedInnerEdge(painter, inner, !cut);
+        zk::Draw3DEdge(painter, inner, true, !cut);
     painter.setPen(receipt ? m_grid.LineColor() : QColor(Qt::black));
     painter.drawLine(area.bottomLeft(), area.bottomRight());
     if (colLines) {
@@ -162,7 +140,7 @@ QRect TZKTitleHeader::paintBand(QPainter &painter, const THeadTreeNode &band, in
 void TZKTitleHeader::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        m_grid.m_rightInTitle = true;
+        m_rightPressed = true;
         event->accept();
         return;
     }
@@ -171,8 +149,8 @@ void TZKTitleHeader::mousePressEvent(QMouseEvent *event)
 
 void TZKTitleHeader::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::RightButton && m_grid.m_rightInTitle) {
-        m_grid.m_rightInTitle = false;
+    if (event->button() == Qt::RightButton && m_rightPressed) {
+        m_rightPressed = false;
         Q_EMIT m_grid.TitleMenuRequested(event->globalPosition().toPoint());
         event->accept();
         return;

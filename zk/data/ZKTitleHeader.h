@@ -20,12 +20,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // Where a band lies: from left up to right (exclusive), and the grid
+    // column of its first leaf.
+    struct BandExtent {
+        int left = 0;
+        int right = 0;
+        int firstColumn = -1;
+    };
+
     void paintLeaf(QPainter &painter, const QRect &cell, const THeadTreeNode *leaf, const QString &fallback);
     // Draws the band of a node over the rectangle's top edge; returns the band's rectangle.
     QRect paintBand(QPainter &painter, const THeadTreeNode &band, int bottom);
     // The horizontal extent of a band: its shown leaves, as far as this header shows them.
-    std::pair<int, int> bandExtent(const THeadTreeNode &band) const;
+    BandExtent bandExtent(const THeadTreeNode &band) const;
 
     TZKDBGrid &m_grid;
     bool m_frozenPart;
+    // The right button went down on the title and is not yet released.
+    bool m_rightPressed = false;
 };

@@ -31,7 +31,6 @@ public:
     QString Text;
     int Height = 0;
     int Width = 0;
-    bool Drawn = false;
     // Taken off the width when the text is measured.
     int Inset = 0;
 

@@ -1,9 +1,9 @@
+#include "HoverEvents.h"
 #include "zk/controls/EffectBitmap.h"
 #include "zk/controls/GifButton.h"
 #include "zk/controls/WavePlayer.h"
 
 #include <QBuffer>
-#include <QEnterEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,18 +17,6 @@ QImage Filled(const QSize &size, const QColor &colour)
     QImage image(size, QImage::Format_RGB888);
     image.fill(colour);
     return image;
-}
-
-void Enter(QWidget &widget)
-{
-    QEnterEvent event(QPointF(5, 5), QPointF(5, 5), widget.mapToGlobal(QPointF(5, 5)));
-    QCoreApplication::sendEvent(&widget, &event);
-}
-
-void Leave(QWidget &widget)
-{
-    QEvent event(QEvent::Leave);
-    QCoreApplication::sendEvent(&widget, &event);
 }
 
 // Runs the fade to its end, one timer step at a time; returns the steps taken.

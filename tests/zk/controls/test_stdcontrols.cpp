@@ -1,3 +1,4 @@
+#include "HoverEvents.h"
 #include "zk/controls/SystemColors.h"
 #include "zk/controls/ZKCheckBox.h"
 #include "zk/controls/ZKFocus.h"
@@ -7,7 +8,6 @@
 #include "zk/controls/ZKPanel.h"
 #include "zk/controls/ZkButton.h"
 
-#include <QEnterEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -45,18 +45,6 @@ struct Form {
     }
     bool ready() { return QTest::qWaitForWindowActive(&window); }
 };
-
-void Enter(QWidget &widget)
-{
-    QEnterEvent event(QPointF(2, 2), QPointF(2, 2), widget.mapToGlobal(QPointF(2, 2)));
-    QCoreApplication::sendEvent(&widget, &event);
-}
-
-void Leave(QWidget &widget)
-{
-    QEvent event(QEvent::Leave);
-    QCoreApplication::sendEvent(&widget, &event);
-}
 
 QPixmap Stripes()
 {

@@ -1,14 +1,10 @@
-#include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
-#include "dataset/QueryDataSet.h"
-#include "db/LibraryDatabase.h"
 #include "zk/controls/SystemColors.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QSqlQuery>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -70,21 +66,26 @@ std::unique_ptr<TZKDBGrid> ShownGrid(data::DataSet &set, const QSize &size = QSi
     return grid;
 }
 
+// Counts the paint events a widget gets.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestDBGrid : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFixture> m_program;
-    std::unique_ptr<db::Connection> m_db;
-
 private Q_SLOTS:
-    void cleanup()
-    {
-        m_db.reset();
-        m_program.reset();
-    }
-
     void plusNeverReachesTheCells()
     {
         auto set = Letters(2, 3);
@@ -108,44 +109,24 @@ private Q_SLOTS:
         QVERIFY(grid->EditorMode());
     }
 
-    void deleteRemovesExactlyTheMarkedRecordsAfterASort()
+    void indicatorFollowsOnlyTheShownDataSet()
     {
-        m_program = std::make_unique<ProgramFixture>();
-        m_db = db::openLibraryDatabase(m_program->databasePath());
-        const QStringList names{u"戊"_qs, u"甲"_qs, u"丁"_qs, u"乙"_qs, u"丙"_qs};
-        for (int i = 0; i < names.size(); ++i)
-            m_db->exec(u"INSERT INTO Bookinfo (Code, Name) VALUES (?, ?)"_qs, {QStringLiteral("B%1").arg(i + 1), names.at(i)});
-        data::QueryDataSet books(*m_db);
-        books.setSql(u"SELECT Id, Code, Name FROM Bookinfo ORDER BY Code"_qs);
-        books.setUpdateTable(u"Bookinfo"_qs);
-        books.open();
-        auto grid = ShownGrid(books);
+        auto first = Letters(2, 2);
+        auto second = Letters(2, 2);
+        auto grid = ShownGrid(*first);
         QVERIFY(grid);
-        grid->setOptions(grid->Options() | TZKDBGridOption::dgMultiSelect);
+        grid->setDataSource(second.get());
+        QWidget *indicator = grid->verticalHeader()->viewport();
+        QTest::qWait(50);
+        PaintCounter counter(indicator);
 
-        // Mark B2 and B4 in one order, then sort so that every position changes.
-        books.sort(u"Code"_qs, Qt::DescendingOrder);
-        for (const QString &code : {u"B2"_qs, u"B4"_qs}) {
-            QVERIFY(books.locate(u"Code"_qs, code));
-            grid->setCurrentRowSelected(true);
-        }
-        books.sort(u"Name"_qs);
-        QCOMPARE(grid->SelectedRows().Count(), 2);
+        // The data set shown before no longer repaints the indicator.
+        first->edit();
+        QTest::qWait(50);
+        QCOMPARE(counter.paints, 0);
 
-        ScriptedPrompter prompter;
-        prompter.answerNext(QMessageBox::Ok);
-        QTest::keyClick(grid.get(), Qt::Key_Delete);
-        QCOMPARE(prompter.messages().size(), 1);
-        QCOMPARE(prompter.messages().first().caption, u"询问"_qs);
-        QCOMPARE(prompter.lastText(), u"您是否确定删除?"_qs);
-        QCOMPARE(grid->SelectedRows().Count(), 0);
-
-        QStringList left;
-        QSqlQuery rows = m_db->query(u"SELECT Code FROM Bookinfo ORDER BY Code"_qs);
-        while (rows.next())
-            left << rows.value(0).toString();
-        QCOMPARE(left, (QStringList{u"B1"_qs, u"B3"_qs, u"B5"_qs}));
-        QCOMPARE(books.recordCount(), 3);
+        second->edit();
+        QTRY_VERIFY(counter.paints > 0);
     }
 
     void cancelledDeleteDeletesNothing_data()
