@@ -1,8 +1,8 @@
 // Regenerates the input codes of 100,000 generated copies and prints the
 // time beside a bare SQLite baseline: the same codes written to the same
 // rows through one prepared UPDATE in one transaction.
-#include "InputCodeRegeneration.h"
-#include "InputCodes.h"
+#include "admin/InputCodeRegeneration.h"
+#include "frame/InputCodes.h"
 #include "LibraryGenerator.h"
 #include "db/LibraryDatabase.h"
 
@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
     auto connection = db::openLibraryDatabase(ours);
     QElapsedTimer timer;
     timer.start();
-    const int written = RegenerateInputCodes(*connection, dictionary, {true, false, false});
+    const int written = admin::RegenerateInputCodes(*connection, dictionary, {true, false, false});
     const double regenerated = timer.nsecsElapsed() / 1e6;
 
     std::vector<Row> rows;

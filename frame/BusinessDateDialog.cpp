@@ -12,19 +12,16 @@
 TFrmSysDate::TFrmSysDate(QWidget *parent) : TFrmBaseD(parent)
 {
     setObjectName(QStringLiteral("FrmSysDate"));
-    m_panel1 = new QFrame(this);
-    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    m_panel1 = MakeNamed<QFrame>(QStringLiteral("Panel1"), this);
     m_panel1->setFrameShape(QFrame::StyledPanel);
-    m_dtpDate = new QDateEdit(m_panel1);
-    m_dtpDate->setObjectName(QStringLiteral("DTPDate"));
+    m_dtpDate = MakeNamed<QDateEdit>(QStringLiteral("DTPDate"), m_panel1);
     m_dtpDate->setCalendarPopup(true);
     m_dtpDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_dtpDate->installEventFilter(this);
     auto *panelLayout = new QVBoxLayout(m_panel1);
     panelLayout->addWidget(m_dtpDate);
 
-    m_bitBtn1 = new QPushButton(QStringLiteral("确认"), this);
-    m_bitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    m_bitBtn1 = MakeNamed<QPushButton>(QStringLiteral("BitBtn1"), QStringLiteral("确认"), this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_panel1);
     layout->addWidget(m_bitBtn1, 0, Qt::AlignHCenter);
@@ -64,5 +61,5 @@ void ConfirmBusinessDate()
 {
     TFrmSysDate dialog;
     Prompter::current().runModal(dialog);
-    BusinessDate = dialog.pickedDate();
+    CurrentSession().setBusinessDate(dialog.pickedDate());
 }

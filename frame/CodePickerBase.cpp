@@ -24,15 +24,11 @@ TFrmFindCode::TFrmFindCode(QWidget *parent)
     , ADOQuery1(DMData->ADOConnection1())
 {
     resize(520, 420);
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Edit1 = new QLineEdit(Panel2);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    ToolBar1 = new QToolBar(Panel2);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    Panel2 = MakeNamed<QFrame>(QStringLiteral("Panel2"), this);
+    Edit1 = MakeNamed<QLineEdit>(QStringLiteral("Edit1"), Panel2);
+    ToolBar1 = MakeNamed<QToolBar>(QStringLiteral("ToolBar1"), Panel2);
     PopupMenu1 = new QMenu(this);
-    TbCaption = new QToolButton(ToolBar1);
-    TbCaption->setObjectName(QStringLiteral("TbCaption"));
+    TbCaption = MakeNamed<QToolButton>(QStringLiteral("TbCaption"), ToolBar1);
     TbCaption->setText(QStringLiteral("按编码查找"));
     TbCaption->setMenu(PopupMenu1);
     TbCaption->setPopupMode(QToolButton::InstantPopup);
@@ -41,8 +37,7 @@ TFrmFindCode::TFrmFindCode(QWidget *parent)
     search->addWidget(Edit1, 1);
     search->addWidget(ToolBar1);
 
-    DBGrid1 = new TZKDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = MakeNamed<TZKDBGrid>(QStringLiteral("DBGrid1"), this);
     DBGrid1->setReadOnly(true);
     DBGrid1->setOptions(TZKDBGridOption::dgTitles | TZKDBGridOption::dgColumnResize | TZKDBGridOption::dgColLines
                         | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgRowSelect);

@@ -34,10 +34,8 @@ TFrmSetInterface::TFrmSetInterface(const QString &layoutCode, QWidget *parent)
     setWindowTitle(QStringLiteral("界面设置"));
     resize(380, 420);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    DBGridEh1 = new QTableWidget(0, 4, Panel1);
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    Panel1 = MakeNamed<QFrame>(QStringLiteral("Panel1"), this);
+    DBGridEh1 = MakeNamed<QTableWidget>(QStringLiteral("DBGridEh1"), 0, 4, Panel1);
     DBGridEh1->setHorizontalHeaderLabels({QStringLiteral("列名"), QStringLiteral("显示否"), QStringLiteral("列宽"), QStringLiteral("列序")});
     DBGridEh1->setColumnWidth(kTitle, 92);
     DBGridEh1->setColumnWidth(kVisible, 66);
@@ -49,10 +47,8 @@ TFrmSetInterface::TFrmSetInterface(const QString &layoutCode, QWidget *parent)
     panelLayout->addWidget(DBGridEh1);
     panelLayout->addWidget(note);
 
-    BitBtn1 = new QPushButton(QStringLiteral("确定"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("取消"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn1 = MakeNamed<QPushButton>(QStringLiteral("BitBtn1"), QStringLiteral("确定"), this);
+    BitBtn2 = MakeNamed<QPushButton>(QStringLiteral("BitBtn2"), QStringLiteral("取消"), this);
     auto *buttons = ButtonRow({BitBtn1, BitBtn2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Panel1, 1);

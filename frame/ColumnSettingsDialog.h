@@ -1,6 +1,6 @@
 #pragma once
 #include "FormBase.h"
-#include "GridLayout.h"
+#include "LayoutStore.h"
 
 class QFrame;
 class QPushButton;

@@ -11,8 +11,7 @@ TFrmBaseCond::TFrmBaseCond(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("查询条件"));
     auto *prompt = new QLabel(QStringLiteral("请输入查询条件(空格为所有):"), this);
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = MakeNamed<QFrame>(QStringLiteral("Panel1"), this);
     Panel1->setFrameShape(QFrame::StyledPanel);
     BtConfirm = MakeButton(this, QStringLiteral("BtConfirm"), QStringLiteral("确定"), true);
     BtCancel = MakeButton(this, QStringLiteral("BtCancel"), QStringLiteral("取消"));

@@ -1,7 +1,6 @@
 #include "DataModule.h"
 
-#include "Globals.h"
-#include "SharedRoutines.h"
+#include "Messages.h"
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
 #include "ini/IniFile.h"
@@ -37,14 +36,16 @@ bool TDMData::DataModuleCreate()
         ShowInfo(QStringLiteral("系统无法找到配置文件！"));
         return false;
     }
-    DatabasePath = ResolveDatabasePath(ProgramFolder(), config.readString(QStringLiteral("Server"), QStringLiteral("Path")));
+    const QString path = ResolveDatabasePath(ProgramFolder(), config.readString(QStringLiteral("Server"), QStringLiteral("Path")));
+    m_session.attach(nullptr, path);
     m_connection.reset();
     try {
-        m_connection = db::openLibraryDatabase(DatabasePath);
+        m_connection = db::openLibraryDatabase(path);
     } catch (const db::DbError &) {
         TellConnectionFailed();
         return false;
     }
+    m_session.attach(m_connection.get(), path);
     return true;
 }
 
@@ -71,5 +72,6 @@ bool TDMData::Reopen()
 
 void TDMData::DataModuleDestroy()
 {
+    m_session.attach(nullptr, m_session.databasePath());
     m_connection.reset();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "Session.h"
 #include "db/Connection.h"
 
 #include <memory>
@@ -19,9 +20,12 @@ public:
 
     db::Connection &ADOConnection1() const { return *m_connection; }
     bool isOpen() const { return m_connection != nullptr; }
+    // The run's session over this module's connection.
+    Session &session() { return m_session; }
 
 private:
     std::unique_ptr<db::Connection> m_connection;
+    Session m_session;
 };
 
 // The data module of the running program; set by main for its whole run.

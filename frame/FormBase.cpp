@@ -1,6 +1,6 @@
 #include "FormBase.h"
 
-#include "SharedRoutines.h"
+#include "Messages.h"
 
 #include "zk/controls/Fonts.h"
 #include "zk/controls/ZKFocus.h"
@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -80,6 +81,18 @@ QAction *AddNotProvidedItem(QMenu *menu, const QString &name, const QString &cap
     QAction *item = menu->addAction(caption, menu, [caption] { ShowInfo(caption + QStringLiteral("功能尚未提供。")); });
     item->setObjectName(name);
     return item;
+}
+
+QToolButton *AddToolButton(QToolBar *bar, const QString &name, const QString &caption, const QString &hint,
+                           const QKeySequence &key)
+{
+    auto *button = MakeNamed<QToolButton>(name, bar);
+    button->setText(caption);
+    button->setToolTip(hint);
+    if (!key.isEmpty())
+        button->setShortcut(key);
+    bar->addWidget(button);
+    return button;
 }
 
 void SetToolBarControlVisible(QToolBar *bar, QWidget *control, bool visible)
@@ -162,8 +175,7 @@ TFrmDlgBase::TFrmDlgBase(QWidget *parent) : TFrmBase(parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    m_pnlTop = new QFrame(this);
-    m_pnlTop->setObjectName(QStringLiteral("PnlTop"));
+    m_pnlTop = MakeNamed<QFrame>(QStringLiteral("PnlTop"), this);
     m_pnlTop->setFixedHeight(39);
     auto *top = new QHBoxLayout(m_pnlTop);
     top->setContentsMargins(0, 0, 0, 0);
@@ -178,8 +190,7 @@ TFrmDlgBase::TFrmDlgBase(QWidget *parent) : TFrmBase(parent)
     right->setFixedWidth(73);
     auto *rightLayout = new QHBoxLayout(right);
     rightLayout->setContentsMargins(2, 2, 2, 2);
-    m_btnClose = new QPushButton(QStringLiteral("退出"), right);
-    m_btnClose->setObjectName(QStringLiteral("BtnClose"));
+    m_btnClose = MakeNamed<QPushButton>(QStringLiteral("BtnClose"), QStringLiteral("退出"), right);
     m_btnClose->setToolTip(QStringLiteral("退出当前模块"));
     m_btnClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     m_btnClose->setAutoDefault(false);

@@ -9,6 +9,8 @@ class QAction;
 class QFrame;
 class QMenu;
 class QToolBar;
+class QToolButton;
+class QKeySequence;
 
 // The fixed colour of the frame's dialogs and condition panels.
 inline const QColor kDialogColour(255, 242, 222);
@@ -21,11 +23,23 @@ void EnterMovesFocus(std::initializer_list<QWidget *> fields);
 // A push button with its form name and caption. Only the window's default
 // button answers Enter; the others never become default on focus.
 QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption, bool isDefault = false);
+// A new widget of the given type with its form name, built from the
+// constructor's arguments.
+template <class Widget, class... Args> Widget *MakeNamed(const QString &name, Args &&...args)
+{
+    auto *widget = new Widget(std::forward<Args>(args)...);
+    widget->setObjectName(name);
+    return widget;
+}
 // The buttons of a dialog in a row, aligned right.
 QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons);
 // A menu item for a command that is not provided yet: choosing it tells the
 // operator so.
 QAction *AddNotProvidedItem(QMenu *menu, const QString &name, const QString &caption);
+// A text button with its form name, caption, hint and optional shortcut,
+// added to the end of a tool bar.
+QToolButton *AddToolButton(QToolBar *bar, const QString &name, const QString &caption, const QString &hint,
+                           const QKeySequence &key = QKeySequence());
 // Shows or hides a control placed on a tool bar (the bar shows it through an
 // action, so hiding the control itself is not enough).
 void SetToolBarControlVisible(QToolBar *bar, QWidget *control, bool visible);

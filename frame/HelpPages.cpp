@@ -1,6 +1,6 @@
 #include "HelpPages.h"
 
-#include "SharedRoutines.h"
+#include "Messages.h"
 #include "paths/ProgramFolder.h"
 
 #include <QDesktopServices>

@@ -1,6 +1,5 @@
 #include "LibrarySettings.h"
 
-#include "Globals.h"
 #include "dataset/Money.h"
 #include "db/Connection.h"
 
@@ -61,15 +60,4 @@ void SaveLibrarySettings(const db::Connection &connection, const LibrarySettings
         connection.exec(QStringLiteral("INSERT INTO AcctInfo (CorpName, Tel, Fax, Addr, Remarks, IfFine, IfExcced, "
                                        "Ifrepeat, PerFine, PerFine1, InDay) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                         values);
-}
-
-void PublishLibrarySettings(const LibrarySettings &settings)
-{
-    LibraryName = settings.libraryName;
-    BookFinePerDay = settings.bookFinePerDay;
-    MagzFinePerDay = settings.magzFinePerDay;
-    FineEnabled = settings.fineEnabled;
-    OverdueWarning = settings.overdueWarning;
-    ReborrowWarning = settings.reborrowWarning;
-    NewBookDays = settings.newBookDays;
 }

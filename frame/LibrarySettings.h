@@ -30,6 +30,3 @@ LibrarySettings LoadLibrarySettings(const db::Connection &connection);
 // Writes the settings into the first AcctInfo row (a new row when there is
 // none); the reader-card text stays as it is.
 void SaveLibrarySettings(const db::Connection &connection, const LibrarySettings &settings);
-
-// Copies the settings into the process-wide values.
-void PublishLibrarySettings(const LibrarySettings &settings);

@@ -1,9 +1,10 @@
 #include "ListWindowBase.h"
 
 #include "DataModule.h"
-#include "GridLayout.h"
+#include "GridCommands.h"
+#include "LayoutStore.h"
 #include "HelpPages.h"
-#include "SharedRoutines.h"
+#include "Messages.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "prompt/Prompter.h"
@@ -46,35 +47,24 @@ TMDIBaseData::TMDIBaseData(QWidget *parent)
     Panel2 = panel(this, QStringLiteral("Panel2"));
     Panel3 = panel(this, QStringLiteral("Panel3"));
 
-    DBGrid1 = new TZKDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setLineColor(QColor(0, 0, 128));
-    DBGrid1->setFixedColor(kToolBarColor);
-    DBGrid1->setDefaultRowHeight(20);
-    DBGrid1->setOptions(TZKDBGridOption::dgEditing | TZKDBGridOption::dgTitles | TZKDBGridOption::dgColumnResize
-                        | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgTabs
-                        | TZKDBGridOption::dgConfirmDelete | TZKDBGridOption::dgCancelOnExit);
-    DBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    DBGrid1->setDataSource(&ADOqData);
-    connect(DBGrid1, &TZKDBGrid::DblClick, this, [this] { BtEdit->click(); });
-    connect(DBGrid1, &TZKDBGrid::TitleClick, this, &TMDIBaseData::DBGrid1TitleClick);
+    BuildGrid();
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1 = MakeNamed<QToolBar>(QStringLiteral("ToolBar1"), this);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ColourBackground(ToolBar1, kToolBarColor);
-    BtHelp = addButton(QStringLiteral("BtHelp"), QStringLiteral(" 帮助(F1)"), QString(), {});
+    BtHelp = AddToolButton(ToolBar1, QStringLiteral("BtHelp"), QStringLiteral(" 帮助(F1)"), QString());
     SetToolBarControlVisible(ToolBar1, BtHelp, false);
-    BtAdd = addButton(QStringLiteral("BtAdd"), QStringLiteral(" 新增(&A)"), QStringLiteral("新增记录,快捷键[Alt+A]"), {});
-    BtEdit = addButton(QStringLiteral("BtEdit"), QStringLiteral(" 修改(&M)"), QStringLiteral("修改当前记录,快捷键[Alt+M]"), {});
-    BtDelete = addButton(QStringLiteral("BtDelete"), QStringLiteral(" 删除(&D)"), QStringLiteral("删除当前记录,快捷键[Alt+D]"), {});
-    BtFind = addButton(QStringLiteral("BtFind"), QStringLiteral(" 查找(&F)"), QStringLiteral("查找符合条件的记录,快捷键[Alt+F]"), {});
-    BtPrint = addButton(QStringLiteral("BtPrint"), QStringLiteral("打印(&P)"), QStringLiteral("打印当前资料,快捷键[Alt+P]"), {});
-    BtInterface = addButton(QStringLiteral("BtInterface"), QStringLiteral("界面(&I)"),
-                            QStringLiteral("调整表格大小及显示控制,快捷键[Alt+I]"), {});
-    BtExit = addButton(QStringLiteral("BtExit"), QStringLiteral("关闭(E)"), QStringLiteral("退出本窗口,快捷键[Alt+E]"),
-                       QKeySequence(Qt::ALT | Qt::Key_E));
+    BtAdd = AddToolButton(ToolBar1, QStringLiteral("BtAdd"), QStringLiteral(" 新增(&A)"), QStringLiteral("新增记录,快捷键[Alt+A]"));
+    BtEdit = AddToolButton(ToolBar1, QStringLiteral("BtEdit"), QStringLiteral(" 修改(&M)"), QStringLiteral("修改当前记录,快捷键[Alt+M]"));
+    BtDelete = AddToolButton(ToolBar1, QStringLiteral("BtDelete"), QStringLiteral(" 删除(&D)"), QStringLiteral("删除当前记录,快捷键[Alt+D]"));
+    BtFind = AddToolButton(ToolBar1, QStringLiteral("BtFind"), QStringLiteral(" 查找(&F)"), QStringLiteral("查找符合条件的记录,快捷键[Alt+F]"));
+    BtPrint = AddToolButton(ToolBar1, QStringLiteral("BtPrint"), QStringLiteral("打印(&P)"), QStringLiteral("打印当前资料,快捷键[Alt+P]"));
+    BtInterface = AddToolButton(ToolBar1, QStringLiteral("BtInterface"), QStringLiteral("界面(&I)"),
+                            QStringLiteral("调整表格大小及显示控制,快捷键[Alt+I]"));
+    BtExit = AddToolButton(ToolBar1, QStringLiteral("BtExit"), QStringLiteral("关闭(E)"), QStringLiteral("退出本窗口,快捷键[Alt+E]"),
+                           QKeySequence(Qt::ALT | Qt::Key_E));
+    for (QToolButton *button : {BtHelp, BtAdd, BtEdit, BtDelete, BtFind, BtPrint, BtInterface, BtExit})
+        button->setMinimumWidth(61);
 
     PopupMenu2 = new QMenu(this);
     AddNotProvidedItem(PopupMenu2, QStringLiteral("N4"), QStringLiteral("报表预览"));
@@ -106,17 +96,20 @@ TMDIBaseData::TMDIBaseData(QWidget *parent)
 
 TMDIBaseData::~TMDIBaseData() = default;
 
-QToolButton *TMDIBaseData::addButton(const QString &name, const QString &caption, const QString &hint, const QKeySequence &key)
+void TMDIBaseData::BuildGrid()
 {
-    auto *button = new QToolButton(ToolBar1);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setMinimumWidth(61);
-    if (!key.isEmpty())
-        button->setShortcut(key);
-    ToolBar1->addWidget(button);
-    return button;
+    DBGrid1 = MakeNamed<TZKDBGrid>(QStringLiteral("DBGrid1"), this);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setLineColor(QColor(0, 0, 128));
+    DBGrid1->setFixedColor(kToolBarColor);
+    DBGrid1->setDefaultRowHeight(20);
+    DBGrid1->setOptions(TZKDBGridOption::dgEditing | TZKDBGridOption::dgTitles | TZKDBGridOption::dgColumnResize
+                        | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgTabs
+                        | TZKDBGridOption::dgConfirmDelete | TZKDBGridOption::dgCancelOnExit);
+    DBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    DBGrid1->setDataSource(&ADOqData);
+    connect(DBGrid1, &TZKDBGrid::DblClick, this, [this] { BtEdit->click(); });
+    connect(DBGrid1, &TZKDBGrid::TitleClick, this, &TMDIBaseData::DBGrid1TitleClick);
 }
 
 bool TMDIBaseData::LoadLayout()

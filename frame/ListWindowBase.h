@@ -66,9 +66,13 @@ protected:
     void FormKeyDown(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-    // Asked before a delete; false cancels it silently.
+    // The delete hooks hold no rules of their own: each is one call into the
+    // window's area rules (a plain class over the session and the row,
+    // CurrentRow(ADOqData)). CanDelete answers Allowed(rules' check), which
+    // shows a refusal's text; false cancels the delete.
     virtual bool CanDelete() = 0;
-    // Runs inside the delete transaction before the row goes.
+    // Runs the rules' writes to other tables inside the delete transaction,
+    // before the row goes; an exception rolls everything back.
     virtual void BeforeDelete() {}
     // Add and edit requery the list; derived windows open their record
     // dialog first, then call these, then relocate.
@@ -84,5 +88,5 @@ protected:
     void N2Click();
 
 private:
-    QToolButton *addButton(const QString &name, const QString &caption, const QString &hint, const QKeySequence &key);
+    void BuildGrid();
 };

@@ -5,7 +5,7 @@
 #include "Globals.h"
 #include "OperatorAccounts.h"
 #include "ProgramQuit.h"
-#include "SharedRoutines.h"
+#include "Messages.h"
 #include "prompt/Prompter.h"
 
 #include <QCloseEvent>
@@ -22,8 +22,7 @@ TFrmKeyPassword::TFrmKeyPassword(QWidget *parent) : QDialog(parent)
     // Minimise and maximise only: the window manager offers no close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
 
-    m_editPass = new QLineEdit(this);
-    m_editPass->setObjectName(QStringLiteral("EditPass"));
+    m_editPass = MakeNamed<QLineEdit>(QStringLiteral("EditPass"), this);
     m_editPass->setEchoMode(QLineEdit::Password);
     m_btOk = MakeButton(this, QStringLiteral("BtOK"), QStringLiteral("重新进入"), true);
     m_btExit = MakeButton(this, QStringLiteral("BtExit"), QStringLiteral("退出系统"));
@@ -49,7 +48,7 @@ void TFrmKeyPassword::reject()
 void TFrmKeyPassword::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    setWindowTitle(QStringLiteral("本系统已被  [") + OperatorName + QStringLiteral("]  挂起"));
+    setWindowTitle(QStringLiteral("本系统已被  [") + OperatorName() + QStringLiteral("]  挂起"));
     m_editPass->setFocus();
 }
 
@@ -64,7 +63,7 @@ void TFrmKeyPassword::BtOKClick()
 {
     // The stored password is read afresh, so that a password changed since
     // the login is the one that unlocks.
-    if (accounts::CheckPassword(DMData->ADOConnection1(), OperatorCode, m_editPass->text())) {
+    if (accounts::CheckPassword(DMData->ADOConnection1(), OperatorCode(), m_editPass->text())) {
         accept();
         return;
     }

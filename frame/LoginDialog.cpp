@@ -2,7 +2,7 @@
 
 #include "DataModule.h"
 #include "OperatorAccounts.h"
-#include "SharedRoutines.h"
+#include "Messages.h"
 #include "prompt/Prompter.h"
 
 #include <QComboBox>
@@ -24,18 +24,14 @@ TFrmLogin::TFrmLogin(QWidget *parent) : TFrmBaseD(parent)
     setObjectName(QStringLiteral("FrmLogin"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    m_panel1 = new QFrame(this);
-    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    m_panel1 = MakeNamed<QFrame>(QStringLiteral("Panel1"), this);
     m_panel1->setFrameShape(QFrame::StyledPanel);
     auto *grid = new QGridLayout(m_panel1);
-    m_cmbId = new QComboBox(m_panel1);
-    m_cmbId->setObjectName(QStringLiteral("CmbId"));
+    m_cmbId = MakeNamed<QComboBox>(QStringLiteral("CmbId"), m_panel1);
     m_cmbId->setEditable(false);
-    m_editName = new QLineEdit(m_panel1);
-    m_editName->setObjectName(QStringLiteral("EditName"));
+    m_editName = MakeNamed<QLineEdit>(QStringLiteral("EditName"), m_panel1);
     m_editName->setReadOnly(true);
-    m_editPassword = new QLineEdit(m_panel1);
-    m_editPassword->setObjectName(QStringLiteral("EditPassword"));
+    m_editPassword = MakeNamed<QLineEdit>(QStringLiteral("EditPassword"), m_panel1);
     m_editPassword->setEchoMode(QLineEdit::Password);
     grid->addWidget(new QLabel(QStringLiteral("用户编号："), m_panel1), 0, 0);
     grid->addWidget(m_cmbId, 0, 1);

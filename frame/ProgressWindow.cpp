@@ -7,10 +7,8 @@
 TFrmShowProcMess::TFrmShowProcMess(QWidget *parent) : TFrmBaseD(parent)
 {
     setObjectName(QStringLiteral("FrmShowProcMess"));
-    m_lb = new QLabel(this);
-    m_lb->setObjectName(QStringLiteral("Lb"));
-    m_pb = new QProgressBar(this);
-    m_pb->setObjectName(QStringLiteral("PB"));
+    m_lb = MakeNamed<QLabel>(QStringLiteral("Lb"), this);
+    m_pb = MakeNamed<QProgressBar>(QStringLiteral("PB"), this);
     m_pb->setRange(0, 100);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_lb);

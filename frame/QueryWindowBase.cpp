@@ -2,7 +2,8 @@
 
 #include "DataModule.h"
 #include "GridFooter.h"
-#include "GridLayout.h"
+#include "GridCommands.h"
+#include "LayoutStore.h"
 #include "HelpPages.h"
 #include "zk/data/ZKDBGrid.h"
 
@@ -28,30 +29,19 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
     setSizeGripEnabled(true);
     resize(800, 520);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    LbCaption = new QLabel(QStringLiteral("日期:"), Panel1);
-    LbCaption->setObjectName(QStringLiteral("LbCaption"));
+    Panel1 = MakeNamed<QFrame>(QStringLiteral("Panel1"), this);
+    LbCaption = MakeNamed<QLabel>(QStringLiteral("LbCaption"), QStringLiteral("日期:"), Panel1);
     auto *top = new QHBoxLayout(Panel1);
     top->addWidget(LbCaption);
     top->addStretch();
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1 = MakeNamed<QToolBar>(QStringLiteral("ToolBar1"), this);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto button = [this](const QString &name, const QString &caption, const QString &hint) {
-        auto *b = new QToolButton(ToolBar1);
-        b->setObjectName(name);
-        b->setText(caption);
-        b->setToolTip(hint);
-        ToolBar1->addWidget(b);
-        return b;
-    };
-    BtFind = button(QStringLiteral("BtFind"), QStringLiteral(" 查询(&F) "), QStringLiteral("按条件进行查询,,快捷键[Alt+F]"));
-    BtPrint = button(QStringLiteral("BtPrint"), QStringLiteral(" 打印(&P) "), QStringLiteral("打印表格数据,快捷键[Alt+P]"));
-    BtInterface = button(QStringLiteral("BtInterface"), QStringLiteral(" 界面(&I) "), QStringLiteral("界面显示控制及保存,,快捷键[Alt+I]"));
-    BtExit = button(QStringLiteral("BtExit"), QStringLiteral(" 关闭(&E) "), QStringLiteral("关闭本窗口,快捷键[Alt+E]"));
-    BtHelp = button(QStringLiteral("BtHelp"), QStringLiteral(" 帮助(&H) "), QStringLiteral("显示当前帮助,快捷键[Alt+H]"));
+    BtFind = AddToolButton(ToolBar1, QStringLiteral("BtFind"), QStringLiteral(" 查询(&F) "), QStringLiteral("按条件进行查询,,快捷键[Alt+F]"));
+    BtPrint = AddToolButton(ToolBar1, QStringLiteral("BtPrint"), QStringLiteral(" 打印(&P) "), QStringLiteral("打印表格数据,快捷键[Alt+P]"));
+    BtInterface = AddToolButton(ToolBar1, QStringLiteral("BtInterface"), QStringLiteral(" 界面(&I) "), QStringLiteral("界面显示控制及保存,,快捷键[Alt+I]"));
+    BtExit = AddToolButton(ToolBar1, QStringLiteral("BtExit"), QStringLiteral(" 关闭(&E) "), QStringLiteral("关闭本窗口,快捷键[Alt+E]"));
+    BtHelp = AddToolButton(ToolBar1, QStringLiteral("BtHelp"), QStringLiteral(" 帮助(&H) "), QStringLiteral("显示当前帮助,快捷键[Alt+H]"));
     SetToolBarControlVisible(ToolBar1, BtHelp, false);
 
     PopupMenu2 = new QMenu(this);
@@ -66,24 +56,7 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
     BtInterface->setMenu(PopupMenu1);
     BtInterface->setPopupMode(QToolButton::InstantPopup);
 
-    DBGridEh1 = new TZKDBGrid(this);
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setReadOnly(true);
-    DBGridEh1->setOptions(TZKDBGridOption::dgTitles | TZKDBGridOption::dgIndicator | TZKDBGridOption::dgColumnResize
-                          | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgRowSelect);
-    DBGridEh1->setFixedColor(kToolBarColor);
-    DBGridEh1->setDataSource(&ADOQueryBill);
-    DBSumList1 = new GridFooter(DBGridEh1, this);
-
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    LbQty = new QLabel(QStringLiteral("0"), Panel2);
-    LbQty->setObjectName(QStringLiteral("LbQty"));
-    auto *bottom = new QHBoxLayout(Panel2);
-    bottom->addWidget(new QLabel(QStringLiteral("共"), Panel2));
-    bottom->addWidget(LbQty);
-    bottom->addWidget(new QLabel(QStringLiteral("条记录"), Panel2));
-    bottom->addStretch();
+    BuildGridAndCount();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -102,6 +75,25 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
 }
 
 TMDIBaseQuery::~TMDIBaseQuery() = default;
+
+void TMDIBaseQuery::BuildGridAndCount()
+{
+    DBGridEh1 = MakeNamed<TZKDBGrid>(QStringLiteral("DBGridEh1"), this);
+    DBGridEh1->setReadOnly(true);
+    DBGridEh1->setOptions(TZKDBGridOption::dgTitles | TZKDBGridOption::dgIndicator | TZKDBGridOption::dgColumnResize
+                          | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgRowSelect);
+    DBGridEh1->setFixedColor(kToolBarColor);
+    DBGridEh1->setDataSource(&ADOQueryBill);
+    DBSumList1 = new GridFooter(DBGridEh1, this);
+
+    Panel2 = MakeNamed<QFrame>(QStringLiteral("Panel2"), this);
+    LbQty = MakeNamed<QLabel>(QStringLiteral("LbQty"), QStringLiteral("0"), Panel2);
+    auto *bottom = new QHBoxLayout(Panel2);
+    bottom->addWidget(new QLabel(QStringLiteral("共"), Panel2));
+    bottom->addWidget(LbQty);
+    bottom->addWidget(new QLabel(QStringLiteral("条记录"), Panel2));
+    bottom->addStretch();
+}
 
 void TMDIBaseQuery::InitForm()
 {

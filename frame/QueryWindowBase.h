@@ -55,5 +55,6 @@ protected:
     void N3Click();
 
 private:
+    void BuildGridAndCount();
     void ADOQueryBillAfterOpen();
 };

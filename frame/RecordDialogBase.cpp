@@ -1,7 +1,7 @@
 #include "RecordDialogBase.h"
 
 #include "DataModule.h"
-#include "SharedRoutines.h"
+#include "Messages.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 
@@ -22,8 +22,7 @@ TFrmBaseDataEdit::TFrmBaseDataEdit(QWidget *parent)
     , AdoqEdit(DMData->ADOConnection1())
     , Binder(AdoqEdit)
 {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = MakeNamed<QFrame>(QStringLiteral("Panel1"), this);
     Panel1->setFrameShape(QFrame::Box);
     BtSaveAdd = MakeButton(this, QStringLiteral("BtSaveAdd"), QStringLiteral("保存增加(&A)"));
     BtSaveAdd->setToolTip(QStringLiteral("保存操作并新增一条记录"));

@@ -36,13 +36,17 @@ protected:
     void FormKeyDown(QKeyEvent *event) override;
     void done(int result) override;
 
-    // Validates the input; false stops the save (the dialog tells why first).
+    // The save hooks hold no rules of their own: each is one call into the
+    // dialog's area rules (a plain class over the session and the row,
+    // CurrentRow(AdoqEdit)). CheckData answers Allowed(rules' check), which
+    // shows a refusal's text; false stops the save.
     virtual bool CheckData() = 0;
     // Saves the row: CheckData, then BeforePost and the row in one
     // transaction. On failure "存盘失败！" and the row stays as typed.
     // Overrides fill computed fields first and call the inherited one.
     virtual bool SaveData();
-    // Writes to other tables that must commit together with the row.
+    // Runs the rules' writes to other tables (cascades) inside the save
+    // transaction, so that they commit together with the row.
     virtual void BeforePost() {}
 
     void BtSaveAddClick();

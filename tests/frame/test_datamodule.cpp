@@ -1,5 +1,5 @@
-#include "DataModule.h"
-#include "Globals.h"
+#include "frame/DataModule.h"
+#include "frame/Globals.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
 
@@ -53,8 +53,8 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         TDMData data;
         QVERIFY(data.DataModuleCreate());
-        QCOMPARE(DatabasePath, elsewhere ? share.databasePath() : program.localDatabasePath());
-        QCOMPARE(data.ADOConnection1().target(), DatabasePath);
+        QCOMPARE(data.session().databasePath(), elsewhere ? share.databasePath() : program.localDatabasePath());
+        QCOMPARE(data.ADOConnection1().target(), data.session().databasePath());
         QVERIFY(prompter.messages().isEmpty());
     }
 

@@ -1,4 +1,4 @@
-#include "FormBase.h"
+#include "frame/FormBase.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "InputCodes.h"
+#include "frame/InputCodes.h"
 #include "ProgramFixture.h"
 #include "text/CodePage.h"
 

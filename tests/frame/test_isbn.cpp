@@ -1,5 +1,5 @@
-#include "Isbn.h"
-#include "SharedRoutines.h"
+#include "frame/Isbn.h"
+#include "frame/SharedRoutines.h"
 
 #include <QTest>
 

@@ -1,15 +1,44 @@
-#include "ColumnSettingsDialog.h"
+#include "frame/ColumnSettingsDialog.h"
 #include "FrameFixture.h"
-#include "ListWindowBase.h"
-#include "QueryWindowBase.h"
+#include "frame/ListWindowBase.h"
+#include "frame/QueryWindowBase.h"
 #include "ScriptedPrompter.h"
 #include "db/DbError.h"
+#include "frame/RowValues.h"
+#include "frame/RuleResult.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QTableWidget>
 #include <QTest>
 
 namespace {
+
+// The delete rules behind the publisher list double, in the shape every
+// area's rules take: a plain class over the session and a row.
+class PublisherDeleteRules {
+public:
+    explicit PublisherDeleteRules(Session &session)
+        : m_session(session)
+    {
+    }
+    RuleResult checkDelete(const Row &row) const
+    {
+        if (row.value(QStringLiteral("Code")).toString() == lentOut)
+            return RuleResult::Refuse(QStringLiteral("该出版社还有图书数据,不能删除!"));
+        return RuleResult::Ok();
+    }
+    void beforeDelete(const Row &row) const
+    {
+        if (cascade)
+            cascade(m_session.connection(), row);
+    }
+
+    QString lentOut; // a publisher whose delete is refused
+    std::function<void(db::Connection &, const Row &)> cascade;
+
+private:
+    Session &m_session;
+};
 
 // A list window over the publishers, the smallest seeded layout.
 class PublisherList : public TMDIBaseData {
@@ -18,8 +47,7 @@ public:
     {
         setObjectName(formName);
     }
-    bool allowDelete = true;
-    std::function<void()> beforeDelete;
+    PublisherDeleteRules rules{CurrentSession()};
 
 protected:
     void InitForm() override
@@ -29,12 +57,8 @@ protected:
         ADOqData.setUpdateTable(QStringLiteral("BookPub"));
         ADOqData.open();
     }
-    bool CanDelete() override { return allowDelete; }
-    void BeforeDelete() override
-    {
-        if (beforeDelete)
-            beforeDelete();
-    }
+    bool CanDelete() override { return Allowed(rules.checkDelete(CurrentRow(ADOqData))); }
+    void BeforeDelete() override { rules.beforeDelete(CurrentRow(ADOqData)); }
 };
 
 QStringList titles(const TZKDBGrid &grid)
@@ -161,10 +185,12 @@ private Q_SLOTS:
     void deleteThatIsRefusedOrCancelledChangesNothing()
     {
         auto list = openList();
-        list->allowDelete = false;
+        list->rules.lentOut = list->ADOqData.value(QStringLiteral("Code")).toString();
         list->BtDelete->click();
-        QVERIFY(m_prompter->messages().isEmpty());
-        list->allowDelete = true;
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("该出版社还有图书数据,不能删除!")});
+        QCOMPARE(publisherCodes(db()).size(), 3);
+        list->rules.lentOut.clear();
+        m_prompter->clear();
         m_prompter->answerNext(QMessageBox::Cancel);
         list->BtDelete->click();
         QCOMPARE(publisherCodes(db()).size(), 3);
@@ -173,8 +199,8 @@ private Q_SLOTS:
     void failedDeleteRollsBackEverything()
     {
         auto list = openList();
-        list->beforeDelete = [this] {
-            db().exec(QStringLiteral("INSERT INTO Booksupplier (Code) VALUES ('删除前写入')"));
+        list->rules.cascade = [](db::Connection &connection, const Row &) {
+            connection.exec(QStringLiteral("INSERT INTO Booksupplier (Code) VALUES ('删除前写入')"));
             throw db::DbError(QStringLiteral("injected failure"));
         };
         m_prompter->answerNext(QMessageBox::Ok);

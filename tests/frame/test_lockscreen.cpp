@@ -1,5 +1,5 @@
 #include "FrameFixture.h"
-#include "LockScreen.h"
+#include "frame/LockScreen.h"
 #include "ScriptedPrompter.h"
 
 #include <QCloseEvent>
@@ -12,8 +12,7 @@ private Q_SLOTS:
     void survivesEscAndClose()
     {
         OpenLibrary library;
-        OperatorCode = QStringLiteral("Admin");
-        OperatorName = QStringLiteral("系统管理员");
+        CurrentSession().setOperator({QStringLiteral("Admin"), QStringLiteral("系统管理员")});
         TFrmKeyPassword lock;
         lock.show();
         QCOMPARE(lock.windowTitle(), QStringLiteral("本系统已被  [系统管理员]  挂起"));
@@ -42,8 +41,8 @@ private Q_SLOTS:
         library.addOperator(QStringLiteral("clerk"), QStringLiteral("王芳"), crypto::hashPassword(QStringLiteral("old")));
         ScriptedPrompter prompter;
         prompter.onNextDialog(LoginAs(QStringLiteral("clerk"), QStringLiteral("old")));
-        OperatorCode = ShowLogin();
-        QCOMPARE(OperatorCode, QStringLiteral("clerk"));
+        CurrentSession().setOperator({ShowLogin(), {}});
+        QCOMPARE(OperatorCode(), QStringLiteral("clerk"));
         library.db().exec(QStringLiteral("UPDATE SystemUser SET Passwords = ? WHERE UseCode = 'clerk'"),
                           {crypto::hashPassword(QStringLiteral("New2"))});
 

@@ -1,5 +1,5 @@
 #include "FrameFixture.h"
-#include "OperatorAccounts.h"
+#include "frame/OperatorAccounts.h"
 #include "ScriptedPrompter.h"
 
 #include <QTest>

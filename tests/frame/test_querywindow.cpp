@@ -1,7 +1,7 @@
-#include "ConditionDialogBase.h"
+#include "frame/ConditionDialogBase.h"
 #include "FrameFixture.h"
-#include "GridFooter.h"
-#include "QueryWindowBase.h"
+#include "frame/GridFooter.h"
+#include "frame/QueryWindowBase.h"
 #include "ScriptedPrompter.h"
 #include "zk/data/ZKDBGrid.h"
 

@@ -1,15 +1,46 @@
-#include "CodePickerBase.h"
+#include "frame/CodePickerBase.h"
 #include "FrameFixture.h"
-#include "RecordDialogBase.h"
+#include "frame/RecordDialogBase.h"
 #include "ScriptedPrompter.h"
-#include "SharedRoutines.h"
+#include "frame/Messages.h"
 #include "db/DbError.h"
+#include "frame/RowValues.h"
+#include "frame/RuleResult.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QLineEdit>
 #include <QTest>
 
 namespace {
+
+// The rules behind the publisher doubles, in the shape every area's rules
+// take: a plain class over the session and a row that answers with a
+// RuleResult, and whose writes to other tables run in the window's
+// transaction.
+class PublisherRules {
+public:
+    explicit PublisherRules(Session &session)
+        : m_session(session)
+    {
+    }
+    RuleResult checkSave(const Row &row) const
+    {
+        if (row.value(QStringLiteral("Code")).toString().trimmed().isEmpty())
+            return RuleResult::Refuse(QStringLiteral("出版社不能为空！"));
+        return RuleResult::Ok();
+    }
+    void beforeSave(const Row &row) const
+    {
+        if (cascade)
+            cascade(m_session.connection(), row);
+    }
+
+    // A write to another table that the save makes (and may fail).
+    std::function<void(db::Connection &, const Row &)> cascade;
+
+private:
+    Session &m_session;
+};
 
 // A record dialog over the publishers: name and ISBN prefix.
 class PublisherDialog : public TFrmBaseDataEdit {
@@ -26,7 +57,7 @@ public:
     }
     QLineEdit *name;
     QLineEdit *prefix;
-    std::function<void()> beforePost;
+    PublisherRules rules{CurrentSession()};
 
     // Types as the operator does (an input method hands over whole words).
     void type(const QString &publisher, const QString &isbn)
@@ -39,19 +70,8 @@ public:
     }
 
 protected:
-    bool CheckData() override
-    {
-        if (name->text().trimmed().isEmpty()) {
-            ShowInfo(QStringLiteral("出版社不能为空！"));
-            return false;
-        }
-        return true;
-    }
-    void BeforePost() override
-    {
-        if (beforePost)
-            beforePost();
-    }
+    bool CheckData() override { return Allowed(rules.checkSave(CurrentRow(AdoqEdit))); }
+    void BeforePost() override { rules.beforeSave(CurrentRow(AdoqEdit)); }
 };
 
 // A picker over the publishers showing the given fields.
@@ -109,8 +129,9 @@ private Q_SLOTS:
     {
         PublisherDialog dialog;
         dialog.show();
-        dialog.beforePost = [this] {
-            db().exec(QStringLiteral("INSERT INTO Booksupplier (Code) VALUES ('同时写入')"));
+        dialog.rules.cascade = [](db::Connection &connection, const Row &row) {
+            QCOMPARE(row.value(QStringLiteral("Code")).toString(), QStringLiteral("新出版社"));
+            connection.exec(QStringLiteral("INSERT INTO Booksupplier (Code) VALUES ('同时写入')"));
             throw db::DbError(QStringLiteral("injected failure"));
         };
         dialog.type(QStringLiteral("新出版社"), QStringLiteral("7-9"));
@@ -122,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.name->text(), QStringLiteral("新出版社"));
         QCOMPARE(dialog.AdoqEdit.state(), data::DataSet::State::Insert);
 
-        dialog.beforePost = nullptr; // corrected: the same input saves
+        dialog.rules.cascade = nullptr; // corrected: the same input saves
         dialog.BtSaveExit->click();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookPub WHERE Code = '新出版社'")), 1);
         QVERIFY(!dialog.isVisible());

@@ -1,0 +1,131 @@
+#include "OperatorRights.h"
+
+#include "frame/OperatorAccounts.h"
+#include "db/Connection.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+namespace admin {
+namespace {
+
+const char16_t kSuperUser[] = u"超级用户";
+
+bool CodeTaken(const db::Connection &connection, const QString &code)
+{
+    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM SystemUser WHERE UseCode = ?"), {code}).toInt() > 0;
+}
+
+void InsertRights(const db::Connection &connection, const QString &code, const OperatorRights &rights)
+{
+    db::Statement insert =
+        connection.prepare(QStringLiteral("INSERT INTO UserModule (Usecode, ModuleId, Ifcheck) VALUES (?, ?, ?)"));
+    for (int right = 0; right < OperatorRights::kCount; ++right)
+        insert.exec({code, right, rights.allows(right) ? 1 : 0});
+}
+
+} // namespace
+
+QStringList Duties()
+{
+    return {QStringLiteral("操作员"), QStringLiteral("管理员"), SuperUserDuty()};
+}
+
+QString SuperUserDuty()
+{
+    return QString::fromUtf16(kSuperUser);
+}
+
+QList<OperatorRow> ListOperators(const db::Connection &connection)
+{
+    QSqlQuery rows = connection.query(QStringLiteral("SELECT UseCode, UseName, Duty FROM SystemUser ORDER BY UseCode"));
+    QList<OperatorRow> result;
+    while (rows.next())
+        result.append({rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toString()});
+    return result;
+}
+
+std::optional<OperatorRow> FindOperator(const db::Connection &connection, const QString &code)
+{
+    QSqlQuery row = connection.query(QStringLiteral("SELECT UseCode, UseName, Duty FROM SystemUser WHERE UseCode = ?"),
+                                     {code.trimmed()});
+    if (!row.next())
+        return std::nullopt;
+    return OperatorRow{row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
+}
+
+void SaveRights(const db::Connection &connection, const QString &code, const OperatorRights &rights)
+{
+    db::Transaction transaction(connection);
+    connection.exec(QStringLiteral("DELETE FROM UserModule WHERE Usecode = ?"), {code});
+    InsertRights(connection, code, rights);
+    transaction.commit();
+}
+
+InputProblem CheckOperatorInput(const db::Connection &connection, const OperatorInput &input, const QString &editedCode)
+{
+    const QString code = input.code.trimmed();
+    if (code.isEmpty() || input.name.trimmed().isEmpty() || input.duty.trimmed().isEmpty())
+        return {InputProblem::Password, QStringLiteral("用户数据不完整，请重新输入")};
+    if (input.password != input.repeatedPassword)
+        return {InputProblem::Password, QStringLiteral("密码不一致，请重新输入")};
+    const bool sameOperator = !editedCode.isEmpty() && code.compare(editedCode, Qt::CaseInsensitive) == 0;
+    if (!sameOperator && CodeTaken(connection, code))
+        return {InputProblem::Code, QStringLiteral("用户编码重复，请重新输入")};
+    return {};
+}
+
+QString AddOperator(const db::Connection &connection, const OperatorInput &input)
+{
+    const QString code = input.code.trimmed();
+    db::Transaction transaction(connection);
+    connection.exec(QStringLiteral("INSERT INTO SystemUser (UseCode, UseName, Duty) VALUES (?, ?, ?)"),
+                    {code, input.name.trimmed(), input.duty.trimmed()});
+    accounts::StorePassword(connection, code, input.password);
+    InsertRights(connection, code, OperatorRights());
+    transaction.commit();
+    return code;
+}
+
+QString UpdateOperator(const db::Connection &connection, const QString &editedCode, const OperatorInput &input)
+{
+    const std::optional<OperatorRow> stored = FindOperator(connection, editedCode);
+    if (!stored)
+        return {};
+    const QString code = IsBuiltInAdmin(stored->code) ? stored->code : input.code.trimmed();
+    const QString duty = stored->duty == SuperUserDuty() ? stored->duty : input.duty.trimmed();
+    db::Transaction transaction(connection);
+    connection.exec(QStringLiteral("UPDATE SystemUser SET UseCode = ?, UseName = ?, Duty = ? WHERE UseCode = ?"),
+                    {code, input.name.trimmed(), duty, stored->code});
+    if (!input.password.isEmpty() || !input.repeatedPassword.isEmpty())
+        accounts::StorePassword(connection, code, input.password);
+    if (code != stored->code)
+        connection.exec(QStringLiteral("UPDATE UserModule SET Usecode = ? WHERE Usecode = ?"), {code, stored->code});
+    transaction.commit();
+    return code;
+}
+
+bool MayDelete(const OperatorRow &row)
+{
+    return !(row.duty == SuperUserDuty() && IsBuiltInAdmin(row.code));
+}
+
+void DeleteOperator(const db::Connection &connection, const QString &code)
+{
+    db::Transaction transaction(connection);
+    connection.exec(QStringLiteral("DELETE FROM UserModule WHERE Usecode = ?"), {code});
+    connection.exec(QStringLiteral("DELETE FROM SystemUser WHERE UseCode = ?"), {code});
+    transaction.commit();
+}
+
+PasswordChange ChangeOwnPassword(const db::Connection &connection, const QString &code, const QString &oldPassword,
+                                 const QString &newPassword, const QString &repeatedPassword)
+{
+    if (newPassword != repeatedPassword)
+        return PasswordChange::Mismatch;
+    if (!accounts::CheckPassword(connection, code, oldPassword))
+        return PasswordChange::WrongOldPassword;
+    accounts::StorePassword(connection, code, newPassword);
+    return PasswordChange::Changed;
+}
+
+} // namespace admin

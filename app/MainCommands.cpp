@@ -1,0 +1,198 @@
+#include "MainCommands.h"
+#include "frame/Rights.h"
+
+#include "admin/ChangePasswordDialog.h"
+#include "admin/ClearDataWindow.h"
+#include "frame/HelpPages.h"
+#include "frame/LockScreen.h"
+#include "MainWindow.h"
+#include "MaintenanceCommands.h"
+#include "admin/ParameterWindow.h"
+#include "admin/RightSetWindow.h"
+#include "admin/UpDataWindow.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QKeySequence Ctrl(Qt::Key key)
+{
+    return QKeySequence(Qt::CTRL | key);
+}
+
+void OpenHelp(const char16_t *page)
+{
+    OpenHelpPage(QString::fromUtf16(page));
+}
+
+} // namespace
+
+QStringList MainMenuCaptions()
+{
+    return {u"【基本资料】"_s, u"【借还管理】"_s, u"【图书报表】"_s, u"【期刊报表】"_s, u"【系统 管理】"_s, u"【系统帮助】"_s};
+}
+
+const std::vector<MainCommand> &MainCommands()
+{
+    static const std::vector<MainCommand> commands = {
+        // 【基本资料】
+        Command(kMenuBasic, u"NBookSortSet"_s, u"图书分类"_s, right::BookClasses),
+        Command(kMenuBasic, u"NBookWordSet"_s, u"图书词库"_s, right::BookVocabulary),
+        Command(kMenuBasic, u"N21"_s, u"出版社设置"_s),
+        Command(kMenuBasic, u"NBookPreSet"_s, u"图书预编"_s, right::PreCatalogue).afterSeparator(),
+        Command(kMenuBasic, u"NBookSet"_s, u"图书编目"_s, right::BookCatalogue)
+            .withShortcut(Ctrl(Qt::Key_F2))
+            .withButtons({u"GbtBookSet"_s, u"GbtBookSet1"_s}),
+        Command(kMenuBasic, u"NBookShort"_s, u"图书征订"_s, right::BookOrders),
+        Command(kMenuBasic, u"NBookReject"_s, u"图书报废"_s, right::BookWriteOffs),
+        Command(kMenuBasic, u"NMagzSet"_s, u"期刊编目"_s, right::MagzCatalogue)
+            .afterSeparator()
+            .withShortcut(Ctrl(Qt::Key_F3))
+            .withButtons({u"GbtMagzSet"_s, u"GbtMagzSet1"_s}),
+        Command(kMenuBasic, u"NMagzOrder"_s, u"期刊征订"_s, right::MagzOrders),
+        Command(kMenuBasic, u"NMagzReject"_s, u"期刊报废"_s, right::MagzWriteOffs),
+        Command(kMenuBasic, u"NBarcode"_s, u"打印条码书标"_s).afterSeparator(),
+        Command(kMenuBasic, u"NReaderSet"_s, u"读者管理"_s, right::Readers)
+            .afterSeparator()
+            .withShortcut(Ctrl(Qt::Key_F4))
+            .withButtons({u"GbtReaderSet"_s}),
+        Command(kMenuBasic, u"NReaderSortSet"_s, u"读者类别"_s, right::ReaderCategories),
+        Command(kMenuBasic, u"NReaderWordSet"_s, u"读者词库"_s, right::ReaderVocabulary),
+        Command(kMenuBasic, u"NExit"_s, u"退出"_s).afterSeparator().runs([](TFrmMain &main) { main.close(); }),
+
+        // 【借还管理】
+        Command(kMenuLending, u"NBorrow"_s, u"借还图书"_s, right::BookLending)
+            .withShortcut(Ctrl(Qt::Key_F5))
+            .withButtons({u"GbtBorrow"_s, u"GbtQryBorrow1"_s}),
+        Command(kMenuLending, u"NFine"_s, u"图书罚款"_s, right::BookFines),
+        Command(kMenuLending, u"NBorrowMagz"_s, u"借还期刊"_s, right::MagzLending)
+            .afterSeparator()
+            .withShortcut(Ctrl(Qt::Key_F6))
+            .withButtons({u"GbtBorrowq"_s, u"GbtQryBorrowq1"_s}),
+        Command(kMenuLending, u"NFineMagz"_s, u"期刊罚款"_s, right::MagzFines),
+
+        // 【图书报表】
+        Command(kMenuBookReports, u"NQryBorrow"_s, u"借阅查询"_s, right::BookLoanQuery)
+            .withShortcut(Ctrl(Qt::Key_F7))
+            .withButtons({u"GbtQryBorrow"_s}),
+        Command(kMenuBookReports, u"NQtyLent"_s, u"还书及罚款查询"_s, right::BookReturnQuery),
+        Command(kMenuBookReports, u"NQryExcced"_s, u"逾期列表"_s, right::BookOverdueList).withButtons({u"GbtQryExceed"_s}),
+        Command(kMenuBookReports, u"NQrystat"_s, u"借阅排名"_s, right::BookRanking).asSubmenu().afterSeparator(),
+        Command(kMenuBookReports, u"NBorrowList"_s, u"借阅读者排行榜"_s, right::BookRanking).inSubmenu(u"NQrystat"_s),
+        Command(kMenuBookReports, u"NBorrowList1"_s, u"借阅图书排行榜"_s, right::BookRanking).inSubmenu(u"NQrystat"_s),
+        Command(kMenuBookReports, u"NQryBookSort"_s, u"图书分类统计"_s).withButtons({u"GbtQryBookSort"_s}),
+        Command(kMenuBookReports, u"NQryBorrows"_s, u"图书借还分类统计"_s),
+        Command(kMenuBookReports, u"NQryOperator"_s, u"操作员查询"_s, right::BookOperatorQuery).afterSeparator(),
+        Command(kMenuBookReports, u"NDayCheck"_s, u"每日盘点"_s, right::BookDailyLists).asSubmenu().withButtons({u"GbtDayCheck"_s}),
+        Command(kMenuBookReports, u"NDayIn"_s, u"每日进书"_s, right::BookDailyLists).inSubmenu(u"NDayCheck"_s),
+        Command(kMenuBookReports, u"NDayBorrow"_s, u"每日借书"_s, right::BookDailyLists).inSubmenu(u"NDayCheck"_s),
+        Command(kMenuBookReports, u"NDayLent"_s, u"每日还书"_s, right::BookDailyLists).inSubmenu(u"NDayCheck"_s),
+        Command(kMenuBookReports, u"NDayReject"_s, u"每日报损"_s, right::BookDailyLists).inSubmenu(u"NDayCheck"_s),
+        Command(kMenuBookReports, u"NDest"_s, u"预约查询"_s).afterSeparator(),
+
+        // 【期刊报表】
+        Command(kMenuMagzReports, u"NQryBorrow1"_s, u"借阅查询"_s, right::MagzLoanQuery),
+        Command(kMenuMagzReports, u"NQryLent1"_s, u"还书及罚款查询"_s, right::MagzReturnQuery),
+        Command(kMenuMagzReports, u"NQryExceed1"_s, u"逾期列表"_s, right::MagzOverdueList).withButtons({u"GbtQryExceed1"_s}),
+        Command(kMenuMagzReports, u"NQryStat1"_s, u"借阅排名"_s, right::MagzRanking).asSubmenu().afterSeparator(),
+        Command(kMenuMagzReports, u"NBorrowListq"_s, u"借阅读者排行榜"_s, right::MagzRanking).inSubmenu(u"NQryStat1"_s),
+        Command(kMenuMagzReports, u"NBorrowListq1"_s, u"借阅期刊排行榜"_s, right::MagzRanking).inSubmenu(u"NQryStat1"_s),
+        Command(kMenuMagzReports, u"NQryMagzSort"_s, u"期刊分类统计"_s).withButtons({u"GbtQryMagzSort"_s}),
+        Command(kMenuMagzReports, u"NQryBorrowqs"_s, u"期刊借还分类统计"_s),
+        Command(kMenuMagzReports, u"NQryOperator1"_s, u"操作员查询"_s, right::MagzOperatorQuery).afterSeparator(),
+        Command(kMenuMagzReports, u"NDayCheck1"_s, u"每日盘点"_s, right::MagzDailyLists).asSubmenu(),
+        Command(kMenuMagzReports, u"N37"_s, u"每日进书"_s, right::MagzDailyLists).inSubmenu(u"NDayCheck1"_s),
+        Command(kMenuMagzReports, u"N38"_s, u"每日借书"_s, right::MagzDailyLists).inSubmenu(u"NDayCheck1"_s),
+        Command(kMenuMagzReports, u"N40"_s, u"每日还书"_s, right::MagzDailyLists).inSubmenu(u"NDayCheck1"_s),
+        Command(kMenuMagzReports, u"N39"_s, u"每日报损"_s, right::MagzDailyLists).inSubmenu(u"NDayCheck1"_s),
+        Command(kMenuMagzReports, u"NDest1"_s, u"预约查询"_s).afterSeparator(),
+
+        // 【系统 管理】
+        Command(kMenuSystem, u"NChangeOperator"_s, u"更换操作员"_s).runs([](TFrmMain &main) { main.ChangeOperator(); }),
+        Command(kMenuSystem, u"NChangePassword"_s, u"更换口令"_s).runs([](TFrmMain &main) { ShowChangePassword(&main); }),
+        Command(kMenuSystem, u"NOperatorRight"_s, u"操作员及权限"_s, right::Operators).runs([](TFrmMain &main) { ShowRightSet(&main); }),
+        Command(kMenuSystem, u"NParameter"_s, u"系统设置"_s, right::Settings).afterSeparator().runs([](TFrmMain &main) {
+            ShowParameter(&main);
+        }),
+        Command(kMenuSystem, u"NCopa"_s, u"数据修复"_s).afterSeparator().runs([](TFrmMain &main) { RunRepair(&main); }),
+        Command(kMenuSystem, u"NBackup"_s, u"数据备份"_s, right::Backup).runs([](TFrmMain &main) { RunBackup(&main); }),
+        Command(kMenuSystem, u"NRestore"_s, u"数据恢复"_s, right::Restore).runs([](TFrmMain &main) { RunRestore(&main); }),
+        Command(kMenuSystem, u"NClearData"_s, u"数据清理"_s, right::Clearing).runs([](TFrmMain &main) { ShowClearData(&main); }),
+        Command(kMenuSystem, u"Nupdate"_s, u"数据升级"_s, right::Restore).runs([](TFrmMain &main) { ShowUpData(&main); }),
+
+        // 【系统帮助】
+        Command(kMenuHelp, u"MenuItemContents"_s, u"帮助主题"_s)
+            .withShortcut(QKeySequence(Qt::Key_F1))
+            .runs([](TFrmMain &) { OpenHelp(kHelpContentsPage); }),
+        Command(kMenuHelp, u"NChkMenu"_s, u"快捷菜单"_s).runs([](TFrmMain &main) { main.ShowShortCuts(); }),
+        Command(kMenuHelp, u"N9"_s, u"技术支持"_s).afterSeparator().runs([](TFrmMain &) { OpenHelp(kHelpSupportPage); }),
+        Command(kMenuHelp, u"N6"_s, u"常见问题"_s).runs([](TFrmMain &) { OpenHelp(kHelpQuestionsPage); }),
+        Command(kMenuHelp, u"MenuItemAbout"_s, u"关于本软件"_s)
+            .afterSeparator()
+            .runs([](TFrmMain &main) { main.ShowAbout(); }),
+
+        // The lock button has no menu item.
+        Command(kMenuNone, u"NLock"_s, u"锁定系统"_s).withButtons({u"tZKGifButton8"_s}).runs([](TFrmMain &) {
+            ShowLockScreen();
+        }),
+    };
+    return commands;
+}
+
+const std::vector<ChildOpener> &OverdueListsAtLogin()
+{
+    static const std::vector<ChildOpener> openers;
+    return openers;
+}
+
+MainCommand Command(MainMenu menu, const QString &name, const QString &caption, int right)
+{
+    MainCommand command;
+    command.menu = menu;
+    command.name = name;
+    command.caption = caption;
+    command.right = right;
+    return command;
+}
+
+MainCommand MainCommand::inSubmenu(const QString &submenuName) const
+{
+    MainCommand command = *this;
+    command.submenu = submenuName;
+    return command;
+}
+
+MainCommand MainCommand::asSubmenu() const
+{
+    MainCommand command = *this;
+    command.isSubmenu = true;
+    return command;
+}
+
+MainCommand MainCommand::afterSeparator() const
+{
+    MainCommand command = *this;
+    command.separatorBefore = true;
+    return command;
+}
+
+MainCommand MainCommand::withShortcut(const QKeySequence &key) const
+{
+    MainCommand command = *this;
+    command.shortcut = key;
+    return command;
+}
+
+MainCommand MainCommand::withButtons(const QStringList &names) const
+{
+    MainCommand command = *this;
+    command.buttons = names;
+    return command;
+}
+
+MainCommand MainCommand::runs(CommandHandler handler) const
+{
+    MainCommand command = *this;
+    command.run = handler;
+    return command;
+}

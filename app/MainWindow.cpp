@@ -1,0 +1,410 @@
+#include "MainWindow.h"
+
+#include "AboutBox.h"
+#include "frame/BusinessDateDialog.h"
+#include "frame/DataModule.h"
+#include "ExitSequence.h"
+#include "frame/FormBase.h"
+#include "frame/Globals.h"
+#include "frame/LibrarySettings.h"
+#include "frame/LoginDialog.h"
+#include "MainCommands.h"
+#include "MainPictures.h"
+#include "frame/OperatorAccounts.h"
+#include "frame/ProgramQuit.h"
+#include "frame/Rights.h"
+#include "frame/Messages.h"
+#include "ShortCutBox.h"
+#include "StatusLine.h"
+#include "prompt/Prompter.h"
+#include "zk/controls/GifButton.h"
+#include "zk/controls/HintWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// A panel showing a picture drawn for its current size.
+class PicturePanel final : public QWidget {
+public:
+    PicturePanel(std::function<QImage(QSize)> draw, QWidget *parent) : QWidget(parent), m_draw(std::move(draw))
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { m_picture = QImage(); }
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (m_picture.size() != size())
+            m_picture = m_draw(size());
+        QPainter painter(this);
+        painter.drawImage(event->rect(), m_picture, event->rect());
+    }
+
+private:
+    std::function<QImage(QSize)> m_draw;
+    QImage m_picture;
+};
+
+struct ButtonPicture {
+    const char16_t *name;
+    const char16_t *caption;
+    const char16_t *symbol;
+    QColor tone;
+};
+
+const ButtonPicture kTopRow[] = {
+    {u"GbtBookSet", u"图书编目", u"书", QColor(40, 110, 190)},
+    {u"GbtMagzSet", u"期刊编目", u"刊", QColor(20, 140, 150)},
+    {u"GbtReaderSet", u"读者管理", u"读", QColor(60, 150, 70)},
+    {u"GbtBorrow", u"借还图书", u"借", QColor(220, 120, 30)},
+    {u"GbtBorrowq", u"借还期刊", u"阅", QColor(190, 95, 40)},
+    {u"GbtQryBorrow", u"借阅查询", u"查", QColor(130, 80, 170)},
+    {u"GbtDayCheck", u"每日盘点", u"盘", QColor(30, 130, 200)},
+    {u"tZKGifButton8", u"锁定系统", u"锁", QColor(170, 60, 60)},
+};
+
+const ButtonPicture kDiagramRows[2][4] = {
+    {{u"GbtBookSet1", u"图书编目", u"书", QColor(40, 110, 190)},
+     {u"GbtQryBorrow1", u"借还图书", u"借", QColor(220, 120, 30)},
+     {u"GbtQryExceed", u"图书逾期", u"逾", QColor(200, 70, 70)},
+     {u"GbtQryBookSort", u"图书统计", u"统", QColor(110, 90, 180)}},
+    {{u"GbtMagzSet1", u"期刊编目", u"刊", QColor(20, 140, 150)},
+     {u"GbtQryBorrowq1", u"借还期刊", u"阅", QColor(190, 95, 40)},
+     {u"GbtQryExceed1", u"期刊逾期", u"逾", QColor(200, 70, 70)},
+     {u"GbtQryMagzSort", u"期刊统计", u"统", QColor(110, 90, 180)}},
+};
+
+const QSize kTopButton(84, 62);
+const QSize kDiagramButton(112, 74);
+constexpr int kDiagramGap = 56;
+constexpr int kDiagramMargin = 28;
+constexpr int kDiagramTop = 44;
+constexpr int kDiagramRowGap = 30;
+
+tZKGifButton *MakePictureButton(const ButtonPicture &picture, const QSize &size, int interval, QWidget *parent)
+{
+    auto *button = new tZKGifButton(parent);
+    button->setObjectName(QString::fromUtf16(picture.name));
+    button->setFixedSize(size);
+    button->setUpGlyph(PictureButtonGlyph(QString::fromUtf16(picture.caption), QString::fromUtf16(picture.symbol),
+                                          picture.tone, size, false));
+    button->setActiveGlyph(PictureButtonGlyph(QString::fromUtf16(picture.caption), QString::fromUtf16(picture.symbol),
+                                              picture.tone, size, true));
+    button->setTransparent(true);
+    button->setGlyphsTransparent(true);
+    button->setInterval(interval);
+    button->setToolTip(QString::fromUtf16(picture.caption));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QRect DiagramButtonRect(int row, int column)
+{
+    return QRect(kDiagramMargin + column * (kDiagramButton.width() + kDiagramGap),
+                 kDiagramTop + row * (kDiagramButton.height() + kDiagramRowGap), kDiagramButton.width(),
+                 kDiagramButton.height());
+}
+
+// Shows the hourglass while it lives.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
+
+TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    setFont(WindowFont());
+    ColourBackground(this, Qt::white);
+
+    m_hint = new TZkHint(this);
+    QFont hintFont(QStringLiteral("MS Sans Serif"));
+    hintFont.setPixelSize(11);
+    m_hint->Font = hintFont;
+
+    buildMenus();
+    buildPictures();
+    connectButtons();
+
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
+        m_panels[i]->setFrameShape(QFrame::Panel);
+        m_panels[i]->setFrameShadow(QFrame::Sunken);
+    }
+    m_panels[0]->setMinimumWidth(250);
+    m_panels[0]->setAlignment(Qt::AlignCenter);
+    m_panels[1]->setMinimumWidth(200);
+    m_panels[1]->setAlignment(Qt::AlignCenter);
+    m_panels[2]->setMinimumWidth(180);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    for (QLabel *panel : m_panels)
+        statusBar()->addWidget(panel);
+
+    m_timer1.setInterval(500);
+    connect(&m_timer1, &QTimer::timeout, this, &TFrmMain::Timer1Timer);
+}
+
+TFrmMain::~TFrmMain() = default;
+
+void TFrmMain::buildMenus()
+{
+    QList<QMenu *> menus;
+    for (const QString &caption : MainMenuCaptions())
+        menus << menuBar()->addMenu(caption);
+
+    for (const MainCommand &command : MainCommands()) {
+        QAction *action = nullptr;
+        if (command.menu == kMenuNone) {
+            action = new QAction(command.caption, this);
+        } else {
+            QMenu *menu = command.submenu.isEmpty() ? menus[command.menu] : m_submenus.value(command.submenu);
+            if (command.separatorBefore)
+                menu->addSeparator();
+            if (command.isSubmenu) {
+                QMenu *submenu = menu->addMenu(command.caption);
+                submenu->setObjectName(command.name);
+                m_submenus.insert(command.name, submenu);
+                action = submenu->menuAction();
+            } else {
+                action = menu->addAction(command.caption);
+            }
+        }
+        action->setObjectName(command.name);
+        if (!command.shortcut.isEmpty())
+            action->setShortcut(command.shortcut);
+        if (!command.isSubmenu)
+            connect(action, &QAction::triggered, this, [this, &command] { RunCommand(command); });
+        m_actions.insert(command.name, action);
+    }
+}
+
+void TFrmMain::buildPictures()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    const QString title = ProductTitle();
+    auto *banner = new PicturePanel([title](QSize size) { return BannerPicture(size, title); }, central);
+    banner->setObjectName(QStringLiteral("Image1"));
+    banner->setFixedHeight(kTopButton.height() + 16);
+    auto *row = new QHBoxLayout(banner);
+    row->setContentsMargins(8, 8, 12, 8);
+    row->setSpacing(6);
+    row->addStretch(1);
+    for (const ButtonPicture &picture : kTopRow) {
+        tZKGifButton *button = MakePictureButton(picture, kTopButton, 1, banner);
+        m_buttons.insert(button->objectName(), button);
+        row->addWidget(button);
+    }
+    layout->addWidget(banner);
+
+    m_mdiArea = MakeNamed<QMdiArea>(QStringLiteral("Image2"), central);
+    m_mdiArea->setBackground(BackgroundBrush());
+    layout->addWidget(m_mdiArea, 1);
+    setCentralWidget(central);
+
+    QList<QList<QRect>> rects;
+    for (int r = 0; r < 2; ++r) {
+        rects << QList<QRect>();
+        for (int c = 0; c < 4; ++c)
+            rects[r] << DiagramButtonRect(r, c);
+    }
+    const QRect last = DiagramButtonRect(1, 3);
+    const QSize diagramSize(last.right() + 1 + kDiagramMargin, last.bottom() + 1 + kDiagramMargin);
+    m_diagram = new PicturePanel([rects](QSize size) { return DiagramPicture(size, rects); }, m_mdiArea->viewport());
+    m_diagram->setObjectName(QStringLiteral("Image3"));
+    m_diagram->resize(diagramSize);
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            tZKGifButton *button = MakePictureButton(kDiagramRows[r][c], kDiagramButton, 2, m_diagram);
+            button->move(DiagramButtonRect(r, c).topLeft());
+            m_buttons.insert(button->objectName(), button);
+        }
+    }
+    m_diagram->lower();
+    m_mdiArea->viewport()->installEventFilter(this);
+}
+
+void TFrmMain::connectButtons()
+{
+    for (const MainCommand &command : MainCommands()) {
+        for (const QString &name : command.buttons) {
+            tZKGifButton *button = m_buttons.value(name);
+            connect(button, &tZKGifButton::clicked, this, [this, &command] { pressButton(command); });
+            if (command.isSubmenu) {
+                button->setContextMenuPolicy(Qt::CustomContextMenu);
+                connect(button, &QWidget::customContextMenuRequested, this,
+                        [this, &command] { m_submenus.value(command.name)->popup(QCursor::pos()); });
+            }
+        }
+    }
+}
+
+void TFrmMain::pressButton(const MainCommand &command)
+{
+    QAction *action = m_actions.value(command.name);
+    if (!action->isEnabled())
+        return;
+    if (command.isSubmenu)
+        m_submenus.value(command.name)->popup(QCursor::pos());
+    else
+        action->trigger();
+}
+
+void TFrmMain::RunCommand(const MainCommand &command)
+{
+    if (command.run)
+        command.run(*this);
+    else
+        ShowInfo(QStringLiteral("该功能尚在建设中。"));
+}
+
+bool TFrmMain::InitForm()
+{
+    const QString code = ShowLogin();
+    if (code.isEmpty())
+        return false;
+    ConfirmBusinessDate();
+    CurrentSession().setSettings(LoadLibrarySettings(CurrentSession().connection()));
+    setWindowTitle(LibraryName());
+    setOperator(code);
+    if (OverdueWarning()) {
+        for (const ChildOpener open : OverdueListsAtLogin()) {
+            QWidget *child = open(*this);
+            if (QMdiSubWindow *window = child ? subWindowOf(child) : nullptr) {
+                const QSize client = m_mdiArea->viewport()->size();
+                window->move((client.width() - window->width()) / 2, (client.height() - window->height()) / 2);
+            }
+        }
+    }
+    m_panels[0]->setText(ProductTitle());
+    Timer1Timer();
+    m_timer1.start();
+    return true;
+}
+
+void TFrmMain::setOperator(const QString &code)
+{
+    CurrentSession().setOperator({code, accounts::OperatorNameOf(CurrentSession().connection(), code)});
+    ApplyRights();
+    m_panels[1]->setText(QStringLiteral("管理员：") + OperatorName());
+}
+
+void TFrmMain::ApplyRights()
+{
+    const OperatorRights rights = LoadOperatorRights(CurrentSession().connection(), OperatorCode());
+    for (const MainCommand &command : MainCommands()) {
+        QAction *action = m_actions.value(command.name);
+        if (command.right >= 0)
+            action->setEnabled(rights.allows(command.right));
+        for (const QString &name : command.buttons)
+            m_buttons.value(name)->setEnabled(action->isEnabled());
+    }
+}
+
+QMdiSubWindow *TFrmMain::subWindowOf(QWidget *child) const
+{
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
+        if (window->widget() == child)
+            return window;
+    }
+    return nullptr;
+}
+
+QWidget *TFrmMain::ShowMDIChild(const QMetaObject &windowClass, const std::function<QWidget *()> &create)
+{
+    WaitCursor wait;
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
+        QWidget *child = window->widget();
+        if (child && child->metaObject()->inherits(&windowClass)) {
+            if (window->isMinimized())
+                window->showNormal();
+            window->show();
+            m_mdiArea->setActiveSubWindow(window);
+            return child;
+        }
+    }
+    QWidget *child = create();
+    if (!child)
+        return nullptr;
+    QMdiSubWindow *window = m_mdiArea->addSubWindow(child);
+    if (!(child->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const QSize client = m_mdiArea->viewport()->size();
+        window->adjustSize();
+        window->move((client.width() - window->width()) / 2, (client.height() - window->height()) / 4);
+    }
+    window->show();
+    m_mdiArea->setActiveSubWindow(window);
+    return child;
+}
+
+void TFrmMain::ChangeOperator()
+{
+    const QString code = ShowLogin();
+    if (!code.isEmpty())
+        setOperator(code);
+}
+
+void TFrmMain::ShowShortCuts()
+{
+    TFrmShortCut box(this);
+    Prompter::current().runModal(box);
+}
+
+void TFrmMain::ShowAbout()
+{
+    Taboutform about(this);
+    Prompter::current().runModal(about);
+}
+
+void TFrmMain::Timer1Timer()
+{
+    m_panels[2]->setText(StatusDateLine(BusinessDate()));
+}
+
+void TFrmMain::placeDiagram()
+{
+    const QSize client = m_mdiArea->viewport()->size();
+    m_diagram->move(std::max(0, (client.width() - m_diagram->width()) / 2),
+                    std::max(0, (client.height() - m_diagram->height()) / 2));
+}
+
+bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_mdiArea->viewport() && event->type() == QEvent::Resize)
+        placeDiagram();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmMain::closeEvent(QCloseEvent *event)
+{
+    // Exits that end the program at once (login cancelled, the lock screen,
+    // the upgrade) skip the exit sequence.
+    if (!ProgramQuitting() && !RunExitSequence()) {
+        event->ignore();
+        return;
+    }
+    m_timer1.stop();
+    event->accept();
+    QuitProgram();
+}

@@ -1,0 +1,81 @@
+#include "MaintenanceCommands.h"
+
+#include "admin/BackupRestore.h"
+#include "frame/DataModule.h"
+#include "frame/ProgressWindow.h"
+#include "frame/Messages.h"
+#include "prompt/Prompter.h"
+#include "zk/controls/MessageBox.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+// False, after telling the operator, when the database is not a file here.
+bool OnLocalFile()
+{
+    if (admin::IsLocalDatabase(*DMData))
+        return true;
+    ShowInfo(QStringLiteral("当前数据库不是本机的数据库文件，不能执行此操作！"));
+    return false;
+}
+
+} // namespace
+
+QString AskBackupTarget(QWidget *parent)
+{
+    // The backup name follows the machine's clock, not the business date.
+    const QString proposed = QDir(admin::BackupFolder()).filePath(admin::BackupFileName(QDate::currentDate()));
+    return Prompter::current().saveFileName(parent, QStringLiteral("备份数据"), proposed, QStringLiteral("Bck file (*.XRB)"));
+}
+
+void RunBackup(QWidget *parent)
+{
+    if (!OnLocalFile())
+        return;
+    if (!ConfirmBox(QStringLiteral("提示！"), QStringLiteral("是否确定备份数据？"), 2))
+        return;
+    const QString target = AskBackupTarget(parent);
+    if (target.isEmpty())
+        return;
+    ShowInfo(admin::BackupDatabase(*DMData, target) ? QStringLiteral("备份成功！") : QStringLiteral("备份不成功！"));
+}
+
+void RunRestore(QWidget *parent)
+{
+    if (!OnLocalFile())
+        return;
+    if (!ConfirmBox(QStringLiteral("提示！"), QStringLiteral("恢复前,用户不能进行任何操作,\n\n是否现在恢复数据？"), 2))
+        return;
+    const QString backup = Prompter::current().openFileName(parent, QStringLiteral("选择备份文件"),
+                                                             admin::BackupFolder(), QStringLiteral("XRBck file (*.XRB)"));
+    if (backup.isEmpty())
+        return;
+    switch (admin::RestoreDatabase(*DMData, backup)) {
+    case admin::RestoreResult::Restored:
+        ShowInfo(QStringLiteral("恢复成功！"));
+        break;
+    case admin::RestoreResult::NotALibraryDatabase:
+        ShowInfo(QStringLiteral("所选文件不是本系统的数据库，恢复不成功！"));
+        break;
+    case admin::RestoreResult::CopyFailed:
+        ShowInfo(QStringLiteral("恢复不成功！"));
+        break;
+    }
+}
+
+void RunRepair(QWidget *parent)
+{
+    if (!OnLocalFile())
+        return;
+    TFrmShowProcMess progress(parent);
+    progress.Lb()->setText(QStringLiteral("正在整理数据，请稍候... ..."));
+    progress.PB()->setValue(20);
+    progress.show();
+    progress.repaint();
+    const bool compacted = admin::CompactDatabase(*DMData);
+    progress.close();
+    ShowInfo(compacted ? QStringLiteral("数据整理成功！") : QStringLiteral("数据整理出错！"));
+}

@@ -1,0 +1,43 @@
+#include "frame/DataModule.h"
+#include "frame/FormBase.h"
+#include "frame/Globals.h"
+#include "LibraryApplication.h"
+#include "MainWindow.h"
+#include "StartupSplash.h"
+#include "db/DbError.h"
+#include "prompt/Prompter.h"
+
+int main(int argc, char *argv[])
+{
+    LibraryApplication app(argc, argv);
+    QApplication::setApplicationName(ProductTitle());
+    QApplication::setFont(WindowFont());
+
+    TFrmStartup splash(ProductTitle());
+    splash.showFor(SplashMilliseconds());
+
+    TDMData dataModule;
+    if (!dataModule.DataModuleCreate())
+        return 1;
+    DMData = &dataModule;
+
+    int exitCode = 0;
+    TFrmMain mainWindow;
+    // The login and the business date run before the event loop, so that
+    // cancelling them ends the program without it; a start-up query that
+    // fails is reported and ends it too.
+    bool started = false;
+    try {
+        started = mainWindow.InitForm();
+    } catch (const db::DbError &error) {
+        prompt::error(error.engineText());
+        exitCode = 1;
+    }
+    if (started) {
+        mainWindow.showMaximized();
+        exitCode = app.exec();
+    }
+    DMData = nullptr;
+    dataModule.DataModuleDestroy();
+    return exitCode;
+}

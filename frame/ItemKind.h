@@ -1,0 +1,56 @@
+#pragma once
+#include "LibrarySettings.h"
+
+#include <QString>
+#include <array>
+
+// What differs between the library's two kinds of item, books and
+// magazines. Each pair of twin windows and rules is one class driven by one
+// of these; nothing is copied to make the magazine twin.
+struct ItemKind {
+    bool isMagazine = false;
+    QString word; // "图书" / "期刊", in captions and messages
+
+    // Tables and views.
+    QString copyTable;     // one row per copy
+    QString copyView;      // copies with their class name
+    QString loanTable;     // loans and reservations
+    QString loanView;      // loans with reader and copy
+    QString classLoanView; // loans with the copy's class, for the statistics
+    QString orderTable;    // subscription orders
+    QString writeOffTable;
+    QString writeOffView;
+
+    // The reader's counters in Readerinfo.
+    QString readerTimesColumn;   // loans ever made
+    QString readerHeldColumn;    // items held now
+    QString readerOverdueColumn; // overdue items
+
+    // The category's limits in ReaderType.
+    QString categoryLimitColumn;      // items a reader may hold
+    QString categoryDaysColumn;       // loan days
+    QString categoryRestrictedColumn; // restricted copies refused
+    QString categoryRenewalsColumn;   // renewals allowed; empty when the kind is not renewed
+
+    // The fine per overdue day in the library's settings, in ten-thousandths.
+    qint64 LibrarySettings::*finePerDay = nullptr;
+
+    // Rights of the kind's commands.
+    int catalogueRight = -1;
+    int orderRight = -1;
+    int writeOffRight = -1;
+    int lendingRight = -1;
+    int fineRight = -1;
+
+    // Form names (and so layouts) of the kind's list windows.
+    QString catalogueForm;
+    QString orderForm;
+    QString writeOffForm;
+
+    qint64 finePerDayIn(const LibrarySettings &settings) const { return settings.*finePerDay; }
+};
+
+const ItemKind &BookKind();
+const ItemKind &MagazineKind();
+// Books, then magazines.
+const std::array<const ItemKind *, 2> &ItemKinds();
