@@ -32,8 +32,9 @@ QByteArray Cp936Encoder::encode(QStringView text)
 {
     QByteArray bytes = m_encoder.encode(text);
     if (m_encoder.hasError()) {
-        // Rare: find out character by character how many fell outside.
-        m_encoder.resetState();
+        // Rare: find out character by character how many fell outside. The
+        // error mark of the ICU converter survives resetState(): start anew.
+        m_encoder = QStringEncoder("GBK");
         m_replaced += countOutside(text);
     }
     return bytes;
@@ -41,12 +42,13 @@ QByteArray Cp936Encoder::encode(QStringView text)
 
 int Cp936Encoder::countOutside(QStringView text)
 {
-    QStringEncoder single("GBK");
     int outside = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        single.resetState();
-        single.encode(text.mid(i, length));
+        QStringEncoder single("GBK");
+        // The encoding runs when its result is taken, so it must be taken.
+        const QByteArray bytes = single.encode(text.mid(i, length));
+        Q_UNUSED(bytes)
         if (single.hasError())
             ++outside;
         i += length - 1;

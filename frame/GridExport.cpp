@@ -1,0 +1,23 @@
+#include "GridExport.h"
+
+#include "Globals.h"
+#include "zk/data/ZKDBGrid.h"
+
+QList<zk::ExportColumn> ShownColumns(const TZKDBGrid &grid)
+{
+    QList<zk::ExportColumn> columns;
+    const TZKDBGridColumns &all = grid.Columns();
+    for (int i = 0; i < all.Count(); ++i) {
+        const TZKColumn *column = all.Items(i);
+        if (column->Visible)
+            columns << zk::ExportColumn{column->FieldName, column->Title.Caption, column->Width};
+    }
+    return columns;
+}
+
+void ExportGridToSpreadsheet(QWidget &window, const TZKDBGrid &grid, zk::SpreadsheetEntry entry)
+{
+    if (!grid.DataSource())
+        return;
+    zk::ExportToSpreadsheet(&window, *grid.DataSource(), ShownColumns(grid), entry, window.windowTitle(), BusinessDate);
+}
