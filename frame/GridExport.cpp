@@ -3,7 +3,10 @@
 #include "Globals.h"
 #include "zk/data/ZKDBGrid.h"
 
-QList<zk::ExportColumn> ShownColumns(const TZKDBGrid &grid)
+namespace {
+
+// The columns a grid shows, in its order, with their titles, as the exports take them.
+QList<zk::ExportColumn> exportColumns(const TZKDBGrid &grid)
 {
     QList<zk::ExportColumn> columns;
     const TZKDBGridColumns &all = grid.Columns();
@@ -15,9 +18,11 @@ QList<zk::ExportColumn> ShownColumns(const TZKDBGrid &grid)
     return columns;
 }
 
+} // namespace
+
 void ExportGridToSpreadsheet(QWidget &window, const TZKDBGrid &grid, zk::SpreadsheetEntry entry)
 {
     if (!grid.DataSource())
         return;
-    zk::ExportToSpreadsheet(&window, *grid.DataSource(), ShownColumns(grid), entry, window.windowTitle(), BusinessDate);
+    zk::ExportToSpreadsheet(&window, *grid.DataSource(), exportColumns(grid), entry, window.windowTitle(), BusinessDate);
 }

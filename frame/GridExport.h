@@ -1,12 +1,8 @@
 #pragma once
-#include "zk/print/ExportTypes.h"
 #include "zk/print/ZKExcelExport.h"
 
 class QWidget;
 class TZKDBGrid;
-
-// The columns a grid shows, in its order, as the exports take them.
-QList<zk::ExportColumn> ShownColumns(const TZKDBGrid &grid);
 
 // "导出Excel" of the list and query windows: the grid's rows into a
 // workbook named after the window's caption and the business date.
