@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "GridCommands.h"
+#include "GridExport.h"
 #include "LayoutStore.h"
 #include "HelpPages.h"
 #include "Messages.h"
@@ -70,7 +71,9 @@ TMDIBaseData::TMDIBaseData(QWidget *parent)
     AddNotProvidedItem(PopupMenu2, QStringLiteral("N4"), QStringLiteral("报表预览"));
     AddNotProvidedItem(PopupMenu2, QStringLiteral("N3"), QStringLiteral("报表打印"));
     AddNotProvidedItem(PopupMenu2, QStringLiteral("N5"), QStringLiteral("报表设计"));
-    AddNotProvidedItem(PopupMenu2, QStringLiteral("NExcel"), QStringLiteral("导出Excel"));
+    PopupMenu2->addAction(QStringLiteral("导出Excel"), this, [this] {
+        ExportGridToSpreadsheet(*this, *DBGrid1, zk::SpreadsheetEntry::ListWindow);
+    })->setObjectName(QStringLiteral("NExcel"));
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addAction(QStringLiteral("保存界面"), this, &TMDIBaseData::N1Click)->setObjectName(QStringLiteral("N1"));
     PopupMenu1->addAction(QStringLiteral("显示控制"), this, &TMDIBaseData::N2Click)->setObjectName(QStringLiteral("N2"));

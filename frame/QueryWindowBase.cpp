@@ -1,6 +1,7 @@
 #include "QueryWindowBase.h"
 
 #include "DataModule.h"
+#include "GridExport.h"
 #include "GridFooter.h"
 #include "GridCommands.h"
 #include "LayoutStore.h"
@@ -47,7 +48,9 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
     PopupMenu2 = new QMenu(this);
     AddNotProvidedItem(PopupMenu2, QStringLiteral("N1"), QStringLiteral("打印报表"));
     AddNotProvidedItem(PopupMenu2, QStringLiteral("N4"), QStringLiteral("打印预览"));
-    AddNotProvidedItem(PopupMenu2, QStringLiteral("N7"), QStringLiteral("导出Excel"));
+    PopupMenu2->addAction(QStringLiteral("导出Excel"), this, [this] {
+        ExportGridToSpreadsheet(*this, *DBGridEh1, zk::SpreadsheetEntry::QueryWindow);
+    })->setObjectName(QStringLiteral("N7"));
     BtPrint->setMenu(PopupMenu2);
     BtPrint->setPopupMode(QToolButton::InstantPopup);
     PopupMenu1 = new QMenu(this);

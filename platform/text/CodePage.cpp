@@ -1,7 +1,6 @@
 #include "CodePage.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace codepage {
 
@@ -22,6 +21,39 @@ QString decodeUtf8OrGb(const QByteArray &bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     return utf8.hasError() ? decodeGb(bytes) : text;
+}
+
+Cp936Encoder::Cp936Encoder()
+    : m_encoder("GBK")
+{
+}
+
+QByteArray Cp936Encoder::encode(QStringView text)
+{
+    QByteArray bytes = m_encoder.encode(text);
+    if (m_encoder.hasError()) {
+        // Rare: find out character by character how many fell outside. The
+        // error mark of the ICU converter survives resetState(): start anew.
+        m_encoder = QStringEncoder("GBK");
+        m_replaced += countOutside(text);
+    }
+    return bytes;
+}
+
+int Cp936Encoder::countOutside(QStringView text)
+{
+    int outside = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QStringEncoder single("GBK");
+        // The encoding runs when its result is taken, so it must be taken.
+        const QByteArray bytes = single.encode(text.mid(i, length));
+        Q_UNUSED(bytes)
+        if (single.hasError())
+            ++outside;
+        i += length - 1;
+    }
+    return outside;
 }
 
 } // namespace codepage

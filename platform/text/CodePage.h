@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 
 // Files of the Windows Chinese code page (936) are decoded and encoded at the
 // file boundary; GB18030 is a superset that is byte-identical on that page.
@@ -10,5 +11,21 @@ QString decodeGb(const QByteArray &bytes);
 QByteArray encodeGb(const QString &text);
 // Text that is valid UTF-8 is read as such, anything else as code page 936.
 QString decodeUtf8OrGb(const QByteArray &bytes);
+
+// Encodes text for files that must stay within code page 936 itself (GBK):
+// a character outside it becomes "?", and the encoder counts how many did,
+// so that a writer can tell the user what its file lost.
+class Cp936Encoder {
+public:
+    Cp936Encoder();
+    QByteArray encode(QStringView text);
+    int replaced() const { return m_replaced; }
+
+private:
+    int countOutside(QStringView text);
+
+    QStringEncoder m_encoder;
+    int m_replaced = 0;
+};
 
 } // namespace codepage

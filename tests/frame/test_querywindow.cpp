@@ -3,9 +3,14 @@
 #include "frame/GridFooter.h"
 #include "frame/QueryWindowBase.h"
 #include "ScriptedPrompter.h"
+#include "zk/print/OpenExported.h"
 #include "zk/data/ZKDBGrid.h"
 
+#include <QAction>
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -65,6 +70,29 @@ private Q_SLOTS:
             QCOMPARE(window.ADOQueryBill.valueAt(0, window.ADOQueryBill.requireField(QStringLiteral("Code"))).toString(),
                      QStringLiteral("B1"));
         }
+    }
+
+    void exportsTheRowsToAWorkbookAndOpensIt()
+    {
+        ScriptedPrompter prompter;
+        QList<QUrl> opened;
+        zk::SetFileOpener([&](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        QTemporaryDir dir;
+        NewBooks window;
+        window.setWindowTitle(QStringLiteral("新书查询"));
+        BusinessDate = QDate(2024, 1, 8);
+        window.show();
+        window.run({QStringLiteral("RegDate = ?"), {QDate(2024, 1, 7)}});
+        prompter.nextFileName(dir.filePath(QStringLiteral("新书")));
+        window.PopupMenu2->findChild<QAction *>(QStringLiteral("N7"))->trigger();
+        zk::SetFileOpener({});
+        QVERIFY(prompter.lastFileFolder().endsWith(QStringLiteral("/新书查询2024-01-08.xlsx")));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("新书.xlsx"))));
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath(QStringLiteral("新书.xlsx")))});
+        QVERIFY(prompter.messages().isEmpty());
     }
 
     void conditionDialogConfirmsOnEnterAndCancelsOnEsc_data()

@@ -40,8 +40,9 @@ int ScriptedPrompter::runModal(QDialog &dialog)
     return handler(dialog);
 }
 
-QString ScriptedPrompter::openFileName(QWidget *, const QString &, const QString &, const QString &)
+QString ScriptedPrompter::openFileName(QWidget *, const QString &, const QString &folder, const QString &)
 {
+    m_lastFolder = folder;
     if (m_fileNames.empty())
         return {};
     QString name = m_fileNames.front();

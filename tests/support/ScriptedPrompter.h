@@ -17,6 +17,8 @@ public:
     void onNextDialog(std::function<int(QDialog &)> handler) { m_dialogs.push_back(std::move(handler)); }
     void nextFileName(const QString &name) { m_fileNames.push_back(name); }
 
+    // The folder or proposed file name the last file dialog was given.
+    const QString &lastFileFolder() const { return m_lastFolder; }
     const QList<Message> &messages() const { return m_messages; }
     QStringList texts() const;
     QString lastText() const { return m_messages.isEmpty() ? QString() : m_messages.last().text; }
@@ -32,4 +34,5 @@ private:
     std::deque<QMessageBox::StandardButton> m_answers;
     std::deque<std::function<int(QDialog &)>> m_dialogs;
     std::deque<QString> m_fileNames;
+    QString m_lastFolder;
 };

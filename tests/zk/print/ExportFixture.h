@@ -1,0 +1,79 @@
+#pragma once
+#include "dataset/DataSet.h"
+#include "zk/print/ExportTypes.h"
+
+#include <QDate>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+
+// A data set filled in memory, for the exports.
+class MemoryDataSet : public data::DataSet {
+public:
+    void load(const QList<data::Field> &fields, const QList<QVariantList> &rows)
+    {
+        startLoading(fields);
+        qint64 id = 1;
+        for (const QVariantList &row : rows)
+            loadRow(row, id++);
+        finishLoading();
+    }
+};
+
+// Books with every kind of value the exports treat apart: quotes, a tab,
+// markup characters, a big and a small fraction, money, Yes/No, dates,
+// memo text and nulls.
+inline void loadBooks(MemoryDataSet &books)
+{
+    using data::FieldType;
+    books.load({{QStringLiteral("Code"), FieldType::String, 10},
+                {QStringLiteral("Name"), FieldType::String, 20},
+                {QStringLiteral("Price"), FieldType::Float},
+                {QStringLiteral("Fee"), FieldType::Currency},
+                {QStringLiteral("Qty"), FieldType::Integer},
+                {QStringLiteral("Lent"), FieldType::Boolean},
+                {QStringLiteral("RegDate"), FieldType::Date},
+                {QStringLiteral("Note"), FieldType::Memo}},
+               {{QStringLiteral("B1"), QStringLiteral("甲 \"乙\"\t丙"), 1234567890.0, 12.5, 3, true, QDate(2024, 1, 7),
+                 QStringLiteral("备注一")},
+                {QStringLiteral("B2"), QStringLiteral("a<b & c"), 0.125, QVariant(), QVariant(), false, QVariant(), QVariant()},
+                {QStringLiteral("B3"), QStringLiteral("长名字超过了十个字节的书名"), -2.5, 1234.5678, 42, true,
+                 QDate(2023, 12, 31), QString()}});
+}
+
+// The shown columns of the books' grid: all but Qty, in another title.
+inline QList<zk::ExportColumn> bookColumns()
+{
+    return {{QStringLiteral("Code"), QStringLiteral("条码"), 60},   {QStringLiteral("Name"), QStringLiteral("书名"), 120},
+            {QStringLiteral("Price"), QStringLiteral("单价"), 60},  {QStringLiteral("Fee"), QStringLiteral("费用"), 60},
+            {QStringLiteral("Lent"), QStringLiteral("借出"), 30},   {QStringLiteral("RegDate"), QStringLiteral("登记日期"), 80},
+            {QStringLiteral("Note"), QStringLiteral("备注"), 100}};
+}
+
+// The Debian interpreter, whose packages (python3-openpyxl, python3-dbfread)
+// read the files back; a Python of the user's own may lack them.
+inline QString debianPython()
+{
+    const QString system = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    return system.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : system;
+}
+
+inline bool pythonHas(const QString &module)
+{
+    if (debianPython().isEmpty())
+        return false;
+    QProcess process;
+    process.start(debianPython(), {QStringLiteral("-c"), QStringLiteral("import ") + module});
+    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Runs a script that prints JSON about the file given as its argument.
+inline QJsonDocument readBack(const QString &script, const QString &file)
+{
+    QProcess process;
+    process.start(debianPython(), {QStringLiteral("-c"), script, file});
+    process.waitForFinished();
+    if (process.exitCode() != 0)
+        qWarning("%s", process.readAllStandardError().constData());
+    return QJsonDocument::fromJson(process.readAllStandardOutput());
+}

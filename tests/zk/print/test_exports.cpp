@@ -1,0 +1,421 @@
+#include "ExportFixture.h"
+#include "ScriptedPrompter.h"
+#include "dbase/DbfReader.h"
+#include "dbase/DbfWriter.h"
+#include "text/CodePage.h"
+#include "zk/print/GridToWord.h"
+#include "zk/print/ZKDataSetToDBF.h"
+#include "zk/print/ZKDataSetToHTML.h"
+#include "zk/print/ZKDatasetToPrinter.h"
+#include "zk/print/ZKDatasetToText.h"
+#include "zk/print/ZKExcelExport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray gbk(const QString &text)
+{
+    return codepage::encodeGb(text);
+}
+
+// JSON values as variants, null as a null variant.
+QVariantList values(const QJsonValue &array)
+{
+    QVariantList result;
+    for (const QJsonValue &v : array.toArray())
+        result << (v.isNull() ? QVariant() : v.toVariant());
+    return result;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const char *const kHtmlTable = R"(
+import sys, json
+from html.parser import HTMLParser
+class Table(HTMLParser):
+    def __init__(self):
+        super().__init__(); self.rows = []; self.cell = None; self.attrs = {}
+    def handle_starttag(self, tag, attrs):
+        if tag == 'table': self.attrs = dict(attrs)
+        if tag == 'tr': self.rows.append([])
+        if tag in ('td', 'th'): self.cell = ''
+    def handle_endtag(self, tag):
+        if tag in ('td', 'th'): self.rows[-1].append(self.cell.strip()); self.cell = None
+    def handle_data(self, data):
+        if self.cell is not None: self.cell += data
+t = Table(); t.feed(open(sys.argv[1], encoding='gbk', newline='').read())
+print(json.dumps({'rows': t.rows, 'table': t.attrs}))
+)";
+
+const char *const kDbf = R"(
+import sys, json, dbfread
+t = dbfread.DBF(sys.argv[1], load=True)
+print(json.dumps({'language': t.header.language_driver, 'encoding': t.encoding,
+  'fields': [[f.name, f.type, f.length, f.decimal_count] for f in t.fields],
+  'records': [[v.isoformat() if hasattr(v, 'isoformat') else v for v in r.values()] for r in t.records]}))
+)";
+
+const char *const kXlsx = R"(
+import sys, json, datetime, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+def cell(c):
+    v = c.value
+    kind = 'none' if v is None else 'bool' if isinstance(v, bool) else 'number' if isinstance(v, (int, float)) \
+        else 'date' if isinstance(v, datetime.datetime) else 'text'
+    if kind == 'date': v = v.date().isoformat()
+    return {'kind': kind, 'value': v, 'format': c.number_format, 'bold': bool(c.font.b),
+            'fill': c.fill.fgColor.rgb if c.fill.fill_type else None,
+            'colour': c.font.color.rgb if c.font.color and isinstance(c.font.color.rgb, str) else None,
+            'border': c.border.left.style}
+print(json.dumps({'rows': [[cell(c) for c in row] for row in ws.iter_rows()],
+                  'widths': {k: v.width for k, v in ws.column_dimensions.items()}}))
+)";
+
+const char *const kOdt = R"(
+import sys, json, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+print(json.dumps({'bad': z.testzip(), 'names': z.namelist(),
+                  'mimetype': z.read('mimetype').decode(), 'content': z.read('content.xml').decode()}))
+)";
+
+} // namespace
+
+class TestExports : public QObject {
+    Q_OBJECT
+
+    MemoryDataSet m_books;
+    QTemporaryDir m_dir;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private Q_SLOTS:
+    void init() { loadBooks(m_books); }
+
+    void textQuotesEveryCellAndPutsMemosBeside()
+    {
+        QBuffer text;
+        QBuffer side;
+        text.open(QIODevice::WriteOnly);
+        side.open(QIODevice::WriteOnly);
+        zk::ExportResult result;
+        QVERIFY(TZKDatasetToText().write(m_books, bookColumns(), text, side, nullptr, result));
+        const QByteArray expected =
+            gbk(QStringLiteral("\"B1\"\t\"甲 \"\"乙\"\"\t丙\"\t\"1234567890\"\t\"12.5\"\t\"True\"\t\"2024-01-07\"\t\"6\"\r\n"
+                               "\"B2\"\t\"a<b & c\"\t\"0.125\"\t\"\"\t\"False\"\t\"\"\t\"0\"\r\n"
+                               "\"B3\"\t\"长名字超过了十个字节的书名\"\t\"-2.5\"\t\"1234.5678\"\t\"True\"\t\"2023-12-31\"\t\"0\"\r\n"));
+        QCOMPARE(text.data(), expected);
+        QCOMPARE(side.data(), gbk(QStringLiteral("备注一")));
+        QCOMPARE(m_books.recNo(), 2); // left on the last row
+    }
+
+    void textFileNamesAndSideFile_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<bool>("memo");
+        QTest::newRow("no extension") << "books" << "books.txt" << "books.mem" << true;
+        QTest::newRow("own extension") << "books.csv" << "books.csv" << "books.mem" << true;
+        QTest::newRow("several dots") << "a.b.c" << "a.b.c" << "a.b.mem" << true;
+        QTest::newRow("memos all empty") << "plain" << "plain.txt" << "plain.mem" << false;
+    }
+    void textFileNamesAndSideFile()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, written);
+        QFETCH(QString, side);
+        QFETCH(bool, memo);
+        QList<zk::ExportColumn> columns = bookColumns();
+        if (!memo)
+            columns.removeLast();
+        const zk::ExportResult result = TZKDatasetToText().ExportGrid(&m_books, columns, path(given));
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.fileName, path(written));
+        QVERIFY(QFile::exists(path(written)));
+        QCOMPARE(QFile::exists(path(side)), memo);
+    }
+
+    void textRefusesWithoutAnActiveDataSet()
+    {
+        MemoryDataSet closed;
+        QCOMPARE(TZKDatasetToText().ExportGrid(nullptr, {}, path("x")).error, QStringLiteral("网格参数不存在"));
+        QCOMPARE(TZKDatasetToText().ExportGrid(&closed, {}, path("x")).error, QStringLiteral("Dataset is not active"));
+        QVERIFY(!QFile::exists(path("x.txt")));
+    }
+
+    void charactersOutsideTheCodePageBecomeQuestionMarks()
+    {
+        MemoryDataSet set;
+        set.load({{QStringLiteral("Name"), data::FieldType::String, 20}}, {{QStringLiteral("书€😀")}});
+        QBuffer text;
+        QBuffer side;
+        text.open(QIODevice::WriteOnly);
+        side.open(QIODevice::WriteOnly);
+        zk::ExportResult result;
+        QVERIFY(TZKDatasetToText().write(set, {{QStringLiteral("Name"), QString(), 64}}, text, side, nullptr, result));
+        QCOMPARE(result.replaced, 1);
+        QVERIFY(text.data().endsWith("?\"\r\n"));
+    }
+
+    void emptyDataSetGivesEmptyTextAndTitleOnlyTable()
+    {
+        MemoryDataSet empty;
+        empty.load({{QStringLiteral("Code"), data::FieldType::String, 10}}, {});
+        const QList<zk::ExportColumn> columns{{QStringLiteral("Code"), QStringLiteral("条码"), 60}};
+        QVERIFY(TZKDatasetToText().ExportGrid(&empty, columns, path("empty")).ok);
+        QCOMPARE(QFileInfo(path("empty.txt")).size(), 0);
+        QVERIFY(TZKDataSetToHTML().ExportGrid(&empty, columns, path("empty.htm")).ok);
+        const QByteArray html = fileBytes(path("empty.htm"));
+        QVERIFY(html.contains("rows = \"0\""));
+        QCOMPARE(html.count("<tr>"), 1);
+    }
+
+    void htmlLinesAsWritten()
+    {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        zk::ExportResult result;
+        const QList<zk::ExportColumn> columns{{QStringLiteral("Code"), QStringLiteral("条码"), 60},
+                                              {QStringLiteral("Fee"), QStringLiteral("费用"), 60}};
+        TZKDataSetToHTML html;
+        html.OnFormatCell = [](int row, int column, const QString &field, QString &attrs, QString &) {
+            if (row == 2 && column == 2 && field == QLatin1String("Fee"))
+                attrs = QStringLiteral("align=right");
+        };
+        QVERIFY(html.write(m_books, columns, out, nullptr, result));
+        const QStringList lines = codepage::decodeGb(out.data()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.mid(0, 12),
+                 QStringList({"<html>", "<head> <title> DataSet </title> </head>", "<body>",
+                              "<table border = \"1\" rows = \"3\" bordercolor=\"#000000\" cellspacing=\"0\" cellpadding=\"2\">",
+                              "<tr>", "<th  >条码 </th>", "<th  >费用 </th>", "</tr>", "<tr>", "<td nowrap  >B1 </td>",
+                              "<td nowrap align=right >￥12.50 </td>", "</tr>"}));
+        QCOMPARE(lines.at(14), QStringLiteral("<td nowrap  >&nbsp </td>"));
+        QCOMPARE(lines.mid(lines.size() - 4), QStringList({"</table>", "</body>", "</html>", ""}));
+    }
+
+    void htmlReadsBackAsTheSameTable()
+    {
+        if (!pythonHas(QStringLiteral("html.parser")))
+            QSKIP("python3 is not installed: the HTML page cannot be read back");
+        QVERIFY(TZKDataSetToHTML().ExportGrid(&m_books, bookColumns(), path("books.html")).ok);
+        const QJsonObject page = readBack(QString::fromLatin1(kHtmlTable), path("books.html")).object();
+        QCOMPARE(page["table"].toObject()["rows"].toString(), QStringLiteral("3"));
+        const QJsonArray rows = page["rows"].toArray();
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[0].toArray().toVariantList(),
+                 QVariantList({"条码", "书名", "单价", "费用", "借出", "登记日期", "备注"}));
+        QCOMPARE(rows[1].toArray().toVariantList(),
+                 QVariantList({"B1", "甲 \"乙\"\t丙", "1234567890", "￥12.50", "True", "2024-01-07", "备注一"}));
+        QCOMPARE(values(rows[2]), QVariantList({"B2", "a<b & c", "0.125", "", "False", "", ""}));
+        QCOMPARE(rows[3].toArray()[3].toString(), QStringLiteral("￥1,234.57"));
+    }
+
+    void dbaseReadsBackWithDbfread()
+    {
+        if (!pythonHas(QStringLiteral("dbfread")))
+            QSKIP("python3-dbfread is not installed: the dBASE table cannot be read back");
+        MemoryDataSet set;
+        using data::FieldType;
+        set.load({{QStringLiteral("BookNameLong1"), FieldType::String, 4},
+                  {QStringLiteral("BookNameLong2"), FieldType::String, 30},
+                  {QStringLiteral("借阅日期时间"), FieldType::DateTime},
+                  {QStringLiteral("Price"), FieldType::Float},
+                  {QStringLiteral("Fee"), FieldType::Currency},
+                  {QStringLiteral("Qty"), FieldType::SmallInt},
+                  {QStringLiteral("Id"), FieldType::AutoInc},
+                  {QStringLiteral("Lent"), FieldType::Boolean},
+                  {QStringLiteral("RegDate"), FieldType::Date},
+                  {QStringLiteral("Note"), FieldType::Memo}},
+                 {{QStringLiteral("中文书名"), QStringLiteral("x"), QDateTime(QDate(2024, 1, 7), QTime(9, 30)),
+                   1234567890.125, 12.5, 7, 9876543210LL, true, QDate(2024, 1, 7), QStringLiteral("很长的备注")},
+                  {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 2, QVariant(), QVariant(),
+                   QVariant()}});
+        TZKDataSetToDBF dbf;
+        dbf.DataSet = &set;
+        const zk::ExportResult result = dbf.ExportToFile(path("books"));
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY(QFile::exists(path("books.dbt")));
+        const QJsonObject table = readBack(QString::fromLatin1(kDbf), path("books.dbf")).object();
+        QCOMPARE(table["language"].toInt(), 0x7A);
+        QCOMPARE(table["encoding"].toString(), QStringLiteral("cp936"));
+        QCOMPARE(table["fields"].toArray().toVariantList(),
+                 QVariantList({QVariantList{"BookNameLo", "C", 8, 0}, QVariantList{"BookName_1", "C", 30, 0},
+                               QVariantList{"借阅日期时", "C", 19, 0}, QVariantList{"Price", "F", 20, 3},
+                               QVariantList{"Fee", "N", 20, 4}, QVariantList{"Qty", "N", 6, 0},
+                               QVariantList{"Id", "N", 11, 0}, QVariantList{"Lent", "L", 1, 0},
+                               QVariantList{"RegDate", "D", 8, 0}, QVariantList{"Note", "M", 10, 0}}));
+        const QJsonArray records = table["records"].toArray();
+        QCOMPARE(values(records[0]),
+                 QVariantList({"中文书名", "x", "2024-01-07 09:30:00", 1234567890.125, 12.5, 7, 9876543210LL, true,
+                               "2024-01-07", "很长的备注"}));
+        // dbfread gives blank text fields as empty texts, other blank fields as null.
+        QCOMPARE(values(records[1]), QVariantList({"", "", "", QVariant(), QVariant(), QVariant(), 2, QVariant(),
+                                                   QVariant(), QVariant()}));
+    }
+
+    void dbaseLayerReadsWhatItWrites()
+    {
+        const QList<dbase::DbfField> fields{{QStringLiteral("名称"), 'C', 10, 0},
+                                            {QStringLiteral("N"), 'N', 8, 2},
+                                            {QStringLiteral("D"), 'D', 8, 0},
+                                            {QStringLiteral("L"), 'L', 1, 0},
+                                            {QStringLiteral("M"), 'M', 10, 0}};
+        const QByteArray picture("\x00\x1A\x1F binary", 10);
+        QBuffer table;
+        QBuffer memo;
+        table.open(QIODevice::ReadWrite);
+        memo.open(QIODevice::ReadWrite);
+        dbase::DbfWriter writer(table, &memo);
+        QString error;
+        QVERIFY(writer.begin(fields, 2, &error));
+        QVERIFY(writer.addRecord({QStringLiteral("一二三四五六"), 3.5, QDate(2024, 2, 29), false, QString(600, QChar(u'字'))}, &error));
+        QVERIFY(writer.addRecord({QVariant(), QVariant(), QVariant(), QVariant(), picture}, &error));
+        QVERIFY(!writer.addRecord({}, &error));
+        QVERIFY(writer.finish(&error));
+        table.seek(0);
+        dbase::DbfTable read;
+        QVERIFY2(dbase::readDbf(table, &memo, read, &error), qPrintable(error));
+        QCOMPARE(read.language, dbase::kLanguageCp936);
+        QCOMPARE(read.fields.size(), 5);
+        QCOMPARE(read.records.at(0),
+                 QVariantList({QStringLiteral("一二三四五"), 3.5, QDate(2024, 2, 29), false, QString(600, QChar(u'字'))}));
+        QCOMPARE(read.records.at(1).mid(0, 4), QVariantList({QVariant(), QVariant(), QVariant(), QVariant()}));
+        QVERIFY(memo.data().contains(picture));
+    }
+
+    void spreadsheetReadsBackWithOpenpyxl_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<bool>("borders");
+        QTest::newRow("list window") << int(zk::SpreadsheetEntry::ListWindow) << false;
+        QTest::newRow("query window") << int(zk::SpreadsheetEntry::QueryWindow) << false;
+        QTest::newRow("export dialog") << int(zk::SpreadsheetEntry::ExportDialog) << true;
+    }
+    void spreadsheetReadsBackWithOpenpyxl()
+    {
+        QFETCH(int, entry);
+        QFETCH(bool, borders);
+        if (!pythonHas(QStringLiteral("openpyxl")))
+            QSKIP("python3-openpyxl is not installed: the workbook cannot be read back");
+        m_books.next();
+        const zk::ExportResult result = zk::WriteSpreadsheet(m_books, bookColumns(), zk::SpreadsheetEntry(entry),
+                                                             QString(), QString(), path("books.xlsx"));
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(m_books.recNo(), 0);
+        const QJsonObject book = readBack(QString::fromLatin1(kXlsx), path("books.xlsx")).object();
+        const QJsonArray rows = book["rows"].toArray();
+        QCOMPARE(rows.size(), 4);
+        const QJsonArray titles = rows[0].toArray();
+        QCOMPARE(titles[1].toObject()["value"].toString(), QStringLiteral("书名"));
+        QVERIFY(titles[1].toObject()["bold"].toBool());
+        QCOMPARE(titles[1].toObject()["fill"].toString(), QStringLiteral("FFC0C0C0"));
+        QCOMPARE(book["widths"].toObject()["B"].toDouble(), 20.0 + 0.7109375);
+
+        auto cell = [&](int row, int column) { return rows[row].toArray()[column].toObject(); };
+        QCOMPARE(cell(1, 0)["kind"].toString(), QStringLiteral("text"));
+        QCOMPARE(cell(1, 0)["format"].toString(), QStringLiteral("@"));
+        QCOMPARE(cell(1, 1)["value"].toString(), QStringLiteral("甲 \"乙\"\t丙"));
+        QCOMPARE(cell(1, 2)["kind"].toString(), QStringLiteral("number"));
+        QCOMPARE(cell(1, 2)["value"].toDouble(), 1234567890.0);
+        QCOMPARE(cell(1, 2)["format"].toString(), QStringLiteral("#,##0.00_ "));
+        QCOMPARE(cell(3, 3)["value"].toDouble(), 1234.5678);
+        QCOMPARE(cell(1, 4)["kind"].toString(), QStringLiteral("bool"));
+        QCOMPARE(cell(1, 5)["kind"].toString(), QStringLiteral("date"));
+        QCOMPARE(cell(1, 5)["value"].toString(), QStringLiteral("2024-01-07"));
+        QCOMPARE(cell(1, 5)["format"].toString(), QStringLiteral("yyyy-mm-dd"));
+        QCOMPARE(cell(1, 6)["value"].toString(), QStringLiteral("备注一"));
+        QCOMPARE(cell(2, 3)["kind"].toString(), QStringLiteral("none"));
+        QCOMPARE(cell(1, 0)["border"].toString(), borders ? QStringLiteral("thin") : QString());
+        QCOMPARE(titles[0].toObject()["border"].toString(), borders ? QStringLiteral("thin") : QString());
+    }
+
+    void spreadsheetMarksRowsByHarborId()
+    {
+        if (!pythonHas(QStringLiteral("openpyxl")))
+            QSKIP("python3-openpyxl is not installed: the workbook cannot be read back");
+        MemoryDataSet set;
+        set.load({{QStringLiteral("Name"), data::FieldType::String, 10}, {QStringLiteral("HarborID"), data::FieldType::Integer}},
+                 {{QStringLiteral("a"), 2}, {QStringLiteral("b"), 3}, {QStringLiteral("c"), 4}, {QStringLiteral("d"), QVariant()}});
+        QVERIFY(zk::WriteSpreadsheet(set, {{QStringLiteral("Name"), QStringLiteral("名"), 60}},
+                                     zk::SpreadsheetEntry::ListWindow, QString(), QString(), path("marks.xlsx"))
+                    .ok);
+        const QJsonArray rows = readBack(QString::fromLatin1(kXlsx), path("marks.xlsx")).object()["rows"].toArray();
+        auto cell = [&](int row) { return rows[row].toArray()[0].toObject(); };
+        QVERIFY(!cell(1)["bold"].toBool());
+        QVERIFY(cell(2)["bold"].toBool());
+        QCOMPARE(cell(2)["fill"].toString(), QStringLiteral("FFFFCC99"));
+        QCOMPARE(cell(2)["colour"].toString(), QStringLiteral("FF0000FF"));
+        QVERIFY(cell(3)["bold"].toBool());
+        QVERIFY(cell(3)["fill"].isNull());
+        QVERIFY(!cell(4)["bold"].toBool());
+    }
+
+    void wordDocumentIsAnOdtWithTheTable()
+    {
+        if (!pythonHas(QStringLiteral("zipfile")))
+            QSKIP("python3 is not installed: the document cannot be read back");
+        QFile file(path("books.odt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        zk::ExportResult result;
+        QVERIFY(zk::WriteGridToOdt(m_books, bookColumns(), QStringLiteral("新书目录"), QStringLiteral("完"), file,
+                                   nullptr, result));
+        file.close();
+        const QJsonObject odt = readBack(QString::fromLatin1(kOdt), path("books.odt")).object();
+        QVERIFY(odt["bad"].isNull());
+        QCOMPARE(odt["mimetype"].toString(), QStringLiteral("application/vnd.oasis.opendocument.text"));
+        const QString content = odt["content"].toString();
+        QCOMPARE(content.count(QStringLiteral("<table:table-row")), 4);
+        for (const char *text : {"新书目录", "登记日期", "1234567890", "是", "否", "2024-01-07", "完"})
+            QVERIFY2(content.contains(QString::fromUtf8(text)), text);
+        QVERIFY(!content.contains(QStringLiteral("True")));
+    }
+
+    void printerListingPrintsToPdf()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed: the listing cannot be read back");
+        MemoryDataSet set;
+        QList<QVariantList> rows;
+        for (int i = 1; i <= 120; ++i)
+            rows << QVariantList{QStringLiteral("B%1").arg(i), QStringLiteral("书名%1").arg(i)};
+        set.load({{QStringLiteral("Code"), data::FieldType::String, 10}, {QStringLiteral("Name"), data::FieldType::String, 20}},
+                 rows);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path("listing.pdf"));
+        TZKDatasetToPrinter listing;
+        listing.DataSet = &set;
+        listing.Title = QStringLiteral("Book list");
+        listing.Header = {QStringLiteral("Library")};
+        listing.Footer = {QStringLiteral("End of page")};
+        QString error;
+        QVERIFY(listing.Print(printer, &error));
+        QProcess process;
+        process.start(pdftotext, {QStringLiteral("-layout"), path("listing.pdf"), QStringLiteral("-")});
+        QVERIFY(process.waitForFinished());
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        const int pages = int(text.count(QLatin1Char('\f')));
+        QVERIFY2(pages >= 2, qPrintable(text.left(200)));
+        QCOMPARE(int(text.count(QStringLiteral("Book list"))), pages);
+        QCOMPARE(int(text.count(QStringLiteral("End of page"))), pages);
+        QVERIFY(text.contains(QStringLiteral("Code")));
+        QVERIFY(text.contains(QStringLiteral("B1 ")));
+        QVERIFY(text.contains(QStringLiteral("B120")));
+    }
+};
+
+QTEST_MAIN(TestExports)
+#include "test_exports.moc"

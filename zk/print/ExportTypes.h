@@ -1,0 +1,31 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// What the exports are given and what they return. Exports know nothing of
+// the grids: a grid hands over its data set and the columns it shows.
+namespace zk {
+
+// One shown column of a grid: the field it is bound to, its title caption
+// and its width in pixels.
+struct ExportColumn {
+    QString fieldName;
+    QString title;
+    int width = 64;
+};
+
+struct ExportResult {
+    bool ok = false;
+    bool cancelled = false;
+    QString error;
+    // Characters that code page 936 cannot hold and that were written as "?".
+    int replaced = 0;
+    // The file written (after any extension was added).
+    QString fileName;
+};
+
+// Tells the user what an export did: the error, or how many characters
+// became "?". A cancelled export says nothing.
+void ReportExport(const ExportResult &result);
+
+} // namespace zk

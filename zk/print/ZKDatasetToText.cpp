@@ -1,0 +1,97 @@
+#include "ZKDatasetToText.h"
+
+#include "FieldText.h"
+#include "text/CodePage.h"
+
+#include <QSaveFile>
+
+bool TZKDatasetToText::write(data::DataSet &dataSet, const QList<zk::ExportColumn> &columns, QIODevice &text,
+                             QIODevice &side, zk::ExportProgress *progress, zk::ExportResult &result) const
+{
+    using data::FieldType;
+    const QList<int> fields = zk::ColumnFields(dataSet, columns);
+    const QString quote = QStringLiteral("\"");
+    const QString doubled = QStringLiteral("\"\"");
+    codepage::Cp936Encoder encoder;
+    const int count = dataSet.recordCount();
+    zk::ControlsDisabled quiet(dataSet);
+    dataSet.first();
+    QString line;
+    for (int row = 0; row < count; ++row) {
+        if (row > 0)
+            dataSet.next();
+        if (progress && !progress->step(row)) {
+            result.cancelled = true;
+            return false;
+        }
+        line.clear();
+        for (int c = 0; c < fields.size(); ++c) {
+            if (c > 0)
+                line += Delimiter;
+            QString cell;
+            if (fields[c] >= 0) {
+                const FieldType type = dataSet.fields().at(fields[c]).type;
+                const QVariant value = dataSet.value(fields[c]);
+                if (type == FieldType::Memo || type == FieldType::Blob) {
+                    const QByteArray content =
+                        type == FieldType::Blob ? value.toByteArray() : encoder.encode(value.toString());
+                    if (side.write(content) != content.size()) {
+                        result.error = side.errorString();
+                        return false;
+                    }
+                    cell = QString::number(content.size());
+                } else {
+                    cell = zk::FieldValueText(type, value);
+                }
+            }
+            line += quote + cell.replace(quote, doubled) + quote;
+        }
+        line += QLatin1String("\r\n");
+        const QByteArray bytes = encoder.encode(line);
+        if (text.write(bytes) != bytes.size()) {
+            result.error = text.errorString();
+            return false;
+        }
+    }
+    result.replaced = encoder.replaced();
+    return true;
+}
+
+zk::ExportResult TZKDatasetToText::ExportGrid(data::DataSet *dataSet, const QList<zk::ExportColumn> &columns,
+                                              const QString &fileName) const
+{
+    zk::ExportResult result;
+    if (!dataSet) {
+        result.error = QStringLiteral("网格参数不存在");
+        return result;
+    }
+    if (!dataSet->isActive()) {
+        result.error = QStringLiteral("Dataset is not active");
+        return result;
+    }
+    result.fileName = zk::HasExtension(fileName) ? fileName : fileName + QStringLiteral(".txt");
+    QSaveFile text(result.fileName);
+    QSaveFile side(zk::WithExtension(result.fileName, QStringLiteral("mem")));
+    if (!text.open(QIODevice::WriteOnly) || !side.open(QIODevice::WriteOnly)) {
+        result.error = text.isOpen() ? side.errorString() : text.errorString();
+        return result;
+    }
+    const auto progress = zk::ExportProgress::start(QStringLiteral("正在导出文本文件..."), dataSet->recordCount());
+    if (!write(*dataSet, columns, text, side, progress.get(), result))
+        return result; // both files are dropped unwritten
+    const bool hasSide = side.pos() > 0;
+    if (!hasSide)
+        side.cancelWriting();
+    else if (!side.commit()) {
+        result.error = side.errorString();
+        return result;
+    }
+    if (!text.commit()) {
+        result.error = text.errorString();
+        if (hasSide)
+            QFile::remove(side.fileName());
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
