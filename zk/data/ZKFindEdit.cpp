@@ -66,12 +66,12 @@ void TFindEdit::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         event->accept();
         m_mark = Mark::Accepted;
-        m_grid.setFocus();
+        leave();
         return;
     case Qt::Key_Escape:
         event->accept();
         m_mark = Mark::Cancelled;
-        m_grid.setFocus();
+        leave();
         return;
     default:
         break;
