@@ -108,6 +108,51 @@ private Q_SLOTS:
         QCOMPARE(set->recNo(), endRow);
     }
 
+    void keysTheEditorHandsOn()
+    {
+        auto set = Books();
+        EditedGrid shown(*set);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        shown.grid->setOptions(shown.grid->Options() | TZKDBGridOption::dgAllowAdd);
+
+        // F2 keeps the cell open and takes the selection off its text.
+        TZKDBGridInplaceEdit *editor = shown.edit(Name);
+        QVERIFY(editor && editor->hasSelectedText());
+        QTest::keyClick(editor, Qt::Key_F2);
+        QVERIFY(!editor->hasSelectedText());
+        QVERIFY(shown.grid->EditorMode());
+
+        // Tab is the grid's: it moves to the next column.
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(shown.grid->SelectedIndex(), int(Amount));
+
+        // A plain Insert is the grid's: a new record.
+        editor = shown.edit(Name);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Insert);
+        QCOMPARE(set->state(), State::Insert);
+        QCOMPARE(set->recordCount(), 4);
+        set->cancel();
+
+        // Left and Right stay in the cell unless the editor is always shown
+        // and the selection reaches that edge of the text.
+        set->moveTo(1);
+        editor = shown.edit(Note);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Right);
+        QCOMPARE(shown.grid->SelectedIndex(), int(Note));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        shown.grid->setOptions(shown.grid->Options() | TZKDBGridOption::dgAlwaysShowEditor);
+        editor = shown.edit(Note);
+        QVERIFY(editor);
+        editor->setCursorPosition(0);
+        QTest::keyClick(editor, Qt::Key_Right);
+        QCOMPARE(shown.grid->SelectedIndex(), int(Note));
+        editor->setCursorPosition(editor->text().size());
+        QTest::keyClick(editor, Qt::Key_Right);
+        QCOMPARE(shown.grid->SelectedIndex(), int(Done));
+    }
+
     void escapeDropsTheTypedText()
     {
         auto set = Books();

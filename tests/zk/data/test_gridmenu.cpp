@@ -2,11 +2,15 @@
 #include "ScriptedPrompter.h"
 #include "zk/controls/ZKListBox.h"
 #include "zk/data/ZKDBGrid.h"
+#include "zk/data/ZKDBGridChart.h"
 #include "zk/data/ZKDBGridDlg.h"
 #include "zk/data/ZKFindEdit.h"
 #include "zk/data/ZKWordExport.h"
 
 #include <QAbstractButton>
+#include <QChart>
+#include <QComboBox>
+#include <QPieSeries>
 #include <QDesktopServices>
 #include <QFile>
 #include <QTextDocument>
@@ -301,6 +305,55 @@ private Q_SLOTS:
     }
 
     void wordExportAppendsToTheSameDocument();
+
+    void chartDialog()
+    {
+        auto set = Fruit({"apple", "pear", "plum"});
+        GridWindow shown(*set);
+        TZKDBGrid &grid = *shown.grid;
+        set->moveTo(1);
+        ScriptedPrompter prompter;
+        QString caption;
+        QStringList xCaptions, yCaptions;
+        QList<qreal> pieValues, comparedValues;
+        prompter.onNextDialog([&](QDialog &dialog) {
+            auto &chart = dynamic_cast<TFrmdbGridChart &>(dialog);
+            caption = dialog.windowTitle();
+            for (int i = 0; i < chart.Lbx1X()->count(); ++i)
+                xCaptions << chart.Lbx1X()->item(i)->text();
+            for (int i = 0; i < chart.Lbx1Y()->count(); ++i)
+                yCaptions << chart.Lbx1Y()->item(i)->text();
+
+            chart.BtnOK1Click(); // no X column chosen
+            chart.Lbx1X()->item(0)->setSelected(true);
+            chart.BtnOK1Click(); // no Y column checked
+            chart.Lbx1Y()->setChecked(0, true);
+            chart.CbxGType1()->setCurrentText(QStringLiteral("饼形"));
+            chart.BtnOK1Click();
+            if (chart.PageIndex() == 1 && chart.Chart()->series().size() == 1) {
+                for (const QPieSlice *slice : static_cast<QPieSeries *>(chart.Chart()->series().first())->slices())
+                    pieValues << slice->value();
+            }
+
+            chart.BtnOK2Click(); // no compared column selected
+            chart.LbxCurr()->setChecked(0, true);
+            chart.LbxCurr()->item(0)->setSelected(true);
+            for (const QString &how : {QStringLiteral("最后一行"), QStringLiteral("当前行"), QStringLiteral("合计")}) {
+                chart.CbxData()->setCurrentText(how);
+                chart.BtnOK2Click();
+                const auto *pie = static_cast<QPieSeries *>(chart.Chart()->series().first());
+                comparedValues << pie->slices().first()->value();
+            }
+            return int(QDialog::Rejected);
+        });
+        Entry(grid, "数据图表")->trigger();
+        QCOMPARE(caption, QStringLiteral("图形分析表"));
+        QCOMPARE(xCaptions, QStringList({"Name", "Amount", "Day"}));
+        QCOMPARE(yCaptions, QStringList({"Amount"}));
+        QCOMPARE(prompter.texts(), QStringList({"请设置X坐标字段", "请设置Y坐标字段", "请选择比较字段"}));
+        QCOMPARE(pieValues, QList<qreal>({1, 2, 3}));
+        QCOMPARE(comparedValues, QList<qreal>({3, 2, 6}));
+    }
 
     void locateOnNumbersAndDates()
     {
