@@ -2,7 +2,8 @@
 
 #include "ZKCustomGrid.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 TZKInplaceEdit::TZKInplaceEdit(TZKCustomGrid &grid, QWidget *parent)
@@ -158,7 +159,16 @@ void TZKEditorDelegate::updateEditorGeometry(QWidget *editor, const QStyleOption
         edit->BoundsChanged();
 }
 
-bool TZKEditorDelegate::eventFilter(QObject *, QEvent *)
+bool TZKEditorDelegate::eventFilter(QObject *watched, QEvent *event)
 {
+    // The focus leaving the grid for another control of the window takes the
+    // typed text into the cell, so that a button acting on the record sees it;
+    // the editor stays as it is.
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        const QWidget *to = QApplication::focusWidget();
+        auto *editor = qobject_cast<TZKInplaceEdit *>(watched);
+        if (editor && to && to != &m_grid && !m_grid.isAncestorOf(to))
+            Q_EMIT const_cast<TZKEditorDelegate *>(this)->commitData(editor);
+    }
     return false;
 }

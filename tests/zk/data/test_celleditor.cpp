@@ -6,6 +6,7 @@
 #include "zk/data/ZKSetQueryDate.h"
 
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QTest>
 
 using data::FieldType;
@@ -151,6 +152,24 @@ private Q_SLOTS:
         editor->setCursorPosition(editor->text().size());
         QTest::keyClick(editor, Qt::Key_Right);
         QCOMPARE(shown.grid->SelectedIndex(), int(Done));
+    }
+
+    void leavingTheGridKeepsTheTypedText()
+    {
+        auto set = Books();
+        EditedGrid shown(*set);
+        auto *other = new QLineEdit(&shown.window);
+        other->setGeometry(0, 280, 100, 20);
+        other->show();
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        TZKDBGridInplaceEdit *editor = shown.edit(Name);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "Zeta");
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QCOMPARE(set->state(), State::Edit);
+        QCOMPARE(set->value(Name).toString(), QStringLiteral("Zeta"));
+        QVERIFY(shown.grid->EditorMode());
     }
 
     void escapeDropsTheTypedText()
