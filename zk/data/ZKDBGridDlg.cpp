@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QPainter>
 #include <QStyle>
 
 namespace {

@@ -1,7 +1,6 @@
 #include "ZKFindEdit.h"
 
 #include "ZKDBGrid.h"
-#include "ZKTitleHeader.h"
 #include "dataset/DataSet.h"
 #include "zk/controls/SystemColors.h"
 

@@ -168,7 +168,7 @@ bool TZKEditorDelegate::eventFilter(QObject *watched, QEvent *event)
         const QWidget *to = QApplication::focusWidget();
         auto *editor = qobject_cast<TZKInplaceEdit *>(watched);
         if (editor && to && to != &m_grid && !m_grid.isAncestorOf(to))
-            Q_EMIT const_cast<TZKEditorDelegate *>(this)->commitData(editor);
+            m_grid.SetEditText(m_grid.currentIndex(), editor->text());
     }
     return false;
 }
