@@ -1,11 +1,13 @@
 #include "ZKCustomGrid.h"
 
 #include "ZKGridPainting.h"
+#include "ZKInplaceEdit.h"
 #include "zk/controls/SystemColors.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 using zk::SysColor;
@@ -17,7 +19,7 @@ TZKCustomGrid::TZKCustomGrid(QWidget *parent)
     , m_color(SystemColor(SysColor::Window))
     , m_gridOptions(TSWGridOption::goFixedVertLine | TSWGridOption::goFixedHorzLine | TSWGridOption::goVertLine
                     | TSWGridOption::goHorzLine | TSWGridOption::goRangeSelect)
-    , m_delegate(new TZKGridDelegate(*this))
+    , m_delegate(new TZKEditorDelegate(*this))
 {
     // The grid draws its own lines, so that each kind can be on or off.
     setShowGrid(false);
@@ -152,15 +154,75 @@ bool TZKCustomGrid::eventFilter(QObject *watched, QEvent *event)
         paintCorner(m_corner);
         return true;
     }
+    if (watched == m_corner && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            const bool press = event->type() == QEvent::MouseButtonPress;
+            if (!press && m_cornerRightPressed)
+                CornerRightClicked(mouse->globalPosition().toPoint());
+            m_cornerRightPressed = press;
+            return true;
+        }
+    }
     return QTableView::eventFilter(watched, event);
+}
+
+bool TZKCustomGrid::DoOnKeyDown(QKeyEvent &event)
+{
+    return m_onKeyDown && m_onKeyDown(event);
+}
+
+bool TZKCustomGrid::KeyDown(QKeyEvent &event)
+{
+    if (DoOnKeyDown(event))
+        return true;
+    if (!event.text().isEmpty() && event.text().at(0).isPrint())
+        return false;
+    QTableView::keyPressEvent(&event);
+    return true;
 }
 
 void TZKCustomGrid::keyPressEvent(QKeyEvent *event)
 {
+    event->accept();
+    if (KeyDown(*event))
+        return;
     // "+" is swallowed before the grid sees it: it never starts an edit.
     if (event->text() == QLatin1String("+")) {
         event->accept();
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+TZKInplaceEdit *TZKCustomGrid::CreateEditor(QWidget *parent)
+{
+    return new TZKInplaceEdit(*this, parent);
+}
+
+bool TZKCustomGrid::CanEditModify() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() && editTriggers() != NoEditTriggers && (model()->flags(index) & Qt::ItemIsEditable);
+}
+
+QString TZKCustomGrid::GetEditText(const QModelIndex &index) const
+{
+    return index.isValid() ? model()->data(index, Qt::EditRole).toString() : QString();
+}
+
+int TZKCustomGrid::GetEditLimit(const QModelIndex &) const
+{
+    return 32767;
+}
+
+void TZKCustomGrid::SetEditText(const QModelIndex &index, const QString &text)
+{
+    if (index.isValid())
+        model()->setData(index, text, Qt::EditRole);
+}
+
+TZKInplaceEdit *TZKCustomGrid::InplaceEditor() const
+{
+    return m_editor;
 }

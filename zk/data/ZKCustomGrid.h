@@ -1,6 +1,8 @@
 #pragma once
 #include <QColor>
+#include <QPointer>
 #include <QTableView>
+#include <functional>
 
 enum class TSWGridOption {
     goFixedVertLine = 0x1,
@@ -28,6 +30,8 @@ Q_DECLARE_FLAGS(TSWGridDrawState, TSWGridDrawStateFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TSWGridDrawState)
 
 class TZKGridDelegate;
+class TZKEditorDelegate;
+class TZKInplaceEdit;
 
 // The base grid of the in-house library: every grid line in one colour,
 // flat fixed cells in their own colour, selected cells on the tooltip
@@ -51,6 +55,27 @@ public:
     TSWGridOptions GridOptions() const { return m_gridOptions; }
     void setGridOptions(TSWGridOptions options);
 
+    // The open cell editor; nullptr when no cell is edited.
+    TZKInplaceEdit *InplaceEditor() const;
+
+    // Offered every key before the grid acts on it (also the keys its
+    // editor hands over); returning true keeps the key from the grid.
+    using TKeyDownEvent = std::function<bool(QKeyEvent &event)>;
+    void setOnKeyDown(TKeyDownEvent handler) { m_onKeyDown = std::move(handler); }
+    bool DoOnKeyDown(QKeyEvent &event);
+
+    // The grid's handling of a key going down, apart from the character it
+    // types; the editor and the locate box hand their keys to it. False when
+    // the key is a character for the cell, which the grid leaves alone.
+    virtual bool KeyDown(QKeyEvent &event);
+    // Whether the current cell's value may be changed.
+    virtual bool CanEditModify() const;
+    // The text the editor starts with, and its longest text (0: no limit).
+    virtual QString GetEditText(const QModelIndex &index) const;
+    virtual int GetEditLimit(const QModelIndex &index) const;
+    // Takes the editor's text into the cell.
+    virtual void SetEditText(const QModelIndex &index, const QString &text);
+
 protected:
     // Paints a cell's content after the grid has filled it; the rectangle
     // leaves out the grid lines.
@@ -62,6 +87,10 @@ protected:
     virtual bool IsCellSelected(const QModelIndex &index) const;
     // Called after the default row height changed.
     virtual void DefaultRowHeightChanged() {}
+    // The editor for a cell; the base grid's is a plain TZKInplaceEdit.
+    virtual TZKInplaceEdit *CreateEditor(QWidget *parent);
+    // The right button went down and up on the corner cell.
+    virtual void CornerRightClicked(const QPoint &globalPos) { Q_UNUSED(globalPos) }
 
     void keyPressEvent(QKeyEvent *event) override;
     void applyRowHeight(int height);
@@ -69,6 +98,7 @@ protected:
 
 private:
     friend class TZKGridDelegate;
+    friend class TZKEditorDelegate;
     void paintCell(QPainter &painter, const QRect &rect, const QModelIndex &index);
     void paintCorner(QWidget *corner);
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -79,4 +109,7 @@ private:
     TSWGridOptions m_gridOptions;
     TZKGridDelegate *m_delegate;
     QWidget *m_corner = nullptr;
+    QPointer<TZKInplaceEdit> m_editor;
+    bool m_cornerRightPressed = false;
+    TKeyDownEvent m_onKeyDown;
 };

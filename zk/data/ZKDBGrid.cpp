@@ -5,6 +5,7 @@
 #include "ZKTitleHeader.h"
 #include "dataset/DataSetModel.h"
 #include "zk/controls/ZKFlatCheck.h"
+#include "zk/controls/ZKPopupMenu.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -72,6 +73,7 @@ TZKDBGrid::TZKDBGrid(QWidget *parent)
     , m_titleHeader(new TZKTitleHeader(*this, false, this))
     , m_indicator(new TZKIndicatorHeader(*this))
     , m_frozen(nullptr)
+    , m_titleMenu(new TZKPopupMenu(this))
 {
     setHorizontalHeader(m_titleHeader);
     setVerticalHeader(m_indicator);

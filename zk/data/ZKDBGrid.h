@@ -17,6 +17,9 @@ class DataSetModel;
 class TZKTitleHeader;
 class TZKIndicatorHeader;
 class TZKFrozenColumns;
+class TZKDBGridInplaceEdit;
+class TFindEdit;
+class QMenu;
 
 enum class TZKDBGridOption {
     dgEditing = 0x1,
@@ -117,6 +120,30 @@ public:
     // field and it is no date or time.
     bool CanLocateSelectedField() const;
 
+    bool KeyDown(QKeyEvent &event) override;
+    bool CanEditModify() const override;
+    QString GetEditText(const QModelIndex &index) const override;
+    int GetEditLimit(const QModelIndex &index) const override;
+    void SetEditText(const QModelIndex &index, const QString &text) override;
+
+    // The action of a cell's edit button (its ellipsis, or keypad "+"):
+    // OnEditButtonClick when assigned (not on a read-only grid); otherwise on
+    // an editable grid the date dialog for a date or date-time field and the
+    // lookup action for any other field.
+    virtual void EditButtonClick();
+    void setOnEditButtonClick(std::function<void()> handler) { m_onEditButtonClick = std::move(handler); }
+
+    // The title menu: rebuilt and shown at the position. Its entries act by
+    // their tag (TitleMenuClick).
+    void ShowTitleMenu(const QPoint &globalPos);
+    QMenu *TitleMenu() const { return m_titleMenu; }
+    // Marks every record, keeping the current one.
+    void SelectAll();
+    // The locate box over the current column's title (Ctrl+F); beeps and
+    // shows nothing on an inactive or empty grid.
+    void ShowFindEdit();
+    TFindEdit *FindEdit() const;
+
     // Raised when the current column is about to be left; a handler may
     // refuse by clearing canExit and explain in err (shown as "提示").
     using TColExitEvent = std::function<void(bool &canExit, QString &err)>;
@@ -135,10 +162,10 @@ Q_SIGNALS:
     void DblClick();
     void ColEnter();
     void HotKeyHint(const QString &hint);
-    // The right button was released after going down on a title.
-    void TitleMenuRequested(const QPoint &globalPos);
-    // Ctrl+F on a column whose values can be looked for.
-    void LocateRequested(TZKColumn *column);
+    // The title menu's "保存设置": the owner keeps what it wants of the layout.
+    void SaveTitleClick();
+    // The title menu's "数据输出": the owner opens the export dialog for the grid.
+    void ExportRequested();
 
 protected:
     void DrawCell(QPainter &painter, const QRect &rect, const QModelIndex &index, TSWGridDrawState state) override;
@@ -150,6 +177,20 @@ protected:
     virtual void ColExit(bool &canExit, QString &err);
     virtual void DoGetCellTextStyle(const QString &fieldName, QString &text, QColor &color);
     virtual void DoHotKeyHint(const QString &hint);
+    // The input-code pad's side: the cell text of a column with IMEControl
+    // changed, and a candidate was picked. The grid has no pad yet, so
+    // neither does anything.
+    virtual void DoCellTextChange(const QString &cellText) { Q_UNUSED(cellText) }
+    virtual void DoCellImeCode(int itemIndex, QString &code) { Q_UNUSED(itemIndex) Q_UNUSED(code) }
+    // The pop-up editor of an object field; fields of this grid have none.
+    virtual void ShowPopupEditor(TZKColumn *column) { Q_UNUSED(column) }
+    // The lookup of a field that has a browse structure; no field has one yet.
+    virtual void RunLookupAction() {}
+    // One entry of the title menu, by its tag.
+    virtual void TitleMenuClick(int tag);
+
+    TZKInplaceEdit *CreateEditor(QWidget *parent) override;
+    void CornerRightClicked(const QPoint &globalPos) override;
 
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -165,6 +206,7 @@ private:
     friend class TZKTitleHeader;
     friend class TZKIndicatorHeader;
     friend class TZKFrozenColumns;
+    friend class TZKDBGridInplaceEdit;
 
     void followDataSet(int row);
     void sectionResized(int logical, int oldSize, int newSize);
@@ -179,6 +221,8 @@ private:
     bool linkActive() const;
     bool canModify() const;
     void closeCellEditor();
+    // Closes the editor without taking its text.
+    void cancelCellEditor();
     bool isTabStop(int viewColumn) const;
     bool MoveCol(int target, int direction);
     bool offerColExit();
@@ -212,6 +256,9 @@ private:
     TZKIndicatorHeader *m_indicator;
     TZKFrozenColumns *m_frozen;
     TColExitEvent m_onColExit;
+    std::function<void()> m_onEditButtonClick;
+    QMenu *m_titleMenu;
+    QPointer<TFindEdit> m_findEdit;
     TGetCellTextStyle m_onGetCellTextStyle;
     bool m_inColExit = false;
     bool m_selecting = false;

@@ -3,6 +3,7 @@
 
 #include "ZKFrozenColumns.h"
 #include "ZKIndicator.h"
+#include "ZKInplaceEdit.h"
 #include "dataset/DataSetModel.h"
 #include "zk/controls/MessageBox.h"
 #include "zk/controls/ZKFocus.h"
@@ -27,14 +28,16 @@ bool TZKDBGrid::canModify() const
 
 void TZKDBGrid::closeCellEditor()
 {
-    // The open editor is the focused widget inside the cells' area.
-    QWidget *editor = QApplication::focusWidget();
-    if (!editor || !viewport()->isAncestorOf(editor))
-        return;
-    while (editor->parentWidget() != viewport())
-        editor = editor->parentWidget();
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (TZKInplaceEdit *editor = InplaceEditor()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void TZKDBGrid::cancelCellEditor()
+{
+    if (TZKInplaceEdit *editor = InplaceEditor())
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 bool TZKDBGrid::insertRowIsBlank() const
@@ -259,28 +262,27 @@ void TZKDBGrid::moveToRowKeepingColumn(int row)
     followDataSet(row);
 }
 
-void TZKDBGrid::keyPressEvent(QKeyEvent *event)
+bool TZKDBGrid::KeyDown(QKeyEvent &keyEvent)
 {
+    QKeyEvent *event = &keyEvent;
+    if (DoOnKeyDown(keyEvent))
+        return true;
     const int key = event->key();
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     const bool shift = modifiers.testFlag(Qt::ShiftModifier);
     const bool alt = modifiers.testFlag(Qt::AltModifier);
 
-    // The pad's "+" marks the record; no "+" ever reaches the cells.
+    // The pad's "+" marks the record.
     if (zk::IsPadKey(*event)) {
         if (linkActive())
             setCurrentRowSelected(!CurrentRowSelected());
         event->accept();
-        return;
-    }
-    if (event->text() == QLatin1String("+")) {
-        event->accept();
-        return;
+        return true;
     }
     if (!linkActive()) {
         event->ignore();
-        return;
+        return true;
     }
 
     event->accept();
@@ -295,6 +297,8 @@ void TZKDBGrid::keyPressEvent(QKeyEvent *event)
 
     switch (horizontal) {
     case Qt::Key_Escape:
+        if (!m_options.testFlag(TZKDBGridOption::dgAlwaysShowEditor))
+            cancelCellEditor();
         if (m_dataSet->state() != data::DataSet::State::Browse)
             m_dataSet->cancel();
         clearSelectionList();
@@ -351,10 +355,12 @@ void TZKDBGrid::keyPressEvent(QKeyEvent *event)
         } else if (!alt) {
             Tab(!shift);
             // The Enter that moved on also opens (or closes) the cell's editor.
-            if (!m_options.testFlag(TZKDBGridOption::dgAlwaysShowEditor) && !EditorMode()
-                && editTriggers() != QAbstractItemView::NoEditTriggers
-                && (model()->flags(currentIndex()) & Qt::ItemIsEditable))
-                edit(currentIndex());
+            if (!m_options.testFlag(TZKDBGridOption::dgAlwaysShowEditor)) {
+                if (EditorMode())
+                    closeCellEditor();
+                else if (CanEditModify())
+                    edit(currentIndex());
+            }
         } else {
             event->ignore();
         }
@@ -382,26 +388,41 @@ void TZKDBGrid::keyPressEvent(QKeyEvent *event)
         }
         break;
     case Qt::Key_F:
-        if (ctrl) {
-            if (CanLocateSelectedField())
-                Q_EMIT LocateRequested(SelectedColumn());
-        } else if (!alt) {
-            TZKCustomGrid::keyPressEvent(event);
+        if (!ctrl) {
+            if (!alt)
+                return false;
+            event->ignore();
+            break;
         }
+        if (CanLocateSelectedField())
+            ShowFindEdit();
         break;
     case Qt::Key_F2:
         if (editTriggers() != QAbstractItemView::NoEditTriggers && !EditorMode())
             edit(currentIndex());
         break;
     default:
-        // A typed character opens the editor with it; other keys are the window's.
+        // A typed character is the cell's; other keys are the window's.
         if (!event->text().isEmpty() && event->text().at(0).isPrint() && !ctrl && !alt)
-            TZKCustomGrid::keyPressEvent(event);
-        else
-            event->ignore();
+            return false;
+        event->ignore();
         break;
     }
+    return true;
 }
+
+void TZKDBGrid::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+    if (KeyDown(*event))
+        return;
+    // A typed character opens the editor with it; "+" never does.
+    if (event->text() == QLatin1String("+"))
+        return;
+    QTableView::keyPressEvent(event);
+}
+
+
 
 void TZKDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {

@@ -151,7 +151,7 @@ void TZKTitleHeader::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton && m_rightPressed) {
         m_rightPressed = false;
-        Q_EMIT m_grid.TitleMenuRequested(event->globalPosition().toPoint());
+        m_grid.ShowTitleMenu(event->globalPosition().toPoint());
         event->accept();
         return;
     }

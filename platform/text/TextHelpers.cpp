@@ -1,0 +1,35 @@
+#include "TextHelpers.h"
+
+namespace text {
+
+QString ReplaceAllText(const QString &text, const QString &old, const QString &replacement)
+{
+    if (old.isEmpty())
+        return text;
+    const bool selfContaining = replacement.contains(old, Qt::CaseInsensitive);
+    QString result = text;
+    qsizetype at = result.indexOf(old, 0, Qt::CaseInsensitive);
+    while (at >= 0) {
+        result.replace(at, old.size(), replacement);
+        const qsizetype from = selfContaining ? at + replacement.size() : 0;
+        at = result.indexOf(old, from, Qt::CaseInsensitive);
+    }
+    return result;
+}
+
+bool InCommaList(const QString &list, const QString &value)
+{
+    // The list is read as lines, one item per comma-separated part; a line
+    // break at the very end ends the last line and adds no empty item.
+    QString lines = list;
+    lines.replace(QLatin1Char(','), QLatin1Char('\n'));
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (lines.endsWith(QLatin1Char('\n')))
+        lines.chop(1);
+    if (lines.isEmpty())
+        return false;
+    return lines.split(QLatin1Char('\n')).contains(value, Qt::CaseInsensitive);
+}
+
+} // namespace text

@@ -1,0 +1,16 @@
+#pragma once
+#include "dataset/DataSet.h"
+
+// A data set whose rows live only in memory, with record ids 1..n; posted
+// changes and deletes stay in memory.
+class MemoryDataSet final : public data::DataSet {
+public:
+    MemoryDataSet(const QList<data::Field> &fields, const QList<QVariantList> &rows)
+    {
+        startLoading(fields);
+        qint64 id = 0;
+        for (const QVariantList &row : rows)
+            loadRow(row, ++id);
+        finishLoading();
+    }
+};
