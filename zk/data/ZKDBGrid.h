@@ -164,8 +164,6 @@ Q_SIGNALS:
     void HotKeyHint(const QString &hint);
     // The title menu's "保存设置": the owner keeps what it wants of the layout.
     void SaveTitleClick();
-    // The title menu's "数据输出": the owner opens the export dialog for the grid.
-    void ExportRequested();
 
 protected:
     void DrawCell(QPainter &painter, const QRect &rect, const QModelIndex &index, TSWGridDrawState state) override;

@@ -6,6 +6,7 @@
 #include "ZKDBGridDlg.h"
 #include "ZKFindEdit.h"
 #include "zk/controls/ZKPopupMenu.h"
+#include "ZKGridExport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -69,7 +70,7 @@ void TZKDBGrid::TitleMenuClick(int tag)
         Q_EMIT SaveTitleClick();
         break;
     case 8:
-        Q_EMIT ExportRequested();
+        ShowGridExport(*this);
         break;
     case 9:
         ShowGridChart(*this);

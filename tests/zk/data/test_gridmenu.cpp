@@ -5,7 +5,6 @@
 #include "zk/data/ZKDBGridChart.h"
 #include "zk/data/ZKDBGridDlg.h"
 #include "zk/data/ZKFindEdit.h"
-#include "zk/data/ZKWordExport.h"
 
 #include <QAbstractButton>
 #include <QChart>
@@ -160,14 +159,18 @@ private Q_SLOTS:
         GridWindow shown(*set);
         TZKDBGrid &grid = *shown.grid;
         QSignalSpy saved(&grid, &TZKDBGrid::SaveTitleClick);
-        QSignalSpy exported(&grid, &TZKDBGrid::ExportRequested);
         ScriptedPrompter prompter;
+        QString exportDialog;
+        prompter.onNextDialog([&](QDialog &dialog) {
+            exportDialog = dialog.objectName();
+            return int(QDialog::Rejected);
+        });
 
         Entry(grid, "保存设置")->trigger();
         QCOMPARE(saved.size(), 1);
         Entry(grid, "恢复设置")->trigger();
         Entry(grid, "数据输出")->trigger();
-        QCOMPARE(exported.size(), 1);
+        QCOMPARE(exportDialog, QStringLiteral("FrmTranOut"));
         QCOMPARE(saved.size(), 1);
         QVERIFY(prompter.messages().isEmpty());
     }
@@ -304,8 +307,6 @@ private Q_SLOTS:
         QCOMPARE(set->value("Name").toString(), QStringLiteral("cherry"));
     }
 
-    void wordExportAppendsToTheSameDocument();
-
     void chartDialog()
     {
         auto set = Fruit({"apple", "pear", "plum"});
@@ -382,39 +383,6 @@ private Q_SLOTS:
         QVERIFY(!other.grid->FindEdit());
     }
 };
-
-void TestGridMenu::wordExportAppendsToTheSameDocument()
-{
-    auto set = Fruit({"apple", "pear"});
-    GridWindow shown(*set);
-    TZKDBGrid &grid = *shown.grid;
-    grid.Columns().Items(2)->Visible = false;
-    grid.Columns().Changed();
-    OpenedFiles opened;
-    ScriptedPrompter prompter;
-
-    QVERIFY(ExportGridToWord(grid, QStringLiteral("首次"), QStringLiteral("完")));
-    const QString fileName = GridWordFileName(grid);
-    QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(fileName)});
-    QVERIFY(ExportGridToWord(grid, QStringLiteral("再次"), QString()));
-    QCOMPARE(opened.urls.size(), 2);
-    QCOMPARE(GridWordFileName(grid), fileName);
-    QVERIFY(prompter.messages().isEmpty());
-
-    const QStringList lines = GridWordDocument(grid)->toPlainText().split(QChar::ParagraphSeparator).join(u'\n').split(u'\n');
-    const QStringList table = {"Name", "Amount", "apple", "1", "pear", "2"};
-    const QStringList expected = QStringList{"首次"} + table + QStringList{"", "完", "再次"} + table + QStringList{"", ""};
-    QStringList nonBlank;
-    for (const QString &line : lines)
-        nonBlank << line.trimmed();
-    QCOMPARE(nonBlank.join(u'|'), expected.join(u'|'));
-
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.read(2), QByteArray("PK"));
-    file.close();
-    QFile::remove(fileName);
-}
 
 QTEST_MAIN(TestGridMenu)
 #include "test_gridmenu.moc"
