@@ -1,5 +1,6 @@
 #pragma once
 #include "db/Connection.h"
+#include "db/DatabaseLock.h"
 
 #include <memory>
 
@@ -8,6 +9,9 @@ class TDMData {
 public:
     // Reads ConSQL.ini and opens the library database. On failure tells the
     // operator and returns false; the program then ends without a window.
+    // A database file is opened under a shared file lock (see
+    // db::DatabaseLock), held until the data module is destroyed; what an
+    // interrupted restore or compaction left beside it is removed first.
     bool DataModuleCreate();
     void DataModuleDestroy();
 
@@ -19,8 +23,17 @@ public:
 
     db::Connection &ADOConnection1() const { return *m_connection; }
     bool isOpen() const { return m_connection != nullptr; }
+    // The lock of the database file; nullptr on a database server, or when
+    // the lock file could not be made.
+    db::DatabaseLock *FileLock() const { return m_lock.get(); }
 
 private:
+    // Takes the shared lock of a database file and clears what an
+    // interrupted restore or compaction left. False when another program
+    // kept the database to itself for the whole wait.
+    bool ShareDatabaseFile(const QString &file);
+
+    std::unique_ptr<db::DatabaseLock> m_lock;
     std::unique_ptr<db::Connection> m_connection;
 };
 

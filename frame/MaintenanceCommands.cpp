@@ -53,17 +53,7 @@ void RunRestore(QWidget *parent)
                                                              maintenance::BackupFolder(), QStringLiteral("XRBck file (*.XRB)"));
     if (backup.isEmpty())
         return;
-    switch (maintenance::RestoreDatabase(*DMData, backup)) {
-    case maintenance::RestoreResult::Restored:
-        ShowInfo(QStringLiteral("恢复成功！"));
-        break;
-    case maintenance::RestoreResult::NotALibraryDatabase:
-        ShowInfo(QStringLiteral("所选文件不是本系统的数据库，恢复不成功！"));
-        break;
-    case maintenance::RestoreResult::CopyFailed:
-        ShowInfo(QStringLiteral("恢复不成功！"));
-        break;
-    }
+    ShowInfo(maintenance::RestoreDatabase(*DMData, backup) ? QStringLiteral("恢复成功！") : QStringLiteral("恢复不成功！"));
 }
 
 void RunRepair(QWidget *parent)

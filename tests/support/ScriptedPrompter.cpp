@@ -42,6 +42,7 @@ int ScriptedPrompter::runModal(QDialog &dialog)
 
 QString ScriptedPrompter::openFileName(QWidget *, const QString &, const QString &, const QString &)
 {
+    ++m_fileDialogs;
     if (m_fileNames.empty())
         return {};
     QString name = m_fileNames.front();
