@@ -97,7 +97,13 @@ bool takePermissionsOf(const QString &file, const QString &model)
     // least is kept where the user belongs to it.
     if (::chown(path.constData(), live.st_uid, live.st_gid) != 0)
         ::chown(path.constData(), uid_t(-1), live.st_gid);
-    return ::chmod(path.constData(), live.st_mode & 07777) == 0;
+    const mode_t wanted = live.st_mode & 07777;
+    if (::chmod(path.constData(), wanted) == 0)
+        return true;
+    // File systems without modes of their own (a FAT stick, some network
+    // shares) refuse the change but give every file the same mode anyway.
+    struct stat now {};
+    return ::stat(path.constData(), &now) == 0 && (now.st_mode & 07777) == wanted;
 }
 
 bool installFile(const QString &finished, const QString &target)

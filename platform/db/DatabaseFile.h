@@ -24,7 +24,8 @@ void removeLeftovers(const QString &databaseFile);
 // to finish. False, with copy removed, when any step fails.
 bool writeCheckedSnapshot(const Connection &connection, const QString &copy);
 
-// Gives file the permissions and owner of model (as far as the user may).
+// Gives file the permissions and owner of model (the owner as far as the user
+// may). False when file ends up with other permissions.
 bool takePermissionsOf(const QString &file, const QString &model);
 
 // Puts finished in the place of target in one step: its content is flushed
