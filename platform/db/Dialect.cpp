@@ -65,7 +65,8 @@ public:
     // that long bulk work still finishes.
     QStringList sessionSetup() const override
     {
-        return {QStringLiteral("SET lock_timeout = %1").arg(kBusyTimeoutMs), QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs)};
+        return {QStringLiteral("SET lock_timeout = %1").arg(kBusyTimeoutMs),
+                QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs)};
     }
     QVariant toEngine(const QVariant &value) const override { return boolAsInteger(value); }
     // The version sits in the comment of the settings table.

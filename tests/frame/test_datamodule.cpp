@@ -179,7 +179,8 @@ private Q_SLOTS:
             QCOMPARE(other.share(0), db::DatabaseLock::Outcome::Shared);
             QVERIFY(other.makeExclusive());
         } else {
-            writer = std::make_unique<ProbeProcess>(QStringList{QStringLiteral("write"), live, QStringLiteral("3000"), QStringLiteral("-1")});
+            writer = std::make_unique<ProbeProcess>(
+                QStringList{QStringLiteral("write"), live, QStringLiteral("3000"), QStringLiteral("-1")});
             QCOMPARE(writer->nextLine(), QStringLiteral("ready"));
         }
         ScriptedPrompter prompter;
