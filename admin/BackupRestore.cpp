@@ -1,6 +1,8 @@
 #include "BackupRestore.h"
 
 #include "frame/DataModule.h"
+#include "db/DatabaseFile.h"
+#include "db/DatabaseLock.h"
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
 #include "paths/ProgramFolder.h"
@@ -8,46 +10,50 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 
 namespace admin {
 namespace {
-
-// Puts a finished file in the place of another in one step: a reader sees
-// either the old file or the new one, never a part.
-bool ReplaceFile(const QString &finished, const QString &target)
-{
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(finished).toStdString(), QFile::encodeName(target).toStdString(), error);
-    return !error;
-}
-
-// Copies a file to a work file beside target, then renames it into place.
-bool CopyOver(const QString &source, const QString &target)
-{
-    const QString work = target + QStringLiteral(".part");
-    QFile::remove(work);
-    if (!QFile::copy(source, work))
-        return false;
-    if (!ReplaceFile(work, target)) {
-        QFile::remove(work);
-        return false;
-    }
-    return true;
-}
 
 QString LiveFile(const TDMData &data)
 {
     return data.ADOConnection1().target();
 }
 
-// Closes the connection, runs the file work and opens the connection again.
-template <class Work> auto WithConnectionClosed(TDMData &data, Work work)
+// Puts a checked file in the place of the live database: with the live
+// file's permissions and owner, and with no journal of the old file left
+// beside it, which the engine would otherwise play back into the new one.
+bool InstallOverLive(const QString &finished, const QString &live)
 {
-    data.Disconnect();
-    const auto result = work();
-    data.Reopen();
-    return result;
+    if (!db::takePermissionsOf(finished, live))
+        return false;
+    QFile::remove(db::journalFileOf(live));
+    return !QFileInfo::exists(db::journalFileOf(live)) && db::installFile(finished, live);
+}
+
+// Replaces the live file by the file finished, which prepare readies while
+// our connection is still open. Only with the database to ourselves: no
+// other program has it open (the exclusive file lock says so, and keeps them
+// out meanwhile). False, with the live file as it was, when another program
+// has the database open or a step fails.
+template <class Prepare> bool ReplaceLiveFile(TDMData &data, const QString &finished, Prepare prepare)
+{
+    const QString live = LiveFile(data);
+    db::DatabaseLock *lock = data.FileLock();
+    if (!lock || !lock->makeExclusive())
+        return false;
+    bool replaced = false;
+    try {
+        replaced = prepare();
+    } catch (const db::DbError &) {
+        // Not ready: the live file stays.
+    }
+    if (replaced) {
+        data.Disconnect();
+        replaced = InstallOverLive(finished, live);
+        data.Reopen();
+    }
+    lock->makeShared();
+    return replaced;
 }
 
 } // namespace
@@ -71,58 +77,47 @@ QString BackupFileName(const QDate &day)
 
 bool BackupDatabase(TDMData &data, const QString &target)
 {
-    const QString live = LiveFile(data);
-    return WithConnectionClosed(data, [&] { return CopyOver(live, target); });
+    const QString work = target + QStringLiteral(".part");
+    QFile::remove(work);
+    if (!db::writeCheckedSnapshot(data.ADOConnection1(), work))
+        return false;
+    if (db::installFile(work, target))
+        return true;
+    QFile::remove(work);
+    return false;
 }
 
-RestoreResult RestoreDatabase(TDMData &data, const QString &backup)
+bool RestoreDatabase(TDMData &data, const QString &backup)
 {
-    const QString live = LiveFile(data);
-    const QString staged = live + QStringLiteral(".restore");
+    const QString staged = db::restoreStagingFileOf(LiveFile(data));
     QFile::remove(staged);
-    if (!QFile::copy(backup, staged))
-        return RestoreResult::CopyFailed;
+    // The staged copy is what gets installed, so it is the copy that is
+    // checked: sound page by page and holding the whole schema.
+    bool sound = QFile::copy(backup, staged);
     try {
-        db::openLibraryDatabase(staged);
+        sound = sound && db::openLibraryDatabase(staged, db::Scrutiny::Full) != nullptr;
     } catch (const db::DbError &) {
-        QFile::remove(staged);
-        return RestoreResult::NotALibraryDatabase;
+        sound = false;
     }
-    return WithConnectionClosed(data, [&] {
-        if (ReplaceFile(staged, live))
-            return RestoreResult::Restored;
-        QFile::remove(staged);
-        return RestoreResult::CopyFailed;
+    const bool restored = sound && ReplaceLiveFile(data, staged, [&] {
+        // A journal that a crashed program left is played back into the
+        // live file by this read, so none is pending when that file goes.
+        data.ADOConnection1().scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        return true;
     });
-}
-
-QString CompactionWorkFile(const QString &databaseFile)
-{
-    return QFileInfo(databaseFile).absoluteDir().filePath(QStringLiteral("DBtmp.mdb"));
+    QFile::remove(staged);
+    return restored;
 }
 
 bool CompactDatabase(TDMData &data)
 {
-    const db::Connection &connection = data.ADOConnection1();
-    const QString statement = connection.dialect().compactIntoStatement();
-    if (statement.isEmpty())
-        return false;
-    const QString live = LiveFile(data);
-    const QString work = CompactionWorkFile(live);
-    if (QFileInfo::exists(work) && !QFile::remove(work))
-        return false;
-    try {
-        connection.exec(statement, {work});
-    } catch (const db::DbError &) {
-        QFile::remove(work);
-        return false;
-    }
-    return WithConnectionClosed(data, [&] {
-        if (ReplaceFile(work, live))
-            return true;
-        QFile::remove(work);
-        return false;
+    const QString work = db::compactionWorkFileOf(LiveFile(data));
+    const bool compacted = ReplaceLiveFile(data, work, [&] {
+        db::removeLeftovers(LiveFile(data));
+        return db::writeCheckedSnapshot(data.ADOConnection1(), work);
     });
+    QFile::remove(work);
+    return compacted;
 }
 
 } // namespace admin

@@ -5,10 +5,12 @@
 class TDMData;
 
 // File-level care of the database file that is open: backup, restore and
-// compaction. Each closes the data module's connection around the file work
-// and opens it again afterwards (the operator is told when that fails). The
-// live file is only ever replaced whole, by an atomic rename of a finished
-// file beside it, so a failure at any point leaves the database as it was.
+// compaction. The live file is only ever replaced whole, by an atomic rename
+// of a finished and checked file beside it, so a failure at any point leaves
+// the database as it was. Replacing it needs the database to ourselves: the
+// data module's connection is closed around the rename and opened again
+// afterwards (the operator is told when that fails), and no other program
+// may have the database open.
 namespace admin {
 
 // True when the database is a file of ours that these commands can act on
@@ -20,21 +22,23 @@ QString BackupFolder();
 // The proposed backup name: "Bck" + yyyymmdd + ".XRB" of the day given.
 QString BackupFileName(const QDate &day);
 
-// Copies the database file to target, replacing a file of that name.
-// False when the copy failed; target is then as it was.
+// Writes a consistent snapshot of the database to target (readable by its
+// owner only), replacing a file of that name, while other workstations go
+// on working. False when the snapshot failed or did not pass the full check;
+// target is then as it was.
 bool BackupDatabase(TDMData &data, const QString &target);
 
-enum class RestoreResult { Restored, NotALibraryDatabase, CopyFailed };
-// Makes the backup the database. The backup is copied beside the live file
-// and that copy is opened and checked to be a library database before it
-// replaces the live file; anything else leaves the live file untouched.
-RestoreResult RestoreDatabase(TDMData &data, const QString &backup);
+// Makes the backup the database. The backup is copied beside the live file,
+// and that copy must pass the engine's full check and hold every table and
+// column of the schema before it replaces the live file. False, with the
+// live file untouched, when the copy is refused or another program has the
+// database open.
+bool RestoreDatabase(TDMData &data, const QString &backup);
 
-// The compaction's work file beside the database file.
-QString CompactionWorkFile(const QString &databaseFile);
 // Writes a compacted copy of the database beside it and puts it in the live
 // file's place. A work file left over from an earlier run is removed first.
-// False when the compaction failed; the database is then as it was.
+// False when the compaction failed or another program has the database open;
+// the database is then as it was.
 bool CompactDatabase(TDMData &data);
 
 } // namespace admin

@@ -103,7 +103,7 @@ std::unique_ptr<db::Connection> OpenOlderDatabase(const QString &path)
 {
     if (db::isServerUri(path))
         throw db::DbError(QStringLiteral("Not a database file: %1").arg(path));
-    return db::openLibraryDatabase(path);
+    return db::openLibraryDatabase(path, db::Scrutiny::OlderFile);
 }
 
 void UpgradeFrom(const db::Connection &current, const db::Connection &older, bool copyPublishers,

@@ -53,17 +53,7 @@ void RunRestore(QWidget *parent)
                                                              admin::BackupFolder(), QStringLiteral("XRBck file (*.XRB)"));
     if (backup.isEmpty())
         return;
-    switch (admin::RestoreDatabase(*DMData, backup)) {
-    case admin::RestoreResult::Restored:
-        ShowInfo(QStringLiteral("恢复成功！"));
-        break;
-    case admin::RestoreResult::NotALibraryDatabase:
-        ShowInfo(QStringLiteral("所选文件不是本系统的数据库，恢复不成功！"));
-        break;
-    case admin::RestoreResult::CopyFailed:
-        ShowInfo(QStringLiteral("恢复不成功！"));
-        break;
-    }
+    ShowInfo(admin::RestoreDatabase(*DMData, backup) ? QStringLiteral("恢复成功！") : QStringLiteral("恢复不成功！"));
 }
 
 void RunRepair(QWidget *parent)

@@ -4,12 +4,28 @@
 #include "db/LibraryDatabase.h"
 #include "ini/IniFile.h"
 
+namespace {
+
+// What the library program honours as [Server] Path: an absolute path or a
+// server address on one line. Anything else it would quietly replace by its
+// local database, so it is not recorded.
+bool IsHonouredPath(const QString &path)
+{
+    if (path.contains(u'\n') || path.contains(u'\r'))
+        return false;
+    return path.startsWith(u'/') || db::isServerUri(path);
+}
+
+} // namespace
+
 ConnectOutcome TestAndRecordConnection(const QString &typedPath, const QString &iniPath)
 {
     IniFile config(iniPath);
     if (!config.exists())
         return ConnectOutcome::ConfigMissing;
     const QString path = typedPath.trimmed();
+    if (!IsHonouredPath(path))
+        return ConnectOutcome::Failed;
     try {
         db::openLibraryDatabase(path);
     } catch (const db::DbError &) {

@@ -9,5 +9,6 @@ enum class ConnectOutcome {
 
 // Opens the typed database exactly as the library program does and, only when
 // it opens, records it as [Server] Path in the INI file. Blanks around the
-// typed text are removed before both.
+// typed text are removed before both. A path the library program would not
+// honour (relative, or spread over lines) fails without being tried.
 ConnectOutcome TestAndRecordConnection(const QString &typedPath, const QString &iniPath);

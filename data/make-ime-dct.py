@@ -9,8 +9,14 @@ GB2312 code order, each line 37 bytes followed by CRLF.  Positions are
     7    wubi letter: first letter of the character's full wubi 86 code
     13   stroke letter: the character's first stroke, one of
          h (heng), s (shu), p (pie), n (dian/na), z (zhe)
-    37   pinyin initial: first letter of the character's first Mandarin
-         reading, tone marks stripped (so "ǹg" gives n, "lǜ" gives l)
+    37   pinyin initial.  The first level of GB2312 (B0A1-D7F9, 3,755
+         characters) is ordered by pinyin, so there a character takes the
+         initial of the stretch it is filed in (B0A1-B0C4 a, B0C5-B2C0 b,
+         ..., D4D1-D7F9 z): for a character with several readings that is
+         the common one, the one people type ("长江" is cj, not zj).  The
+         second level is ordered by radical; there the initial is the first
+         letter of the character's first Mandarin reading in Unihan, tone
+         marks stripped (so "ǹg" gives n, "lǜ" gives l).
 
 Every other position is a blank (0x20); a code that is not known for a
 character is left blank as well.
@@ -31,7 +37,7 @@ Data sources (Debian packages):
                     characters; such a sequence is ignored when the character
                     has another one.  Among what is left the longest wins.
   unicode-data      /usr/share/unicode/Unihan_Readings.txt(.bz2) or Unihan.zip
-                    kMandarin, first reading.
+                    kMandarin, first reading (second-level characters).
 
 Regenerate (from the repository root):
 
@@ -69,6 +75,18 @@ STROKE_MAINLAND_MARKER = "#The following entries"
 # A stroke sequence given to at least this many characters of the main
 # table is a filler, not a real sequence.
 STROKE_FILLER_MIN_USES = 20
+
+# First code of each pinyin initial's stretch in the first level of GB2312;
+# the level ends at D7F9.  No syllable starts with i, u or v.
+GB2312_LEVEL1_INITIALS = [
+    (0xB0A1, "a"), (0xB0C5, "b"), (0xB2C1, "c"), (0xB4EE, "d"),
+    (0xB6EA, "e"), (0xB7A2, "f"), (0xB8C1, "g"), (0xB9FE, "h"),
+    (0xBBF7, "j"), (0xBFA6, "k"), (0xC0AC, "l"), (0xC2E8, "m"),
+    (0xC4C3, "n"), (0xC5B6, "o"), (0xC5BE, "p"), (0xC6DA, "q"),
+    (0xC8BB, "r"), (0xC8F6, "s"), (0xCBFA, "t"), (0xCDDA, "w"),
+    (0xCEF4, "x"), (0xD1B9, "y"), (0xD4D1, "z"),
+]
+GB2312_LEVEL1_END = 0xD7F9
 
 WUBI_LETTERS = set("abcdefghijklmnopqrstuvwxy")
 STROKE_LETTERS = set("hspnz")
@@ -204,6 +222,40 @@ def read_pinyin(wanted):
     return letters
 
 
+def level1_initial(raw):
+    """Pinyin initial of a first-level GB2312 character by its place, or
+    None for a second-level one."""
+    code = raw[0] << 8 | raw[1]
+    if code > GB2312_LEVEL1_END:
+        return None
+    initial = None
+    for start, letter in GB2312_LEVEL1_INITIALS:
+        if code < start:
+            break
+        initial = letter
+    return initial
+
+
+def pinyin_by_place(hanzi, unihan):
+    """Initials for every character: first level by place, second level by
+    the Unihan reading.  Reports on stderr the first-level characters whose
+    first Unihan reading starts with another letter."""
+    letters = {}
+    differing = []
+    for raw, char in hanzi:
+        by_place = level1_initial(raw)
+        if by_place is None:
+            if char in unihan:
+                letters[char] = unihan[char]
+            continue
+        letters[char] = by_place
+        if unihan.get(char, by_place) != by_place:
+            differing.append(char)
+    print("first level filed under another reading than Unihan's first: "
+          "%d %s" % (len(differing), "".join(differing)), file=sys.stderr)
+    return letters
+
+
 def main():
     if len(sys.argv) > 2:
         sys.exit("usage: make-ime-dct.py [OUTPUT]")
@@ -211,7 +263,7 @@ def main():
     wanted = {char for _, char in hanzi}
     wubi = read_wubi(wanted)
     stroke = read_stroke(wanted)
-    pinyin = read_pinyin(wanted)
+    pinyin = pinyin_by_place(hanzi, read_pinyin(wanted))
 
     out = bytearray()
     for raw, char in hanzi:

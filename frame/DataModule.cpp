@@ -1,6 +1,7 @@
 #include "DataModule.h"
 
 #include "Messages.h"
+#include "db/DatabaseFile.h"
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
 #include "ini/IniFile.h"
@@ -8,6 +9,7 @@
 #include "prompt/Prompter.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -15,6 +17,13 @@ namespace {
 void TellConnectionFailed()
 {
     prompt::error(QStringLiteral("连接失败,请重新设置数据连接！"));
+}
+
+// Another workstation holds the database for longer than a start waits: the
+// connection is right, so the operator is not sent to change it.
+void TellBusy()
+{
+    prompt::error(db::kBusyText);
 }
 
 } // namespace
@@ -36,16 +45,53 @@ bool TDMData::DataModuleCreate()
         ShowInfo(QStringLiteral("系统无法找到配置文件！"));
         return false;
     }
-    const QString path = ResolveDatabasePath(ProgramFolder(), config.readString(QStringLiteral("Server"), QStringLiteral("Path")));
+    // A file that is there but cannot be read must not quietly mean the
+    // local database: the workstation would write into the wrong library.
+    bool readable = false;
+    const QString configured = config.readString(QStringLiteral("Server"), QStringLiteral("Path"), QString(), &readable);
+    if (!readable) {
+        ShowInfo(QStringLiteral("系统无法读取配置文件！"));
+        return false;
+    }
+    const QString path = ResolveDatabasePath(ProgramFolder(), configured);
     m_session.attach(nullptr, path);
     m_connection.reset();
+    m_lock.reset();
+    if (QFileInfo(path).isFile() && !ShareDatabaseFile(path)) {
+        TellBusy();
+        return false;
+    }
     try {
         m_connection = db::openLibraryDatabase(path);
-    } catch (const db::DbError &) {
-        TellConnectionFailed();
+    } catch (const db::DbError &error) {
+        m_lock.reset();
+        if (error.isBusy())
+            TellBusy();
+        else
+            TellConnectionFailed();
         return false;
     }
     m_session.attach(m_connection.get(), path);
+    return true;
+}
+
+bool TDMData::ShareDatabaseFile(const QString &file)
+{
+    m_lock = std::make_unique<db::DatabaseLock>(file);
+    switch (m_lock->share(db::kBusyTimeoutMs)) {
+    case db::DatabaseLock::Outcome::Busy:
+        m_lock.reset();
+        return false;
+    case db::DatabaseLock::Outcome::Unavailable:
+        // A folder we may not write: the database opens as before, but it
+        // cannot be restored or compacted from here.
+        m_lock.reset();
+        return true;
+    case db::DatabaseLock::Outcome::Shared:
+        break;
+    }
+    // Holding the shared lock, nobody is restoring or compacting.
+    db::removeLeftovers(file);
     return true;
 }
 
@@ -74,4 +120,5 @@ void TDMData::DataModuleDestroy()
 {
     m_session.attach(nullptr, m_session.databasePath());
     m_connection.reset();
+    m_lock.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "Session.h"
 #include "db/Connection.h"
+#include "db/DatabaseLock.h"
 
 #include <memory>
 
@@ -9,6 +10,9 @@ class TDMData {
 public:
     // Reads ConSQL.ini and opens the library database. On failure tells the
     // operator and returns false; the program then ends without a window.
+    // A database file is opened under a shared file lock (see
+    // db::DatabaseLock), held until the data module is destroyed; what an
+    // interrupted restore or compaction left beside it is removed first.
     bool DataModuleCreate();
     void DataModuleDestroy();
 
@@ -22,8 +26,17 @@ public:
     bool isOpen() const { return m_connection != nullptr; }
     // The run's session over this module's connection.
     Session &session() { return m_session; }
+    // The lock of the database file; nullptr on a database server, or when
+    // the lock file could not be made.
+    db::DatabaseLock *FileLock() const { return m_lock.get(); }
 
 private:
+    // Takes the shared lock of a database file and clears what an
+    // interrupted restore or compaction left. False when another program
+    // kept the database to itself for the whole wait.
+    bool ShareDatabaseFile(const QString &file);
+
+    std::unique_ptr<db::DatabaseLock> m_lock;
     std::unique_ptr<db::Connection> m_connection;
     Session m_session;
 };

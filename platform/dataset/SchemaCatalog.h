@@ -16,6 +16,8 @@ public:
     // A catalog of any schema script.
     static SchemaCatalog fromScript(const QString &script);
 
+    // The names of the tables, in lower case, in schema order.
+    const QStringList &tables() const { return m_tables; }
     // The columns of a table in their order; empty for an unknown table.
     QList<Field> columns(const QString &table) const;
     // The column of a table; nullptr when there is none.

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QUrl>
+#include <QUrlQuery>
+#include <algorithm>
 #include <atomic>
 
 namespace db {
@@ -17,9 +19,6 @@ QString nextConnectionName()
     static std::atomic<int> counter{0};
     return QStringLiteral("library-db-%1").arg(++counter);
 }
-
-// How long a statement waits for another workstation's lock before failing.
-constexpr int kBusyTimeoutMs = 5000;
 
 std::unique_ptr<QSqlDatabase> openSqlite(const QString &path, bool create, const QString &name)
 {
@@ -38,7 +37,8 @@ std::unique_ptr<QSqlDatabase> openSqlite(const QString &path, bool create, const
 
 bool isServerUri(const QString &target)
 {
-    return target.startsWith(QLatin1String("postgresql://")) || target.startsWith(QLatin1String("postgres://"));
+    return target.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+        || target.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
 Connection::Connection(const Dialect &dialect, QString target, QSqlDatabase database, QString name)
@@ -76,8 +76,13 @@ std::unique_ptr<Connection> Connection::openServer(const QString &uri)
     if (!url.isValid() || url.host().isEmpty() || database.isEmpty() || database.contains(u'/'))
         throw DbError(QStringLiteral("Not a database address: %1").arg(uri));
     // The password comes from the server's password file of the operating
-    // system user, never from a configuration file.
-    if (!url.password().isEmpty())
+    // system user, never from a configuration file: neither in the user part
+    // nor as a parameter of the address.
+    const auto parameters = QUrlQuery(url).queryItems();
+    const bool passwordParameter = std::any_of(parameters.begin(), parameters.end(), [](const auto &item) {
+        return item.first.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
+    });
+    if (!url.password().isEmpty() || passwordParameter)
         throw DbError(QStringLiteral("A database address must not carry a password"));
     const QString name = nextConnectionName();
     auto handle = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name));

@@ -7,6 +7,9 @@
 namespace db {
 namespace {
 
+// The longest a single statement on the server may run.
+constexpr int kStatementTimeoutMs = 10 * 60 * 1000;
+
 QVariant boolAsInteger(const QVariant &value)
 {
     return value.typeId() == QMetaType::Bool ? QVariant(value.toBool() ? 1 : 0) : value;
@@ -47,13 +50,24 @@ public:
     }
     QString translateSchema(const QString &script) const override { return script; }
     QString compactIntoStatement() const override { return QStringLiteral("VACUUM INTO ?"); }
+    QString integrityCheckStatement(bool full) const override
+    {
+        return full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check");
+    }
 };
 
 class PostgresDialect final : public Dialect {
 public:
     Engine engine() const override { return Engine::Postgres; }
     QString beginStatement() const override { return QStringLiteral("BEGIN"); }
-    QStringList sessionSetup() const override { return {}; }
+    // A statement waiting for another session's lock gives up after the
+    // same time SQLite waits; a runaway statement is stopped much later, so
+    // that long bulk work still finishes.
+    QStringList sessionSetup() const override
+    {
+        return {QStringLiteral("SET lock_timeout = %1").arg(kBusyTimeoutMs),
+                QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs)};
+    }
     QVariant toEngine(const QVariant &value) const override { return boolAsInteger(value); }
     // The version sits in the comment of the settings table.
     QString readSchemaVersionStatement() const override
@@ -89,6 +103,7 @@ public:
         return QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext;\n") + result;
     }
     QString compactIntoStatement() const override { return {}; }
+    QString integrityCheckStatement(bool) const override { return {}; }
 };
 
 } // namespace

@@ -7,6 +7,10 @@ namespace db {
 
 enum class Engine { Sqlite, Postgres };
 
+// How long a statement waits for another workstation's lock before it fails
+// (as busy) and its transaction is rolled back.
+inline constexpr int kBusyTimeoutMs = 5000;
+
 // Everything that differs between the database engines lives behind this
 // interface; callers write portable SQL with bound parameters only.
 class Dialect {
@@ -32,6 +36,10 @@ public:
     // file named by its one bound value; empty when the engine keeps its
     // database in no file of ours.
     virtual QString compactIntoStatement() const = 0;
+    // Statement that checks the database file page by page and answers one
+    // row "ok" when it is sound; full also checks every index against its
+    // table. Empty when the engine keeps no file of ours.
+    virtual QString integrityCheckStatement(bool full) const = 0;
 
     // A table or column name for SQL text, in double quotes (standard SQL on
     // both engines), with embedded quotes doubled.

@@ -1,17 +1,52 @@
 #include "LibraryDatabase.h"
 
 #include "DbError.h"
+#include "dataset/SchemaCatalog.h"
+
+#include <QSqlRecord>
 
 namespace db {
+namespace {
 
-std::unique_ptr<Connection> openLibraryDatabase(const QString &target)
+// The engine's own check of the file: one row "ok", or rows naming the faults.
+void checkFileIntegrity(const Connection &connection, Scrutiny scrutiny)
+{
+    const QString statement = connection.dialect().integrityCheckStatement(scrutiny == Scrutiny::Full);
+    if (statement.isEmpty())
+        return;
+    QSqlQuery rows = connection.query(statement);
+    QStringList faults;
+    while (rows.next())
+        faults << rows.value(0).toString();
+    if (faults != QStringList{QStringLiteral("ok")})
+        throw DbError(QStringLiteral("The database file is damaged: %1").arg(faults.join(u"; ")), statement);
+}
+
+// Every table and column the program reads must be there, so that a file of
+// another program that happens to share a table name is refused here and not
+// half-way through some later window.
+void checkSchema(const Connection &connection)
+{
+    const auto &catalog = data::SchemaCatalog::library();
+    for (const QString &table : catalog.tables()) {
+        const QSqlRecord present = connection.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).record();
+        for (const data::Field &column : catalog.columns(table)) {
+            if (present.indexOf(column.name) < 0)
+                throw DbError(QStringLiteral("Not a library database: column %1.%2 is missing").arg(table, column.name));
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Connection> openLibraryDatabase(const QString &target, Scrutiny scrutiny)
 {
     std::unique_ptr<Connection> connection = Connection::open(target);
-    checkLibraryDatabase(*connection);
+    checkLibraryDatabase(*connection, scrutiny);
     return connection;
 }
 
-void checkLibraryDatabase(const Connection &connection)
+void checkLibraryDatabase(const Connection &connection, Scrutiny scrutiny)
 {
     // The first read also tells a file that is no database at all.
     const int version = connection.scalar(connection.dialect().readSchemaVersionStatement()).toInt();
@@ -19,7 +54,9 @@ void checkLibraryDatabase(const Connection &connection)
         throw DbError(QStringLiteral("Not a library database of version %1 (found version %2)")
                           .arg(kLibrarySchemaVersion)
                           .arg(version));
-    connection.scalar(QStringLiteral("SELECT COUNT(*) FROM SystemUser"));
+    checkFileIntegrity(connection, scrutiny);
+    if (scrutiny != Scrutiny::OlderFile)
+        checkSchema(connection);
 }
 
 } // namespace db

@@ -7,11 +7,25 @@ namespace db {
 // of another version is refused at open.
 inline constexpr int kLibrarySchemaVersion = 1;
 
+// How closely a database is looked at before it is used.
+enum class Scrutiny {
+    // An older file of the program, read from by the data upgrade: the
+    // version and the engine's page-by-page check; tables and columns may
+    // differ from today's schema.
+    OlderFile,
+    // At every open: the version, every table and column of the schema, and
+    // for a file the engine's page-by-page check.
+    AtOpen,
+    // Before a file is taken as a backup or put in the place of the live
+    // database: as AtOpen, with the engine's full check of every index.
+    Full,
+};
+
 // Opens the library database and makes sure it is one: the same test serves the
 // library program and the connection picker. Raises DbError otherwise.
-std::unique_ptr<Connection> openLibraryDatabase(const QString &target);
+std::unique_ptr<Connection> openLibraryDatabase(const QString &target, Scrutiny scrutiny = Scrutiny::AtOpen);
 // The test openLibraryDatabase makes, on a connection already open (after a
-// reopen). Raises DbError when the database is not a library database.
-void checkLibraryDatabase(const Connection &connection);
+// reopen). Raises DbError when the database is not a sound library database.
+void checkLibraryDatabase(const Connection &connection, Scrutiny scrutiny = Scrutiny::AtOpen);
 
 } // namespace db

@@ -108,13 +108,18 @@ bool IniFile::exists() const
     return QFileInfo(m_path).isFile();
 }
 
-QString IniFile::readString(const QString &section, const QString &key, const QString &fallback) const
+QString IniFile::readString(const QString &section, const QString &key, const QString &fallback, bool *readable) const
 {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    const bool whole = opened && file.error() == QFileDevice::NoError;
+    if (readable)
+        *readable = whole;
+    if (!whole)
         return fallback;
     QString value;
-    const Place place = locate(splitLines(file.readAll()), section, key, &value);
+    const Place place = locate(splitLines(bytes), section, key, &value);
     return place.key >= 0 ? value : fallback;
 }
 
@@ -125,6 +130,8 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
             *error = why;
         return false;
     };
+    if (value.contains(u'\n') || value.contains(u'\r'))
+        return fail(QStringLiteral("A value must not hold a line break"));
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());

@@ -13,11 +13,14 @@ public:
     bool exists() const;
 
     // The trimmed value (surrounding double quotes removed), or fallback when
-    // the file, the section or the key is missing.
-    QString readString(const QString &section, const QString &key, const QString &fallback = {}) const;
+    // the file, the section or the key is missing. readable, when given, is
+    // set to whether the whole file could be read.
+    QString readString(const QString &section, const QString &key, const QString &fallback = {}, bool *readable = nullptr) const;
 
     // Sets one key, adding the key or the section when missing. Returns false
-    // with a reason when the file cannot be written; the file is then untouched.
+    // with a reason when the file cannot be written, or when the value holds
+    // a line break (it would become lines of its own); the file is then
+    // untouched.
     bool writeString(const QString &section, const QString &key, const QString &value, QString *error = nullptr);
 
 private:

@@ -4,7 +4,10 @@
 #include "FrameFixture.h"
 #include "app/MainWindow.h"
 #include "app/MaintenanceCommands.h"
+#include "ProbeProcess.h"
 #include "ScriptedPrompter.h"
+#include "db/DatabaseFile.h"
+#include "db/DbError.h"
 #include "db/LibraryDatabase.h"
 #include "paths/ProgramFolder.h"
 
@@ -13,6 +16,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +42,43 @@ void AddReader(const db::Connection &db, const QString &code)
 QString BackupPath(const QString &name)
 {
     return QDir(admin::BackupFolder()).filePath(name);
+}
+
+// True when the file passes the engine's full check and is a library database.
+bool IsSoundLibrary(const QString &path)
+{
+    try {
+        return db::openLibraryDatabase(path, db::Scrutiny::Full) != nullptr;
+    } catch (const db::DbError &error) {
+        qWarning("%s", error.what());
+        return false;
+    }
+}
+
+struct stat FileStatus(const QString &path)
+{
+    struct stat status {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
+
+mode_t Permissions(const QString &path)
+{
+    return FileStatus(path).st_mode & 07777;
+}
+
+// Fills the database with readers and deletes them again, so that the file
+// holds many free pages that only a compaction gives back.
+void LeaveFreePages(const db::Connection &db)
+{
+    for (int i = 0; i < 300; ++i)
+        AddReader(db, QStringLiteral("F%1").arg(i));
+    db.exec(QStringLiteral("DELETE FROM Readerinfo WHERE Code LIKE 'F%'"));
+}
+
+int FreePages(const QString &path)
+{
+    return db::Connection::open(path)->scalar(QStringLiteral("PRAGMA freelist_count")).toInt();
 }
 
 } // namespace
@@ -73,12 +115,13 @@ private Q_SLOTS:
         OpenLibrary library;
         const QString target = BackupPath(admin::BackupFileName(QDate(2024, 3, 5)));
         QVERIFY(admin::BackupDatabase(*DMData, target));
-        QCOMPARE(Checksum(target), Checksum(library.db().target()));
+        QCOMPARE(Readers(*db::openLibraryDatabase(target)), 0);
         AddReader(library.db(), QStringLiteral("R1"));
         QVERIFY(admin::BackupDatabase(*DMData, target));
-        QCOMPARE(Checksum(target), Checksum(library.db().target()));
         QCOMPARE(Readers(*db::openLibraryDatabase(target)), 1);
-        // The connection is open again after the copy.
+        QVERIFY(IsSoundLibrary(target));
+        // Backups are the owner's only, whatever the folder or the database.
+        QCOMPARE(Permissions(target), mode_t(0600));
         QCOMPARE(Readers(library.db()), 1);
         QVERIFY(!QFileInfo::exists(target + QStringLiteral(".part")));
     }
@@ -106,7 +149,24 @@ private Q_SLOTS:
         prompter.nextFileName(target);
         RunBackup(nullptr);
         QCOMPARE(prompter.lastText(), QStringLiteral("备份成功！"));
-        QCOMPARE(Checksum(target), Checksum(library.db().target()));
+        QVERIFY(IsSoundLibrary(target));
+    }
+
+    // Another workstation is in the middle of a large write, which the
+    // engine has partly written into the file already: the backup is the
+    // database as it was before that write or after it, never a mix.
+    void backupWhileAnotherProgramWrites()
+    {
+        OpenLibrary library;
+        ProbeProcess writer({QStringLiteral("write"), library.db().target(), QStringLiteral("3000"), QStringLiteral("1500")});
+        QCOMPARE(writer.nextLine(), QStringLiteral("ready"));
+        QVERIFY(QFileInfo::exists(db::journalFileOf(library.db().target())));
+        const QString target = BackupPath(QStringLiteral("Bck-busy.XRB"));
+        QVERIFY(admin::BackupDatabase(*DMData, target));
+        QVERIFY(IsSoundLibrary(target));
+        const int copied = Readers(*db::openLibraryDatabase(target));
+        QVERIFY2(copied == 0 || copied == 3000, qPrintable(QString::number(copied)));
+        QCOMPARE(writer.nextLine(), QStringLiteral("committed"));
     }
 
     void restoringAGoodBackup()
@@ -130,11 +190,14 @@ private Q_SLOTS:
 
     void refusedRestoreCandidates_data()
     {
-        QTest::addColumn<QByteArray>("content"); // empty: an SQLite file of another program
+        QTest::addColumn<QByteArray>("content"); // <...>: made by the test, see below
         QTest::newRow("text file") << QByteArray("not a database at all\n");
         QTest::newRow("empty file") << QByteArray("");
         QTest::newRow("truncated library file") << QByteArray("<truncated>");
+        QTest::newRow("library file damaged mid-way") << QByteArray("<damaged>");
+        QTest::newRow("library file without a column") << QByteArray("<no column>");
         QTest::newRow("database of another program") << QByteArray("<other>");
+        QTest::newRow("another program's database with a SystemUser table") << QByteArray("<other with SystemUser>");
     }
     void refusedRestoreCandidates()
     {
@@ -144,6 +207,20 @@ private Q_SLOTS:
         const QString candidate = BackupPath(QStringLiteral("candidate.XRB"));
         if (content == "<other>") {
             db::Connection::createFile(candidate)->exec(QStringLiteral("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Text TEXT)"));
+        } else if (content == "<other with SystemUser>") {
+            const auto other = db::Connection::createFile(candidate);
+            other->exec(QStringLiteral("CREATE TABLE SystemUser (UseCode TEXT, Passwords TEXT)"));
+            other->exec(other->dialect().writeSchemaVersionStatement(db::kLibrarySchemaVersion));
+        } else if (content == "<damaged>" || content == "<no column>") {
+            QVERIFY(QFile::copy(library.db().target(), candidate));
+            if (content == "<no column>") {
+                db::Connection::open(candidate)->exec(QStringLiteral("ALTER TABLE AcctInfo DROP COLUMN Rcardmemo"));
+            } else {
+                QFile file(candidate);
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.seek(file.size() / 2 / 4096 * 4096));
+                file.write(QByteArray(4096, '\xff'));
+            }
         } else {
             if (content == "<truncated>") {
                 QFile live(library.db().target());
@@ -160,7 +237,7 @@ private Q_SLOTS:
         prompter.answerNext(QMessageBox::Ok);
         prompter.nextFileName(candidate);
         RunRestore(nullptr);
-        QCOMPARE(prompter.lastText(), QStringLiteral("所选文件不是本系统的数据库，恢复不成功！"));
+        QCOMPARE(prompter.lastText(), QStringLiteral("恢复不成功！"));
         QCOMPARE(Checksum(library.db().target()), before);
         QCOMPARE(Readers(library.db()), 1);
         QVERIFY(!QFileInfo::exists(library.db().target() + QStringLiteral(".restore")));
@@ -169,11 +246,120 @@ private Q_SLOTS:
     void cancellingTheRestoreFileDialogChangesNothing()
     {
         OpenLibrary library;
+        AddReader(library.db(), QStringLiteral("R1"));
+        QVERIFY(admin::BackupDatabase(*DMData, BackupPath(QStringLiteral("Bck20240305.XRB"))));
+        AddReader(library.db(), QStringLiteral("R2"));
+        // A temporary table lives only as long as the connection: it tells
+        // that the connection was never closed and opened again.
+        library.db().exec(QStringLiteral("CREATE TEMP TABLE Untouched (x INTEGER)"));
+        const QByteArray before = Checksum(library.db().target());
         ScriptedPrompter prompter;
         prompter.answerNext(QMessageBox::Ok);
         RunRestore(nullptr);
+        QCOMPARE(prompter.fileDialogs(), 1);
         QCOMPARE(prompter.messages().size(), 1);
-        QVERIFY(library.db().isConnected());
+        QCOMPARE(Checksum(library.db().target()), before);
+        QCOMPARE(Readers(library.db()), 2);
+        library.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Untouched"));
+    }
+
+    // A program that crashed in the middle of a write left its journal
+    // beside the database; the restored file must not get that journal
+    // played back into it.
+    void restoreOverAStaleJournal()
+    {
+        OpenLibrary library;
+        AddReader(library.db(), QStringLiteral("R1"));
+        const QString backup = BackupPath(QStringLiteral("Bck20240305.XRB"));
+        QVERIFY(admin::BackupDatabase(*DMData, backup));
+        AddReader(library.db(), QStringLiteral("R2"));
+        const QString live = library.db().target();
+        {
+            ProbeProcess writer({QStringLiteral("write"), live, QStringLiteral("3000"), QStringLiteral("-1")});
+            QCOMPARE(writer.nextLine(), QStringLiteral("ready"));
+            writer.kill();
+        }
+        QVERIFY(QFileInfo(db::journalFileOf(live)).size() > 0);
+
+        ScriptedPrompter prompter;
+        prompter.answerNext(QMessageBox::Ok);
+        prompter.nextFileName(backup);
+        RunRestore(nullptr);
+        QCOMPARE(prompter.lastText(), QStringLiteral("恢复成功！"));
+        QVERIFY(!QFileInfo::exists(db::journalFileOf(live)));
+        QCOMPARE(Checksum(live), Checksum(backup));
+        QVERIFY(IsSoundLibrary(live));
+        QCOMPARE(Readers(library.db()), 1);
+    }
+
+    // The file is never replaced under another program that has it open:
+    // that program would go on writing into the file that was replaced.
+    void restoreAndRepairWaitForTheOtherProgramsToLeave()
+    {
+        OpenLibrary library;
+        const QString backup = BackupPath(QStringLiteral("Bck20240305.XRB"));
+        QVERIFY(admin::BackupDatabase(*DMData, backup));
+        LeaveFreePages(library.db());
+        const QString live = library.db().target();
+        const QByteArray before = Checksum(live);
+        ProbeProcess other({QStringLiteral("hold"), live});
+        QCOMPARE(other.nextLine(), QStringLiteral("ready"));
+
+        ScriptedPrompter prompter;
+        RunRepair(nullptr);
+        prompter.answerNext(QMessageBox::Ok);
+        prompter.nextFileName(backup);
+        RunRestore(nullptr);
+        QCOMPARE(prompter.texts().last(), QStringLiteral("恢复不成功！"));
+        QCOMPARE(prompter.texts().first(), QStringLiteral("数据整理出错！"));
+        QCOMPARE(Checksum(live), before);
+        QVERIFY(!QFileInfo::exists(db::compactionWorkFileOf(live)));
+        other.send("write");
+        QCOMPARE(other.nextLine(), QStringLiteral("written"));
+        QCOMPARE(Readers(library.db()), 1);
+        other.finish();
+
+        prompter.clear();
+        RunRepair(nullptr);
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("数据整理成功！")});
+        QCOMPARE(FreePages(live), 0);
+        QCOMPARE(Readers(library.db()), 1);
+    }
+
+    // A restored or compacted file keeps who may read and write the
+    // database: a group-shared file stays shared, a private one private.
+    void replacedFileKeepsPermissionsAndOwner_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("shared with the group") << 0660;
+        QTest::newRow("owner only") << 0600;
+    }
+    void replacedFileKeepsPermissionsAndOwner()
+    {
+        QFETCH(int, mode);
+        OpenLibrary library;
+        const QString live = library.db().target();
+        const QString backup = BackupPath(QStringLiteral("Bck20240305.XRB"));
+        QVERIFY(admin::BackupDatabase(*DMData, backup));
+        QVERIFY(::chmod(QFile::encodeName(live).constData(), mode_t(mode)) == 0);
+        // Only a privileged user can give the file to someone else; the
+        // replacement must then keep that owner too.
+        const bool privileged = ::geteuid() == 0;
+        if (privileged)
+            QVERIFY(::chown(QFile::encodeName(live).constData(), 65534, 65534) == 0);
+        const struct stat before = FileStatus(live);
+
+        QVERIFY(admin::CompactDatabase(*DMData));
+        QCOMPARE(Permissions(live), mode_t(mode));
+        QCOMPARE(FileStatus(live).st_uid, before.st_uid);
+        QCOMPARE(FileStatus(live).st_gid, before.st_gid);
+        QVERIFY(FileStatus(live).st_ino != before.st_ino);
+
+        QVERIFY(admin::RestoreDatabase(*DMData, backup));
+        QCOMPARE(Permissions(live), mode_t(mode));
+        QCOMPARE(FileStatus(live).st_uid, before.st_uid);
+        QCOMPARE(FileStatus(live).st_gid, before.st_gid);
+        QCOMPARE(Permissions(backup), mode_t(0600));
     }
 
     void repairRemovesAStaleWorkFile()
@@ -182,7 +368,7 @@ private Q_SLOTS:
         for (int i = 0; i < 200; ++i)
             AddReader(library.db(), QStringLiteral("R%1").arg(i));
         library.db().exec(QStringLiteral("DELETE FROM Readerinfo WHERE Code <> 'R7'"));
-        const QString work = admin::CompactionWorkFile(library.db().target());
+        const QString work = db::compactionWorkFileOf(library.db().target());
         QFile stale(work);
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.write("left over from an earlier run");
@@ -203,7 +389,7 @@ private Q_SLOTS:
         OpenLibrary library;
         AddReader(library.db(), QStringLiteral("R1"));
         // A work file that cannot be removed: a folder with something in it.
-        const QString work = admin::CompactionWorkFile(library.db().target());
+        const QString work = db::compactionWorkFileOf(library.db().target());
         QVERIFY(QDir().mkpath(work + QStringLiteral("/inside")));
         const QByteArray before = Checksum(library.db().target());
 
@@ -225,7 +411,7 @@ private Q_SLOTS:
     void exitAnsweredNoStays()
     {
         OpenLibrary library;
-        CurrentSession().setOperator({QStringLiteral("Admin")});
+        CurrentSession().setOperator({QStringLiteral("Admin"), {}});
         ScriptedPrompter prompter;
         prompter.answerNext(QMessageBox::No);
         QVERIFY(!RunExitSequence());
@@ -235,7 +421,7 @@ private Q_SLOTS:
     void closingTheMainWindowAsksFirst()
     {
         OpenLibrary library;
-        CurrentSession().setOperator({QStringLiteral("Admin")});
+        CurrentSession().setOperator({QStringLiteral("Admin"), {}});
         ScriptedPrompter prompter;
         TFrmMain main;
         main.show();
@@ -248,8 +434,13 @@ private Q_SLOTS:
     void exitOffersABackupAndCompacts()
     {
         OpenLibrary library;
-        CurrentSession().setOperator({QStringLiteral("Admin")});
-        const QString work = admin::CompactionWorkFile(library.db().target());
+        CurrentSession().setOperator({QStringLiteral("Admin"), {}});
+        AddReader(library.db(), QStringLiteral("R1"));
+        LeaveFreePages(library.db());
+        const QString live = library.db().target();
+        QVERIFY(FreePages(live) > 0);
+        const qint64 sizeBefore = QFileInfo(live).size();
+        const QString work = db::compactionWorkFileOf(live);
         QFile stale(work);
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.close();
@@ -267,9 +458,14 @@ private Q_SLOTS:
         });
         QVERIFY(RunExitSequence());
         QVERIFY(offered);
-        QVERIFY(QFileInfo::exists(target));
+        QVERIFY(IsSoundLibrary(target));
         QVERIFY(!QFileInfo::exists(work));
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("确定退出晨曦图书馆管理系统？")});
+        // The file was compacted, and is whole.
+        QCOMPARE(FreePages(live), 0);
+        QVERIFY(QFileInfo(live).size() < sizeBefore);
+        QVERIFY(IsSoundLibrary(live));
+        QCOMPARE(Readers(*db::openLibraryDatabase(live)), 1);
     }
 
     void onTheServerTheFileCommandsSaySo()
@@ -284,10 +480,10 @@ private Q_SLOTS:
         RunRepair(nullptr);
         QCOMPARE(prompter.texts(), (QStringList{notLocal, notLocal, notLocal}));
         QVERIFY(library.db().isConnected());
-        QVERIFY(!QFileInfo::exists(admin::CompactionWorkFile(ProgramFile(QStringLiteral("Data/brisk.dat")))));
+        QVERIFY(!QFileInfo::exists(db::compactionWorkFileOf(ProgramFile(QStringLiteral("Data/brisk.dat")))));
 
         // Leaving neither offers a backup nor compacts.
-        CurrentSession().setOperator({QStringLiteral("Admin")});
+        CurrentSession().setOperator({QStringLiteral("Admin"), {}});
         prompter.clear();
         prompter.answerNext(QMessageBox::Yes);
         bool offered = false;

@@ -49,7 +49,7 @@ public:
         db->exec(QStringLiteral("INSERT INTO OldOnly (Code) VALUES ('x')"));
     }
     QString path() const { return m_dir.filePath(QStringLiteral("old.dat")); }
-    std::unique_ptr<db::Connection> open() const { return db::openLibraryDatabase(path()); }
+    std::unique_ptr<db::Connection> open() const { return admin::OpenOlderDatabase(path()); }
 
 private:
     QTemporaryDir m_dir;

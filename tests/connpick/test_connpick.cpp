@@ -2,8 +2,11 @@
 #include "DataConnWindow.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
+#include "db/Connection.h"
+#include "db/LibraryDatabase.h"
 #include "ini/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,16 +28,27 @@ QByteArray readAll(const QString &path)
 class TestConnpick : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void recordsAWorkingDatabaseAndNothingElse_data()
+    {
+        QTest::addColumn<bool>("capitalScheme");
+        QTest::newRow("as the fixture names it") << false;
+        QTest::newRow("server scheme in capitals") << true;
+    }
     void recordsAWorkingDatabaseAndNothingElse()
     {
+        QFETCH(bool, capitalScheme);
+        if (capitalScheme && !ProgramFixture::onServer())
+            QSKIP("needs the database server");
         ProgramFixture program;
         ProgramFixture share;
         program.write(QStringLiteral("ConSQL.ini"), kIni);
         const QString ini = program.file(QStringLiteral("ConSQL.ini"));
-        QCOMPARE(TestAndRecordConnection(QStringLiteral("  ") + share.databasePath() + QStringLiteral(" \t"), ini),
-                 ConnectOutcome::Connected);
+        QString path = share.databasePath();
+        if (capitalScheme)
+            path.replace(QStringLiteral("postgresql:"), QStringLiteral("PostgreSQL:"));
+        QCOMPARE(TestAndRecordConnection(QStringLiteral("  ") + path + QStringLiteral(" \t"), ini), ConnectOutcome::Connected);
         QByteArray expected = kIni;
-        expected.replace("[Server]\r\nPath=\r\n", "[Server]\r\nPath=" + share.databasePath().toUtf8() + "\r\n");
+        expected.replace("[Server]\r\nPath=\r\n", "[Server]\r\nPath=" + path.toUtf8() + "\r\n");
         QCOMPARE(readAll(ini), expected);
     }
 
@@ -46,6 +60,11 @@ private Q_SLOTS:
         QTest::newRow("missing file") << "%1" << QByteArray();
         QTest::newRow("text file") << "%1" << QByteArray("hello");
         QTest::newRow("folder") << "%2" << QByteArray();
+        // The library program would open its local database instead.
+        QTest::newRow("relative path to a library") << "<relative>" << QByteArray();
+        QTest::newRow("path with a line break") << "<line break>" << QByteArray();
+        QTest::newRow("file of another program with a SystemUser table") << "%1" << QByteArray("<SystemUser>");
+        QTest::newRow("server address with a password parameter") << "<password parameter>" << QByteArray();
     }
     void refusesAndLeavesTheIniAsItWas()
     {
@@ -54,8 +73,29 @@ private Q_SLOTS:
         ProgramFixture program;
         program.write(QStringLiteral("ConSQL.ini"), kIni);
         const QString target = program.file(QStringLiteral("Data/other.dat"));
-        if (!content.isNull())
+        if (content == "<SystemUser>") {
+            const auto other = db::Connection::createFile(target);
+            other->exec(QStringLiteral("CREATE TABLE SystemUser (UseCode TEXT, UseName TEXT, Passwords TEXT)"));
+            other->exec(other->dialect().writeSchemaVersionStatement(db::kLibrarySchemaVersion));
+        } else if (!content.isNull()) {
             program.write(QStringLiteral("Data/other.dat"), content);
+        }
+        if (typed == u"<relative>") {
+            if (ProgramFixture::onServer())
+                QSKIP("the database is on the server here");
+            typed = QDir::current().relativeFilePath(program.databasePath());
+        } else if (typed == u"<line break>") {
+            // A library whose file name holds a line break: it opens, but
+            // its name would become two lines of the INI file.
+            if (ProgramFixture::onServer())
+                QSKIP("the database is on the server here");
+            typed = program.file(QStringLiteral("Data/lib\nPath=.dat"));
+            QVERIFY(QFile::copy(program.databasePath(), typed));
+        } else if (typed == u"<password parameter>") {
+            if (!ProgramFixture::onServer())
+                QSKIP("needs the database server");
+            typed = program.databasePath() + QStringLiteral("?password=secret");
+        }
         typed = typed.replace(QStringLiteral("%1"), target).replace(QStringLiteral("%2"), program.file(QStringLiteral("Data")));
         const QString ini = program.file(QStringLiteral("ConSQL.ini"));
         QCOMPARE(TestAndRecordConnection(typed, ini), ConnectOutcome::Failed);

@@ -38,8 +38,35 @@ private Q_SLOTS:
         views.sort();
         QStringList expected{"qrybookinfo", "qryborrow", "qryborrow1", "qryborrowqsort", "qryborrowsort", "qrymagzinfo", "qryreject", "qryreject1"};
         QCOMPARE(views, expected);
-        for (const QString &view : views)
-            m_db->query(QStringLiteral("SELECT * FROM ") + view);
+    }
+
+    // Each saved query offers the columns that the windows read from it.
+    void viewsOfferTheColumnsTheWindowsRead_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QStringList>("columns");
+        const QStringList loan{"Id", "Code", "Rcode", "State", "BorrowDate", "ReturnDate", "ExceedDay", "ExceedFund", "IsPay",
+                               "Operator", "BName", "CodeSet", "BookIsbn", "RName", "Department", "TelDay", "HandTel"};
+        const QStringList reject{"Code", "BName", "BookIsbn", "Publisher", "Writer", "Sortcode", "RCode", "RName", "RSortcode",
+                                 "RejectDate", "Finesum", "Remarks"};
+        const QStringList byClass{"sKey", "BorrowDate", "BookQty", "beQty", "NotQty"};
+        QTest::newRow("QryBorrow") << "QryBorrow" << loan + QStringList{"RenewDate", "RenewTimes"};
+        QTest::newRow("QryBorrow1") << "QryBorrow1"
+                                    << loan + QStringList{"Writer", "Publisher", "Orderyear", "PeriodNo", "ZPeriodNo", "PeriodSt"};
+        QTest::newRow("QryReject") << "QryReject" << reject + QStringList{"YName", "CodeSet", "Translator"};
+        QTest::newRow("QryReject1") << "QryReject1" << reject + QStringList{"Orderyear", "PeriodNo", "ZPeriodNo"};
+        QTest::newRow("QryBookInfo") << "QryBookInfo" << QStringList{"sKey", "BookPrice"};
+        QTest::newRow("QryMagzInfo") << "QryMagzInfo" << QStringList{"sKey", "BookPrice"};
+        QTest::newRow("QryBorrowSort") << "QryBorrowSort" << byClass;
+        QTest::newRow("QryBorrowqSort") << "QryBorrowqSort" << byClass;
+    }
+    void viewsOfferTheColumnsTheWindowsRead()
+    {
+        QFETCH(QString, view);
+        QFETCH(QStringList, columns);
+        const QSqlRecord offered = m_db->query(QStringLiteral("SELECT * FROM ") + view + QStringLiteral(" WHERE 1 = 0")).record();
+        for (const QString &column : columns)
+            QVERIFY2(offered.indexOf(column) >= 0, qPrintable(view + u'.' + column));
     }
 
     void catalogKnowsEveryColumn()

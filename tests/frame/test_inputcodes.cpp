@@ -34,6 +34,11 @@ private Q_SLOTS:
         QTest::newRow("digits and blanks between") << "图 2书" << "ts" << "sz" << "ln";
         QTest::newRow("character outside the dictionary") << "𠀀图" << "t" << "s" << "l";
         QTest::newRow("empty") << "" << "" << "" << "";
+        // Characters with several readings take the one GB2312 files them
+        // under, which is the common one.
+        QTest::newRow("长江 is cj") << "长江" << "cj" << "pn" << "ti";
+        QTest::newRow("茄子 is qz") << "茄子" << "qz" << "hz" << "ab";
+        QTest::newRow("厦门 is xm") << "厦门" << "xm" << "hn" << "du";
     }
     void shippedDictionary()
     {
@@ -47,6 +52,31 @@ private Q_SLOTS:
         QCOMPARE(codes.PY, py);
         QCOMPARE(codes.WBH, wbh);
         QCOMPARE(codes.WB, wb);
+    }
+
+    // The first level of GB2312 is filed by pinyin, so walking its lines in
+    // code order the pinyin letters never go back; the second level keeps
+    // the dictionary reading of each character.
+    void firstLevelFollowsTheFilingOrder()
+    {
+        QFile file(ProgramFixture::builtProgramFolder() + QStringLiteral("/Ime.DCT"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        char previous = 'a';
+        int firstLevel = 0;
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine();
+            const int code = quint8(line.at(0)) << 8 | quint8(line.at(1));
+            if (code > 0xD7F9)
+                break;
+            ++firstLevel;
+            const char py = line.at(36);
+            QVERIFY2(py >= previous, qPrintable(codepage::decodeGb(line.left(2))));
+            previous = py;
+        }
+        QCOMPARE(firstLevel, 3755);
+        QCOMPARE(previous, 'z');
+        const auto dictionary = InputCodeDictionary::load(file.fileName());
+        QCOMPARE(dictionary.codesOf(QStringLiteral("亍")).PY, QStringLiteral("c"));
     }
 
     void shortLinesAndBlanksGiveNoLetter()

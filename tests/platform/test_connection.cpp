@@ -63,6 +63,59 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(db::DbError, db::openLibraryDatabase(path));
     }
 
+    // A library database that lost a table or a column, or whose file was
+    // damaged in the middle, is refused at open, not half-way through some
+    // later window.
+    void refusesADamagedOrIncompleteLibrary_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("a table missing") << "DROP TABLE BookSize";
+        QTest::newRow("a column missing") << "ALTER TABLE AcctInfo DROP COLUMN Rcardmemo";
+        QTest::newRow("file damaged mid-way") << "<overwrite>";
+    }
+    void refusesADamagedOrIncompleteLibrary()
+    {
+        QFETCH(QString, damage);
+        ProgramFixture program;
+        if (damage == u"<overwrite>") {
+            if (ProgramFixture::onServer())
+                QSKIP("the server keeps no file of ours");
+            QFile file(program.databasePath());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(file.size() / 2 / 4096 * 4096));
+            file.write(QByteArray(4096, '\xff'));
+        } else {
+            db::Connection::open(program.databasePath())->exec(damage);
+        }
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::openLibraryDatabase(program.databasePath()));
+    }
+
+    // A statement that waits for another workstation's lock gives up after
+    // a few seconds with a clear error, and its transaction is rolled back.
+    void waitingForAnotherWorkstationGivesUpAsBusy()
+    {
+        ProgramFixture program;
+        auto first = db::openLibraryDatabase(program.databasePath());
+        auto second = db::openLibraryDatabase(program.databasePath());
+        const QString insert = QStringLiteral("INSERT INTO Readerinfo (Code, Name) VALUES (?, ?)");
+        db::Transaction holding(*first);
+        first->exec(insert, {QStringLiteral("R1"), QStringLiteral("第一台")});
+        try {
+            db::Transaction waiting(*second);
+            second->exec(insert, {QStringLiteral("R2"), QStringLiteral("第二台")});
+            second->exec(insert, {QStringLiteral("R1"), QStringLiteral("第二台")});
+            waiting.commit();
+            QFAIL("the second workstation did not wait for the first");
+        } catch (const db::DbError &error) {
+            QVERIFY2(error.isBusy(), error.what());
+            QVERIFY(error.engineText().startsWith(db::kBusyText));
+        }
+        QVERIFY(!second->inTransaction());
+        holding.commit();
+        QCOMPARE(second->scalar(QStringLiteral("SELECT COUNT(*) FROM Readerinfo WHERE Code = 'R2'")).toInt(), 0);
+        QCOMPARE(second->scalar(QStringLiteral("SELECT Name FROM Readerinfo WHERE Code = 'R1'")).toString(), QStringLiteral("第一台"));
+    }
+
     void failedStatementCarriesEngineTextAndStatement()
     {
         ProgramFixture program;
@@ -151,6 +204,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("address");
         QTest::newRow("password in the address") << "postgresql://librarian:secret@127.0.0.1:5432/library";
+        QTest::newRow("password as a parameter") << "postgresql://librarian@127.0.0.1:5432/library?sslmode=disable&Password=secret";
         QTest::newRow("no database name") << "postgresql://librarian@127.0.0.1:5432/";
         QTest::newRow("no host") << "postgresql:///library";
         QTest::newRow("nobody listening") << "postgresql://librarian@127.0.0.1:1/library";

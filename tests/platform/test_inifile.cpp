@@ -82,6 +82,24 @@ private Q_SLOTS:
         QVERIFY(!why.isEmpty());
         QVERIFY(!QFileInfo::exists(path));
     }
+
+    // A line break would end the value and start a line of its own.
+    void valueWithALineBreakIsRefused_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("line feed") << "/a.dat\nPath=/b.dat";
+        QTest::newRow("carriage return") << "/a.dat\r[Other]";
+    }
+    void valueWithALineBreakIsRefused()
+    {
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ConSQL.ini"));
+        const QByteArray before("[Server]\r\nPath=\r\n");
+        writeAll(path, before);
+        QVERIFY(!IniFile(path).writeString(QStringLiteral("Server"), QStringLiteral("Path"), value));
+        QCOMPARE(readAll(path), before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIniFile)

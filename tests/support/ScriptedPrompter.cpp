@@ -43,6 +43,7 @@ int ScriptedPrompter::runModal(QDialog &dialog)
 QString ScriptedPrompter::openFileName(QWidget *, const QString &, const QString &folder, const QString &)
 {
     m_lastFolder = folder;
+    ++m_fileDialogs;
     if (m_fileNames.empty())
         return {};
     QString name = m_fileNames.front();

@@ -22,6 +22,8 @@ public:
     const QList<Message> &messages() const { return m_messages; }
     QStringList texts() const;
     QString lastText() const { return m_messages.isEmpty() ? QString() : m_messages.last().text; }
+    // How many file dialogs were asked for.
+    int fileDialogs() const { return m_fileDialogs; }
     void clear() { m_messages.clear(); }
 
     QMessageBox::StandardButton message(const Message &message) override;
@@ -35,4 +37,5 @@ private:
     std::deque<std::function<int(QDialog &)>> m_dialogs;
     std::deque<QString> m_fileNames;
     QString m_lastFolder;
+    int m_fileDialogs = 0;
 };
