@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -164,15 +165,17 @@ int main(int argc, char *argv[])
         std::printf("%-40s %9d rows\n", "", found.recordCount());
     };
     const db::TextSearch titles(*connection, QStringLiteral("Bookinfo"), QStringLiteral("Name"));
-    search(titles.contains(QStringLiteral("物理化学")),
-           "SELECT Id FROM Bookinfo WHERE Id IN (SELECT rowid FROM BookinfoSearch WHERE BookinfoSearch MATCH ?)", "Name:\"物 理 化 学\"",
+    search(titles.contains(QStringLiteral("物理化学")), "SELECT Id FROM Bookinfo WHERE Name LIKE ?", "%物理化学%",
            "title contains 4 characters");
-    search(titles.contains(QStringLiteral("物理")),
-           "SELECT Id FROM Bookinfo WHERE Id IN (SELECT rowid FROM BookinfoSearch WHERE BookinfoSearch MATCH ?)", "Name:\"物 理\"",
-           "title contains 2 characters");
+    search(titles.contains(QStringLiteral("物理")), "SELECT Id FROM Bookinfo WHERE Name LIKE ?", "%物理%", "title contains 2 characters");
     const db::TextSearch barcodes(*connection, QStringLiteral("Bookinfo"), QStringLiteral("Code"));
     search(barcodes.startsWith(QStringLiteral("b00123")), "SELECT Id FROM Bookinfo WHERE Code >= ? AND Code < 'B00124'", "B00123",
            "barcode prefix");
+
+    QSqlQuery plan = connection->query(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM Borrowinfo WHERE Rcode = ? AND State = '未还'"),
+                                       {QStringLiteral("R000123")});
+    while (plan.next())
+        std::printf("plan of a reader's open loans: %s\n", plan.value(3).toString().toUtf8().constData());
 
     data::PagedDataSet loans(*connection);
     data::DataSetModel loanModel(&loans);
