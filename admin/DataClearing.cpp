@@ -90,6 +90,8 @@ void ClearData(const db::Connection &connection, ClearScope scope, const ClearRa
         break;
     }
     transaction.commit();
+    // Tables that shrank by much would mislead the planner.
+    connection.refreshStatistics();
     Tell(progress, 100);
 }
 

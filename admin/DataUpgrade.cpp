@@ -121,6 +121,8 @@ void UpgradeFrom(const db::Connection &current, const db::Connection &older, boo
         CopyTable(current, older, table);
     }
     transaction.commit();
+    // The imported rows change the shape of the tables for the planner.
+    current.refreshStatistics();
     if (progress)
         progress(int(olderTables.size()), int(olderTables.size()));
 }

@@ -63,13 +63,21 @@ void generateLibrary(const db::Connection &connection, const LibrarySize &size)
                                     lent.addDays(random.bounded(60))};
             });
     transaction.commit();
+    // A large write: the planner learns the new shape of the tables.
+    connection.query(QStringLiteral("ANALYZE"));
 }
 
 QString FreshLibrary(const QTemporaryDir &dir, const QString &name, int copies)
 {
+    return FreshLibrary(dir, name, LibrarySize{copies, 0, 0});
+}
+
+QString FreshLibrary(const QTemporaryDir &dir, const QString &name, const LibrarySize &size)
+{
     const QString path = dir.filePath(name);
     QFile::copy(QStringLiteral(BUILT_DATABASE), path);
     QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    generateLibrary(*db::openLibraryDatabase(path), {copies, 0, 0});
+    const auto connection = db::openLibraryDatabase(path);
+    generateLibrary(*connection, size);
     return path;
 }

@@ -19,3 +19,5 @@ void generateLibrary(const db::Connection &connection, const LibrarySize &size);
 // A copy of the built library database in the directory, under that name,
 // filled with that many generated copies; returns its path.
 QString FreshLibrary(const QTemporaryDir &dir, const QString &name, int copies);
+// The same with readers and loans; the planner's statistics are gathered after.
+QString FreshLibrary(const QTemporaryDir &dir, const QString &name, const LibrarySize &size);

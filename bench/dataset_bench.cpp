@@ -1,41 +1,98 @@
-// Opens a query of 100,000 copies into a data set and a grid model, sorts and
-// sums it, and prints the times beside a bare SQLite read of the same rows.
+// Opens the full catalogue list (every copy) and the full loan list in a
+// paged data set and a grid model, sorts them by a text and a number column,
+// refreshes one edited row, searches, sums, and prints each time beside the
+// bare SQLite work that gives the same result, with the memory the open list
+// holds.
+//   dataset_bench [copies]   (loans: twice the copies, readers: a tenth)
 #include "LibraryGenerator.h"
 #include "dataset/DataSetModel.h"
-#include "dataset/QueryDataSet.h"
+#include "dataset/PagedDataSet.h"
 #include "db/LibraryDatabase.h"
+#include "db/TextSearch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
-const char *const kQuery = "SELECT * FROM Bookinfo";
+// Resident and peak memory of this process in KiB.
+qint64 memoryKiB(const char *line)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &row : status.readAll().split('\n')) {
+        if (row.startsWith(line))
+            return row.mid(qsizetype(strlen(line))).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
 
-double bareSqliteRead(const QString &path, int *rows, qint64 *bytes)
+double timed(const std::function<void()> &work)
 {
     QElapsedTimer timer;
     timer.start();
-    sqlite3 *handle = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(handle, kQuery, -1, &statement, nullptr);
-    const int columns = sqlite3_column_count(statement);
-    *rows = 0;
-    *bytes = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c)
-            *bytes += sqlite3_column_bytes(statement, c);
-        ++*rows;
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(handle);
+    work();
     return timer.nsecsElapsed() / 1e6;
+}
+
+// The bare engine: one statement stepped to its end, the first column of
+// each row kept when asked.
+class Bare {
+public:
+    explicit Bare(const QString &path) { sqlite3_open_v2(path.toUtf8().constData(), &m_handle, SQLITE_OPEN_READWRITE, nullptr); }
+    ~Bare() { sqlite3_close(m_handle); }
+    std::vector<qint64> keys(const char *sql, const QByteArray &text = {}) const
+    {
+        std::vector<qint64> result;
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(m_handle, sql, -1, &statement, nullptr);
+        if (!text.isNull())
+            sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_STATIC);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            result.push_back(sqlite3_column_int64(statement, 0));
+        sqlite3_finalize(statement);
+        return result;
+    }
+    // Every column of the rows of these keys, as a list shows them.
+    void rows(const char *table, const std::vector<qint64> &keys, size_t count) const
+    {
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray sql = QByteArray("SELECT * FROM ") + table + " WHERE Id = ?";
+        sqlite3_prepare_v2(m_handle, sql.constData(), -1, &statement, nullptr);
+        for (size_t i = 0; i < std::min(count, keys.size()); ++i) {
+            sqlite3_bind_int64(statement, 1, keys[i]);
+            if (sqlite3_step(statement) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(statement); ++c)
+                    sqlite3_column_bytes(statement, c);
+            }
+            sqlite3_reset(statement);
+        }
+        sqlite3_finalize(statement);
+    }
+    void exec(const char *sql) const { sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3 *m_handle = nullptr;
+};
+
+// The first rows of a list as a grid shows them.
+void showFirstRows(data::DataSetModel &model, int rows = 50)
+{
+    for (int row = 0; row < std::min(rows, model.rowCount()); ++row)
+        for (int column = 0; column < model.columnCount(); ++column)
+            model.data(model.index(row, column));
+}
+
+void report(const char *what, double ours, double bare)
+{
+    std::printf("%-40s %9.1f ms   bare %9.1f ms   ratio %5.2f\n", what, ours, bare, bare > 0 ? ours / bare : 0.0);
 }
 
 } // namespace
@@ -43,53 +100,101 @@ double bareSqliteRead(const QString &path, int *rows, qint64 *bytes)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int copies = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int copies = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500000;
     QTemporaryDir dir;
-    const QString path = FreshLibrary(dir, QStringLiteral("brisk.dat"), copies);
+    QElapsedTimer generation;
+    generation.start();
+    const QString path = FreshLibrary(dir, QStringLiteral("brisk.dat"), {copies, std::max(1, copies / 10), copies * 2});
+    std::printf("library: %d copies, %d readers, %d loans (generated in %.1f s)\n", copies, copies / 10, copies * 2,
+                generation.nsecsElapsed() / 1e9);
     auto connection = db::openLibraryDatabase(path);
+    Bare bare(path);
 
-    int bareRows = 0;
-    qint64 bareBytes = 0;
-    const double bare = bareSqliteRead(path, &bareRows, &bareBytes);
-
-    // The same rows through Qt's SQL layer alone: the floor for any data set on it.
-    QElapsedTimer timer;
-    timer.start();
-    {
-        QSqlQuery rows = connection->query(QString::fromLatin1(kQuery));
-        const int columns = rows.record().count();
-        qint64 cells = 0;
-        while (rows.next()) {
-            for (int c = 0; c < columns; ++c)
-                cells += rows.value(c).isNull() ? 0 : 1;
-        }
-        Q_UNUSED(cells)
-    }
-    const double qtRead = timer.nsecsElapsed() / 1e6;
-
-    timer.restart();
-    data::QueryDataSet set(*connection);
-    set.setSql(QString::fromLatin1(kQuery));
-    set.setUpdateTable(QStringLiteral("Bookinfo"));
-    set.open();
+    const qint64 emptyKiB = memoryKiB("VmRSS:");
+    data::PagedDataSet set(*connection);
     data::DataSetModel model(&set);
-    for (int row = 0; row < 40; ++row)
-        for (int column = 0; column < model.columnCount(); ++column)
-            model.data(model.index(row, column));
-    const double opened = timer.nsecsElapsed() / 1e6;
+    set.setSql(QStringLiteral("SELECT * FROM Bookinfo"));
+    set.setUpdateTable(QStringLiteral("Bookinfo"));
+    const double opened = timed([&] {
+        set.open();
+        showFirstRows(model);
+    });
+    const double bareOpen = timed([&] { bare.rows("Bookinfo", bare.keys("SELECT Id FROM Bookinfo"), 50); });
+    report("open full catalogue + first 50 rows", opened, bareOpen);
+    const qint64 openKiB = memoryKiB("VmRSS:");
 
-    timer.restart();
+    const double byTitle = timed([&] {
+        set.sort(QStringLiteral("Name"));
+        showFirstRows(model);
+    });
+    const double bareByTitle = timed([&] { bare.keys("SELECT Id FROM Bookinfo ORDER BY Name COLLATE NOCASE, Id"); });
+    report("click-sort by title (text)", byTitle, bareByTitle);
+    const double byPrice = timed([&] {
+        set.sort(QStringLiteral("BookPrice"), Qt::DescendingOrder);
+        showFirstRows(model);
+    });
+    const double bareByPrice = timed([&] { bare.keys("SELECT Id FROM Bookinfo ORDER BY BookPrice DESC, Id DESC"); });
+    report("click-sort by price (number)", byPrice, bareByPrice);
+
     set.sort(QStringLiteral("Name"));
-    const double sorted = timer.nsecsElapsed() / 1e6;
-    timer.restart();
-    const double total = set.sum(set.requireField(QStringLiteral("BookPrice")));
-    const double summed = timer.nsecsElapsed() / 1e6;
+    showFirstRows(model);
+    const qint64 edited = set.recordIdAt(set.recordCount() / 2);
+    const double refreshed = timed([&] {
+        connection->exec(QStringLiteral("UPDATE Bookinfo SET Name = ? WHERE Id = ?"), {QStringLiteral("修改后的书名"), edited});
+        set.refreshRecord(edited);
+        showFirstRows(model);
+    });
+    const double bareUpdate = timed([&] { bare.exec("UPDATE Bookinfo SET Name = '再改' WHERE Id = 7"); });
+    report("edit one row + refresh it in the list", refreshed, bareUpdate);
 
-    std::printf("rows                         %d (bare read %d)\n", set.recordCount(), bareRows);
-    std::printf("bare SQLite read             %8.1f ms (%lld bytes)\n", bare, bareBytes);
-    std::printf("Qt SQL read of every cell    %8.1f ms\n", qtRead);
-    std::printf("data set open + grid model   %8.1f ms\n", opened);
-    std::printf("sort by title                %8.1f ms\n", sorted);
-    std::printf("sum of prices                %8.1f ms (%.2f)\n", summed, total);
+    double total = 0;
+    const double summed = timed([&] { total = set.sum(set.requireField(QStringLiteral("BookPrice"))); });
+    const double bareSum = timed([&] { bare.keys("SELECT SUM(BookPrice) FROM Bookinfo"); });
+    report("sum of prices", summed, bareSum);
+
+    auto search = [&](const db::Condition &condition, const char *bareSql, const QByteArray &text, const char *what) {
+        data::PagedDataSet found(*connection);
+        data::DataSetModel shown(&found);
+        found.setSql(QStringLiteral("SELECT * FROM Bookinfo WHERE ") + condition.sql, condition.binds);
+        const double ours = timed([&] {
+            found.open();
+            showFirstRows(shown);
+        });
+        const double baseline = timed([&] { bare.rows("Bookinfo", bare.keys(bareSql, text), 50); });
+        report(what, ours, baseline);
+        std::printf("%-40s %9d rows\n", "", found.recordCount());
+    };
+    const db::TextSearch titles(*connection, QStringLiteral("Bookinfo"), QStringLiteral("Name"));
+    search(titles.contains(QStringLiteral("物理化学")), "SELECT Id FROM Bookinfo WHERE Name LIKE ?", "%物理化学%",
+           "title contains 4 characters");
+    search(titles.contains(QStringLiteral("物理")), "SELECT Id FROM Bookinfo WHERE Name LIKE ?", "%物理%", "title contains 2 characters");
+    const db::TextSearch barcodes(*connection, QStringLiteral("Bookinfo"), QStringLiteral("Code"));
+    search(barcodes.startsWith(QStringLiteral("b00123")), "SELECT Id FROM Bookinfo WHERE Code >= ? AND Code < 'B00124'", "B00123",
+           "barcode prefix");
+
+    QSqlQuery plan = connection->query(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM Borrowinfo WHERE Rcode = ? AND State = '未还'"),
+                                       {QStringLiteral("R000123")});
+    while (plan.next())
+        std::printf("plan of a reader's open loans: %s\n", plan.value(3).toString().toUtf8().constData());
+
+    data::PagedDataSet loans(*connection);
+    data::DataSetModel loanModel(&loans);
+    loans.setSql(QStringLiteral("SELECT * FROM QryBorrow"));
+    const double loansOpened = timed([&] {
+        loans.open();
+        showFirstRows(loanModel);
+    });
+    const double bareLoans = timed([&] { bare.rows("QryBorrow", bare.keys("SELECT Id FROM QryBorrow"), 50); });
+    report("open full loan list + first 50 rows", loansOpened, bareLoans);
+    const double loansByTitle = timed([&] {
+        loans.sort(QStringLiteral("BName"));
+        showFirstRows(loanModel);
+    });
+    const double bareLoansByTitle = timed([&] { bare.keys("SELECT Id FROM QryBorrow ORDER BY BName COLLATE NOCASE, Id"); });
+    report("loan list click-sort by title", loansByTitle, bareLoansByTitle);
+
+    std::printf("rows: %d copies, %d loans; sum of prices %.2f\n", set.recordCount(), loans.recordCount(), total);
+    std::printf("resident memory: empty %lld KiB, full catalogue open %+lld KiB, peak %lld KiB\n", emptyKiB, openKiB - emptyKiB,
+                memoryKiB("VmHWM:"));
     return 0;
 }

@@ -29,6 +29,8 @@ void fill(const db::Connection &connection, const QString &schema, const QString
     connection.runScript(seed);
     connection.query(connection.dialect().writeSchemaVersionStatement(db::kLibrarySchemaVersion));
     transaction.commit();
+    // The delivered database carries the planner's statistics.
+    connection.query(QStringLiteral("ANALYZE"));
 }
 
 void buildFile(const QString &out, const QString &schema, const QString &seed)

@@ -1,6 +1,6 @@
 #pragma once
 #include "FormBase.h"
-#include "dataset/QueryDataSet.h"
+#include "dataset/PagedDataSet.h"
 
 class QFrame;
 class QLineEdit;
@@ -32,7 +32,7 @@ public:
     QPushButton *BtConfirm = nullptr;
     QPushButton *BtCancel = nullptr;
     QPushButton *BtAdd = nullptr;
-    data::QueryDataSet ADOQuery1;
+    data::PagedDataSet ADOQuery1;
 
 protected:
     void InitForm() override;

@@ -17,7 +17,13 @@ GridFooter::GridFooter(TZKDBGrid *grid, QWidget *parent)
     connect(grid->horizontalHeader(), &QHeaderView::sectionMoved, this, refresh);
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, refresh);
     if (data::DataSet *rows = grid->DataSource())
+    {
+        // A refreshed, added or deleted row moves the sums by its difference.
         connect(rows, &data::DataSet::reset, this, &GridFooter::refreshTexts);
+        connect(rows, &data::DataSet::rowChanged, this, &GridFooter::refreshTexts);
+        connect(rows, &data::DataSet::rowInserted, this, &GridFooter::refreshTexts);
+        connect(rows, &data::DataSet::rowRemoved, this, &GridFooter::refreshTexts);
+    }
 }
 
 void GridFooter::addSum(const QString &field)

@@ -185,9 +185,17 @@ void TMDIBaseData::BtDeleteClick()
         ShowInfo(QStringLiteral("删除出错！"));
         return;
     }
+    // The row is gone from the list; the others, the cursor and the sort stay.
     const int key = KeyColumn.isEmpty() ? -1 : ADOqData.fieldIndex(KeyColumn);
     RelocateCode = key >= 0 ? ADOqData.value(key).toString() : QString();
-    Relocate(RelocateCode);
+}
+
+void TMDIBaseData::ShowSavedRecords(const QList<qint64> &ids)
+{
+    for (qint64 id : ids)
+        ADOqData.refreshRecord(id);
+    if (!ids.isEmpty())
+        ADOqData.gotoBookmark(ids.last());
 }
 
 void TMDIBaseData::Relocate(const QString &keyValue)

@@ -1,6 +1,6 @@
 #pragma once
 #include "FormBase.h"
-#include "dataset/QueryDataSet.h"
+#include "dataset/PagedDataSet.h"
 
 #include <memory>
 
@@ -56,10 +56,13 @@ public:
     TZKDBGrid *DBGrid1 = nullptr;
     QMenu *PopupMenu1 = nullptr; // layout: 保存界面, 显示控制
     QMenu *PopupMenu2 = nullptr; // print: 报表预览, 报表打印, 报表设计, 导出Excel
-    data::QueryDataSet ADOqData;
+    data::PagedDataSet ADOqData;
 
     // Requeries the list and goes to the row whose key column holds the value.
     void Relocate(const QString &keyValue);
+    // After a record dialog saved rows (its SavedIds): reads only those rows
+    // again, each placed where the list's order puts it, and goes to the last.
+    void ShowSavedRecords(const QList<qint64> &ids);
 
 protected:
     void InitForm() override;

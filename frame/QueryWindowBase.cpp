@@ -75,6 +75,8 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
     connect(BtHelp, &QToolButton::clicked, this, [this] { OpenHelpTopic(HelpTopic); });
     connect(DBGridEh1, &TZKDBGrid::TitleClick, this, &TMDIBaseQuery::DBGridEh1TitleClick);
     connect(&ADOQueryBill, &data::DataSet::reset, this, &TMDIBaseQuery::ADOQueryBillAfterOpen);
+    connect(&ADOQueryBill, &data::DataSet::rowInserted, this, [this] { LbQty->setText(QString::number(ADOQueryBill.recordCount())); });
+    connect(&ADOQueryBill, &data::DataSet::rowRemoved, this, [this] { LbQty->setText(QString::number(ADOQueryBill.recordCount())); });
 }
 
 TMDIBaseQuery::~TMDIBaseQuery() = default;

@@ -1,6 +1,6 @@
 #pragma once
 #include "FormBase.h"
-#include "dataset/QueryDataSet.h"
+#include "dataset/PagedDataSet.h"
 #include "db/Condition.h"
 
 class GridFooter;
@@ -42,7 +42,7 @@ public:
     QLabel *LbQty = nullptr;
     QMenu *PopupMenu1 = nullptr; // 界面保存, 界面控制
     QMenu *PopupMenu2 = nullptr; // 打印报表, 打印预览, 导出Excel
-    data::QueryDataSet ADOQueryBill;
+    data::PagedDataSet ADOQueryBill;
 
 protected:
     void InitForm() override;

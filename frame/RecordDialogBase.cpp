@@ -92,6 +92,9 @@ bool TFrmBaseDataEdit::SaveData()
         ShowInfo(QStringLiteral("存盘失败！"));
         return false;
     }
+    LastSavedId = AdoqEdit.bookmark();
+    if (!SavedIds.contains(LastSavedId))
+        SavedIds << LastSavedId;
     return true;
 }
 

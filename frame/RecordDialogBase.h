@@ -22,6 +22,10 @@ public:
     int EditMode = 1;
     QString KeyField;
     QString KeyValue;
+    // The Id of the row saved last, and of every row saved while the dialog
+    // was open (save-and-add saves several): the list re-reads those rows.
+    qint64 LastSavedId = 0;
+    QList<qint64> SavedIds;
 
     QFrame *Panel1 = nullptr;
     QPushButton *BtSaveAdd = nullptr;

@@ -1,22 +1,20 @@
 #pragma once
 #include "Field.h"
-#include "RowStore.h"
 
 #include <QObject>
 #include <QVariant>
-#include <vector>
+#include <stdexcept>
 
 namespace data {
 
-// A set of rows with a cursor, as the windows use it: fields with their types
-// and lengths, a current row, browse/edit/insert states, post and cancel,
-// delete, case-insensitive and partial locate, a client-side sort, and
-// bookmarks that are record ids and so survive a sort or a requery.
+// A set of rows with a cursor, as the windows, grids and exports use it:
+// fields with their types and lengths, a current row, browse/edit/insert
+// states, post and cancel, delete, case-insensitive and partial locate, a
+// sort by one field, sums, and bookmarks that are record ids and so survive
+// a sort or a requery.
 //
-// Rows live in memory (RowStore); a derived class decides where they come
-// from and where posted changes go (writeInsert/writeUpdate/writeDelete).
-// A write that fails raises its error and leaves the row in edit or insert
-// state with the typed values, so the caller can roll back and retry.
+// RowDataSet keeps every row in memory; PagedDataSet keeps the keys of its
+// result and reads the rows that are looked at.
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -29,60 +27,61 @@ public:
     State state() const { return m_state; }
     bool isActive() const { return m_state != State::Inactive; }
 
-    const QList<Field> &fields() const { return m_fields; }
-    int fieldIndex(const QString &name) const { return indexOfField(m_fields, name); }
+    virtual const QList<Field> &fields() const = 0;
+    int fieldIndex(const QString &name) const { return indexOfField(fields(), name); }
     // The index of a field that must exist; raises DataSetError otherwise.
     int requireField(const QString &name) const;
 
-    int recordCount() const { return int(m_order.size()); }
-    bool isEmpty() const { return m_order.empty(); }
+    virtual int recordCount() const = 0;
+    bool isEmpty() const { return recordCount() == 0; }
     // Position of the current row in the present order; -1 when there is none.
-    int recNo() const { return m_row; }
-    bool eof() const { return m_row < 0 || m_row >= recordCount() - 1; }
-    void first();
-    void last();
-    void next();
-    void prior();
+    virtual int recNo() const = 0;
+    // True on the last row (or with no row): a walk ends after this row.
+    virtual bool eof() const = 0;
+    virtual void first() = 0;
+    virtual void last() = 0;
+    virtual void next() = 0;
+    virtual void prior() = 0;
     // Makes a row current; false when there is no such row.
-    bool moveTo(int row);
+    virtual bool moveTo(int row) = 0;
 
     // The record id of the current row (the table's Id where there is one).
-    qint64 bookmark() const;
-    bool gotoBookmark(qint64 id);
-    qint64 recordIdAt(int row) const { return m_ids[size_t(m_order[size_t(row)])]; }
+    virtual qint64 bookmark() const = 0;
+    virtual bool gotoBookmark(qint64 id) = 0;
+    virtual qint64 recordIdAt(int row) const = 0;
     // The row position of a record id; -1 when it is not in the set.
-    int rowOfBookmark(qint64 id) const;
+    virtual int rowOfBookmark(qint64 id) const = 0;
 
     // Values of the current row; null when there is none.
-    QVariant value(int field) const;
+    virtual QVariant value(int field) const = 0;
     QVariant value(const QString &name) const { return value(requireField(name)); }
-    QVariant valueAt(int row, int field) const;
+    virtual QVariant valueAt(int row, int field) const = 0;
     // Exact money of a Currency field, in ten-thousandths.
-    qint64 moneyAt(int row, int field) const;
+    virtual qint64 moneyAt(int row, int field) const = 0;
 
     // Changes a value of the current row; needs edit or insert state.
-    void setValue(int field, const QVariant &value);
+    virtual void setValue(int field, const QVariant &value) = 0;
     void setValue(const QString &name, const QVariant &value) { setValue(requireField(name), value); }
 
-    void edit();
+    virtual void edit() = 0;
     // A new row after the current one / at the end, in insert state.
-    void insert();
-    void append();
-    void post();
-    void cancel();
+    virtual void insert() = 0;
+    virtual void append() = 0;
+    virtual void post() = 0;
+    virtual void cancel() = 0;
     // Deletes the current row (written at once); the next row becomes current.
-    void deleteRecord();
+    virtual void deleteRecord() = 0;
 
     // Moves to the first row whose field matches; false (cursor unchanged) when none does.
-    bool locate(const QString &field, const QVariant &value, LocateOptions options = NoLocateOption);
-    // Orders the rows by one field; a stable sort, nulls first.
-    void sort(const QString &field, Qt::SortOrder order = Qt::AscendingOrder);
+    virtual bool locate(const QString &field, const QVariant &value, LocateOptions options = NoLocateOption) = 0;
+    // Orders the rows by one field, nulls first.
+    virtual void sort(const QString &field, Qt::SortOrder order = Qt::AscendingOrder) = 0;
     const QString &sortField() const { return m_sortField; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
     // Sum of a numeric field over all rows (money summed exactly).
-    double sum(int field) const;
+    virtual double sum(int field) const = 0;
     // Exact sum of a Currency field over all rows, in ten-thousandths.
-    qint64 sumMoney(int field) const;
+    virtual qint64 sumMoney(int field) const = 0;
 
     // While disabled, views are not told of each change; enabling tells them once.
     void disableControls();
@@ -101,45 +100,21 @@ Q_SIGNALS:
     void stateChanged();
 
 protected:
-    // Replaces the fields and drops all rows; the set becomes active.
-    void startLoading(const QList<Field> &fields);
-    // Adds a row read from the source; values in field order.
-    int loadRow(const QVariantList &values, qint64 recordId);
-    void loadValue(int slot, int field, const QVariant &value) { m_store.setValue(slot, field, value); }
-    void setRecordId(int slot, qint64 id) { m_ids[size_t(slot)] = id; }
-    // Ends loading: keeps the sort, goes to the remembered record or the first row.
-    void finishLoading(std::optional<qint64> keepRecord = std::nullopt);
-    void makeInactive();
-    const RowStore &store() const { return m_store; }
-
-    // Where changes go. The slot holds the new values; the hooks may fill in
-    // values the source gives (a new Id) with loadValue/setRecordId.
-    virtual void writeInsert(int slot) { Q_UNUSED(slot) }
-    virtual void writeUpdate(int slot, const QVariantList &before) { Q_UNUSED(slot) Q_UNUSED(before) }
-    virtual void writeDelete(int slot) { Q_UNUSED(slot) }
+    void setState(State state);
+    // A new state without telling the views (they are told by a reset).
+    void setStateSilently(State state) { m_state = state; }
+    void setSortOrder(const QString &field, Qt::SortOrder order)
+    {
+        m_sortField = field;
+        m_sortOrder = order;
+    }
+    void requireBrowse(const char *operation) const;
 
 private:
-    void setState(State state);
-    void requireBrowse(const char *operation) const;
-    void applySort();
-    // A new, empty row at that position, made current in insert state.
-    void insertRowAt(int row);
-    // Takes the current row out, back in browse state; the next row becomes current.
-    void removeCurrentRow();
-    void notifyCurrent();
-    int slotOfCurrent() const { return m_order[size_t(m_row)]; }
-
-    QList<Field> m_fields;
-    RowStore m_store;
-    std::vector<int> m_order;  // slots in their present order
-    std::vector<qint64> m_ids; // record id per slot
-    int m_row = -1;
     State m_state = State::Inactive;
-    QVariantList m_before; // the row's values when editing began
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_disabled = 0;
-    qint64 m_nextTemporaryId = -1;
 };
 
 // A misuse of a data set (an unknown field, a write outside edit state).

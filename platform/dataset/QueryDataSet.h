@@ -1,5 +1,6 @@
 #pragma once
-#include "DataSet.h"
+#include "RowDataSet.h"
+#include "TableWriter.h"
 
 namespace db {
 class Connection;
@@ -7,10 +8,11 @@ class Connection;
 
 namespace data {
 
-// A data set over one query of the library database. Values are read with
-// bound parameters; posted changes go to the update table, if one is set,
-// as bound INSERT, UPDATE and DELETE statements on its Id column.
-class QueryDataSet : public DataSet {
+// A data set that reads every row of one query of the library database into
+// memory (a record dialog's row, a short list). Values are read with bound
+// parameters; posted changes go to the update table, if one is set, through
+// a TableWriter.
+class QueryDataSet : public RowDataSet {
     Q_OBJECT
 public:
     explicit QueryDataSet(const db::Connection &connection, QObject *parent = nullptr);
@@ -33,11 +35,9 @@ protected:
 
 private:
     void load(std::optional<qint64> keepRecord);
-    bool writable(int field) const;
-    QVariant bindable(int slot, int field) const;
-    // Raises db::DbError unless posted rows have a table and an Id to go to.
-    void requireIdField() const;
+    QVariantList rowValues(int slot) const;
     qint64 idOf(int slot) const;
+    TableWriter writer() const;
 
     const db::Connection &m_connection;
     QString m_sql;

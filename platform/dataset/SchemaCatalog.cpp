@@ -1,6 +1,7 @@
 #include "SchemaCatalog.h"
 
 #include <QFile>
+#include <QSqlField>
 #include <QRegularExpression>
 
 namespace data {
@@ -104,6 +105,47 @@ const Field *SchemaCatalog::anyColumn(const QString &name) const
             return field;
     }
     return nullptr;
+}
+
+Field SchemaCatalog::describeColumn(const QSqlField &column, const QString &updateTable)
+{
+    const SchemaCatalog &catalog = library();
+    const Field *known = updateTable.isEmpty() ? nullptr : catalog.column(updateTable, column.name());
+    const bool ownColumn = known != nullptr;
+    if (!known)
+        known = catalog.anyColumn(column.name());
+    Field field;
+    if (known) {
+        field = *known;
+    } else {
+        switch (column.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            field.type = FieldType::Integer;
+            break;
+        case QMetaType::Double:
+            field.type = FieldType::Float;
+            break;
+        case QMetaType::Bool:
+            field.type = FieldType::Boolean;
+            break;
+        case QMetaType::QDate:
+            field.type = FieldType::Date;
+            break;
+        case QMetaType::QDateTime:
+            field.type = FieldType::DateTime;
+            break;
+        case QMetaType::QByteArray:
+            field.type = FieldType::Blob;
+            break;
+        default:
+            field.type = FieldType::String;
+            break;
+        }
+    }
+    field.name = column.name();
+    field.readOnly = !ownColumn || field.type == FieldType::AutoInc;
+    return field;
 }
 
 } // namespace data

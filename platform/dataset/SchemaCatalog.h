@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+class QSqlField;
+
 namespace data {
 
 // The columns of the library database's tables with their field types and
@@ -24,6 +26,11 @@ public:
     const Field *column(const QString &table, const QString &name) const;
     // The first column of that name in any table, tables in schema order.
     const Field *anyColumn(const QString &name) const;
+
+    // The field of a query's column: the update table's column first (then
+    // writable), then any table's column of that name, then the type the
+    // engine reports (read-only).
+    static Field describeColumn(const QSqlField &column, const QString &updateTable);
 
 private:
     QStringList m_tables; // lower case, schema order

@@ -5,11 +5,13 @@
 #include "Statement.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace db {
 namespace {
@@ -51,6 +53,8 @@ Connection::Connection(const Dialect &dialect, QString target, QSqlDatabase data
 
 Connection::~Connection()
 {
+    if (m_database.isOpen() && m_depth == 0)
+        optimizeBeforeClose();
     m_database.close();
     m_database = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
@@ -161,6 +165,8 @@ void Connection::close()
 {
     if (m_depth > 0)
         throw DbError(QStringLiteral("The database cannot close inside a transaction"));
+    if (m_database.isOpen())
+        optimizeBeforeClose();
     m_database.close();
 }
 
@@ -171,6 +177,88 @@ void Connection::reopen()
     if (!m_database.open())
         throw DbError(m_database.lastError());
     runSessionSetup();
+}
+
+void Connection::optimizeBeforeClose() const
+{
+    // SQLite keeps its statistics fresh at close; a failure here must not
+    // stop the close.
+    if (m_dialect->engine() != Engine::Sqlite)
+        return;
+    QSqlQuery optimize(m_database);
+    optimize.exec(QStringLiteral("PRAGMA optimize"));
+}
+
+void Connection::refreshStatistics() const
+{
+    for (const QString &statement : m_dialect->refreshStatisticsStatements())
+        query(statement);
+}
+
+std::vector<qint64> Connection::integerColumn(const QString &sql, const QVariantList &binds) const
+{
+    if (m_dialect->engine() == Engine::Sqlite)
+        return sqliteIntegerColumn(sql, binds);
+    std::vector<qint64> values;
+    QSqlQuery rows = query(sql, binds);
+    while (rows.next())
+        values.push_back(rows.value(0).toLongLong());
+    return values;
+}
+
+std::vector<qint64> Connection::sqliteIntegerColumn(const QString &sql, const QVariantList &binds) const
+{
+    // Qt's driver makes a value object per cell; a list of a million keys is
+    // read straight from the statement instead.
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(m_database.driver()->handle().constData());
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    auto fail = [&] {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(statement);
+        throw DbError(why, sql);
+    };
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+        fail();
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant value = m_dialect->toEngine(binds.at(i));
+        int rc = SQLITE_OK;
+        if (value.isNull() || !value.isValid()) {
+            rc = sqlite3_bind_null(statement, i + 1);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(statement, i + 1, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                rc = sqlite3_bind_blob(statement, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray utf8 = value.toString().toUtf8();
+                rc = sqlite3_bind_text(statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail();
+    }
+    std::vector<qint64> values;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        values.push_back(sqlite3_column_int64(statement, 0));
+    if (rc != SQLITE_DONE)
+        fail();
+    sqlite3_finalize(statement);
+    return values;
 }
 
 void Connection::runSessionSetup() const

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QVariantList>
 #include <memory>
+#include <vector>
 
 namespace db {
 
@@ -37,6 +38,11 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &binds = {}) const;
     // Runs an INSERT and returns the Id the engine gave the new row.
     qint64 insert(const QString &sql, const QVariantList &binds = {}) const;
+    // The first column of every row as whole numbers (the keys of a list):
+    // read straight from the engine, without a value object per row.
+    std::vector<qint64> integerColumn(const QString &sql, const QVariantList &binds = {}) const;
+    // Brings the planner's statistics up to date (after large writes).
+    void refreshStatistics() const;
     // Prepares a statement to be run many times with new values (bulk writes).
     Statement prepare(const QString &sql) const;
     // Runs a script of statements separated by ";".
@@ -68,6 +74,8 @@ private:
     static std::unique_ptr<Connection> finishOpen(Engine engine, const QString &target, std::unique_ptr<QSqlDatabase> handle,
                                                   const QString &name);
     QSqlQuery prepareAndRun(const QString &sql, const QVariantList &binds) const;
+    void optimizeBeforeClose() const;
+    std::vector<qint64> sqliteIntegerColumn(const QString &sql, const QVariantList &binds) const;
     // The engine's settings for a session, run after every open.
     void runSessionSetup() const;
     QStringList names(const QString &statement) const;

@@ -21,7 +21,11 @@ public:
     // IMMEDIATE takes the write lock at once, so two workstations never both
     // read inside a transaction and then fail to upgrade their lock.
     QString beginStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
-    QStringList sessionSetup() const override { return {QStringLiteral("PRAGMA journal_mode=DELETE")}; }
+    // A bounded analysis keeps the optimize run at close quick on large tables.
+    QStringList sessionSetup() const override
+    {
+        return {QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("PRAGMA analysis_limit=1000")};
+    }
     // Dates are kept as ISO text so that they sort and compare as text.
     QVariant toEngine(const QVariant &value) const override
     {
@@ -54,6 +58,12 @@ public:
     {
         return full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check");
     }
+    // NOCASE folds ASCII letters only and compares the rest by bytes (UTF-8:
+    // code point order).
+    QString textOrder(const QString &column) const override { return column + QStringLiteral(" COLLATE NOCASE"); }
+    QString direction(bool descending) const override { return descending ? QStringLiteral("DESC") : QStringLiteral("ASC"); }
+    // optimize analyses the tables whose statistics are missing or stale.
+    QStringList refreshStatisticsStatements() const override { return {QStringLiteral("PRAGMA optimize")}; }
 };
 
 class PostgresDialect final : public Dialect {
@@ -104,6 +114,17 @@ public:
     }
     QString compactIntoStatement() const override { return {}; }
     QString integrityCheckStatement(bool) const override { return {}; }
+    // Under the "C" collation lower() folds ASCII letters only and the
+    // comparison is by bytes, as SQLite's NOCASE.
+    QString textOrder(const QString &column) const override
+    {
+        return QStringLiteral("lower(CAST(%1 AS TEXT) COLLATE \"C\")").arg(column);
+    }
+    QString direction(bool descending) const override
+    {
+        return descending ? QStringLiteral("DESC NULLS LAST") : QStringLiteral("ASC NULLS FIRST");
+    }
+    QStringList refreshStatisticsStatements() const override { return {QStringLiteral("ANALYZE")}; }
 };
 
 } // namespace

@@ -40,6 +40,13 @@ public:
     // row "ok" when it is sound; full also checks every index against its
     // table. Empty when the engine keeps no file of ours.
     virtual QString integrityCheckStatement(bool full) const = 0;
+    // A text column as a sort key that ignores the case of Latin letters and
+    // otherwise orders by code point, the same on both engines.
+    virtual QString textOrder(const QString &column) const = 0;
+    // "ASC"/"DESC" with nulls placed as the smallest value on both engines.
+    virtual QString direction(bool descending) const = 0;
+    // Statements that bring the planner's statistics up to date.
+    virtual QStringList refreshStatisticsStatements() const = 0;
 
     // A table or column name for SQL text, in double quotes (standard SQL on
     // both engines), with embedded quotes doubled.

@@ -1,9 +1,9 @@
 #pragma once
-#include "dataset/DataSet.h"
+#include "dataset/RowDataSet.h"
 
 // A data set whose rows live only in memory, with record ids 1..n; posted
 // changes and deletes stay in memory.
-class MemoryDataSet final : public data::DataSet {
+class MemoryDataSet final : public data::RowDataSet {
 public:
     MemoryDataSet(const QList<data::Field> &fields, const QList<QVariantList> &rows)
     {

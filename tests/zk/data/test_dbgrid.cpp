@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "zk/controls/SystemColors.h"
+#include "dataset/RowDataSet.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QDialog>
@@ -16,7 +17,7 @@ using zk::SystemColor;
 namespace {
 
 // Rows held in memory with ids 1..n; deletes are recorded, not written.
-class MemorySet final : public data::DataSet {
+class MemorySet final : public data::RowDataSet {
 public:
     MemorySet(const QList<data::Field> &fields, const QList<QVariantList> &rows)
     {

@@ -1,5 +1,5 @@
 #pragma once
-#include "dataset/DataSet.h"
+#include "dataset/RowDataSet.h"
 #include "zk/print/ExportTypes.h"
 
 #include <QDate>
@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 
 // A data set filled in memory, for the exports.
-class MemoryDataSet : public data::DataSet {
+class MemoryDataSet : public data::RowDataSet {
 public:
     void load(const QList<data::Field> &fields, const QList<QVariantList> &rows)
     {

@@ -1,0 +1,808 @@
+#include "PagedDataSet.h"
+
+#include "Money.h"
+#include "SchemaCatalog.h"
+#include "TableWriter.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+#include <QSet>
+#include <algorithm>
+
+namespace data {
+namespace {
+
+// Rows read in one statement; a grid page and a walk's step.
+constexpr int kBatch = 100;
+// Rows held at most; the cache starts afresh when it is full.
+constexpr int kCacheLimit = 2000;
+
+// A value in the form the engines order it: text with Latin letters folded
+// and compared by UTF-8 bytes (code points), dates and numbers as numbers.
+QVariant orderable(FieldType type, const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Memo: {
+        QByteArray bytes = value.toString().toUtf8();
+        for (char &c : bytes) {
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        }
+        return bytes;
+    }
+    case FieldType::Date: {
+        const QDate date = value.typeId() == QMetaType::QDate ? value.toDate() : QDate::fromString(value.toString().left(10), Qt::ISODate);
+        return double(date.toJulianDay());
+    }
+    case FieldType::DateTime: {
+        const QDateTime moment = value.typeId() == QMetaType::QDateTime
+            ? value.toDateTime()
+            : QDateTime::fromString(value.toString().left(19), u"yyyy-MM-dd HH:mm:ss");
+        return double(moment.toMSecsSinceEpoch());
+    }
+    case FieldType::Blob:
+        return value.toByteArray();
+    default:
+        return value.toDouble();
+    }
+}
+
+// -1, 0 or 1 for two orderable values, null first.
+int compareOrderable(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    if (a.typeId() == QMetaType::QByteArray)
+        return a.toByteArray() < b.toByteArray() ? -1 : (b.toByteArray() < a.toByteArray() ? 1 : 0);
+    return a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0);
+}
+
+QString withoutTrailingSemicolon(QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(u';'))
+        sql = sql.chopped(1).trimmed();
+    return sql;
+}
+
+} // namespace
+
+PagedDataSet::PagedDataSet(const db::Connection &connection, QObject *parent)
+    : DataSet(parent)
+    , m_connection(connection)
+{
+}
+
+void PagedDataSet::setSql(const QString &sql, const QVariantList &binds)
+{
+    m_sql = withoutTrailingSemicolon(sql);
+    m_binds = binds;
+}
+
+void PagedDataSet::setUpdateTable(const QString &table)
+{
+    m_updateTable = table;
+}
+
+void PagedDataSet::setKeyField(const QString &name)
+{
+    m_keyName = name;
+}
+
+QString PagedDataSet::source() const
+{
+    return QStringLiteral("(%1) q").arg(m_sql);
+}
+
+QString PagedDataSet::column(int field) const
+{
+    return QStringLiteral("q.") + db::Dialect::quoteIdentifier(m_fields.at(field).name);
+}
+
+void PagedDataSet::open()
+{
+    load(std::nullopt);
+}
+
+void PagedDataSet::requery()
+{
+    load(isActive() && !isEmpty() && m_row >= 0 ? std::optional<qint64>(bookmark()) : std::nullopt);
+}
+
+void PagedDataSet::close()
+{
+    if (!controlsDisabled())
+        Q_EMIT aboutToReset();
+    m_fields.clear();
+    m_keys.clear();
+    m_keyField = m_idField = -1;
+    m_buffer.clear();
+    m_before.clear();
+    m_row = -1;
+    clearCache();
+    setStateSilently(State::Inactive);
+    if (!controlsDisabled()) {
+        Q_EMIT reset();
+        Q_EMIT stateChanged();
+    }
+}
+
+void PagedDataSet::clearCache() const
+{
+    m_cache.reset(m_fields);
+    m_slots.clear();
+    m_sums.clear();
+}
+
+void PagedDataSet::load(std::optional<qint64> keepRecord)
+{
+    // The shape of the result first, without its rows.
+    QList<Field> fields;
+    {
+        QSqlQuery shape = m_connection.query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(source()), m_binds);
+        const QSqlRecord record = shape.record();
+        for (int i = 0; i < record.count(); ++i)
+            fields << SchemaCatalog::describeColumn(record.field(i), m_updateTable);
+    }
+    const int keyField = indexOfField(fields, m_keyName);
+    const int idField = m_updateTable.isEmpty() ? -1 : indexOfField(fields, QStringLiteral("Id"));
+
+    std::vector<qint64> keys;
+    RowStore whole;
+    if (keyField < 0) {
+        // No key: the rows themselves are the only way back to them.
+        whole.reset(fields);
+        QSqlQuery rows = m_connection.query(m_sql, m_binds);
+        while (rows.next()) {
+            const int slot = whole.appendSlot();
+            for (int f = 0; f < fields.size(); ++f)
+                whole.setValue(slot, f, rows.value(f));
+            keys.push_back(slot + 1);
+        }
+    }
+
+    if (!controlsDisabled())
+        Q_EMIT aboutToReset();
+    m_fields = fields;
+    m_keyField = keyField;
+    m_idField = idField;
+    m_buffer.clear();
+    m_before.clear();
+    m_row = -1;
+    clearCache();
+    if (fieldIndex(sortField()) < 0)
+        setSortOrder({}, Qt::AscendingOrder);
+    if (keyField < 0) {
+        m_cache = std::move(whole);
+        for (size_t i = 0; i < keys.size(); ++i)
+            m_slots.insert(keys[i], int(i));
+        m_keys = std::move(keys);
+        sortInMemory();
+    } else {
+        try {
+            m_keys = readKeys();
+        } catch (...) {
+            m_keys.clear();
+            setStateSilently(State::Browse);
+            close();
+            throw;
+        }
+    }
+    m_row = presentRow(0, 1);
+    if (keepRecord) {
+        const int row = rowOfBookmark(*keepRecord);
+        if (row >= 0)
+            m_row = row;
+    }
+    setStateSilently(State::Browse);
+    if (!controlsDisabled()) {
+        Q_EMIT reset();
+        Q_EMIT stateChanged();
+        Q_EMIT currentChanged(m_row);
+    }
+}
+
+QString PagedDataSet::orderBy() const
+{
+    const int f = fieldIndex(sortField());
+    if (f < 0)
+        return {};
+    const db::Dialect &dialect = m_connection.dialect();
+    const bool descending = sortOrder() == Qt::DescendingOrder;
+    const FieldType type = m_fields.at(f).type;
+    const QString key = type == FieldType::String || type == FieldType::Memo ? dialect.textOrder(column(f)) : column(f);
+    return QStringLiteral(" ORDER BY %1 %2, %3 %4").arg(key, dialect.direction(descending), keyColumn(), dialect.direction(descending));
+}
+
+std::vector<qint64> PagedDataSet::readKeys() const
+{
+    return m_connection.integerColumn(QStringLiteral("SELECT %1 FROM %2%3").arg(keyColumn(), source(), orderBy()), m_binds);
+}
+
+void PagedDataSet::fetch(const std::vector<qint64> &keys) const
+{
+    if (keys.empty())
+        return;
+    if (m_cache.slotCount() + int(keys.size()) > kCacheLimit) {
+        const QHash<int, Sum> sums = m_sums;
+        m_cache.reset(m_fields);
+        m_slots.clear();
+        m_sums = sums;
+    }
+    // One statement text for every batch: the list of keys is padded.
+    QStringList marks;
+    QVariantList binds = m_binds;
+    for (int i = 0; i < kBatch; ++i) {
+        marks << QStringLiteral("?");
+        binds << keys[std::min(size_t(i), keys.size() - 1)];
+    }
+    for (size_t from = 0; from < keys.size(); from += kBatch) {
+        for (int i = 0; i < kBatch; ++i)
+            binds[m_binds.size() + i] = keys[std::min(from + size_t(i), keys.size() - 1)];
+        QSqlQuery rows = m_connection.query(
+            QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)").arg(source(), keyColumn(), marks.join(u", ")), binds);
+        while (rows.next()) {
+            const qint64 key = rows.value(m_keyField).toLongLong();
+            if (m_slots.value(key, -1) >= 0)
+                continue;
+            const int slot = m_cache.appendSlot();
+            for (int f = 0; f < m_fields.size(); ++f)
+                m_cache.setValue(slot, f, rows.value(f));
+            m_slots.insert(key, slot);
+        }
+        for (size_t i = from; i < std::min(from + kBatch, keys.size()); ++i) {
+            if (!m_slots.contains(keys[i]))
+                m_slots.insert(keys[i], -1);
+        }
+    }
+}
+
+int PagedDataSet::slotOfRow(int row) const
+{
+    const qint64 key = m_keys[size_t(row)];
+    const auto held = m_slots.constFind(key);
+    if (held != m_slots.constEnd())
+        return *held;
+    if (key < 0)
+        return -1; // a row being inserted
+    std::vector<qint64> missing;
+    const int start = row - row % kBatch;
+    const int end = std::min(start + kBatch, recordCount());
+    for (int r = start; r < end; ++r) {
+        if (m_keys[size_t(r)] >= 0 && !m_slots.contains(m_keys[size_t(r)]))
+            missing.push_back(m_keys[size_t(r)]);
+    }
+    fetch(missing);
+    return m_slots.value(key, -1);
+}
+
+QVariantList PagedDataSet::valuesOfSlot(int slot) const
+{
+    QVariantList values;
+    for (int f = 0; f < m_fields.size(); ++f)
+        values << (slot < 0 ? QVariant() : m_cache.value(slot, f));
+    return values;
+}
+
+int PagedDataSet::presentRow(int from, int step) const
+{
+    for (int row = from; row >= 0 && row < recordCount(); row += step) {
+        if (m_keys[size_t(row)] < 0 || slotOfRow(row) >= 0)
+            return row;
+    }
+    return -1;
+}
+
+void PagedDataSet::notifyCurrent()
+{
+    if (!controlsDisabled())
+        Q_EMIT currentChanged(m_row);
+}
+
+bool PagedDataSet::eof() const
+{
+    return m_row < 0 || presentRow(m_row + 1, 1) < 0;
+}
+
+void PagedDataSet::first()
+{
+    const int row = presentRow(0, 1);
+    moveTo(row < 0 ? 0 : row);
+}
+
+void PagedDataSet::last()
+{
+    const int row = presentRow(recordCount() - 1, -1);
+    moveTo(row < 0 ? recordCount() - 1 : row);
+}
+
+void PagedDataSet::next()
+{
+    const int row = presentRow(m_row + 1, 1);
+    if (row >= 0)
+        moveTo(row);
+}
+
+void PagedDataSet::prior()
+{
+    const int row = m_row > 0 ? presentRow(m_row - 1, -1) : -1;
+    if (row >= 0)
+        moveTo(row);
+}
+
+bool PagedDataSet::moveTo(int row)
+{
+    if (row < 0 || row >= recordCount())
+        return false;
+    post();
+    if (row != m_row) {
+        m_row = row;
+        notifyCurrent();
+    }
+    return true;
+}
+
+qint64 PagedDataSet::bookmark() const
+{
+    return m_row < 0 ? 0 : m_keys[size_t(m_row)];
+}
+
+int PagedDataSet::rowOfBookmark(qint64 id) const
+{
+    const auto found = std::find(m_keys.begin(), m_keys.end(), id);
+    return found == m_keys.end() ? -1 : int(found - m_keys.begin());
+}
+
+bool PagedDataSet::gotoBookmark(qint64 id)
+{
+    const int row = rowOfBookmark(id);
+    return row >= 0 && moveTo(row);
+}
+
+QVariant PagedDataSet::value(int field) const
+{
+    return m_row < 0 ? QVariant() : valueAt(m_row, field);
+}
+
+QVariant PagedDataSet::valueAt(int row, int field) const
+{
+    if (row == m_row && editing())
+        return m_buffer.value(field);
+    const int slot = slotOfRow(row);
+    return slot < 0 ? QVariant() : m_cache.value(slot, field);
+}
+
+qint64 PagedDataSet::moneyAt(int row, int field) const
+{
+    if (row == m_row && editing())
+        return money::fromVariant(m_buffer.value(field));
+    const int slot = slotOfRow(row);
+    if (slot < 0 || m_cache.isNull(slot, field))
+        return 0;
+    return m_fields.at(field).type == FieldType::Currency ? m_cache.integer(slot, field) : money::fromVariant(m_cache.value(slot, field));
+}
+
+void PagedDataSet::setValue(int field, const QVariant &value)
+{
+    if (!editing())
+        throw DataSetError(QStringLiteral("Cannot change '%1': the data set is not in edit or insert state").arg(m_fields.value(field).name));
+    // Kept in the form the cache would give back.
+    RowStore one;
+    one.reset({m_fields.at(field)});
+    one.setValue(one.appendSlot(), 0, value);
+    m_buffer[field] = one.value(0, 0);
+    if (!controlsDisabled())
+        Q_EMIT rowChanged(m_row);
+}
+
+void PagedDataSet::edit()
+{
+    if (editing())
+        return;
+    requireBrowse("edit");
+    if (m_row < 0)
+        throw DataSetError(QStringLiteral("Cannot edit: there is no current row"));
+    m_before = valuesOfSlot(slotOfRow(m_row));
+    m_buffer = m_before;
+    setState(State::Edit);
+}
+
+void PagedDataSet::insert()
+{
+    post();
+    requireBrowse("insert");
+    insertRowAt(m_row < 0 ? 0 : m_row);
+}
+
+void PagedDataSet::append()
+{
+    post();
+    requireBrowse("append");
+    insertRowAt(recordCount());
+}
+
+void PagedDataSet::insertRowAt(int row)
+{
+    if (!controlsDisabled())
+        Q_EMIT aboutToInsertRow(row);
+    m_keys.insert(m_keys.begin() + row, m_nextTemporaryId--);
+    m_row = row;
+    m_before.clear();
+    m_buffer = valuesOfSlot(-1);
+    setState(State::Insert);
+    if (!controlsDisabled())
+        Q_EMIT rowInserted(row);
+    notifyCurrent();
+}
+
+void PagedDataSet::post()
+{
+    if (!editing())
+        return;
+    const TableWriter writer(m_connection, m_updateTable, m_fields, m_idField);
+    qint64 key = m_keys[size_t(m_row)];
+    if (state() == State::Insert) {
+        const qint64 id = writer.insert(m_buffer);
+        if (m_idField >= 0)
+            m_buffer[m_idField] = id;
+        key = m_keyField >= 0 ? m_buffer.value(m_keyField).toLongLong() : id;
+        m_keys[size_t(m_row)] = key;
+    } else {
+        writer.update(m_idField >= 0 ? m_buffer.value(m_idField).toLongLong() : 0, m_buffer, m_before);
+    }
+    // The row as the engine now has it (computed columns, joined names).
+    const int held = m_slots.value(key, -1);
+    const QVariantList before = held >= 0 ? valuesOfSlot(held) : QVariantList();
+    m_slots.remove(key);
+    if (m_keyField >= 0)
+        fetch({key});
+    if (m_slots.value(key, -1) < 0) {
+        const int slot = m_cache.appendSlot();
+        for (int f = 0; f < m_fields.size(); ++f)
+            m_cache.setValue(slot, f, m_buffer.value(f));
+        m_slots.insert(key, slot);
+    }
+    adjustSums(before, valuesOfSlot(m_slots.value(key)));
+    m_buffer.clear();
+    m_before.clear();
+    setState(State::Browse);
+    if (!controlsDisabled())
+        Q_EMIT rowChanged(m_row);
+}
+
+void PagedDataSet::cancel()
+{
+    if (state() == State::Edit) {
+        m_buffer.clear();
+        m_before.clear();
+        setState(State::Browse);
+        if (!controlsDisabled())
+            Q_EMIT rowChanged(m_row);
+    } else if (state() == State::Insert) {
+        m_buffer.clear();
+        removeRow(m_row);
+        setState(State::Browse);
+    }
+}
+
+void PagedDataSet::deleteRecord()
+{
+    if (state() == State::Insert) {
+        cancel();
+        return;
+    }
+    if (state() == State::Edit)
+        cancel();
+    requireBrowse("delete");
+    if (m_row < 0)
+        throw DataSetError(QStringLiteral("Cannot delete: there is no current row"));
+    const int slot = slotOfRow(m_row);
+    const QVariantList before = valuesOfSlot(slot);
+    TableWriter(m_connection, m_updateTable, m_fields, m_idField).remove(m_idField >= 0 ? before.value(m_idField).toLongLong() : 0);
+    if (slot >= 0)
+        adjustSums(before, {});
+    m_slots.remove(m_keys[size_t(m_row)]);
+    removeRow(m_row);
+}
+
+void PagedDataSet::removeRow(int row)
+{
+    if (!controlsDisabled())
+        Q_EMIT aboutToRemoveRow(row);
+    m_keys.erase(m_keys.begin() + row);
+    if (m_row >= recordCount())
+        m_row = recordCount() - 1;
+    if (!controlsDisabled())
+        Q_EMIT rowRemoved(row);
+    notifyCurrent();
+}
+
+void PagedDataSet::moveRow(int from, int to)
+{
+    if (from == to) {
+        if (!controlsDisabled())
+            Q_EMIT rowChanged(to);
+        return;
+    }
+    const qint64 key = m_keys[size_t(from)];
+    const qint64 current = bookmark();
+    if (!controlsDisabled())
+        Q_EMIT aboutToRemoveRow(from);
+    m_keys.erase(m_keys.begin() + from);
+    if (!controlsDisabled()) {
+        Q_EMIT rowRemoved(from);
+        Q_EMIT aboutToInsertRow(to);
+    }
+    m_keys.insert(m_keys.begin() + to, key);
+    m_row = current == key ? to : rowOfBookmark(current);
+    if (!controlsDisabled())
+        Q_EMIT rowInserted(to);
+    notifyCurrent();
+}
+
+void PagedDataSet::adjustSums(const QVariantList &before, const QVariantList &after, int sign)
+{
+    for (auto it = m_sums.begin(); it != m_sums.end(); ++it) {
+        const int f = it.key();
+        it->money += sign * (money::fromVariant(after.value(f)) - money::fromVariant(before.value(f)));
+        it->number += sign * (after.value(f).toDouble() - before.value(f).toDouble());
+    }
+}
+
+QVariant PagedDataSet::sortValueOfRow(int row) const
+{
+    const int f = fieldIndex(sortField());
+    const qint64 key = m_keys[size_t(row)];
+    const int held = m_slots.value(key, -1);
+    if (held >= 0)
+        return orderable(m_fields.at(f).type, m_cache.value(held, f));
+    // One value read on its own: a search probes a few rows far apart.
+    return orderable(m_fields.at(f).type,
+                     m_connection.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column(f), source(), keyColumn()),
+                                         m_binds + QVariantList{key}));
+}
+
+int PagedDataSet::sortedPosition(qint64 id, const QVariant &sortValue) const
+{
+    // The first row that comes after the record; the record's own row is
+    // skipped over.
+    const bool descending = sortOrder() == Qt::DescendingOrder;
+    auto after = [&](int row) {
+        const qint64 key = m_keys[size_t(row)];
+        int c = compareOrderable(sortValueOfRow(row), sortValue);
+        if (c == 0)
+            c = key < id ? -1 : (key > id ? 1 : 0);
+        return descending ? c < 0 : c > 0;
+    };
+    int low = 0;
+    int high = recordCount();
+    while (low < high) {
+        int middle = (low + high) / 2;
+        if (m_keys[size_t(middle)] == id || m_keys[size_t(middle)] < 0) {
+            // Step off the record itself (and unsaved rows) to a neighbour.
+            if (middle + 1 < high)
+                ++middle;
+            else if (middle > low)
+                --middle;
+            else
+                break;
+        }
+        if (after(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+void PagedDataSet::refreshRecord(qint64 id)
+{
+    if (!isActive())
+        return;
+    post();
+    if (m_keyField < 0) {
+        requery();
+        gotoBookmark(id);
+        return;
+    }
+    const int row = rowOfBookmark(id);
+    const int held = m_slots.value(id, -1);
+    const QVariantList before = held >= 0 ? valuesOfSlot(held) : QVariantList();
+    m_slots.remove(id);
+    fetch({id});
+    const int slot = m_slots.value(id, -1);
+    if (slot < 0) {
+        if (row < 0)
+            return;
+        const bool stillInTable = m_updateTable.isEmpty()
+            || m_connection.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE Id = ?").arg(m_updateTable), {id}).isValid();
+        if (stillInTable && held >= 0) {
+            // No longer matching the query: shown as it was until the next requery.
+            const int kept = m_cache.appendSlot();
+            for (int f = 0; f < m_fields.size(); ++f)
+                m_cache.setValue(kept, f, before.value(f));
+            m_slots.insert(id, kept);
+            return;
+        }
+        if (held >= 0)
+            adjustSums(before, {});
+        else
+            m_sums.clear();
+        removeRow(row);
+        return;
+    }
+    const QVariantList after = valuesOfSlot(slot);
+    if (row >= 0 && held < 0)
+        m_sums.clear(); // the old values are unknown: sums are read again
+    else
+        adjustSums(before, after);
+    const int f = fieldIndex(sortField());
+    if (f >= 0) {
+        int to = sortedPosition(id, orderable(m_fields.at(f).type, after.value(f)));
+        if (row < 0) {
+            if (!controlsDisabled())
+                Q_EMIT aboutToInsertRow(to);
+            m_keys.insert(m_keys.begin() + to, id);
+            if (m_row >= to)
+                ++m_row;
+            if (!controlsDisabled())
+                Q_EMIT rowInserted(to);
+        } else {
+            if (to > row)
+                --to; // counted with the record's old row still before it
+            moveRow(row, to);
+        }
+        return;
+    }
+    if (row >= 0) {
+        if (!controlsDisabled())
+            Q_EMIT rowChanged(row);
+        return;
+    }
+    // The query's own order is known only to the engine: its keys are read again.
+    const qint64 current = bookmark();
+    if (!controlsDisabled())
+        Q_EMIT aboutToReset();
+    m_keys = readKeys();
+    m_row = rowOfBookmark(current);
+    if (m_row < 0)
+        m_row = presentRow(0, 1);
+    if (!controlsDisabled()) {
+        Q_EMIT reset();
+        Q_EMIT currentChanged(m_row);
+    }
+}
+
+bool PagedDataSet::locate(const QString &field, const QVariant &value, LocateOptions options)
+{
+    const int f = requireField(field);
+    if (m_keyField < 0)
+        return locateInMemory(f, value, options);
+    const bool text = m_fields.at(f).type == FieldType::String || m_fields.at(f).type == FieldType::Memo;
+    const bool partial = options.testFlag(PartialKey) && text;
+    const bool folded = options.testFlag(CaseInsensitive) && text;
+    QString condition;
+    QVariantList binds = m_binds;
+    if (value.isNull() || !value.isValid()) {
+        condition = column(f) + QStringLiteral(" IS NULL");
+    } else if (text) {
+        const QString wanted = value.toString();
+        const QString subject = partial ? QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2)").arg(column(f)).arg(wanted.size())
+                                        : QStringLiteral("CAST(%1 AS TEXT)").arg(column(f));
+        condition = folded ? QStringLiteral("lower(%1) = lower(?)").arg(subject) : subject + QStringLiteral(" = ?");
+        binds << wanted;
+    } else {
+        condition = column(f) + QStringLiteral(" = ?");
+        binds << value;
+    }
+    const std::vector<qint64> hits = m_connection.integerColumn(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(keyColumn(), source(), condition), binds);
+    if (hits.empty())
+        return false;
+    const QSet<qint64> wanted(hits.begin(), hits.end());
+    for (int row = 0; row < recordCount(); ++row) {
+        if (wanted.contains(m_keys[size_t(row)]))
+            return moveTo(row);
+    }
+    return false;
+}
+
+bool PagedDataSet::locateInMemory(int field, const QVariant &value, LocateOptions options)
+{
+    for (int row = 0; row < recordCount(); ++row) {
+        const int slot = m_slots.value(m_keys[size_t(row)], -1);
+        if (slot >= 0 && m_cache.matches(slot, field, value, options.testFlag(CaseInsensitive), options.testFlag(PartialKey)))
+            return moveTo(row);
+    }
+    return false;
+}
+
+void PagedDataSet::sortInMemory()
+{
+    const int f = fieldIndex(sortField());
+    if (f < 0)
+        return;
+    const bool descending = sortOrder() == Qt::DescendingOrder;
+    std::stable_sort(m_keys.begin(), m_keys.end(), [&](qint64 a, qint64 b) {
+        const int c = m_cache.compare(m_slots.value(a), m_slots.value(b), f);
+        return descending ? c > 0 : c < 0;
+    });
+}
+
+void PagedDataSet::sort(const QString &field, Qt::SortOrder order)
+{
+    post();
+    requireField(field);
+    const qint64 current = bookmark();
+    const QString previousField = sortField();
+    const Qt::SortOrder previousOrder = sortOrder();
+    setSortOrder(field, order);
+    std::vector<qint64> keys;
+    if (m_keyField >= 0) {
+        try {
+            keys = readKeys();
+        } catch (...) {
+            setSortOrder(previousField, previousOrder);
+            throw;
+        }
+    }
+    if (!controlsDisabled())
+        Q_EMIT aboutToReset();
+    if (m_keyField >= 0)
+        m_keys = std::move(keys);
+    else
+        sortInMemory();
+    if (m_row >= 0)
+        m_row = rowOfBookmark(current);
+    if (!controlsDisabled()) {
+        Q_EMIT reset();
+        Q_EMIT currentChanged(m_row);
+    }
+}
+
+double PagedDataSet::sum(int field) const
+{
+    if (m_fields.value(field).type == FieldType::Currency)
+        return money::toDouble(sumMoney(field));
+    if (m_keyField < 0) {
+        double total = 0;
+        for (qint64 key : m_keys)
+            total += m_cache.number(m_slots.value(key), field);
+        return total;
+    }
+    const auto known = m_sums.constFind(field);
+    if (known != m_sums.constEnd())
+        return known->number;
+    const double total = m_connection.scalar(QStringLiteral("SELECT SUM(%1) FROM %2").arg(column(field), source()), m_binds).toDouble();
+    m_sums[field].number = total;
+    return total;
+}
+
+qint64 PagedDataSet::sumMoney(int field) const
+{
+    if (m_keyField < 0) {
+        qint64 total = 0;
+        for (qint64 key : m_keys) {
+            const int slot = m_slots.value(key);
+            total += m_cache.isNull(slot, field) ? 0 : m_cache.integer(slot, field);
+        }
+        return total;
+    }
+    const auto known = m_sums.constFind(field);
+    if (known != m_sums.constEnd())
+        return known->money;
+    // Whole ten-thousandths are added, never floating values.
+    const qint64 total = m_connection
+                             .scalar(QStringLiteral("SELECT SUM(CAST(ROUND(%1 * 10000) AS BIGINT)) FROM %2").arg(column(field), source()),
+                                     m_binds)
+                             .toLongLong();
+    m_sums[field].money = total;
+    return total;
+}
+
+} // namespace data

@@ -1,0 +1,29 @@
+#pragma once
+#include "Condition.h"
+
+namespace db {
+
+class Connection;
+
+// Conditions for what a librarian types into a search box, on one column of
+// a table, in the form the engine can answer from an index. Typed "%" and
+// "_" stay wildcards as in LIKE; such a pattern is matched with LIKE.
+class TextSearch {
+public:
+    TextSearch(const Connection &connection, const QString &table, const QString &column);
+
+    // Values that begin with the text: a range on the column, served by its
+    // index; case is ignored where the column ignores it (codes).
+    Condition startsWith(const QString &text) const;
+    // Values that hold the text anywhere, case of Latin letters ignored.
+    Condition contains(const QString &text) const;
+
+private:
+    static bool hasWildcard(const QString &text);
+
+    const Connection &m_connection;
+    QString m_table;
+    QString m_column;
+};
+
+} // namespace db

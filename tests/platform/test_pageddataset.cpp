@@ -1,0 +1,194 @@
+// The paged data set: keys read in the engine's order, rows fetched on
+// demand, engine sorts, sums by aggregate, rows refreshed one at a time.
+#include "ProgramFixture.h"
+#include "dataset/Money.h"
+#include "dataset/PagedDataSet.h"
+#include "db/LibraryDatabase.h"
+#include "db/TextSearch.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using data::DataSet;
+using data::PagedDataSet;
+
+class TestPagedDataSet : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFixture> m_program;
+    std::unique_ptr<db::Connection> m_db;
+
+    qint64 addCopy(const QString &code, const QVariant &name, double price)
+    {
+        return m_db->insert(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) VALUES (?, ?, ?)"),
+                            {code, name.isValid() ? name : QVariant(QMetaType(QMetaType::QString)), price});
+    }
+    std::unique_ptr<PagedDataSet> books(const QString &sql = QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"))
+    {
+        auto set = std::make_unique<PagedDataSet>(*m_db);
+        set->setSql(sql);
+        set->setUpdateTable(QStringLiteral("Bookinfo"));
+        set->open();
+        return set;
+    }
+    static QStringList column(const DataSet &set, const char *name)
+    {
+        QStringList result;
+        const int f = set.requireField(QLatin1String(name));
+        for (int row = 0; row < set.recordCount(); ++row)
+            result << set.valueAt(row, f).toString();
+        return result;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_program = std::make_unique<ProgramFixture>();
+        m_db = db::openLibraryDatabase(m_program->databasePath());
+        addCopy(QStringLiteral("B1"), QStringLiteral("beta"), 2.5);
+        addCopy(QStringLiteral("B2"), QStringLiteral("Alpha"), 1.25);
+        addCopy(QStringLiteral("B3"), QVariant(), 0.1);
+        addCopy(QStringLiteral("B4"), QStringLiteral("alpha"), 0.2);
+        addCopy(QStringLiteral("B5"), QStringLiteral("中文"), 3);
+    }
+    void cleanup()
+    {
+        m_db.reset();
+        m_program.reset();
+    }
+
+    void readsInTheQueryOrderAndSortsInTheEngine()
+    {
+        auto set = books();
+        QVERIFY(set->isPaged());
+        QCOMPARE(column(*set, "Code"), (QStringList{"B1", "B2", "B3", "B4", "B5"}));
+        QVERIFY(set->locate(QStringLiteral("Code"), QStringLiteral("B4")));
+        // Case of Latin letters ignored, nulls first, the key breaking ties;
+        // the same order on both engines.
+        set->sort(QStringLiteral("Name"));
+        QCOMPARE(column(*set, "Code"), (QStringList{"B3", "B2", "B4", "B1", "B5"}));
+        QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("B4"));
+        set->sort(QStringLiteral("Name"), Qt::DescendingOrder);
+        QCOMPARE(column(*set, "Code"), (QStringList{"B5", "B1", "B4", "B2", "B3"}));
+        set->sort(QStringLiteral("BookPrice"));
+        QCOMPARE(column(*set, "Code"), (QStringList{"B3", "B4", "B2", "B1", "B5"}));
+    }
+
+    void limitedListSortsOnlyItsOwnRows()
+    {
+        auto set = books(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code DESC LIMIT 3"));
+        QCOMPARE(set->recordCount(), 3);
+        set->sort(QStringLiteral("Code"));
+        QCOMPARE(column(*set, "Code"), (QStringList{"B3", "B4", "B5"}));
+        QCOMPARE(money::toText(set->sumMoney(set->requireField(QStringLiteral("BookPrice")))), QStringLiteral("3.3"));
+    }
+
+    void walksSkipRowsDeletedElsewhere()
+    {
+        // More rows than one batch: the later ones are read while walking.
+        for (int i = 100; i < 350; ++i)
+            addCopy(QStringLiteral("C%1").arg(i), QStringLiteral("书"), 1);
+        auto set = books();
+        m_db->exec(QStringLiteral("DELETE FROM Bookinfo WHERE Code IN ('C300', 'C301', 'C349')"));
+        QStringList walked;
+        set->first();
+        while (true) {
+            walked << set->value(QStringLiteral("Code")).toString();
+            if (set->eof())
+                break;
+            set->next();
+        }
+        QCOMPARE(walked.size(), 252);
+        QVERIFY(!walked.contains(QStringLiteral("C300")));
+        QCOMPARE(walked.last(), QStringLiteral("C348"));
+    }
+
+    void refreshPlacesTheRowWhereTheOrderPutsIt()
+    {
+        auto set = books();
+        const int price = set->requireField(QStringLiteral("BookPrice"));
+        set->sort(QStringLiteral("Name"));
+        QCOMPARE(money::toText(set->sumMoney(price)), QStringLiteral("7.05"));
+        QSignalSpy resets(set.get(), &DataSet::reset);
+
+        const qint64 b5 = set->recordIdAt(4);
+        m_db->exec(QStringLiteral("UPDATE Bookinfo SET Name = 'AAA', BookPrice = 4 WHERE Id = ?"), {b5});
+        set->refreshRecord(b5);
+        QCOMPARE(column(*set, "Code"), (QStringList{"B3", "B5", "B2", "B4", "B1"}));
+        QCOMPARE(money::toText(set->sumMoney(price)), QStringLiteral("8.05"));
+
+        const qint64 added = addCopy(QStringLiteral("B6"), QStringLiteral("Alpha"), 1);
+        set->refreshRecord(added);
+        QCOMPARE(column(*set, "Code"), (QStringList{"B3", "B5", "B2", "B4", "B6", "B1"}));
+        QCOMPARE(set->recordCount(), 6);
+        QCOMPARE(money::toText(set->sumMoney(price)), QStringLiteral("9.05"));
+
+        const qint64 b2 = set->recordIdAt(2);
+        m_db->exec(QStringLiteral("DELETE FROM Bookinfo WHERE Id = ?"), {b2});
+        set->refreshRecord(b2);
+        QCOMPARE(column(*set, "Code"), (QStringList{"B3", "B5", "B4", "B6", "B1"}));
+        QCOMPARE(money::toText(set->sumMoney(price)), QStringLiteral("7.8"));
+        QCOMPARE(resets.count(), 0); // only the rows touched were told
+        QCOMPARE(money::toText(set->sumMoney(price)),
+                 money::toText(money::fromVariant(m_db->scalar(QStringLiteral("SELECT SUM(BookPrice) FROM Bookinfo")))));
+    }
+
+    void rowThatNoLongerMatchesStaysUntilRequery()
+    {
+        auto set = books(QStringLiteral("SELECT * FROM Bookinfo WHERE BookPrice < 3"));
+        QCOMPARE(set->recordCount(), 4);
+        const qint64 id = set->recordIdAt(0);
+        m_db->exec(QStringLiteral("UPDATE Bookinfo SET BookPrice = 9 WHERE Id = ?"), {id});
+        set->refreshRecord(id);
+        QCOMPARE(set->recordCount(), 4);
+        set->requery();
+        QCOMPARE(set->recordCount(), 3);
+    }
+
+    void editAndDeleteWriteThroughTheSet()
+    {
+        auto set = books();
+        set->sort(QStringLiteral("Code"), Qt::DescendingOrder);
+        QVERIFY(set->locate(QStringLiteral("code"), QStringLiteral("b2"), DataSet::CaseInsensitive));
+        set->edit();
+        set->setValue(QStringLiteral("Name"), QStringLiteral("改了"));
+        set->post();
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Code = 'B2'")).toString(), QStringLiteral("改了"));
+        QCOMPARE(set->value(QStringLiteral("Name")).toString(), QStringLiteral("改了"));
+        set->deleteRecord();
+        QCOMPARE(column(*set, "Code"), (QStringList{"B5", "B4", "B3", "B1"}));
+        QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("B1"));
+        QVERIFY(set->locate(QStringLiteral("Code"), QStringLiteral("B"), DataSet::PartialKey));
+        QCOMPARE(set->recNo(), 0);
+    }
+
+    void searchesFindTheRows_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("prefix");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("code prefix, case ignored") << "Code" << true << "b" << QStringList{"B1", "B2", "B3", "B4", "B5"};
+        QTest::newRow("code prefix") << "Code" << true << "B4" << QStringList{"B4"};
+        QTest::newRow("typed wildcard") << "Code" << true << "B_" << QStringList{"B1", "B2", "B3", "B4", "B5"};
+        QTest::newRow("title contains") << "Name" << false << "LPH" << QStringList{"B2", "B4"};
+        QTest::newRow("two Chinese characters") << "Name" << false << "中文" << QStringList{"B5"};
+        QTest::newRow("nothing") << "Name" << false << "zz" << QStringList{};
+    }
+    void searchesFindTheRows()
+    {
+        QFETCH(QString, column);
+        QFETCH(bool, prefix);
+        QFETCH(QString, text);
+        QFETCH(QStringList, codes);
+        const db::TextSearch search(*m_db, QStringLiteral("Bookinfo"), column);
+        const db::Condition condition = prefix ? search.startsWith(text) : search.contains(text);
+        PagedDataSet set(*m_db);
+        set.setSql(QStringLiteral("SELECT * FROM Bookinfo WHERE ") + condition.sql + QStringLiteral(" ORDER BY Code"), condition.binds);
+        set.open();
+        QCOMPARE(TestPagedDataSet::column(set, "Code"), codes);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPagedDataSet)
+#include "test_pageddataset.moc"
