@@ -2,6 +2,7 @@
 
 #include "BookPubDataEditDialog.h"
 #include "frame/DataModule.h"
+#include "prompt/Prompter.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QHBoxLayout>

@@ -4,6 +4,7 @@
 #include "frame/DataModule.h"
 #include "frame/GridCommands.h"
 #include "frame/LayoutStore.h"
+#include "prompt/Prompter.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QBoxLayout>

@@ -2,6 +2,7 @@
 
 #include "frame/GridCommands.h"
 #include "frame/LayoutStore.h"
+#include "prompt/Prompter.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QToolBar>

@@ -177,18 +177,21 @@ void TFrmFirstData::AskDelete()
         BtDeleteClick();
 }
 
+bool TFrmFirstData::runFunctionKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F2: BtAddClick(); return true;
+    case Qt::Key_F3: BtSaveClick(); return true;
+    case Qt::Key_F4: BtDeleteClick(); return true;
+    default: return false;
+    }
+}
+
 void TFrmFirstData::FormKeyDown(QKeyEvent *event)
 {
     TFrmBaseD::FormKeyDown(event);
-    if (event->isAccepted())
-        return;
-    switch (event->key()) {
-    case Qt::Key_F2: BtAddClick(); break;
-    case Qt::Key_F3: BtSaveClick(); break;
-    case Qt::Key_F4: BtDeleteClick(); break;
-    default: return;
-    }
-    event->accept();
+    if (!event->isAccepted() && runFunctionKey(event->key()))
+        event->accept();
 }
 
 bool TFrmFirstData::DBGrid1KeyDown(QKeyEvent &event)
@@ -197,8 +200,7 @@ bool TFrmFirstData::DBGrid1KeyDown(QKeyEvent &event)
     case Qt::Key_F2:
     case Qt::Key_F3:
     case Qt::Key_F4:
-        FormKeyDown(&event);
-        return true;
+        return runFunctionKey(event.key());
     case Qt::Key_Delete: {
         TZKInplaceEdit *editor = DBGrid1->InplaceEditor();
         if (editor && editor->isVisible())

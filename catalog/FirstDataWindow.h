@@ -51,6 +51,8 @@ private:
     void buildVocabularyPanel();
     void buildGrid();
     bool DBGrid1KeyDown(QKeyEvent &event);
+    // F2, F3 and F4, wherever they are pressed; false for other keys.
+    bool runFunctionKey(int key);
     void enterInGrid();
     // Takes the text of an open cell editor into the row.
     void takeCellText();

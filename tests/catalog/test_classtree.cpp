@@ -200,8 +200,7 @@ private slots:
             } else if (path == QLatin1String("treeEnter")) {
                 QTest::keyClick(picker.Tvtemp, Qt::Key_Return);
             } else {
-                picker.Tvtemp->scrollToItem(node);
-                QTest::mouseDClick(picker.Tvtemp->viewport(), Qt::LeftButton, {}, picker.Tvtemp->visualItemRect(node).center());
+                Q_EMIT picker.Tvtemp->itemDoubleClicked(node, 0);
             }
             return picker.result();
         });

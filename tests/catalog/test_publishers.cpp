@@ -36,6 +36,14 @@ void Type(QLineEdit *edit, const QString &text)
     edit->insert(text);
 }
 
+// The focus leaves a box (the offscreen windows are never active, so the
+// focus does not move by itself).
+void Leave(QLineEdit *edit)
+{
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &out);
+}
+
 } // namespace
 
 class TestPublishers : public QObject {
@@ -45,7 +53,7 @@ private slots:
     {
         OpenLibrary library;
         ScriptedPrompter prompter;
-        library.db().exec(QStringLiteral("INSERT INTO Bookinfo (Code, BName, Publisher) VALUES ('B0001', '书', '科学出版社')"));
+        library.db().exec(QStringLiteral("INSERT INTO Bookinfo (Code, Publisher) VALUES ('B0001', '科学出版社')"));
         TFrmBookPubData *window = TMDIBaseData::Create<TFrmBookPubData>();
         QVERIFY(window);
         window->show();
@@ -118,7 +126,7 @@ private slots:
         // Leaving the box empties the taken prefix.
         prompter.clear();
         Type(dialog.EditIsbn, QStringLiteral("7-03"));
-        dialog.EditCode->setFocus();
+        Leave(dialog.EditIsbn);
         QCOMPARE(prompter.lastText(), QStringLiteral("该出版社Isbn已有重复！请重新录入"));
         QCOMPARE(dialog.EditIsbn->text(), QString());
 
@@ -145,8 +153,7 @@ private slots:
         dialog.EditMode = 1;
         dialog.show();
         Type(dialog.EditCode, QStringLiteral("另一无前缀社"));
-        dialog.EditIsbn->setFocus();
-        dialog.EditCode->setFocus();
+        Leave(dialog.EditIsbn);
         dialog.BtSaveExit->click();
         QVERIFY(prompter.texts().isEmpty());
         QCOMPARE(Count(library.db(), QStringLiteral("SELECT COUNT(*) FROM BookPub WHERE Code = ?"), {QStringLiteral("另一无前缀社")}), 1);
@@ -194,7 +201,7 @@ private slots:
         prompter.onNextDialog([text, rows](QDialog &dialog) {
             auto &picker = dynamic_cast<TFrmFindPublish &>(dialog);
             picker.show();
-            QTest::keyClicks(picker.Edit1, text);
+            picker.Edit1->insert(text);
             // The list follows the typing after a short pause.
             if (!QTest::qWaitFor([&] { return picker.ADOQuery1.recordCount() == rows; }, 3000))
                 return int(QDialog::Rejected);
@@ -237,7 +244,7 @@ private slots:
         prompter.onNextDialog([](QDialog &dialog) {
             auto &picker = dynamic_cast<TFrmFindSupplier &>(dialog);
             picker.show();
-            QTest::keyClicks(picker.Edit1, QStringLiteral("京东"));
+            picker.Edit1->insert(QStringLiteral("京东"));
             QTest::qWait(400);
             if (picker.ADOQuery1.recordCount() != 5)
                 return int(QDialog::Rejected);

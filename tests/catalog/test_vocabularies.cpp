@@ -70,7 +70,11 @@ private slots:
         QCOMPARE(prompter.messages().size(), 1);
         QCOMPARE(window.AdoqData.state(), data::DataSet::State::Insert);
         QCOMPARE(window.AdoqData.value(QStringLiteral("Code")).toString(), QStringLiteral("普通"));
-        window.AdoqData.cancel();
+        // Corrected, it is written.
+        window.AdoqData.setValue(QStringLiteral("Code"), QStringLiteral("普通本"));
+        QTest::keyClick(window.DBGrid1, Qt::Key_F3);
+        QCOMPARE(window.AdoqData.state(), data::DataSet::State::Browse);
+        QCOMPARE(Values(library.db(), QStringLiteral("Bookgrade")), before + 2);
         prompter.clear();
 
         // Del asks (Cancel keeps the row), F4 deletes without a question.
@@ -78,14 +82,14 @@ private slots:
         prompter.answerNext(QMessageBox::Cancel);
         QTest::keyClick(window.DBGrid1, Qt::Key_Delete);
         QCOMPARE(prompter.lastText(), QStringLiteral("是否删除此记录？"));
-        QCOMPARE(Values(library.db(), QStringLiteral("Bookgrade")), before + 1);
+        QCOMPARE(Values(library.db(), QStringLiteral("Bookgrade")), before + 2);
         prompter.answerNext(QMessageBox::Ok);
         QTest::keyClick(window.DBGrid1, Qt::Key_Delete);
-        QCOMPARE(Values(library.db(), QStringLiteral("Bookgrade")), before);
+        QCOMPARE(Values(library.db(), QStringLiteral("Bookgrade")), before + 1);
         prompter.clear();
         QTest::keyClick(window.DBGrid1, Qt::Key_F4);
         QVERIFY(prompter.texts().isEmpty());
-        QCOMPARE(Values(library.db(), QStringLiteral("Bookgrade")), before - 1);
+        QCOMPARE(Values(library.db(), QStringLiteral("Bookgrade")), before);
     }
 
     void enterWalksToTheNextRow()
