@@ -10,6 +10,10 @@
 #include "admin/ParameterWindow.h"
 #include "admin/RightSetWindow.h"
 #include "admin/UpDataWindow.h"
+#include "catalog/BookPubDataWindow.h"
+#include "catalog/FirstDataWindow.h"
+#include "catalog/SortSetWindow.h"
+#include "prompt/Prompter.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,9 +40,16 @@ const std::vector<MainCommand> &MainCommands()
 {
     static const std::vector<MainCommand> commands = {
         // 【基本资料】
-        Command(kMenuBasic, u"NBookSortSet"_s, u"图书分类"_s, right::BookClasses),
-        Command(kMenuBasic, u"NBookWordSet"_s, u"图书词库"_s, right::BookVocabulary),
-        Command(kMenuBasic, u"N21"_s, u"出版社设置"_s),
+        Command(kMenuBasic, u"NBookSortSet"_s, u"图书分类"_s, right::BookClasses).runs([](TFrmMain &main) {
+            TFrmSortSet window(&main);
+            Prompter::current().runModal(window);
+        }),
+        Command(kMenuBasic, u"NBookWordSet"_s, u"图书词库"_s, right::BookVocabulary).runs([](TFrmMain &main) {
+            main.ShowMDIChild<TFrmFirstData>();
+        }),
+        Command(kMenuBasic, u"N21"_s, u"出版社设置"_s).runs([](TFrmMain &main) {
+            main.ShowMDIChild(TFrmBookPubData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmBookPubData>(); });
+        }),
         Command(kMenuBasic, u"NBookPreSet"_s, u"图书预编"_s, right::PreCatalogue).afterSeparator(),
         Command(kMenuBasic, u"NBookSet"_s, u"图书编目"_s, right::BookCatalogue)
             .withShortcut(Ctrl(Qt::Key_F2))

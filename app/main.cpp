@@ -3,6 +3,7 @@
 #include "frame/Globals.h"
 #include "LibraryApplication.h"
 #include "MainWindow.h"
+#include "PickerRegistration.h"
 #include "StartupSplash.h"
 #include "db/DbError.h"
 #include "prompt/Prompter.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     if (!dataModule.DataModuleCreate())
         return 1;
     DMData = &dataModule;
+    RegisterPickers();
 
     int exitCode = 0;
     TFrmMain mainWindow;

@@ -1,0 +1,14 @@
+#include "PickerRegistration.h"
+
+#include "catalog/FindPublishPicker.h"
+#include "catalog/FindSupplierPicker.h"
+#include "catalog/SortSetWindow.h"
+#include "frame/PickerOpeners.h"
+
+void RegisterPickers()
+{
+    PickerOpeners &pickers = Pickers();
+    pickers.pickClass = PickClass;
+    pickers.pickPublisher = PickPublisher;
+    pickers.pickSupplier = PickSupplier;
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Fills the picker opener table with the pickers of the areas, so that one
+// area's windows can open another's. Run once at start-up.
+void RegisterPickers();
