@@ -1,3 +1,4 @@
+#include "CirculationPickers.h"
 #include "frame/DataModule.h"
 #include "frame/FormBase.h"
 #include "frame/Globals.h"
@@ -12,6 +13,8 @@ int main(int argc, char *argv[])
     LibraryApplication app(argc, argv);
     QApplication::setApplicationName(ProductTitle());
     QApplication::setFont(WindowFont());
+
+    RegisterCirculationPickers();
 
     TFrmStartup splash(ProductTitle());
     splash.showFor(SplashMilliseconds());
