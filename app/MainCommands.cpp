@@ -14,6 +14,10 @@
 #include "catalog/FirstDataWindow.h"
 #include "catalog/SortSetWindow.h"
 #include "prompt/Prompter.h"
+#include "circulation/ReaderDataWindow.h"
+#include "circulation/ReaderFirstDataWindow.h"
+#include "circulation/ReaderTypeDataWindow.h"
+#include "frame/ListWindowBase.h"
 
 using namespace Qt::StringLiterals;
 
@@ -66,9 +70,14 @@ const std::vector<MainCommand> &MainCommands()
         Command(kMenuBasic, u"NReaderSet"_s, u"读者管理"_s, right::Readers)
             .afterSeparator()
             .withShortcut(Ctrl(Qt::Key_F4))
-            .withButtons({u"GbtReaderSet"_s}),
-        Command(kMenuBasic, u"NReaderSortSet"_s, u"读者类别"_s, right::ReaderCategories),
-        Command(kMenuBasic, u"NReaderWordSet"_s, u"读者词库"_s, right::ReaderVocabulary),
+            .withButtons({u"GbtReaderSet"_s})
+            .runs([](TFrmMain &main) { main.ShowMDIChild(TFrmReaderData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmReaderData>(); }); }),
+        Command(kMenuBasic, u"NReaderSortSet"_s, u"读者类别"_s, right::ReaderCategories).runs([](TFrmMain &main) {
+            main.ShowMDIChild(TFrmReaderTypeData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmReaderTypeData>(); });
+        }),
+        Command(kMenuBasic, u"NReaderWordSet"_s, u"读者词库"_s, right::ReaderVocabulary).runs([](TFrmMain &main) {
+            main.ShowMDIChild<TFrmReaderFirstData>();
+        }),
         Command(kMenuBasic, u"NExit"_s, u"退出"_s).afterSeparator().runs([](TFrmMain &main) { main.close(); }),
 
         // 【借还管理】

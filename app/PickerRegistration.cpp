@@ -3,6 +3,7 @@
 #include "catalog/FindPublishPicker.h"
 #include "catalog/FindSupplierPicker.h"
 #include "catalog/SortSetWindow.h"
+#include "circulation/FindReaderPicker.h"
 #include "frame/PickerOpeners.h"
 
 void RegisterPickers()
@@ -11,4 +12,5 @@ void RegisterPickers()
     pickers.pickClass = PickClass;
     pickers.pickPublisher = PickPublisher;
     pickers.pickSupplier = PickSupplier;
+    pickers.pickReader = PickReader;
 }

@@ -1,0 +1,61 @@
+#include "ReaderTypeDataWindow.h"
+
+#include "ReaderTypeDataEditDialog.h"
+#include "frame/Globals.h"
+#include "prompt/Prompter.h"
+
+#include <QToolBar>
+#include <QToolButton>
+
+TFrmReaderTypeData::TFrmReaderTypeData(QWidget *parent)
+    : TMDIBaseData(parent)
+    , m_rules(CurrentSession())
+{
+    setObjectName(QStringLiteral("FrmReaderTypeData"));
+    setWindowTitle(QStringLiteral("读者类别"));
+    SetToolBarControlVisible(ToolBar1, BtFind, false);
+    SetToolBarControlVisible(ToolBar1, BtPrint, false);
+    Panel1->hide();
+    Panel2->hide();
+    Panel3->hide();
+}
+
+void TFrmReaderTypeData::InitForm()
+{
+    TMDIBaseData::InitForm();
+    ReportFileName = QStringLiteral("ReadertypeData.rmf");
+    HelpTopic = QStringLiteral("tszl.htm");
+    ADOqData.setSql(QStringLiteral("SELECT * FROM ReaderType ORDER BY Code"));
+    ADOqData.setUpdateTable(QStringLiteral("ReaderType"));
+    ADOqData.open();
+}
+
+bool TFrmReaderTypeData::CanDelete()
+{
+    return Allowed(m_rules.checkDelete(CurrentRow(ADOqData).text(QStringLiteral("Code"))));
+}
+
+void TFrmReaderTypeData::BtAddClick()
+{
+    openDialog(1);
+}
+
+void TFrmReaderTypeData::BtEditClick()
+{
+    if (ADOqData.isEmpty())
+        return;
+    openDialog(2);
+}
+
+void TFrmReaderTypeData::openDialog(int mode)
+{
+    QString code = CurrentRow(ADOqData).text(QStringLiteral("Code"));
+    TFrmReaderTypeDataEdit dialog(this);
+    dialog.EditMode = mode;
+    dialog.KeyField = KeyColumn.isEmpty() ? QStringLiteral("Code") : KeyColumn;
+    dialog.KeyValue = code;
+    Prompter::current().runModal(dialog);
+    if (!dialog.LastSavedCode.isEmpty())
+        code = dialog.LastSavedCode;
+    Relocate(code);
+}

@@ -1,0 +1,422 @@
+#include "FailureInjection.h"
+#include "FrameFixture.h"
+#include "ScriptedPrompter.h"
+#include "circulation/FindReaderPicker.h"
+#include "circulation/ReaderCondDialog.h"
+#include "circulation/ReaderDataEditDialog.h"
+#include "circulation/ReaderDataWindow.h"
+#include "circulation/ReaderStore.h"
+#include "frame/Globals.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QDate kBusinessDay(2024, 3, 15);
+
+void Type(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    edit->del();
+    edit->insert(text);
+}
+
+// The focus leaves the box (the offscreen window is never active, so it
+// gets no focus events of its own).
+void Leave(QWidget *box)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+}
+
+// Shots of the windows for a look by eye, when a folder is named.
+void Shoot(QWidget &window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("BOOK_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class TestReaders : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<OpenLibrary> m_library;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    QTemporaryDir m_files;
+
+    const db::Connection &db() const { return m_library->db(); }
+    int count(const QString &sql, const QVariantList &binds = {}) const { return Count(db(), sql, binds); }
+
+    void addReader(const QString &code, const QString &name, const QString &py = QString(), const QString &department = QString())
+    {
+        db().exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name, SortCode, Py, Department) VALUES (?, ?, '学生', ?, ?)"),
+                  {code, name, py, department});
+    }
+    void addLoan(const QString &table, const QString &reader, const QString &copy, const QString &state)
+    {
+        db().exec(QStringLiteral("INSERT INTO %1 (Code, Rcode, State) VALUES (?, ?, ?)").arg(table), {copy, reader, state});
+    }
+    QString picture()
+    {
+        const QString path = m_files.filePath(QStringLiteral("face.png"));
+        QImage image(40, 50, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        image.save(path);
+        return path;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_library = std::make_unique<OpenLibrary>();
+        m_prompter = std::make_unique<ScriptedPrompter>();
+        CurrentSession().setBusinessDate(kBusinessDay);
+    }
+    void cleanup()
+    {
+        m_prompter.reset();
+        m_library.reset();
+    }
+
+    void cardNumberChangeMovesEveryRowOfTheReader_data()
+    {
+        QTest::addColumn<QString>("newCode");
+        QTest::newRow("another number") << QStringLiteral("B002");
+        QTest::newRow("letter case only") << QStringLiteral("a001");
+    }
+    void cardNumberChangeMovesEveryRowOfTheReader()
+    {
+        QFETCH(QString, newCode);
+        addReader(QStringLiteral("A001"), QStringLiteral("张三"));
+        addLoan(QStringLiteral("Borrowinfo"), QStringLiteral("A001"), QStringLiteral("B1"), QStringLiteral("未还"));
+        addLoan(QStringLiteral("Borrowinfo"), QStringLiteral("A001"), QStringLiteral("B2"), QStringLiteral("已还"));
+        addLoan(QStringLiteral("Borrowinfo1"), QStringLiteral("A001"), QStringLiteral("M1"), QStringLiteral("未还"));
+        db().exec(QStringLiteral("INSERT INTO BookReject (RCode, Code) VALUES ('A001', 'B9')"));
+        db().exec(QStringLiteral("INSERT INTO MagzReject (RCode, Code) VALUES ('A001', 'M9')"));
+
+        TFrmReaderDataEdit dialog;
+        dialog.EditMode = 2;
+        dialog.KeyField = QStringLiteral("Code");
+        dialog.KeyValue = QStringLiteral("A001");
+        dialog.show();
+        // Leaving and entering the box again does not change what the old number is.
+        Type(dialog.EditCode, QStringLiteral("X999"));
+        Leave(dialog.EditCode);
+        dialog.EditCode->setFocus();
+        Type(dialog.EditCode, newCode);
+        Leave(dialog.EditCode);
+        dialog.BtSaveExit->click();
+        QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
+        QCOMPARE(dialog.LastSavedCode, newCode);
+        for (const char *table : {"Borrowinfo", "Borrowinfo1", "BookReject", "MagzReject"}) {
+            const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(table).startsWith(u"Borrow") ? u"Rcode"_qs : u"RCode"_qs,
+                                                                         QLatin1String(table));
+            QSqlQuery rows = db().query(sql);
+            while (rows.next())
+                QCOMPARE(rows.value(0).toString(), newCode);
+        }
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Code FROM Readerinfo")).toString(), newCode);
+    }
+
+    void failedCascadeRollsBackTheReaderAndEveryTable()
+    {
+        addReader(QStringLiteral("A001"), QStringLiteral("张三"));
+        addLoan(QStringLiteral("Borrowinfo"), QStringLiteral("A001"), QStringLiteral("B1"), QStringLiteral("未还"));
+        addLoan(QStringLiteral("Borrowinfo1"), QStringLiteral("A001"), QStringLiteral("M1"), QStringLiteral("未还"));
+        RefuseWrites(db(), QStringLiteral("MagzReject"), QStringLiteral("UPDATE"));
+        db().exec(QStringLiteral("INSERT INTO MagzReject (RCode, Code) VALUES ('A001', 'M9')"));
+
+        TFrmReaderDataEdit dialog;
+        dialog.EditMode = 2;
+        dialog.KeyField = QStringLiteral("Code");
+        dialog.KeyValue = QStringLiteral("A001");
+        dialog.show();
+        Type(dialog.EditCode, QStringLiteral("B002"));
+        dialog.BtSaveExit->click();
+        QCOMPARE(m_prompter->lastText(), QStringLiteral("存盘失败！"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Readerinfo WHERE Code = 'A001'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Borrowinfo WHERE Rcode = 'A001'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Borrowinfo1 WHERE Rcode = 'A001'")), 1);
+    }
+
+    void newReaderStartsOnTheBusinessDayAndLeavesOtherLoansAlone()
+    {
+        addLoan(QStringLiteral("Borrowinfo"), QStringLiteral(""), QStringLiteral("B1"), QStringLiteral("已还"));
+        TFrmReaderDataEdit dialog;
+        dialog.EditMode = 1;
+        dialog.show();
+        Type(dialog.EditCode, QStringLiteral("N001"));
+        Type(dialog.EditName, QStringLiteral("王五"));
+        Type(dialog.EditSort, QStringLiteral("教师"));
+        dialog.BtSaveExit->click();
+        QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
+        QSqlQuery row = db().query(QStringLiteral("SELECT RegDate, Isstop, Times, BookQty, Overdue, Times1, BookQty1, Overdue1 "
+                                                  "FROM Readerinfo WHERE Code = 'N001'"));
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toDate(), kBusinessDay);
+        QCOMPARE(row.value(1).toBool(), false);
+        for (int counter = 2; counter < 8; ++counter)
+            QCOMPARE(row.value(counter).toInt(), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Borrowinfo WHERE Rcode = ''")), 1);
+    }
+
+    void duplicateCardNumbersAreRefused_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("leaveTheBox");
+        QTest::newRow("add, leaving the box") << 1 << true;
+        QTest::newRow("add, saving at once") << 1 << false;
+        QTest::newRow("edit, leaving the box") << 2 << true;
+        QTest::newRow("edit, saving at once") << 2 << false;
+    }
+    void duplicateCardNumbersAreRefused()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, leaveTheBox);
+        addReader(QStringLiteral("R001"), QStringLiteral("张三"));
+        addReader(QStringLiteral("R002"), QStringLiteral("李四"));
+        TFrmReaderDataEdit dialog;
+        dialog.EditMode = mode;
+        dialog.KeyField = QStringLiteral("Code");
+        dialog.KeyValue = QStringLiteral("R002");
+        dialog.show();
+        dialog.EditCode->setFocus();
+        Type(dialog.EditCode, QStringLiteral("r001"));
+        if (mode == 1) {
+            Type(dialog.EditName, QStringLiteral("王五"));
+            Type(dialog.EditSort, QStringLiteral("学生"));
+        }
+        if (leaveTheBox) {
+            Leave(dialog.EditCode);
+            QCOMPARE(m_prompter->lastText(), QStringLiteral("该读者已有重码！请重新录入"));
+            QCOMPARE(dialog.EditCode->text(), mode == 1 ? QString() : QStringLiteral("R002"));
+            m_prompter->clear();
+        }
+        dialog.BtSaveExit->click();
+        if (!leaveTheBox)
+            QCOMPARE(m_prompter->lastText(), QStringLiteral("该读者已有重码！请重新录入"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Readerinfo")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Readerinfo WHERE Code = 'R002'")), 1);
+    }
+
+    void requiredFieldsAndCategoryAreChecked_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no category") << QString() << QStringLiteral("读者编号、姓名和类别必须填写！");
+        QTest::newRow("unknown category") << QStringLiteral("学生X") << QStringLiteral("无此类别!");
+    }
+    void requiredFieldsAndCategoryAreChecked()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, message);
+        TFrmReaderDataEdit dialog;
+        dialog.EditMode = 1;
+        dialog.show();
+        Type(dialog.EditCode, QStringLiteral("N001"));
+        Type(dialog.EditName, QStringLiteral("王五"));
+        Type(dialog.EditSort, category);
+        dialog.BtSaveExit->click();
+        QCOMPARE(m_prompter->lastText(), message);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Readerinfo")), 0);
+    }
+
+    void theDialogNeverWritesTheLoanCounters()
+    {
+        addReader(QStringLiteral("A001"), QStringLiteral("张三"));
+        TFrmReaderDataEdit dialog;
+        dialog.EditMode = 2;
+        dialog.KeyField = QStringLiteral("Code");
+        dialog.KeyValue = QStringLiteral("A001");
+        dialog.show();
+        // A loan at another desk while the dialog is open.
+        db().exec(QStringLiteral("UPDATE Readerinfo SET BookQty = 2, Times = 7, BookQty1 = 1, BorrowDate = ? WHERE Code = 'A001'"),
+                  {kBusinessDay});
+        Type(dialog.EditName, QStringLiteral("张三丰"));
+        dialog.BtSaveExit->click();
+        QSqlQuery row = db().query(QStringLiteral("SELECT Name, BookQty, Times, BookQty1, BorrowDate FROM Readerinfo"));
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toString(), QStringLiteral("张三丰"));
+        QCOMPARE(row.value(1).toInt(), 2);
+        QCOMPARE(row.value(2).toInt(), 7);
+        QCOMPARE(row.value(3).toInt(), 1);
+        QCOMPARE(row.value(4).toDate(), kBusinessDay);
+    }
+
+    void photoIsKeptAcrossSavesAndANonImageIsRefused()
+    {
+        addReader(QStringLiteral("A001"), QStringLiteral("张三"));
+        const QString face = picture();
+        const QString text = m_files.filePath(QStringLiteral("notes.png"));
+        QFile notes(text);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not a picture");
+        notes.close();
+        auto openDialog = [](TFrmReaderDataEdit &dialog) {
+            dialog.EditMode = 2;
+            dialog.KeyField = QStringLiteral("Code");
+            dialog.KeyValue = QStringLiteral("A001");
+            dialog.show();
+        };
+        {
+            TFrmReaderDataEdit dialog;
+            openDialog(dialog);
+            m_prompter->nextFileName(face);
+            dialog.SBtIn->click();
+            QVERIFY(!dialog.Image1->pixmap().isNull());
+            Shoot(dialog, QStringLiteral("reader-dialog"));
+            dialog.BtSaveExit->click();
+        }
+        const QByteArray stored = db().scalar(QStringLiteral("SELECT PhotoBmp FROM Readerinfo")).toByteArray();
+        QVERIFY(QImage::fromData(stored).size() == QSize(40, 50));
+        {
+            TFrmReaderDataEdit dialog;
+            openDialog(dialog);
+            QVERIFY(!dialog.Image1->pixmap().isNull());
+            m_prompter->nextFileName(text);
+            dialog.SBtIn->click();
+            QCOMPARE(m_prompter->lastText(), QStringLiteral("所选文件不是可以显示的图片！"));
+            Type(dialog.DBEdit3, QStringLiteral("换了备注"));
+            dialog.BtSaveExit->click();
+        }
+        QCOMPARE(db().scalar(QStringLiteral("SELECT PhotoBmp FROM Readerinfo")).toByteArray(), stored);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Photo FROM Readerinfo")).toString(), face);
+        {
+            TFrmReaderDataEdit dialog;
+            openDialog(dialog);
+            dialog.SpeedButton2->click();
+            dialog.BtSaveExit->click();
+        }
+        QVERIFY(db().scalar(QStringLiteral("SELECT PhotoBmp FROM Readerinfo")).isNull());
+        QVERIFY(db().scalar(QStringLiteral("SELECT Photo FROM Readerinfo")).isNull());
+    }
+
+    void deleteIsRefusedWithAnOpenLoanOfEitherKind_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("book") << QStringLiteral("Borrowinfo");
+        QTest::newRow("magazine") << QStringLiteral("Borrowinfo1");
+    }
+    void deleteIsRefusedWithAnOpenLoanOfEitherKind()
+    {
+        QFETCH(QString, table);
+        addReader(QStringLiteral("A001"), QStringLiteral("张三"));
+        addLoan(table, QStringLiteral("A001"), QStringLiteral("C1"), QStringLiteral("未还"));
+        std::unique_ptr<TFrmReaderData> list(TMDIBaseData::Create<TFrmReaderData>());
+        list->show();
+        list->BtDelete->click();
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("该读者还有未还图书,不能删除!")});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Readerinfo")), 1);
+    }
+
+    void deleteRemovesTheRowsOfBothLoanTables()
+    {
+        addReader(QStringLiteral("A001"), QStringLiteral("张三"));
+        addReader(QStringLiteral("B001"), QStringLiteral("李四"));
+        for (const QString &table : {QStringLiteral("Borrowinfo"), QStringLiteral("Borrowinfo1")}) {
+            addLoan(table, QStringLiteral("A001"), QStringLiteral("C1"), QStringLiteral("已还"));
+            addLoan(table, QStringLiteral("A001"), QStringLiteral("C2"), QStringLiteral("预约"));
+            addLoan(table, QStringLiteral("B001"), QStringLiteral("C3"), QStringLiteral("已还"));
+        }
+        std::unique_ptr<TFrmReaderData> list(TMDIBaseData::Create<TFrmReaderData>());
+        list->show();
+        QCOMPARE(list->EditQty->text(), QStringLiteral("2"));
+        m_prompter->answerNext(QMessageBox::Ok);
+        list->BtDelete->click();
+        QCOMPARE(m_prompter->messages().first().caption, QStringLiteral("询问"));
+        QCOMPARE(m_prompter->messages().first().text, QStringLiteral("是否删除此记录,连同读者借书数据一起删除？"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Readerinfo")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Borrowinfo")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Borrowinfo1")), 1);
+        QCOMPARE(list->EditQty->text(), QStringLiteral("1"));
+    }
+
+    void failedDeleteKeepsEverything()
+    {
+        addReader(QStringLiteral("A001"), QStringLiteral("张三"));
+        addLoan(QStringLiteral("Borrowinfo"), QStringLiteral("A001"), QStringLiteral("C1"), QStringLiteral("已还"));
+        RefuseWrites(db(), QStringLiteral("Borrowinfo1"), QStringLiteral("DELETE"));
+        addLoan(QStringLiteral("Borrowinfo1"), QStringLiteral("A001"), QStringLiteral("C2"), QStringLiteral("已还"));
+        std::unique_ptr<TFrmReaderData> list(TMDIBaseData::Create<TFrmReaderData>());
+        list->show();
+        m_prompter->answerNext(QMessageBox::Ok);
+        list->BtDelete->click();
+        QCOMPARE(m_prompter->lastText(), QStringLiteral("删除出错！"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Readerinfo")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Borrowinfo")), 1);
+    }
+
+    void searchesIgnoreLetterCaseAndGroupTheNamePiece()
+    {
+        addReader(QStringLiteral("A001"), QStringLiteral("张三"), QStringLiteral("ZS"), QStringLiteral("一班"));
+        addReader(QStringLiteral("B002"), QStringLiteral("李四"), QStringLiteral("LS"), QStringLiteral("二班"));
+        addReader(QStringLiteral("A003"), QStringLiteral("王五"), QStringLiteral("WW"), QStringLiteral("二班"));
+        std::unique_ptr<TFrmReaderData> list(TMDIBaseData::Create<TFrmReaderData>());
+        list->show();
+        Shoot(*list, QStringLiteral("reader-list"));
+        QCOMPARE(list->EditQty->text(), QStringLiteral("3"));
+        Type(list->Editcode, QStringLiteral("zs"));
+        list->SbtFind->click();
+        QCOMPARE(list->EditQty->text(), QStringLiteral("1"));
+        QCOMPARE(CurrentRow(list->ADOqData).text(QStringLiteral("Code")), QStringLiteral("A001"));
+        Type(list->Editcode, QString());
+        list->SbtFind->click();
+        QCOMPARE(list->EditQty->text(), QStringLiteral("3"));
+
+        // Card number "a" and the name "ls": no reader has both.
+        m_prompter->onNextDialog([](QDialog &dialog) {
+            auto &cond = dynamic_cast<TFrmReaderCond &>(dialog);
+            cond.show();
+            Type(cond.EditCode, QStringLiteral("a"));
+            Type(cond.EditName, QStringLiteral("ls"));
+            cond.BtConfirm->click();
+            return cond.result();
+        });
+        list->BtFind->click();
+        QCOMPARE(list->EditQty->text(), QStringLiteral("0"));
+
+        using circulation::ReaderSearch;
+        auto matches = [this](const ReaderSearch &search) {
+            const db::Condition condition = circulation::ReaderSearchCondition(search);
+            return count(QStringLiteral("SELECT COUNT(*) FROM Readerinfo WHERE ") + condition.sqlOrTrue(), condition.binds);
+        };
+        QCOMPARE(matches({QStringLiteral("a"), QStringLiteral("ww"), {}, {}, {}, {}}), 1);
+        QCOMPARE(matches({{}, {}, {}, QStringLiteral("二班"), {}, {}}), 2);
+        QCOMPARE(matches({{}, QStringLiteral("王"), QStringLiteral("学生"), QStringLiteral("二班"), {}, {}}), 1);
+    }
+
+    void pickerListsEveryReaderThenTwentyMatches()
+    {
+        for (int i = 1; i <= 30; ++i)
+            addReader(QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("读者%1").arg(i), QString(),
+                      i % 2 ? QStringLiteral("一班") : QStringLiteral("二班"));
+        TFrmFindReader picker;
+        picker.show();
+        QCOMPARE(picker.ADOQuery1.recordCount(), 30);
+        picker.Edit1->setText(QStringLiteral("p"));
+        QCOMPARE(picker.ADOQuery1.recordCount(), 20);
+        picker.Edit1->setText(QStringLiteral("p01"));
+        QCOMPARE(picker.ADOQuery1.recordCount(), 10);
+        picker.N3->trigger();
+        QCOMPARE(picker.TbCaption->text(), QStringLiteral("按部门查找"));
+        QCOMPARE(picker.ADOQuery1.recordCount(), 0);
+        picker.Edit1->setText(QStringLiteral("二"));
+        QCOMPARE(picker.ADOQuery1.recordCount(), 15);
+        picker.BtConfirm->click();
+        QCOMPARE(picker.ResultCode, QStringLiteral("P002"));
+        QCOMPARE(picker.ResultName, QStringLiteral("读者2"));
+    }
+};
+
+QTEST_MAIN(TestReaders)
+#include "test_readers.moc"
