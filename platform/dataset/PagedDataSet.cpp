@@ -484,9 +484,11 @@ void PagedDataSet::cancel()
         if (!controlsDisabled())
             Q_EMIT rowChanged(m_row);
     } else if (state() == State::Insert) {
-        m_buffer.clear();
-        removeRow(m_row);
+        // Browse before the views hear of it: a view that moves its cursor
+        // off the row would otherwise post the very row being dropped.
         setState(State::Browse);
+        removeRow(m_row);
+        m_buffer.clear();
     }
 }
 

@@ -187,11 +187,13 @@ void RowDataSet::deleteRecord()
 void RowDataSet::removeCurrentRow()
 {
     const int row = m_row;
+    // Browse before the views hear of it: a view that moves its cursor off
+    // the row would otherwise post the very row being dropped.
+    setState(State::Browse);
     if (!controlsDisabled())
         Q_EMIT aboutToRemoveRow(row);
     m_order.erase(m_order.begin() + row);
     m_row = std::min(row, recordCount() - 1);
-    setState(State::Browse);
     if (!controlsDisabled())
         Q_EMIT rowRemoved(row);
     notifyCurrent();

@@ -28,8 +28,14 @@ public:
         finishLoading();
     }
     QList<qint64> deleted;
+    int inserts = 0;
 
 protected:
+    void writeInsert(int slot) override
+    {
+        Q_UNUSED(slot)
+        ++inserts;
+    }
     void writeDelete(int slot) override
     {
         Q_UNUSED(slot)
@@ -205,6 +211,20 @@ private Q_SLOTS:
         QTest::keyClick(grid.get(), Qt::Key_Insert);
         QCOMPARE(set->recordCount(), 3);
         QCOMPARE(set->state(), data::DataSet::State::Insert);
+    }
+
+    void cancelledInsertIsNeverPosted()
+    {
+        auto set = Letters(2, 3);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        set->moveTo(1);
+        set->insert();
+        set->setValue(0, QStringLiteral("typed"));
+        set->cancel();
+        QCOMPARE(set->inserts, 0);
+        QCOMPARE(set->recordCount(), 3);
+        QCOMPARE(set->state(), data::DataSet::State::Browse);
     }
 
     void indicatorClickTogglesTheMarkWithoutMoving()
