@@ -52,30 +52,12 @@ bool TFrmBookPubData::CanDelete()
 
 void TFrmBookPubData::BtAddClick()
 {
-    editPublisher(1);
+    OpenRecordDialog<TFrmBookPubDataEdit>(1);
 }
 
 void TFrmBookPubData::BtEditClick()
 {
     if (ADOqData.isEmpty())
         return;
-    editPublisher(2);
-}
-
-void TFrmBookPubData::editPublisher(int mode)
-{
-    QString code = ADOqData.isEmpty() ? QString() : ADOqData.value(QStringLiteral("Code")).toString();
-    TFrmBookPubDataEdit dialog(this);
-    dialog.EditMode = mode;
-    if (mode != 1) {
-        dialog.KeyField = QStringLiteral("Code");
-        dialog.KeyValue = code;
-    }
-    Prompter::current().runModal(dialog);
-    if (!dialog.LastSavedCode.isEmpty())
-        code = dialog.LastSavedCode;
-    if (mode == 1 || !KeyColumn.isEmpty())
-        Relocate(code);
-    else
-        ADOqData.requery();
+    OpenRecordDialog<TFrmBookPubDataEdit>(2);
 }

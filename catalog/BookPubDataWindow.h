@@ -24,9 +24,6 @@ protected:
 
 private:
     void SbtFindClick();
-    // Shows the entry dialog in a mode and goes to the saved (or the
-    // remembered) publisher.
-    void editPublisher(int mode);
 
     catalog::PublisherRules m_rules;
 };

@@ -124,29 +124,18 @@ bool TFrmReaderData::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmReaderData::BtAddClick()
 {
-    openDialog(1);
+    OpenRecordDialog<TFrmReaderDataEdit>(1);
+    showCount();
 }
 
 void TFrmReaderData::BtEditClick()
 {
     if (ADOqData.isEmpty())
         return;
-    openDialog(2);
-}
-
-void TFrmReaderData::openDialog(int mode)
-{
-    QString code = CurrentRow(ADOqData).text(QStringLiteral("Code"));
-    TFrmReaderDataEdit dialog(this);
-    dialog.EditMode = mode;
-    dialog.KeyField = KeyColumn.isEmpty() ? QStringLiteral("Code") : KeyColumn;
-    dialog.KeyValue = code;
-    Prompter::current().runModal(dialog);
-    if (!dialog.LastSavedCode.isEmpty())
-        code = dialog.LastSavedCode;
-    Relocate(code);
+    OpenRecordDialog<TFrmReaderDataEdit>(2);
     showCount();
 }
+
 
 bool TFrmReaderData::CanDelete()
 {

@@ -38,7 +38,6 @@ private:
     // Lists the readers matching the condition (all of them when empty).
     void list(const db::Condition &condition);
     void showCount();
-    void openDialog(int mode);
 
     circulation::ReaderStore m_rules;
 };

@@ -37,25 +37,12 @@ bool TFrmReaderTypeData::CanDelete()
 
 void TFrmReaderTypeData::BtAddClick()
 {
-    openDialog(1);
+    OpenRecordDialog<TFrmReaderTypeDataEdit>(1);
 }
 
 void TFrmReaderTypeData::BtEditClick()
 {
     if (ADOqData.isEmpty())
         return;
-    openDialog(2);
-}
-
-void TFrmReaderTypeData::openDialog(int mode)
-{
-    QString code = CurrentRow(ADOqData).text(QStringLiteral("Code"));
-    TFrmReaderTypeDataEdit dialog(this);
-    dialog.EditMode = mode;
-    dialog.KeyField = KeyColumn.isEmpty() ? QStringLiteral("Code") : KeyColumn;
-    dialog.KeyValue = code;
-    Prompter::current().runModal(dialog);
-    if (!dialog.LastSavedCode.isEmpty())
-        code = dialog.LastSavedCode;
-    Relocate(code);
+    OpenRecordDialog<TFrmReaderTypeDataEdit>(2);
 }

@@ -17,7 +17,6 @@ protected:
 private:
     // Runs the category dialog in the mode and goes to the row saved last,
     // or back to the row that was current.
-    void openDialog(int mode);
 
     circulation::ReaderCategoryStore m_rules;
 };

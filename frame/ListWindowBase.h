@@ -1,5 +1,7 @@
 #pragma once
 #include "FormBase.h"
+#include "RowValues.h"
+#include "prompt/Prompter.h"
 #include "dataset/PagedDataSet.h"
 
 #include <memory>
@@ -60,6 +62,25 @@ public:
 
     // Requeries the list and goes to the row whose key column holds the value.
     void Relocate(const QString &keyValue);
+
+    // Runs the window's record dialog in add (1) or edit (2) mode on the
+    // current row's key, then relocates the list on the row saved last (or
+    // on the row it was on).
+    template <class Dialog> void OpenRecordDialog(int mode)
+    {
+        const QString keyField = KeyColumn.isEmpty() ? QStringLiteral("Code") : KeyColumn;
+        QString key = CurrentRow(ADOqData).text(keyField);
+        Dialog dialog(this);
+        dialog.EditMode = mode;
+        if (mode != 1) {
+            dialog.KeyField = keyField;
+            dialog.KeyValue = key;
+        }
+        Prompter::current().runModal(dialog);
+        if (!dialog.LastSavedCode.isEmpty())
+            key = dialog.LastSavedCode;
+        Relocate(key);
+    }
     // After a record dialog saved rows (its SavedIds): reads only those rows
     // again, each placed where the list's order puts it, and goes to the last.
     void ShowSavedRecords(const QList<qint64> &ids);
