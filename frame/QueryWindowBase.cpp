@@ -101,6 +101,8 @@ void TMDIBaseQuery::BuildGridAndCount()
 void TMDIBaseQuery::InitForm()
 {
     TFrmBaseD::InitForm();
+    RouteKeysToForm(DBGridEh1);
+    RouteEditKeysToForm();
     ColourBackground(Panel1, kDialogColour);
     ColourBackground(Panel2, kDialogColour);
     ColourBackground(ToolBar1, kToolBarColor);

@@ -51,6 +51,7 @@ void TFrmBaseDataEdit::InitForm()
 void TFrmBaseDataEdit::FormShow()
 {
     TFrmBaseD::FormShow();
+    RouteEditKeysToForm();
     startRow();
 }
 
@@ -118,7 +119,9 @@ void TFrmBaseDataEdit::BtCancelExitClick()
 void TFrmBaseDataEdit::FormKeyDown(QKeyEvent *event)
 {
     TFrmBaseD::FormKeyDown(event);
-    if (!event->isAccepted() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    // Enter moves on from an edit or combo box; a focused button presses itself.
+    if (!event->isAccepted() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && IsEditOrCombo(focusWidget())) {
         focusNextChild();
         event->accept();
     }

@@ -109,6 +109,21 @@ private Q_SLOTS:
         QVERIFY(grid->EditorMode());
     }
 
+    void aTypedCharacterInAReadOnlyGridDoesNothing()
+    {
+        auto set = Letters(1, 5);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        grid->setReadOnly(true);
+        QCOMPARE(set->recNo(), 0);
+        // "a3" starts with "a", as every row does; typing "a" once more
+        // would jump to the next row starting with it.
+        QTest::keyClicks(grid.get(), QStringLiteral("aa"));
+        QCOMPARE(set->recNo(), 0);
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QVERIFY(!grid->EditorMode());
+    }
+
     void indicatorFollowsOnlyTheShownDataSet()
     {
         auto first = Letters(2, 2);
