@@ -40,7 +40,7 @@ public:
     {
         if (role == Qt::TextAlignmentRole) {
             if (const TZKColumn *column = m_grid.columnAtView(index.column()))
-                return int(column->Alignment);
+                return int(column->CellAlignment());
         }
         return DataSetModel::data(index, role);
     }
@@ -135,8 +135,6 @@ void TZKDBGrid::RebuildColumnsFromFields()
                 column->FieldName = field.name;
                 column->Title.Caption = field.name;
                 column->ReadOnly = field.readOnly;
-                column->Alignment = data::isNumeric(field.type) ? Qt::AlignRight | Qt::AlignVCenter
-                                                                : Qt::AlignLeft | Qt::AlignVCenter;
             }
         }
     }
@@ -147,6 +145,11 @@ void TZKDBGrid::LayoutChanged()
 {
     if (m_laying)
         return;
+    // A grid without columns shows a default column per field.
+    if (m_columns.Count() == 0 && m_dataSet && !m_dataSet->fields().isEmpty()) {
+        RebuildColumnsFromFields();
+        return;
+    }
     m_laying = true;
     m_shown.clear();
     QList<int> fields;
@@ -477,6 +480,7 @@ void TZKDBGrid::DrawCell(QPainter &painter, const QRect &rect, const QModelIndex
     cell.text = field >= 0 ? data::DataSetModel::displayText(*m_dataSet, index.row(), field) : QString();
     cell.gridColor = Color();
     cell.columnColor = frozen ? QColor() : column->Color;
+    cell.fontColor = column->FontColor;
     cell.frozen = frozen;
     cell.highlighted = HighlightCell(index);
     cell.markedBar = m_options.testFlag(TZKDBGridOption::dgSelectedBar) && RowSelected(index.row());
@@ -497,7 +501,7 @@ void TZKDBGrid::DrawCell(QPainter &painter, const QRect &rect, const QModelIndex
         return;
     }
     painter.setPen(look.fontColor);
-    WriteCellText(painter, rect, look.text, column->Alignment);
+    WriteCellText(painter, rect, look.text, column->CellAlignment());
 }
 
 void TZKDBGrid::sectionResized(int logical, int, int newSize)

@@ -440,6 +440,51 @@ private Q_SLOTS:
         QCOMPARE(look.fontColor, fontColor);
     }
 
+    void theColumnsFontColourIsPainted()
+    {
+        auto set = Letters(2, 2);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        grid->Columns().Items(1)->FontColor = QColor(200, 0, 0);
+        grid->Columns().Changed();
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        const QImage image = grid->viewport()->grab().toImage();
+        auto colouredIn = [&](int column) {
+            const QRect cell = grid->visualRect(grid->model()->index(0, column));
+            int count = 0;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    count += image.pixelColor(x, y) == QColor(200, 0, 0) ? 1 : 0;
+            return count;
+        };
+        QVERIFY(colouredIn(1) > 5);
+        QCOMPARE(colouredIn(0), 0);
+    }
+
+    void withoutColumnsEachFieldGetsOneAlignedByItsType()
+    {
+        const QList<data::Field> fields{{u"Name"_qs, FieldType::String, 20, false},
+                                        {u"Price"_qs, FieldType::Currency, 0, false},
+                                        {u"Times"_qs, FieldType::Integer, 0, false}};
+        MemorySet set(fields, {{u"甲"_qs, qint64(125000), 3}});
+        TZKDBGrid grid;
+        grid.setDataSource(&set);
+        QCOMPARE(grid.Columns().Count(), 3);
+        QCOMPARE(grid.Columns().Items(1)->FieldName, u"Price"_qs);
+
+        // Columns named by a layout take their alignment from the field too.
+        grid.Columns().Clear();
+        for (const QString &name : {u"Times"_qs, u"Name"_qs, u"Price"_qs})
+            grid.Columns().Add()->FieldName = name;
+        grid.Columns().Changed();
+        auto alignment = [&](int column) {
+            return Qt::Alignment(grid.model()->index(0, column).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+        };
+        QCOMPARE(alignment(0), Qt::AlignRight);
+        QCOMPARE(alignment(1), Qt::AlignLeft);
+        QCOMPARE(alignment(2), Qt::AlignRight);
+    }
+
     void frozenCellsAreNeverHighlighted()
     {
         TCellInputs cell;
