@@ -27,6 +27,7 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
     : TFrmBaseD(parent)
     , ADOQueryBill(DMData->ADOConnection1())
 {
+    setAttribute(Qt::WA_DeleteOnClose);
     setSizeGripEnabled(true);
     resize(800, 520);
 
@@ -125,6 +126,12 @@ void TMDIBaseQuery::FormKeyDown(QKeyEvent *event)
 {
     TFrmBaseD::FormKeyDown(event);
     PressHelpOnF1(event, BtHelp);
+}
+
+void TMDIBaseQuery::closeEvent(QCloseEvent *event)
+{
+    ADOQueryBill.close();
+    TFrmBaseD::closeEvent(event);
 }
 
 void TMDIBaseQuery::BtFindClick()

@@ -57,6 +57,11 @@ void TFrmBaseDataEdit::FormShow()
 
 void TFrmBaseDataEdit::startRow()
 {
+    // A connection closed meanwhile (a backup, a repair) is opened again.
+    if (DMData->isOpen() && !DMData->ADOConnection1().isConnected() && !DMData->Reopen()) {
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
     try {
         if (!AdoqEdit.isActive())
             AdoqEdit.open();
