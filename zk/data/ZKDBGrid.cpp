@@ -172,6 +172,10 @@ void TZKDBGrid::LayoutChanged()
     if (m_dataSet && m_dataSet->recNo() >= 0)
         followDataSet(m_dataSet->recNo());
     m_laying = false;
+    // A layout that leaves no column to scroll beside the frozen ones is an
+    // error, as setting them so is; the grid is laid out with one less.
+    if (m_frozenCols > 0 && !m_shown.isEmpty() && m_frozenCols >= m_shown.size())
+        throw TZKGridError(QStringLiteral("Fixed column count must be less than column count"));
 }
 
 void TZKDBGrid::SetColumnAttributes()
@@ -187,8 +191,10 @@ void TZKDBGrid::applyColumnWidths()
     // The widths come from the columns: no resize is written back to them.
     const bool laying = m_laying;
     m_laying = true;
+    // Without the indicator the first column is never narrower than 20 pixels.
+    const bool indicator = m_options.testFlag(TZKDBGridOption::dgIndicator);
     for (int i = 0; i < m_shown.size(); ++i)
-        setColumnWidth(i, m_shown.at(i)->Width);
+        setColumnWidth(i, i == 0 && !indicator ? std::max(20, m_shown.at(i)->Width) : m_shown.at(i)->Width);
     m_laying = laying;
 }
 
@@ -221,7 +227,8 @@ void TZKDBGrid::layoutTitles()
     for (const TZKColumn *column : std::as_const(m_shown))
         columns << TTitleColumn{column->Title.Caption, column->Width};
     m_titleLeaves = BuildTitleTree(m_titleRoot, columns, metrics.height() + 4);
-    m_titleHeight = MeasureTitleTree(m_titleRoot, metrics);
+    // The title row is the measured tree less the line below it.
+    m_titleHeight = MeasureTitleTree(m_titleRoot, metrics) - 1;
     if (m_titleHeight <= 0)
         m_titleHeight = metrics.height() + 4;
     m_titleHeader->updateGeometry();

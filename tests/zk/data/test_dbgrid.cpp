@@ -282,7 +282,8 @@ private Q_SLOTS:
         const THeadTreeNode *company = grid->TitleLeaf(0);
         QCOMPARE(company->Text, u"社"_qs);
         QCOMPARE(company->Host->Text, u"出版"_qs);
-        QCOMPARE(grid->TitleLeaf(2)->Height, grid->TitleHeight());
+        // The title row is the measured tree less one line.
+        QCOMPARE(grid->TitleLeaf(2)->Height - 1, grid->TitleHeight());
         QVERIFY(company->Height < grid->TitleHeight());
 
         // The line between the first two columns stops at the band above them;
@@ -375,6 +376,30 @@ private Q_SLOTS:
             QCOMPARE(QString::fromUtf8(error.what()), u"Fixed column count must be less than column count"_qs);
         }
         QCOMPARE(grid->FrozenCols(), 0);
+
+        // So is a later layout that hides the column left to scroll.
+        grid->setFrozenCols(2);
+        grid->Columns().Items(2)->Visible = false;
+        try {
+            grid->LayoutChanged();
+            QFAIL("two frozen columns of two shown were taken");
+        } catch (const TZKGridError &error) {
+            QCOMPARE(QString::fromUtf8(error.what()), u"Fixed column count must be less than column count"_qs);
+        }
+    }
+
+    void withoutTheIndicatorTheFirstColumnIsAtLeast20Wide()
+    {
+        auto set = Letters(2, 1);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        grid->Columns().Items(0)->Width = 8;
+        grid->Columns().Items(1)->Width = 8;
+        grid->LayoutChanged();
+        QCOMPARE(grid->columnWidth(0), 8);
+        grid->setOptions(grid->Options() & ~TZKDBGridOptions(TZKDBGridOption::dgIndicator));
+        QCOMPARE(grid->columnWidth(0), 20);
+        QCOMPARE(grid->columnWidth(1), 8);
     }
 
     void yesNoColumnShowsACheckBox()
