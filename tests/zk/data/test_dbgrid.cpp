@@ -526,22 +526,35 @@ private Q_SLOTS:
     void rowHeightFollowsTheFontBelow26_data()
     {
         QTest::addColumn<int>("designed");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("20 follows the font") << 20 << false;
-        QTest::newRow("40 is kept") << 40 << true;
-        QTest::newRow("new grid: 30") << 30 << true;
+        QTest::addColumn<int>("fontPixels");
+        QTest::addColumn<int>("shown");
+        // A small font leaves the rows at 20 pixels; a large one makes them
+        // its text height, 3 more and the row line.
+        QTest::newRow("20, small font: 20") << 20 << 12 << 20;
+        QTest::newRow("40 is kept") << 40 << 12 << 40;
+        QTest::newRow("new grid: 30 is kept") << 30 << 12 << 30;
+        QTest::newRow("20, large font: by the font") << 20 << 30 << -1;
     }
     void rowHeightFollowsTheFontBelow26()
     {
         QFETCH(int, designed);
-        QFETCH(bool, kept);
+        QFETCH(int, fontPixels);
+        QFETCH(int, shown);
+        auto set = Letters(1, 2);
         TZKDBGrid grid;
         QFont font = grid.font();
-        font.setPointSize(9);
+        font.setPixelSize(fontPixels);
         grid.setFont(font);
+        grid.setDataSource(set.get());
         grid.setDefaultRowHeight(designed);
-        const int byFont = std::max(20, QFontMetrics(font).height() + 3 + 1);
-        QCOMPARE(grid.DefaultRowHeight(), kept ? designed : byFont);
+        if (shown < 0) {
+            QVERIFY(grid.rowHeight(0) >= fontPixels + 3 + 1);
+            QVERIFY(grid.rowHeight(0) <= 2 * fontPixels);
+        } else {
+            QCOMPARE(grid.rowHeight(0), shown);
+        }
+        QCOMPARE(grid.rowHeight(1), grid.rowHeight(0));
+        QCOMPARE(grid.DefaultRowHeight(), grid.rowHeight(0));
     }
 
     void focusAnnouncesTheKeys()
