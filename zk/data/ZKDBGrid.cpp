@@ -474,11 +474,24 @@ void TZKDBGrid::ColExit(bool &canExit, QString &err)
         m_onColExit(canExit, err);
 }
 
-void TZKDBGrid::DrawCell(QPainter &painter, const QRect &rect, const QModelIndex &index, TSWGridDrawState)
+void TZKDBGrid::DrawCell(QPainter &painter, const QRect &rect, const QModelIndex &index, TSWGridDrawState state)
 {
-    const TZKColumn *column = columnAtView(index.column());
+    TZKColumn *column = columnAtView(index.column());
     if (!linkActive() || !column || index.row() >= m_dataSet->recordCount())
         return;
+    drawCellContent(painter, rect, index, *column);
+    // The owner's drawing comes over the grid's own.
+    painter.save();
+    DrawDataCell(painter, rect, column->FieldName, state);
+    painter.restore();
+    painter.save();
+    DrawColumnCell(painter, rect, m_columns.IndexOf(column), column, state);
+    painter.restore();
+}
+
+void TZKDBGrid::drawCellContent(QPainter &painter, const QRect &rect, const QModelIndex &index, const TZKColumn &columnRef)
+{
+    const TZKColumn *column = &columnRef;
     const int field = m_model->fieldOfColumn(index.column());
     const bool frozen = IsFixedColumn(index.column());
 
@@ -537,7 +550,35 @@ void TZKDBGrid::sectionMoved(int, int oldVisual, int newVisual)
     header->moveSection(newVisual, oldVisual);
     header->blockSignals(false);
     m_laying = false;
-    m_columns.Move(m_columns.IndexOf(moved), m_columns.IndexOf(target));
+    const int from = m_columns.IndexOf(moved);
+    const int to = m_columns.IndexOf(target);
+    m_columns.Move(from, to);
+    DoColumnMoved(from, to);
+}
+
+void TZKDBGrid::DoCellTextChange(const QString &cellText)
+{
+    if (m_onCellTextChange)
+        m_onCellTextChange(cellText);
+}
+
+void TZKDBGrid::DoCellImeCode(int itemIndex, QString &code)
+{
+    if (m_onCellImeCode)
+        m_onCellImeCode(itemIndex, code);
+}
+
+void TZKDBGrid::DrawDataCell(QPainter &painter, const QRect &rect, const QString &fieldName, TSWGridDrawState state)
+{
+    if (m_onDrawDataCell)
+        m_onDrawDataCell(painter, rect, fieldName, state);
+}
+
+void TZKDBGrid::DrawColumnCell(QPainter &painter, const QRect &rect, int dataCol, TZKColumn *column,
+                               TSWGridDrawState state)
+{
+    if (m_onDrawColumnCell)
+        m_onDrawColumnCell(painter, rect, dataCol, column, state);
 }
 
 void TZKDBGrid::focusInEvent(QFocusEvent *event)

@@ -510,6 +510,41 @@ private Q_SLOTS:
         QCOMPARE(alignment(2), Qt::AlignRight);
     }
 
+    void ownerDrawingComesOverTheGridsOwn()
+    {
+        auto set = Letters(3, 2);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        QStringList fields;
+        QList<int> dataColumns;
+        grid->setOnDrawDataCell([&](QPainter &painter, const QRect &rect, const QString &field, TSWGridDrawState) {
+            fields << field;
+            if (field == u"F1"_qs)
+                painter.fillRect(rect, QColor(1, 2, 3));
+        });
+        grid->setOnDrawColumnCell([&](QPainter &, const QRect &, int dataCol, TZKColumn *column, TSWGridDrawState) {
+            dataColumns << dataCol;
+            QCOMPARE(grid->Columns().IndexOf(column), dataCol);
+        });
+        const QImage image = grid->viewport()->grab().toImage();
+        QVERIFY(fields.contains(u"F0"_qs) && fields.contains(u"F2"_qs));
+        QVERIFY(dataColumns.contains(0) && dataColumns.contains(2));
+        QCOMPARE(image.pixelColor(grid->visualRect(grid->model()->index(1, 1)).center()), QColor(1, 2, 3));
+    }
+
+    void movingAColumnIsAnnounced()
+    {
+        auto set = Letters(3, 1);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        QSignalSpy moved(grid.get(), &TZKDBGrid::ColumnMoved);
+        grid->horizontalHeader()->moveSection(0, 2);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.first().at(0).toInt(), 0);
+        QCOMPARE(moved.first().at(1).toInt(), 2);
+        QCOMPARE(grid->Columns().Items(2)->FieldName, u"F0"_qs);
+    }
+
     void frozenCellsAreNeverHighlighted()
     {
         TCellInputs cell;
