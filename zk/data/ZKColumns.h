@@ -50,6 +50,11 @@ public:
     bool TabStop = true;
     bool IMEControl = false;
 
+    // Change the width or visibility and show the change in the grid at once
+    // (a plain assignment waits for the grid's next layout).
+    void setWidth(int width);
+    void setVisible(bool visible);
+
     // Copies every setting, the pictures included; the column stays in its own grid.
     void Assign(const TZKColumn &other);
 

@@ -532,6 +532,18 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(grid->visualRect(grid->model()->index(1, 1)).center()), QColor(1, 2, 3));
     }
 
+    void widthAndVisibilityShowAtOnce()
+    {
+        auto set = Letters(3, 1);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        grid->Columns().Items(1)->setWidth(91);
+        QCOMPARE(grid->columnWidth(1), 91);
+        grid->Columns().Items(0)->setVisible(false);
+        QCOMPARE(grid->model()->columnCount(), 2);
+        QCOMPARE(grid->columnWidth(0), 91);
+    }
+
     void movingAColumnIsAnnounced()
     {
         auto set = Letters(3, 1);
