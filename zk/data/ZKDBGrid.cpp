@@ -521,7 +521,7 @@ void TZKDBGrid::drawCellContent(QPainter &painter, const QRect &rect, const QMod
         return;
     }
     painter.setPen(look.fontColor);
-    WriteCellText(painter, rect, look.text, column->CellAlignment());
+    WriteCellText(painter, rect, look.text, column->CellAlignment(), 1, look.brush);
 }
 
 void TZKDBGrid::sectionResized(int logical, int, int newSize)

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -555,6 +556,39 @@ private Q_SLOTS:
         QCOMPARE(moved.first().at(0).toInt(), 0);
         QCOMPARE(moved.first().at(1).toInt(), 2);
         QCOMPARE(grid->Columns().Items(2)->FieldName, u"F0"_qs);
+    }
+
+    void cellTextWrapsOnABackgroundTheDeviceApproximates_data()
+    {
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("exact colour: one line") << QColor(0, 0, 0) << false;
+        QTest::newRow("approximated colour: wrapped") << QColor(1, 1, 1) << true;
+    }
+    void cellTextWrapsOnABackgroundTheDeviceApproximates()
+    {
+        QFETCH(QColor, background);
+        QFETCH(bool, wraps);
+        QImage image(60, 80, QImage::Format_RGB16);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            QFont font;
+            font.setPixelSize(12);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            WriteCellText(painter, image.rect(), u"aaaa bbbb cccc dddd"_qs, Qt::AlignLeft, 1, background);
+        }
+        auto inkInRows = [&](int top, int bottom) {
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y) != QColor(Qt::black))
+                        return true;
+            return false;
+        };
+        QCOMPARE(inkInRows(0, 20), wraps);
+        QVERIFY(inkInRows(30, 50) || wraps);
+        QCOMPARE(IsPureDeviceColour(&image, background), !wraps);
     }
 
     void frozenCellsAreNeverHighlighted()
