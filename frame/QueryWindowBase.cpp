@@ -117,8 +117,6 @@ void TMDIBaseQuery::InitForm()
 void TMDIBaseQuery::ADOQueryBillAfterOpen()
 {
     LbQty->setText(QString::number(ADOQueryBill.recordCount()));
-    if (ADOQueryBill.isActive() && DBGridEh1->Columns().Count() == 0)
-        DBGridEh1->RebuildColumnsFromFields();
     DBSumList1->update();
 }
 
