@@ -136,6 +136,7 @@ private Q_SLOTS:
         TZKMsgdlg box;
         box.Buttons = {QStringLiteral("确定"), QStringLiteral("重试")};
         box.Message = {QStringLiteral("完成")};
+        box.Default = 1;
         bool openAfterEscape = false;
         QColor face;
         prompter.onNextDialog([&](QDialog &dialog) {
@@ -148,7 +149,7 @@ private Q_SLOTS:
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
             return dialog.result();
         });
-        QCOMPARE(box.Execute(), 0);
+        QCOMPARE(box.Execute(), 1);
         QVERIFY(openAfterEscape);
         QCOMPARE(face, zk::SystemColor(zk::SysColor::BtnFace));
     }
