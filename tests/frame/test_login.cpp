@@ -133,7 +133,7 @@ private Q_SLOTS:
         OpenLibrary library;
         library.addOperator(QStringLiteral("clerk"), QStringLiteral("王芳"), crypto::hashPassword(QStringLiteral("pw")));
         ScriptedPrompter prompter;
-        QList<QWidget *> focusAfterEnter;
+        QStringList focusAfterEnter;
         bool openAfterPasswordEnter = false;
         prompter.onNextDialog([&](QDialog &dialog) {
             auto &login = dynamic_cast<TFrmLogin &>(dialog);
@@ -145,7 +145,8 @@ private Q_SLOTS:
                                  static_cast<QWidget *>(login.EditPassword())}) {
                 box->setFocus();
                 QTest::keyClick(box, Qt::Key_Return);
-                focusAfterEnter << QApplication::focusWidget();
+                const QWidget *focus = QApplication::focusWidget();
+                focusAfterEnter << (focus ? focus->objectName() : QString());
             }
             openAfterPasswordEnter = login.isVisible();
             QTest::keyClick(login.BitBtn1(), Qt::Key_Return);
@@ -153,10 +154,8 @@ private Q_SLOTS:
         });
         QCOMPARE(ShowLogin(), QStringLiteral("clerk"));
         QVERIFY(openAfterPasswordEnter);
-        QCOMPARE(focusAfterEnter.size(), 3);
-        QCOMPARE(focusAfterEnter[0]->objectName(), QStringLiteral("EditName"));
-        QCOMPARE(focusAfterEnter[1]->objectName(), QStringLiteral("EditPassword"));
-        QCOMPARE(focusAfterEnter[2]->objectName(), QStringLiteral("BitBtn1"));
+        QCOMPARE(focusAfterEnter,
+                 (QStringList{QStringLiteral("EditName"), QStringLiteral("EditPassword"), QStringLiteral("BitBtn1")}));
     }
 };
 

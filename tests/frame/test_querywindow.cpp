@@ -87,7 +87,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         NewBooks window;
         window.setWindowTitle(QStringLiteral("新书查询"));
-        BusinessDate = QDate(2024, 1, 8);
+        CurrentSession().setBusinessDate(QDate(2024, 1, 8));
         window.show();
         window.run({QStringLiteral("RegDate = ?"), {QDate(2024, 1, 7)}});
         prompter.nextFileName(dir.filePath(QStringLiteral("新书")));

@@ -119,9 +119,18 @@ void TZKDBGrid::setDataSource(data::DataSet *dataSet)
     if (dataSet) {
         connect(dataSet, &data::DataSet::currentChanged, this, &TZKDBGrid::followDataSet);
         connect(dataSet, &data::DataSet::stateChanged, this, [this] { m_indicator->viewport()->update(); });
-        connect(dataSet, &data::DataSet::reset, this, &TZKDBGrid::LayoutChanged);
+        connect(dataSet, &data::DataSet::reset, this, &TZKDBGrid::dataSetReset);
     }
-    LayoutChanged();
+    dataSetReset();
+}
+
+void TZKDBGrid::dataSetReset()
+{
+    // A grid without columns of its own shows a default column per field.
+    if (m_columns.Count() == 0 && m_dataSet && !m_dataSet->fields().isEmpty())
+        RebuildColumnsFromFields();
+    else
+        LayoutChanged();
 }
 
 void TZKDBGrid::RebuildColumnsFromFields()
@@ -145,11 +154,6 @@ void TZKDBGrid::LayoutChanged()
 {
     if (m_laying)
         return;
-    // A grid without columns shows a default column per field.
-    if (m_columns.Count() == 0 && m_dataSet && !m_dataSet->fields().isEmpty()) {
-        RebuildColumnsFromFields();
-        return;
-    }
     m_laying = true;
     m_shown.clear();
     QList<int> fields;

@@ -226,6 +226,7 @@ private:
     friend class TZKDBGridInplaceEdit;
 
     void followDataSet(int row);
+    void dataSetReset();
     // The grid's own drawing of a data cell.
     void drawCellContent(QPainter &painter, const QRect &rect, const QModelIndex &index, const TZKColumn &column);
     void sectionResized(int logical, int oldSize, int newSize);

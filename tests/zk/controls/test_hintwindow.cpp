@@ -1,5 +1,6 @@
 #include "zk/controls/HintWindow.h"
 
+#include <QCursor>
 #include <QEnterEvent>
 #include <QHelpEvent>
 #include <QTest>
@@ -113,6 +114,9 @@ private Q_SLOTS:
         auto *inner = new QWidget(second); // no hint of its own: its parent's
         inner->setGeometry(5, 5, 10, 10);
         window.resize(100, 50);
+        // The pointer stays away, so that only the events sent here count.
+        window.move(400, 400);
+        QCursor::setPos(0, 0);
         window.show();
         QStringList offered;
         hint.OnShowHint = [&](QString &text, bool &, const QPoint &) {

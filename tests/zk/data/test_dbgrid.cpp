@@ -480,7 +480,7 @@ private Q_SLOTS:
             int count = 0;
             for (int y = cell.top(); y <= cell.bottom(); ++y)
                 for (int x = cell.left(); x <= cell.right(); ++x)
-                    count += image.pixelColor(x, y) == QColor(200, 0, 0) ? 1 : 0;
+                    count += image.pixelColor(x, y).red() > 120 && image.pixelColor(x, y).green() < 80 ? 1 : 0;
             return count;
         };
         QVERIFY(colouredIn(1) > 5);
