@@ -224,6 +224,21 @@ private Q_SLOTS:
         QCOMPARE(picker.result(), int(QDialog::Accepted));
     }
 
+    void aClosedConnectionIsOpenedAgain()
+    {
+        PublisherDialog dialog;
+        dialog.AdoqEdit.close();
+        DMData->Disconnect();
+        QVERIFY(!DMData->ADOConnection1().isConnected());
+        dialog.EditMode = 1;
+        dialog.show();
+        QVERIFY(DMData->ADOConnection1().isConnected());
+        QVERIFY(dialog.isVisible());
+        dialog.type(QStringLiteral("Alpha Press"), QStringLiteral("7-1"));
+        dialog.BtSaveExit->click();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookPub")), 1);
+    }
+
     void enterMovesOnFromEditsAndPressesButtons()
     {
         PublisherDialog dialog;
