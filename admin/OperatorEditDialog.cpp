@@ -3,6 +3,7 @@
 #include "frame/FormBase.h"
 
 #include "frame/DataModule.h"
+#include "frame/Globals.h"
 #include "frame/Rights.h"
 #include "frame/Messages.h"
 #include "db/DbError.h"
@@ -112,6 +113,8 @@ void TFrmUseradd::BitBtn1Click()
         }
         m_savedUserCode = m_edited ? admin::UpdateOperator(connection, m_edited->code, input)
                                    : admin::AddOperator(connection, input);
+        if (m_edited)
+            CurrentSession().followOperatorRename(m_edited->code, m_savedUserCode, input.name.trimmed());
     } catch (const db::DbError &error) {
         prompt::error(error.engineText());
         return;

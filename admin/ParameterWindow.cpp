@@ -74,6 +74,7 @@ TFrmParameter::TFrmParameter(QWidget *parent) : TFrmBaseD(parent)
     connect(m_btClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_button1, &QPushButton::clicked, this, &TFrmParameter::Button1Click);
     connect(m_speedButton2, &QToolButton::clicked, this, [this] { ChooseOlderDatabase(this, m_edtPath, m_older); });
+    ChoiceOnPlusOrF5(m_edtPath, m_speedButton2);
     connect(m_bitBtn1, &QPushButton::clicked, this, [this] {
         // The copy replaces the AcctInfo row: show what it brought, so that
         // "确认" does not write the old values back.
@@ -173,7 +174,8 @@ void TFrmParameter::LoadSettings()
     m_addr->setText(m_settings.addr);
     m_remarks->setText(m_settings.remarks);
     m_chkFine->setChecked(m_settings.fineEnabled);
-    m_perFine->setEnabled(m_settings.fineEnabled);
+    // The box opens enabled; only a click on the switch disables it.
+    m_perFine->setEnabled(true);
     m_chkExcced->setChecked(m_settings.overdueWarning);
     m_chkRepeat->setChecked(m_settings.reborrowWarning);
     m_perFine->setValue(money::toDouble(m_settings.bookFinePerDay));

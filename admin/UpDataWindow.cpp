@@ -86,6 +86,7 @@ TFrmUpData::TFrmUpData(QWidget *parent) : TFrmBaseD(parent)
     layout->addLayout(buttons);
 
     connect(m_speedButton2, &QToolButton::clicked, this, &TFrmUpData::SpeedButton2Click);
+    ChoiceOnPlusOrF5(m_edtPath, m_speedButton2);
     connect(m_bitBtn1, &QPushButton::clicked, this, &TFrmUpData::BitBtn1Click);
     connect(m_bitBtn2, &QPushButton::clicked, this, &QDialog::close);
 }

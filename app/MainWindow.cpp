@@ -305,7 +305,7 @@ bool TFrmMain::InitForm()
 
 void TFrmMain::setOperator(const QString &code)
 {
-    CurrentSession().setOperator({code, accounts::OperatorNameOf(CurrentSession().connection(), code)});
+    CurrentSession().setOperator(LoggedInOperator(CurrentSession().connection(), code));
     ApplyRights();
     m_panels[1]->setText(QStringLiteral("管理员：") + OperatorName());
 }

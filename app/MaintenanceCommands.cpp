@@ -65,7 +65,14 @@ void RunRepair(QWidget *parent)
     progress.PB()->setValue(20);
     progress.show();
     progress.repaint();
-    const bool compacted = admin::CompactDatabase(*DMData);
+    if (!admin::CompactDatabase(*DMData)) {
+        progress.close();
+        ShowInfo(QStringLiteral("数据整理出错！"));
+        return;
+    }
+    // The full bar stays in view behind the success message.
+    progress.PB()->setValue(100);
+    progress.repaint();
+    ShowInfo(QStringLiteral("数据整理成功！"));
     progress.close();
-    ShowInfo(compacted ? QStringLiteral("数据整理成功！") : QStringLiteral("数据整理出错！"));
 }

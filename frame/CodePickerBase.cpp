@@ -57,7 +57,8 @@ TFrmFindCode::TFrmFindCode(QWidget *parent)
     layout->addLayout(buttons);
 
     Edit1->installEventFilter(this);
-    DBGrid1->installEventFilter(this);
+    // Esc in the grid closes the picker like Esc in the search box.
+    RouteKeysToForm(DBGrid1);
     connect(DBGrid1, &TZKDBGrid::DblClick, this, &TFrmFindCode::BtConfirmClick);
     connect(BtConfirm, &QPushButton::clicked, this, &TFrmFindCode::BtConfirmClick);
     connect(BtCancel, &QPushButton::clicked, this, &TFrmFindCode::BtCancelClick);

@@ -1,7 +1,9 @@
 #include "ConditionDialogBase.h"
 
 #include <QFrame>
+#include <QAbstractScrollArea>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,6 +33,21 @@ void TFrmBaseCond::InitForm()
     TFrmBaseD::InitForm();
     ColourBackground(this, kDialogColour);
     ColourBackground(Panel1, kDialogColour);
+    RouteEditKeysToForm();
+}
+
+void TFrmBaseCond::FormKeyDown(QKeyEvent *event)
+{
+    TFrmBaseD::FormKeyDown(event);
+    if (event->isAccepted() || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
+        return;
+    // Edits leave Enter to the default button; multi-line edits and lists
+    // would keep it, so there it moves on.
+    const QWidget *focus = focusWidget();
+    if (focus && !IsEditOrCombo(focus) && qobject_cast<const QAbstractScrollArea *>(focus)) {
+        focusNextChild();
+        event->accept();
+    }
 }
 
 void TFrmBaseCond::BtConfirmClick()

@@ -4,8 +4,16 @@
 
 #include "zk/controls/Fonts.h"
 #include "zk/controls/ZKFocus.h"
+#include "zk/controls/ZKPanel.h"
+#include "zk/controls/ZkButton.h"
 
-#include <QFrame>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -37,11 +45,44 @@ protected:
     }
 };
 
+// Presses a button when "+" or F5 is pressed in a field.
+class PlusOrF5Presses final : public QObject {
+public:
+    PlusOrF5Presses(QObject *parent, QAbstractButton *button) : QObject(parent), m_button(button) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Plus || key == Qt::Key_F5) {
+                m_button->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QAbstractButton *m_button;
+};
+
 } // namespace
 
 QFont WindowFont()
 {
     return zk::DesignFont(QStringLiteral("宋体"), 12);
+}
+
+void ChoiceOnPlusOrF5(QWidget *field, QAbstractButton *button)
+{
+    field->installEventFilter(new PlusOrF5Presses(field, button));
+}
+
+bool IsEditOrCombo(const QWidget *control)
+{
+    return qobject_cast<const QLineEdit *>(control) || qobject_cast<const QComboBox *>(control)
+        || qobject_cast<const QAbstractSpinBox *>(control);
 }
 
 void EnterMovesFocus(std::initializer_list<QWidget *> fields)
@@ -62,7 +103,7 @@ QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &cap
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setAutoDefault(false);
+    button->setAutoDefault(true);
     button->setDefault(isDefault);
     return button;
 }
@@ -106,6 +147,8 @@ void SetToolBarControlVisible(QToolBar *bar, QWidget *control, bool visible)
 TFrmBaseD::TFrmBaseD(QWidget *parent) : QDialog(parent)
 {
     setFont(WindowFont());
+    // A fixed single-line border: the operator does not resize the window.
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setSizeGripEnabled(false);
 }
 
@@ -124,21 +167,70 @@ void TFrmBaseD::FormKeyDown(QKeyEvent *event)
     }
 }
 
+void TFrmBaseD::RouteKeysToForm(QWidget *control)
+{
+    control->installEventFilter(this);
+    control->setProperty("routesKeysToForm", true);
+}
+
+void TFrmBaseD::RouteEditKeysToForm()
+{
+    for (QWidget *control : findChildren<QWidget *>()) {
+        if (qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control)
+            || qobject_cast<QAbstractSpinBox *>(control) || qobject_cast<QTextEdit *>(control)
+            || qobject_cast<QPlainTextEdit *>(control)) {
+            // The line edit inside a combo or spin box passes its keys on to its box.
+            if (qobject_cast<QLineEdit *>(control) && control->parentWidget()
+                && (qobject_cast<QComboBox *>(control->parentWidget())
+                    || qobject_cast<QAbstractSpinBox *>(control->parentWidget())))
+                continue;
+            if (!control->property("routesKeysToForm").toBool())
+                RouteKeysToForm(control);
+        }
+    }
+}
+
 void TFrmBaseD::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // A spontaneous show comes from the window system (a minimised window
-    // restored); only a show by the program initialises the window.
-    if (!event->spontaneous())
-        FormShow();
+    // restored). A child window shown again by its frame (restored from
+    // minimised or maximised) keeps its state: it was initialised when created.
+    if (event->spontaneous() || (m_initialised && !isWindow()))
+        return;
+    m_initialised = true;
+    FormShow();
 }
 
 void TFrmBaseD::keyPressEvent(QKeyEvent *event)
 {
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != this && isAncestorOf(focus)) {
+        // A key a control did not take: Esc stays unanswered, Enter still
+        // presses the default button.
+        if (event->key() == Qt::Key_Escape)
+            event->accept();
+        else
+            QDialog::keyPressEvent(event);
+        return;
+    }
     event->ignore();
     FormKeyDown(event);
     if (!event->isAccepted())
         QDialog::keyPressEvent(event);
+}
+
+bool TFrmBaseD::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->property("routesKeysToForm").toBool()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        key->ignore();
+        FormKeyDown(key);
+        if (key->isAccepted())
+            return true;
+        key->accept();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 TFrmBase::TFrmBase(QWidget *parent) : QDialog(parent)
@@ -175,25 +267,24 @@ TFrmDlgBase::TFrmDlgBase(QWidget *parent) : TFrmBase(parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    m_pnlTop = MakeNamed<QFrame>(QStringLiteral("PnlTop"), this);
+    m_pnlTop = MakeNamed<TZKPanel>(QStringLiteral("PnlTop"), this);
     m_pnlTop->setFixedHeight(39);
     auto *top = new QHBoxLayout(m_pnlTop);
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
-    auto *left = new QFrame(m_pnlTop);
-    left->setObjectName(QStringLiteral("PnlLeft"));
+    auto *left = MakeNamed<TZKPanel>(QStringLiteral("PnlLeft"), m_pnlTop);
     left->setFixedWidth(56);
-    auto *centre = new QFrame(m_pnlTop);
-    centre->setObjectName(QStringLiteral("Pnlcenter"));
-    auto *right = new QFrame(m_pnlTop);
-    right->setObjectName(QStringLiteral("PnlRight"));
+    auto *centre = MakeNamed<TZKPanel>(QStringLiteral("Pnlcenter"), m_pnlTop);
+    auto *right = MakeNamed<TZKPanel>(QStringLiteral("PnlRight"), m_pnlTop);
     right->setFixedWidth(73);
     auto *rightLayout = new QHBoxLayout(right);
     rightLayout->setContentsMargins(2, 2, 2, 2);
-    m_btnClose = MakeNamed<QPushButton>(QStringLiteral("BtnClose"), QStringLiteral("退出"), right);
+    m_btnClose = MakeNamed<TZkButton>(QStringLiteral("BtnClose"), right);
+    m_btnClose->setText(QStringLiteral("退出"));
     m_btnClose->setToolTip(QStringLiteral("退出当前模块"));
-    m_btnClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    m_btnClose->setAutoDefault(false);
+    m_btnClose->setGlyph(style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(16, 16));
+    m_btnClose->setLayout(TSWLayOut::GlyphTop);
+    m_btnClose->setFixedSize(60, 35);
     rightLayout->addStretch();
     rightLayout->addWidget(m_btnClose);
     top->addWidget(left);
@@ -202,5 +293,5 @@ TFrmDlgBase::TFrmDlgBase(QWidget *parent) : TFrmBase(parent)
     outer->addWidget(m_pnlTop);
     outer->addStretch(1);
 
-    connect(m_btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_btnClose, &QAbstractButton::clicked, this, &QWidget::close);
 }

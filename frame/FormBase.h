@@ -3,10 +3,12 @@
 #include <QDialog>
 #include <initializer_list>
 
+class QAbstractButton;
 class QHBoxLayout;
 class QPushButton;
+class TZKPanel;
+class TZkButton;
 class QAction;
-class QFrame;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -18,10 +20,15 @@ inline const QColor kDialogColour(255, 242, 222);
 void ColourBackground(QWidget *widget, const QColor &colour);
 // The windows' font: "宋体" 12 pixels, as the installed fonts allow.
 QFont WindowFont();
+// Whether the control is a one-line edit or a combo box (date and number
+// boxes count as edits), where Enter moves on rather than being kept.
+bool IsEditOrCombo(const QWidget *control);
 // Enter in these fields moves the focus to the next control, as Tab does.
 void EnterMovesFocus(std::initializer_list<QWidget *> fields);
-// A push button with its form name and caption. Only the window's default
-// button answers Enter; the others never become default on focus.
+// "+" or F5 in the field presses the button that opens its choice.
+void ChoiceOnPlusOrF5(QWidget *field, QAbstractButton *button);
+// A push button with its form name and caption. Enter on the focused button
+// presses it; elsewhere Enter presses the window's default button.
 QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption, bool isDefault = false);
 // A new widget of the given type with its form name, built from the
 // constructor's arguments.
@@ -45,14 +52,22 @@ QToolButton *AddToolButton(QToolBar *bar, const QString &name, const QString &ca
 void SetToolBarControlVisible(QToolBar *bar, QWidget *control, bool visible);
 
 // The base of the application's windows: InitForm runs every time the program
-// shows the window (not when a minimised window is restored), and Esc that
-// reaches the window closes it.
+// shows a top-level window, and once for a child window of the main window
+// (minimising, maximising and restoring it leave it as it is). The window's
+// key handler sees the keys of the window itself and of the controls routed
+// to it; Esc there closes the window, Esc in any other control does nothing.
 class TFrmBaseD : public QDialog {
     Q_OBJECT
 public:
     explicit TFrmBaseD(QWidget *parent = nullptr);
 
 protected:
+    // The keys of the control reach FormKeyDown before the control sees them.
+    void RouteKeysToForm(QWidget *control);
+    // Routes every edit and combo box of the window (date and number boxes,
+    // multi-line edits included).
+    void RouteEditKeysToForm();
+
     // Overrides call the inherited InitForm first, then set up their window.
     virtual void InitForm();
     // Runs InitForm; overrides call the inherited one first.
@@ -62,6 +77,10 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_initialised = false;
 };
 
 // The base of the in-house dialogs: the show runs BeforeShowHook, the style
@@ -90,10 +109,10 @@ class TFrmDlgBase : public TFrmBase {
 public:
     explicit TFrmDlgBase(QWidget *parent = nullptr);
 
-    QFrame *PnlTop() const { return m_pnlTop; }
-    QPushButton *BtnClose() const { return m_btnClose; }
+    TZKPanel *PnlTop() const { return m_pnlTop; }
+    TZkButton *BtnClose() const { return m_btnClose; }
 
 private:
-    QFrame *m_pnlTop;
-    QPushButton *m_btnClose;
+    TZKPanel *m_pnlTop;
+    TZkButton *m_btnClose;
 };

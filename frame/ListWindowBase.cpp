@@ -129,6 +129,9 @@ bool TMDIBaseData::LoadLayout()
 void TMDIBaseData::InitForm()
 {
     TFrmBaseD::InitForm();
+    // Esc in the grid closes the window; F1 in a search box opens the help.
+    RouteKeysToForm(DBGrid1);
+    RouteEditKeysToForm();
     if (LayoutCode.isEmpty() && !LoadLayout()) {
         // Opened without its layout: the window does not stay.
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

@@ -4,6 +4,7 @@
 #include "FormBase.h"
 #include "Globals.h"
 #include "OperatorAccounts.h"
+#include "Session.h"
 #include "ProgramQuit.h"
 #include "Messages.h"
 #include "prompt/Prompter.h"
@@ -61,9 +62,7 @@ void TFrmKeyPassword::closeEvent(QCloseEvent *event)
 
 void TFrmKeyPassword::BtOKClick()
 {
-    // The stored password is read afresh, so that a password changed since
-    // the login is the one that unlocks.
-    if (accounts::CheckPassword(DMData->ADOConnection1(), OperatorCode(), m_editPass->text())) {
+    if (UnlocksLockScreen(CurrentSession(), m_editPass->text())) {
         accept();
         return;
     }
@@ -75,6 +74,14 @@ void TFrmKeyPassword::BtOKClick()
 void TFrmKeyPassword::BtExitClick()
 {
     QuitProgram();
+}
+
+bool UnlocksLockScreen(const Session &session, const QString &typedPassword)
+{
+    const SessionOperator &op = session.currentOperator();
+    if (accounts::OperatorExists(session.connection(), op.code))
+        return accounts::CheckPassword(session.connection(), op.code, typedPassword);
+    return accounts::MatchesPasswordHash(op.passwordHash, typedPassword);
 }
 
 void ShowLockScreen()

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+class Session;
+
 class QLineEdit;
 class QPushButton;
 
@@ -29,6 +31,11 @@ private:
     QPushButton *m_btOk;
     QPushButton *m_btExit;
 };
+
+// True when the typed password unlocks the session's operator: the stored
+// password while the operator's row exists (so a password changed since the
+// login is the one), else the one kept from the login.
+bool UnlocksLockScreen(const Session &session, const QString &typedPassword);
 
 // Shows the lock screen; returns once the operator has unlocked it.
 void ShowLockScreen();

@@ -52,6 +52,10 @@ TFrmLogin::TFrmLogin(QWidget *parent) : TFrmBaseD(parent)
     setTabOrder(m_editName, m_editPassword);
     setTabOrder(m_editPassword, m_bitBtn1);
     setTabOrder(m_bitBtn1, m_bitBtn2);
+    for (QWidget *control : {static_cast<QWidget *>(m_cmbId), static_cast<QWidget *>(m_editName),
+                             static_cast<QWidget *>(m_editPassword), static_cast<QWidget *>(m_bitBtn1),
+                             static_cast<QWidget *>(m_bitBtn2)})
+        RouteKeysToForm(control);
 
     connect(m_cmbId, &QComboBox::currentIndexChanged, this, &TFrmLogin::CmbIdChange);
     connect(m_bitBtn1, &QPushButton::clicked, this, &TFrmLogin::BitBtn1Click);
@@ -82,6 +86,16 @@ void TFrmLogin::FormKeyDown(QKeyEvent *event)
         return;
     }
     TFrmBaseD::FormKeyDown(event);
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return;
+    const QWidget *focus = focusWidget();
+    if (focus == m_editPassword) {
+        m_bitBtn1->setFocus();
+        event->accept();
+    } else if (focus == m_cmbId || focus == m_editName) {
+        focusNextChild();
+        event->accept();
+    }
 }
 
 void TFrmLogin::CmbIdChange()
@@ -109,6 +123,11 @@ void TFrmLogin::BitBtn2Click()
 {
     LoginResult.clear();
     reject();
+}
+
+SessionOperator LoggedInOperator(const db::Connection &connection, const QString &code)
+{
+    return {code, accounts::OperatorNameOf(connection, code), accounts::StoredPasswordHash(connection, code)};
 }
 
 QString ShowLogin()

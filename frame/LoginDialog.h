@@ -1,12 +1,19 @@
 #pragma once
 #include "FormBase.h"
+#include "Session.h"
+
+namespace db {
+class Connection;
+}
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QFrame;
 
-// The login: the operator picks a code and types the password.
+// The login: the operator picks a code and types the password. Enter in the
+// code box or the name moves on, Enter in the password goes to 确定; only 确定
+// logs in. Esc anywhere is 取消.
 class TFrmLogin : public TFrmBaseD {
     Q_OBJECT
 public:
@@ -40,3 +47,7 @@ private:
 // Cancel gives an empty text; closing the window otherwise keeps the code of
 // the previous login (empty at program start).
 QString ShowLogin();
+
+// The operator who logged in with the code, as the session keeps it: code,
+// name and the stored password hash of the moment.
+SessionOperator LoggedInOperator(const db::Connection &connection, const QString &code);

@@ -43,6 +43,25 @@ bool passwordMatches(const db::Connection &connection, const StoredOperator &sto
 
 } // namespace
 
+bool OperatorExists(const db::Connection &connection, const QString &code)
+{
+    return findOperator(connection, code).found;
+}
+
+QString StoredPasswordHash(const db::Connection &connection, const QString &code)
+{
+    const StoredOperator stored = findOperator(connection, code);
+    return crypto::isPasswordHash(stored.password) ? stored.password : QString();
+}
+
+bool MatchesPasswordHash(const QString &hash, const QString &typedPassword)
+{
+    const QString password = typedPassword.trimmed();
+    if (hash.isEmpty())
+        return password.isEmpty();
+    return !password.isEmpty() && crypto::verifyPassword(hash, password);
+}
+
 QStringList OperatorCodes(const db::Connection &connection)
 {
     QSqlQuery rows = connection.query(QStringLiteral("SELECT UseCode FROM SystemUser ORDER BY Id"));

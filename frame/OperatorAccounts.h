@@ -24,6 +24,14 @@ QString OperatorNameOf(const db::Connection &connection, const QString &code);
 QString CheckLogin(const db::Connection &connection, const QString &code, const QString &password);
 // True when the password is the operator's current one.
 bool CheckPassword(const db::Connection &connection, const QString &code, const QString &password);
+// True when the operator has a row in SystemUser.
+bool OperatorExists(const db::Connection &connection, const QString &code);
+// The operator's stored password hash, empty for no password; read after a
+// login, which has already replaced a plain-text password by its hash.
+QString StoredPasswordHash(const db::Connection &connection, const QString &code);
+// True when the typed password matches a hash kept from StoredPasswordHash
+// (an empty one standing for no password).
+bool MatchesPasswordHash(const QString &hash, const QString &typedPassword);
 // Stores the hash of the typed password as the operator's; blanks around it
 // do not count, and an empty password stores NULL (no password).
 void StorePassword(const db::Connection &connection, const QString &code, const QString &typedPassword);

@@ -27,6 +27,7 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
     : TFrmBaseD(parent)
     , ADOQueryBill(DMData->ADOConnection1())
 {
+    setAttribute(Qt::WA_DeleteOnClose);
     setSizeGripEnabled(true);
     resize(800, 520);
 
@@ -103,6 +104,8 @@ void TMDIBaseQuery::BuildGridAndCount()
 void TMDIBaseQuery::InitForm()
 {
     TFrmBaseD::InitForm();
+    RouteKeysToForm(DBGridEh1);
+    RouteEditKeysToForm();
     ColourBackground(Panel1, kDialogColour);
     ColourBackground(Panel2, kDialogColour);
     ColourBackground(ToolBar1, kToolBarColor);
@@ -116,8 +119,6 @@ void TMDIBaseQuery::InitForm()
 void TMDIBaseQuery::ADOQueryBillAfterOpen()
 {
     LbQty->setText(QString::number(ADOQueryBill.recordCount()));
-    if (ADOQueryBill.isActive() && DBGridEh1->Columns().Count() == 0)
-        DBGridEh1->RebuildColumnsFromFields();
     DBSumList1->update();
 }
 
@@ -125,6 +126,12 @@ void TMDIBaseQuery::FormKeyDown(QKeyEvent *event)
 {
     TFrmBaseD::FormKeyDown(event);
     PressHelpOnF1(event, BtHelp);
+}
+
+void TMDIBaseQuery::closeEvent(QCloseEvent *event)
+{
+    ADOQueryBill.close();
+    TFrmBaseD::closeEvent(event);
 }
 
 void TMDIBaseQuery::BtFindClick()

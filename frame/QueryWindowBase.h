@@ -47,6 +47,8 @@ public:
 protected:
     void InitForm() override;
     void FormKeyDown(QKeyEvent *event) override;
+    // Closes the query; the window then deletes itself.
+    void closeEvent(QCloseEvent *event) override;
     // Empties QueryCondition; derived windows then rebuild their query.
     virtual void BtFindClick();
 

@@ -51,11 +51,17 @@ void TFrmBaseDataEdit::InitForm()
 void TFrmBaseDataEdit::FormShow()
 {
     TFrmBaseD::FormShow();
+    RouteEditKeysToForm();
     startRow();
 }
 
 void TFrmBaseDataEdit::startRow()
 {
+    // A connection closed meanwhile (a backup, a repair) is opened again.
+    if (DMData->isOpen() && !DMData->ADOConnection1().isConnected() && !DMData->Reopen()) {
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
     try {
         if (!AdoqEdit.isActive())
             AdoqEdit.open();
@@ -121,7 +127,9 @@ void TFrmBaseDataEdit::BtCancelExitClick()
 void TFrmBaseDataEdit::FormKeyDown(QKeyEvent *event)
 {
     TFrmBaseD::FormKeyDown(event);
-    if (!event->isAccepted() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    // Enter moves on from an edit or combo box; a focused button presses itself.
+    if (!event->isAccepted() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && IsEditOrCombo(focusWidget())) {
         focusNextChild();
         event->accept();
     }

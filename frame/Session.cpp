@@ -20,3 +20,11 @@ void Session::attach(db::Connection *connection, const QString &databasePath)
     m_connection = connection;
     m_databasePath = databasePath;
 }
+
+void Session::followOperatorRename(const QString &oldCode, const QString &newCode, const QString &newName)
+{
+    if (newCode.isEmpty() || m_operator.code.compare(oldCode, Qt::CaseInsensitive) != 0)
+        return;
+    m_operator.code = newCode;
+    m_operator.name = newName;
+}

@@ -12,6 +12,9 @@ class Connection;
 struct SessionOperator {
     QString code;
     QString name;
+    // The stored password hash read at login (empty for no password): it
+    // still unlocks the lock screen after the operator's own row is deleted.
+    QString passwordHash;
 };
 
 // What a run works in: the library database, the operator logged in, the
@@ -36,6 +39,9 @@ public:
 
     const SessionOperator &currentOperator() const { return m_operator; }
     void setOperator(SessionOperator op) { m_operator = std::move(op); }
+    // An operator row renamed from oldCode: when it is the operator logged
+    // in, the session takes the new code and name.
+    void followOperatorRename(const QString &oldCode, const QString &newCode, const QString &newName);
 
     // The day the library works on: every due date, overdue test and daily
     // list uses it, never the clock.

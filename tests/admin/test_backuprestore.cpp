@@ -5,15 +5,18 @@
 #include "app/MainWindow.h"
 #include "app/MaintenanceCommands.h"
 #include "ProbeProcess.h"
+#include "frame/ProgressWindow.h"
 #include "ScriptedPrompter.h"
 #include "db/DatabaseFile.h"
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
 #include "paths/ProgramFolder.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <sys/stat.h>
@@ -376,8 +379,18 @@ private Q_SLOTS:
         const qint64 sizeBefore = QFileInfo(library.db().target()).size();
 
         ScriptedPrompter prompter;
+        int barAtMessage = -1;
+        prompter.whileShowing([&](const Prompter::Message &) {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (auto *progress = qobject_cast<TFrmShowProcMess *>(window); progress && progress->isVisible())
+                    barAtMessage = progress->PB()->value();
+            }
+        });
         RunRepair(nullptr);
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("数据整理成功！")});
+        QCOMPARE(barAtMessage, 100);
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<TFrmShowProcMess *>(window) || !window->isVisible());
         QVERIFY(!QFileInfo::exists(work));
         QVERIFY(QFileInfo(library.db().target()).size() < sizeBefore);
         QCOMPARE(library.db().scalar(QStringLiteral("SELECT Code FROM Readerinfo")).toString(), QStringLiteral("R7"));

@@ -161,6 +161,39 @@ private Q_SLOTS:
         QVERIFY(window.isVisible());
     }
 
+    void plusOrF5InThePathOpensTheChoice_data()
+    {
+        QTest::addColumn<bool>("settingsWindow");
+        QTest::addColumn<int>("key");
+        QTest::newRow("upgrade window, +") << false << int(Qt::Key_Plus);
+        QTest::newRow("upgrade window, F5") << false << int(Qt::Key_F5);
+        QTest::newRow("settings window, +") << true << int(Qt::Key_Plus);
+        QTest::newRow("settings window, F5") << true << int(Qt::Key_F5);
+    }
+    void plusOrF5InThePathOpensTheChoice()
+    {
+        QFETCH(bool, settingsWindow);
+        QFETCH(int, key);
+        OpenLibrary library;
+        OlderFile older;
+        ScriptedPrompter prompter;
+        std::unique_ptr<QDialog> window;
+        QLineEdit *path = nullptr;
+        if (settingsWindow) {
+            auto *settings = new TFrmParameter;
+            path = settings->EdtPath();
+            window.reset(settings);
+        } else {
+            auto *upgrade = new TFrmUpData;
+            path = upgrade->EdtPath();
+            window.reset(upgrade);
+        }
+        window->show();
+        prompter.nextFileName(older.path());
+        QTest::keyClick(path, Qt::Key(key));
+        QCOMPARE(path->text(), older.path());
+    }
+
     void theWindowRunsTheUpgrade()
     {
         OpenLibrary library;

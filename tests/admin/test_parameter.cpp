@@ -103,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(stored.magzFinePerDay, 2500);
     }
 
-    void theBookFineOpensLockedWhenFinesAreOff()
+    void theBookFineOpensEnabledAndFollowsTheSwitch()
     {
         OpenLibrary library;
         CurrentSession().setBusinessDate(QDate(2024, 3, 15));
@@ -111,9 +111,11 @@ private Q_SLOTS:
         TFrmParameter window;
         window.show();
         QVERIFY(!window.DBChkFine()->isChecked());
-        QVERIFY(!window.EditPerFine()->isEnabled());
+        QVERIFY(window.EditPerFine()->isEnabled());
         QTest::mouseClick(window.DBChkFine(), Qt::LeftButton);
         QVERIFY(window.EditPerFine()->isEnabled());
+        QTest::mouseClick(window.DBChkFine(), Qt::LeftButton);
+        QVERIFY(!window.EditPerFine()->isEnabled());
     }
 
     void cancelChangesNeither()

@@ -37,9 +37,10 @@ private slots:
         QCOMPARE(window.DBGrid1->Columns().Items(0)->Title.Caption, QStringLiteral("架位"));
         QCOMPARE(window.AdoqData.recordCount(), 6);
 
-        // A vocabulary without layout rows shows no columns.
+        // A vocabulary without layout rows falls back to the grid's default
+        // columns, one per field of its data set.
         window.findChild<QToolButton *>(QStringLiteral("SbtSize"))->click();
-        QCOMPARE(window.DBGrid1->Columns().Count(), 0);
+        QCOMPARE(window.DBGrid1->Columns().Count(), window.AdoqData.fields().size());
         QCOMPARE(window.AdoqData.recordCount(), 5);
     }
 

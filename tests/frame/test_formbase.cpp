@@ -1,6 +1,10 @@
 #include "frame/FormBase.h"
+#include "zk/controls/ZKPanel.h"
+#include "zk/controls/ZkButton.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -24,13 +28,23 @@ public:
     {
         auto *layout = new QVBoxLayout(this);
         edit = new QLineEdit(this);
+        routed = new QLineEdit(this);
         eater = new KeyEater(this);
+        defaultButton = MakeButton(this, QStringLiteral("BtOk"), QStringLiteral("确定"), true);
+        otherButton = MakeButton(this, QStringLiteral("BtOther"), QStringLiteral("取消"));
         layout->addWidget(edit);
+        layout->addWidget(routed);
         layout->addWidget(eater);
+        layout->addWidget(defaultButton);
+        layout->addWidget(otherButton);
+        RouteKeysToForm(routed);
     }
     int initialised = 0;
     QLineEdit *edit;
+    QLineEdit *routed;
     KeyEater *eater;
+    QPushButton *defaultButton;
+    QPushButton *otherButton;
 
 protected:
     void InitForm() override
@@ -68,27 +82,68 @@ private Q_SLOTS:
         window.hide();
         window.show();
         QCOMPARE(window.initialised, 2);
-
-        // A show that comes from the window system (a minimised window
-        // restored) leaves the window as it is.
-        QShowEvent restored;
-        QSpontaneKeyEvent::setSpontaneous(&restored);
-        qApp->notify(&window, &restored);
-        QCOMPARE(window.initialised, 2);
+        QVERIFY(window.windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
     }
 
-    void escapeClosesWhereItReachesTheWindow()
+    void initFormRunsOnceForAChildOfTheMainWindow()
     {
+        QMdiArea area;
+        area.resize(800, 600);
+        area.show();
+        auto *window = new CountingWindow;
+        QMdiSubWindow *frame = area.addSubWindow(window);
+        frame->show();
+        QCOMPARE(window->initialised, 1);
+        frame->showMinimized();
+        frame->showNormal();
+        frame->showMaximized();
+        frame->showNormal();
+        area.setActiveSubWindow(nullptr);
+        area.setActiveSubWindow(frame);
+        QCOMPARE(window->initialised, 1);
+    }
+
+    void escapeClosesOnlyWhereTheWindowSeesTheKey_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("edit not routed") << "edit" << false;
+        QTest::newRow("control keeping its keys") << "eater" << false;
+        QTest::newRow("routed edit") << "routed" << true;
+        QTest::newRow("the window itself") << "window" << true;
+    }
+    void escapeClosesOnlyWhereTheWindowSeesTheKey()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, closes);
         CountingWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.eater->setFocus();
-        QTest::keyClick(window.eater, Qt::Key_Escape);
-        QVERIFY(window.isVisible());
+        QWidget *target = control == QLatin1String("edit")     ? static_cast<QWidget *>(window.edit)
+                          : control == QLatin1String("eater")  ? static_cast<QWidget *>(window.eater)
+                          : control == QLatin1String("routed") ? static_cast<QWidget *>(window.routed)
+                                                               : static_cast<QWidget *>(&window);
+        if (target == &window)
+            window.setFocus();
+        else
+            target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        QCOMPARE(window.isVisible(), !closes);
+    }
 
+    void enterPressesTheFocusedButton()
+    {
+        CountingWindow window;
+        QStringList pressed;
+        connect(window.defaultButton, &QPushButton::clicked, &window, [&] { pressed << QStringLiteral("ok"); });
+        connect(window.otherButton, &QPushButton::clicked, &window, [&] { pressed << QStringLiteral("other"); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.otherButton->setFocus();
+        QTest::keyClick(window.otherButton, Qt::Key_Return);
         window.edit->setFocus();
-        QTest::keyClick(window.edit, Qt::Key_Escape);
-        QVERIFY(!window.isVisible());
+        QTest::keyClick(window.edit, Qt::Key_Return);
+        QCOMPARE(pressed, (QStringList{QStringLiteral("other"), QStringLiteral("ok")}));
     }
 
     void dialogBaseRunsItsHooksAndAlwaysClosesOnEscape()
@@ -109,6 +164,10 @@ private Q_SLOTS:
         QCOMPARE(dialog->BtnClose()->text(), QStringLiteral("退出"));
         QCOMPARE(dialog->BtnClose()->toolTip(), QStringLiteral("退出当前模块"));
         QCOMPARE(dialog->PnlTop()->height(), 39);
+        QVERIFY(qobject_cast<TZKPanel *>(dialog->PnlTop()));
+        QCOMPARE(dialog->BtnClose()->Layout(), TSWLayOut::GlyphTop);
+        QVERIFY(!dialog->BtnClose()->Glyph().isNull());
+        QVERIFY(dialog->findChild<TZKPanel *>(QStringLiteral("PnlRight")));
         QTest::mouseClick(dialog->BtnClose(), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(dialog.isNull());

@@ -8,6 +8,7 @@
 #include "frame/RuleResult.h"
 #include "zk/data/ZKDBGrid.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -153,16 +154,38 @@ private Q_SLOTS:
     void titleClicksToggleTheSortMarker()
     {
         auto list = openList();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
         TZKColumn *code = list->DBGrid1->Columns().Items(0);
         TZKColumn *isbn = list->DBGrid1->Columns().Items(1);
         code->Title.Caption += u' '; // a blank before the marker is trimmed
+        list->DBGrid1->Columns().Changed();
+        QHeaderView *header = list->DBGrid1->horizontalHeader();
+        auto clickTitle = [&](int column) {
+            const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() - 4);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        };
+        auto codes = [&] {
+            QStringList shown;
+            const int field = list->ADOqData.requireField(QStringLiteral("Code"));
+            for (int row = 0; row < list->ADOqData.recordCount(); ++row)
+                shown << list->ADOqData.valueAt(row, field).toString();
+            return shown;
+        };
         const QStringList expected{"出版社▲", "出版社▼", "出版社▲"};
+        QList<QStringList> orders;
         for (const QString &title : expected) {
-            Q_EMIT list->DBGrid1->TitleClick(code);
+            clickTitle(0);
             QCOMPARE(code->Title.Caption, title);
+            orders << codes();
         }
+        QVERIFY(orders[0].size() > 1);
+        QStringList reversed = orders[0];
+        std::reverse(reversed.begin(), reversed.end());
+        QCOMPARE(orders[1], reversed);
+        QCOMPARE(orders[2], orders[0]);
         QCOMPARE(list->ADOqData.sortOrder(), Qt::AscendingOrder);
-        Q_EMIT list->DBGrid1->TitleClick(isbn);
+        clickTitle(1);
         QCOMPARE(code->Title.Caption, QStringLiteral("出版社"));
         QCOMPARE(isbn->Title.Caption, QStringLiteral("ISBN前缀▲"));
         QCOMPARE(list->SortColumn, QStringLiteral("Isbn"));

@@ -61,6 +61,37 @@ private Q_SLOTS:
         QVERIFY(!lock.isVisible());
         QCOMPARE(prompter.messages().size(), 2);
     }
+
+    void followsARenameAndOutlivesTheOwnRow()
+    {
+        OpenLibrary library;
+        library.addOperator(QStringLiteral("clerk"), QStringLiteral("王芳"), crypto::hashPassword(QStringLiteral("pw")));
+        ScriptedPrompter prompter;
+        prompter.onNextDialog(LoginAs(QStringLiteral("clerk"), QStringLiteral("pw")));
+        const QString code = ShowLogin();
+        CurrentSession().setOperator(LoggedInOperator(library.db(), code));
+        QVERIFY(!CurrentSession().currentOperator().passwordHash.contains(QLatin1String("pw")));
+
+        // The operator renames the own row and changes the password there.
+        library.db().exec(QStringLiteral("UPDATE SystemUser SET UseCode = 'clerk2', UseName = '王芳芳', Passwords = ? "
+                                         "WHERE UseCode = 'clerk'"),
+                          {crypto::hashPassword(QStringLiteral("pw2"))});
+        CurrentSession().followOperatorRename(QStringLiteral("clerk"), QStringLiteral("clerk2"), QStringLiteral("王芳芳"));
+        QCOMPARE(OperatorCode(), QStringLiteral("clerk2"));
+        QCOMPARE(OperatorName(), QStringLiteral("王芳芳"));
+        QVERIFY(!UnlocksLockScreen(CurrentSession(), QStringLiteral("pw")));
+        QVERIFY(UnlocksLockScreen(CurrentSession(), QStringLiteral("PW2")));
+
+        // Someone else's rename leaves the session alone.
+        CurrentSession().followOperatorRename(QStringLiteral("Admin"), QStringLiteral("Boss"), QStringLiteral("x"));
+        QCOMPARE(OperatorCode(), QStringLiteral("clerk2"));
+
+        // With the own row gone, the password of the login still unlocks.
+        library.db().exec(QStringLiteral("DELETE FROM SystemUser WHERE UseCode = 'clerk2'"));
+        QVERIFY(UnlocksLockScreen(CurrentSession(), QStringLiteral(" Pw ")));
+        QVERIFY(!UnlocksLockScreen(CurrentSession(), QStringLiteral("pw2")));
+        QVERIFY(!UnlocksLockScreen(CurrentSession(), QString()));
+    }
 };
 
 QTEST_MAIN(TestLockScreen)

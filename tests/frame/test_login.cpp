@@ -2,6 +2,10 @@
 #include "frame/OperatorAccounts.h"
 #include "ScriptedPrompter.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 // Login and password checks of operators, against a fresh library database.
@@ -122,6 +126,36 @@ private Q_SLOTS:
             return dialog.result();
         });
         QCOMPARE(ShowLogin(), QString());
+    }
+
+    void enterMovesThroughTheBoxesAndOnlyTheButtonLogsIn()
+    {
+        OpenLibrary library;
+        library.addOperator(QStringLiteral("clerk"), QStringLiteral("王芳"), crypto::hashPassword(QStringLiteral("pw")));
+        ScriptedPrompter prompter;
+        QStringList focusAfterEnter;
+        bool openAfterPasswordEnter = false;
+        prompter.onNextDialog([&](QDialog &dialog) {
+            auto &login = dynamic_cast<TFrmLogin &>(dialog);
+            login.show();
+            QTest::qWaitForWindowActive(&login);
+            login.CmbId()->setCurrentIndex(1);
+            login.EditPassword()->setText(QStringLiteral("pw"));
+            for (QWidget *box : {static_cast<QWidget *>(login.CmbId()), static_cast<QWidget *>(login.EditName()),
+                                 static_cast<QWidget *>(login.EditPassword())}) {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Return);
+                const QWidget *focus = QApplication::focusWidget();
+                focusAfterEnter << (focus ? focus->objectName() : QString());
+            }
+            openAfterPasswordEnter = login.isVisible();
+            QTest::keyClick(login.BitBtn1(), Qt::Key_Return);
+            return login.result();
+        });
+        QCOMPARE(ShowLogin(), QStringLiteral("clerk"));
+        QVERIFY(openAfterPasswordEnter);
+        QCOMPARE(focusAfterEnter,
+                 (QStringList{QStringLiteral("EditName"), QStringLiteral("EditPassword"), QStringLiteral("BitBtn1")}));
     }
 };
 

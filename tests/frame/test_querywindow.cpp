@@ -11,7 +11,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QTest>
 
 namespace {
@@ -95,24 +99,57 @@ private Q_SLOTS:
         QVERIFY(prompter.messages().isEmpty());
     }
 
-    void conditionDialogConfirmsOnEnterAndCancelsOnEsc_data()
+    void conditionDialogKeys_data()
     {
+        QTest::addColumn<QString>("control");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("result");
-        QTest::newRow("Enter") << int(Qt::Key_Return) << int(QDialog::Accepted);
-        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+        QTest::addColumn<bool>("open");
+        QTest::newRow("Enter in an edit confirms") << "edit" << int(Qt::Key_Return) << int(QDialog::Accepted) << false;
+        QTest::newRow("Esc in an edit cancels") << "edit" << int(Qt::Key_Escape) << int(QDialog::Rejected) << false;
+        QTest::newRow("Enter on 取消 cancels") << "BtCancel" << int(Qt::Key_Return) << int(QDialog::Rejected) << false;
+        QTest::newRow("Enter on 确定 confirms") << "BtConfirm" << int(Qt::Key_Return) << int(QDialog::Accepted) << false;
+        QTest::newRow("Enter in a note moves on") << "note" << int(Qt::Key_Return) << int(QDialog::Rejected) << true;
     }
-    void conditionDialogConfirmsOnEnterAndCancelsOnEsc()
+    void conditionDialogKeys()
     {
+        QFETCH(QString, control);
         QFETCH(int, key);
         QFETCH(int, result);
+        QFETCH(bool, open);
         TFrmBaseCond dialog;
-        auto *edit = new QLineEdit(dialog.Panel1);
+        auto *edit = MakeNamed<QLineEdit>(QStringLiteral("edit"), dialog.Panel1);
+        auto *note = MakeNamed<QPlainTextEdit>(QStringLiteral("note"), dialog.Panel1);
+        auto *layout = new QVBoxLayout(dialog.Panel1);
+        layout->addWidget(edit);
+        layout->addWidget(note);
         dialog.show();
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key(key));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *target = dialog.findChild<QWidget *>(control);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
         QCOMPARE(dialog.result(), result);
-        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.isVisible(), open);
+        if (open) {
+            QVERIFY(QApplication::focusWidget() != note);
+            QCOMPARE(note->toPlainText(), QString());
+        }
+    }
+
+    void closingClosesTheQueryAndDeletesTheWindow()
+    {
+        QPointer<NewBooks> window = new NewBooks;
+        window->show();
+        window->run({QStringLiteral("RegDate = ?"), {QDate(2024, 1, 7)}});
+        QVERIFY(window->ADOQueryBill.isActive());
+        bool closedBeforeDeletion = false;
+        connect(window.data(), &QObject::destroyed, this, [&] { closedBeforeDeletion = true; });
+        const data::DataSet *query = &window->ADOQueryBill;
+        window->close();
+        QVERIFY(!query->isActive());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.isNull());
+        QVERIFY(closedBeforeDeletion);
     }
 };
 

@@ -8,7 +8,9 @@
 #include "frame/RuleResult.h"
 #include "zk/data/ZKDBGrid.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -220,6 +222,59 @@ private Q_SLOTS:
         QCOMPARE(picker.ResultCode, code);
         QCOMPARE(picker.ResultName, name);
         QCOMPARE(picker.result(), int(QDialog::Accepted));
+    }
+
+    void aClosedConnectionIsOpenedAgain()
+    {
+        PublisherDialog dialog;
+        dialog.AdoqEdit.close();
+        DMData->Disconnect();
+        QVERIFY(!DMData->ADOConnection1().isConnected());
+        dialog.EditMode = 1;
+        dialog.show();
+        QVERIFY(DMData->ADOConnection1().isConnected());
+        QVERIFY(dialog.isVisible());
+        dialog.type(QStringLiteral("Alpha Press"), QStringLiteral("7-1"));
+        dialog.BtSaveExit->click();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookPub")), 1);
+    }
+
+    void enterMovesOnFromEditsAndPressesButtons()
+    {
+        PublisherDialog dialog;
+        dialog.EditMode = 1;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.name->setFocus();
+        QTest::keyClick(dialog.name, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), dialog.prefix);
+        dialog.type(QStringLiteral("Alpha Press"), QStringLiteral("7-1"));
+        dialog.BtSaveExit->setFocus();
+        QTest::keyClick(dialog.BtSaveExit, Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookPub")), 1);
+    }
+
+    void enterOnAPickerButtonPressesIt_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("确定") << "BtConfirm" << "Alpha Press";
+        QTest::newRow("退出") << "BtCancel" << "";
+    }
+    void enterOnAPickerButtonPressesIt()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, code);
+        db().exec(QStringLiteral("INSERT INTO BookPub (Code, Isbn) VALUES ('Alpha Press', '7-1')"));
+        PublisherPicker picker(QStringLiteral("Code, Code AS Name"));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        auto *pressed = picker.findChild<QPushButton *>(button);
+        pressed->setFocus();
+        QTest::keyClick(pressed, Qt::Key_Return);
+        QVERIFY(!picker.isVisible());
+        QCOMPARE(picker.ResultCode, code);
     }
 
     void pickerWithNothingToPickStaysOpen()

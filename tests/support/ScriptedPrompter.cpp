@@ -23,6 +23,8 @@ QStringList ScriptedPrompter::texts() const
 QMessageBox::StandardButton ScriptedPrompter::message(const Message &message)
 {
     m_messages << message;
+    if (m_look)
+        m_look(message);
     if (!m_answers.empty()) {
         const auto answer = m_answers.front();
         m_answers.pop_front();

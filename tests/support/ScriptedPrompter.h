@@ -16,6 +16,8 @@ public:
     void answerNext(QMessageBox::StandardButton button) { m_answers.push_back(button); }
     void onNextDialog(std::function<int(QDialog &)> handler) { m_dialogs.push_back(std::move(handler)); }
     void nextFileName(const QString &name) { m_fileNames.push_back(name); }
+    // Runs while each message is shown, to look at the screen behind it.
+    void whileShowing(std::function<void(const Message &)> look) { m_look = std::move(look); }
 
     // The folder or proposed file name the last file dialog was given.
     const QString &lastFileFolder() const { return m_lastFolder; }
@@ -38,4 +40,5 @@ private:
     std::deque<QString> m_fileNames;
     QString m_lastFolder;
     int m_fileDialogs = 0;
+    std::function<void(const Message &)> m_look;
 };

@@ -85,14 +85,38 @@ void StretchDrawTransparent(QPainter &painter, const QImage &picture, Transparen
     painter.restore();
 }
 
+void DrawBitmapInRect(QPainter &painter, int x, int y, TransparentColor transparent, const QImage &picture,
+                      const QRect &source, int width, int height)
+{
+    StretchDrawTransparent(painter, picture, transparent, source, QRect(x, y, width, height));
+}
+
+void FlatBorder(QPainter &painter, const QRect &window, bool useButtonFace)
+{
+    const QColor colour = SystemColor(useButtonFace ? SysColor::BtnFace : SysColor::Window);
+    painter.fillRect(QRect(window.left(), window.top(), window.width(), 2), colour);
+    painter.fillRect(QRect(window.left(), window.top(), 2, window.height()), colour);
+    painter.fillRect(QRect(window.left(), window.bottom() - 1, window.width(), 2), colour);
+    painter.fillRect(QRect(window.right() - 1, window.top(), 2, window.height()), colour);
+}
+
+namespace {
+int g_languageMode = 0;
+} // namespace
+
 int LanguageMode()
 {
-    return 0;
+    return g_languageMode;
+}
+
+void SetLanguageMode(int mode)
+{
+    g_languageMode = mode;
 }
 
 QString ConvertCaption(const QString &text)
 {
-    return text;
+    return g_languageMode == 3 ? GbToBig5(text) : text;
 }
 
 } // namespace zk

@@ -55,9 +55,23 @@ QImage WithTransparentColor(const QImage &picture, const QColor &color);
 void StretchDrawTransparent(QPainter &painter, const QImage &picture, TransparentColor transparent, QRect source,
                             QRect destination);
 
-// The caption language of the controls. Nothing in the program switches it,
-// so captions are shown as written.
+// Draws the source part of a picture stretched to width x height at (x, y),
+// leaving the destination visible where the picture has its transparent colour.
+void DrawBitmapInRect(QPainter &painter, int x, int y, TransparentColor transparent, const QImage &picture,
+                      const QRect &source, int width, int height);
+
+// The flat border of a window: 2-pixel strips along the four edges of the
+// rectangle in the button-face colour, or in the window colour.
+void FlatBorder(QPainter &painter, const QRect &window, bool useButtonFace);
+
+// The caption language of the controls, 0 at start: 3 makes ConvertCaption
+// turn simplified Chinese into traditional. Nothing in the program switches it.
 int LanguageMode();
+void SetLanguageMode(int mode);
 QString ConvertCaption(const QString &text);
+
+// Simplified Chinese characters written as their traditional forms; other
+// text unchanged.
+QString GbToBig5(const QString &text);
 
 } // namespace zk

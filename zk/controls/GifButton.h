@@ -35,8 +35,23 @@ private:
 // while the mouse is over it, and back when the mouse leaves.
 class tZKGifButton : public TEffectGControl {
     Q_OBJECT
+    // The pictures and settings kept with the window's design.
+    Q_PROPERTY(QImage UpGlyph READ UpGlyph WRITE setUpGlyph)
+    Q_PROPERTY(QImage ActiveGlyph READ ActiveGlyph WRITE setActiveGlyph)
+    Q_PROPERTY(QImage DownGlyph READ DownGlyph WRITE setDownGlyph)
+    Q_PROPERTY(bool GlyphsTransparent READ GlyphsTransparent WRITE setGlyphsTransparent)
+    Q_PROPERTY(int Interval READ Interval WRITE setInterval)
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+    Q_PROPERTY(int VersionID READ VersionID WRITE setVersionID)
 public:
     explicit tZKGifButton(QWidget *parent = nullptr);
+
+    // Kept with the design only: the caption is never drawn, the version
+    // never read.
+    const QString &caption() const { return m_caption; }
+    void setCaption(const QString &caption) { m_caption = caption; }
+    int VersionID() const { return m_versionId; }
+    void setVersionID(int version) { m_versionId = version; }
 
     void setUpGlyph(const QImage &picture);
     void setActiveGlyph(const QImage &picture);
@@ -78,6 +93,8 @@ private:
 
     QImage m_up, m_active, m_down;
     bool m_glyphsTransparent = false;
+    QString m_caption;
+    int m_versionId = 0;
     QPointer<TepWavePlayer> m_clickSound;
     QPointer<TepWavePlayer> m_activeSound;
     double m_level = 0.0;

@@ -1,6 +1,7 @@
 #include "HintWindow.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
@@ -118,6 +119,8 @@ TZkHint::TZkHint(QObject *parent) : QObject(parent)
     m_hidePause.setSingleShot(true);
     m_hidePause.setInterval(kHidePauseMs);
     connect(&m_hidePause, &QTimer::timeout, this, &TZkHint::hideHint);
+    m_showPause.setSingleShot(true);
+    connect(&m_showPause, &QTimer::timeout, this, &TZkHint::showPending);
     qApp->installEventFilter(this);
 }
 
@@ -126,17 +129,45 @@ TZkHint::~TZkHint()
     delete m_window;
 }
 
-void TZkHint::showHint(const QPoint &pointer, const QString &text)
+void TZkHint::showHint(const QPoint &pointer, const QString &hint)
 {
+    QString text = hint;
+    bool canShow = true;
+    if (OnShowHint)
+        OnShowHint(text, canShow, pointer);
+    if (!canShow || text.isEmpty())
+        return;
     if (!m_window)
         m_window = new TFlatHintWindow(*this);
     m_window->ActivateHint(pointer, text);
+    m_hintActive = true;
     m_hidePause.start();
+}
+
+void TZkHint::startPause(QWidget *control)
+{
+    // The hint of a control without one of its own is its parent's.
+    while (control && control->toolTip().isEmpty() && !control->isWindow())
+        control = control->parentWidget();
+    if (!control || control->toolTip().isEmpty()) {
+        m_showPause.stop();
+        m_hintActive = false;
+        return;
+    }
+    m_pending = control;
+    m_showPause.start(m_hintActive ? HintShortPause : HintPause);
+}
+
+void TZkHint::showPending()
+{
+    if (m_pending && m_pending->isVisible())
+        showHint(QCursor::pos(), m_pending->toolTip());
 }
 
 void TZkHint::hideHint()
 {
     m_hidePause.stop();
+    m_hintActive = false;
     if (m_window)
         m_window->hide();
 }
@@ -156,11 +187,23 @@ bool TZkHint::eventFilter(QObject *watched, QEvent *event)
         showHint(static_cast<QHelpEvent *>(event)->globalPos(), text);
         return true;
     }
+    case QEvent::Enter:
+        if (auto *widget = qobject_cast<QWidget *>(watched))
+            startPause(widget);
+        break;
     case QEvent::Leave:
+        // The next control's hint follows after the short pause.
+        if (watched == m_pending)
+            m_showPause.stop();
+        if (m_window && m_window->isVisible())
+            m_window->hide();
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::KeyPress:
     case QEvent::Wheel:
     case QEvent::WindowDeactivate:
+        m_showPause.stop();
+        m_hintActive = false;
         if (m_window && m_window->isVisible())
             hideHint();
         break;

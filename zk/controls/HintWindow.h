@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 class TZkHint;
 
 // The flat hint box: a coloured strip with an arrow pointing at the mouse
@@ -55,6 +57,15 @@ public:
     QColor ColorArrow = QColor(0, 0, 0);
     int MaxHintWidth = 200;
     QFont Font;
+    // Offered every hint before it shows: may change its text or stop it.
+    std::function<void(QString &hint, bool &canShow, const QPoint &pointer)> OnShowHint;
+
+    // The wait before a hint shows once the pointer rests on a control, and
+    // the short one while another hint is still shown.
+    static constexpr int HintPause = 500;
+    static constexpr int HintShortPause = 25;
+    // The wait running for the control under the pointer; 0 when none.
+    int pendingPause() const { return m_showPause.isActive() ? m_showPause.interval() : 0; }
 
     TFlatHintWindow *window() const { return m_window; }
     // Shows a hint as a tool-tip event for it would.
@@ -65,6 +76,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void startPause(QWidget *control);
+    void showPending();
+
     QPointer<TFlatHintWindow> m_window;
     QTimer m_hidePause;
+    QTimer m_showPause;
+    QPointer<QWidget> m_pending;
+    // A hint was shown and the pointer went on from control to control since.
+    bool m_hintActive = false;
 };

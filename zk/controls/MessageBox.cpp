@@ -2,11 +2,13 @@
 
 #include "Drawing.h"
 #include "Fonts.h"
+#include "SystemColors.h"
 #include "prompt/Prompter.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -64,6 +66,16 @@ protected:
         QApplication::beep();
     }
 
+    // The box has no cancel button: Esc leaves it open.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+
 private:
     int m_default;
 };
@@ -82,6 +94,10 @@ QDialog *TZKMsgdlg::build()
     form->setFont(Font);
     form->setWindowTitle(Title);
     form->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    QPalette palette = form->palette();
+    palette.setColor(QPalette::Window, zk::SystemColor(zk::SysColor::BtnFace));
+    form->setPalette(palette);
+    form->setAutoFillBackground(true);
     int formWidth = 320;
     int formHeight = 240;
 
@@ -133,7 +149,8 @@ QDialog *TZKMsgdlg::build()
     for (int i = 0; i < captions.size(); ++i) {
         auto *button = new QPushButton(captions[i], form);
         button->setObjectName(QStringLiteral("btn%1").arg(i));
-        button->setAutoDefault(false);
+        // Enter presses the focused button.
+        button->setAutoDefault(true);
         button->setGeometry(8 + 85 * i, formHeight, 80, 25);
         QObject::connect(button, &QPushButton::clicked, form, [form, i] {
             form->pressed = i;

@@ -23,6 +23,28 @@ const data::Field *TZKColumn::Field() const
     return index < 0 ? nullptr : &dataSet->fields().at(index);
 }
 
+void TZKColumn::setWidth(int width)
+{
+    Width = width;
+    if (m_collection)
+        m_collection->Changed();
+}
+
+void TZKColumn::setVisible(bool visible)
+{
+    Visible = visible;
+    if (m_collection)
+        m_collection->Changed();
+}
+
+Qt::Alignment TZKColumn::CellAlignment() const
+{
+    if (Alignment != Qt::Alignment())
+        return Alignment;
+    const data::Field *field = Field();
+    return (field && data::isNumeric(field->type) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
 void TZKColumn::setButtonStyle(TZKColumnButtonStyle style)
 {
     if (style == ButtonStyle)

@@ -33,10 +33,13 @@ public:
     int Width = 64;
     bool Visible = true;
     bool ReadOnly = false;
-    Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // Empty: from the bound field (numbers and money right, the rest left).
+    Qt::Alignment Alignment;
     // Invalid: the grid's colour and font.
     QColor Color;
     QFont Font;
+    // The colour of the cells' text; invalid: the window text colour.
+    QColor FontColor;
     TZKColumnButtonStyle ButtonStyle = TZKColumnButtonStyle::cbsAuto;
     int DropDownRows = 7;
     QStringList PickList;
@@ -47,12 +50,20 @@ public:
     bool TabStop = true;
     bool IMEControl = false;
 
+    // Change the width or visibility and show the change in the grid at once
+    // (a plain assignment waits for the grid's next layout).
+    void setWidth(int width);
+    void setVisible(bool visible);
+
     // Copies every setting, the pictures included; the column stays in its own grid.
     void Assign(const TZKColumn &other);
 
     // Records the edit style; an ellipsis column bound to a field and still
     // without a glyph takes the default picture of its field's type.
     void setButtonStyle(TZKColumnButtonStyle style);
+
+    // The alignment the cells are written with.
+    Qt::Alignment CellAlignment() const;
 
     // The bound field of the grid's data set; nullptr when there is none.
     const data::Field *Field() const;

@@ -93,6 +93,9 @@ protected:
     virtual void CornerRightClicked(const QPoint &globalPos) { Q_UNUSED(globalPos) }
 
     void keyPressEvent(QKeyEvent *event) override;
+    // A typed character belongs to the cell (it opens the editor where the
+    // cell may be edited); it never moves to a row starting with it.
+    void keyboardSearch(const QString &) override {}
     void applyRowHeight(int height);
     TZKGridDelegate *cellDelegate() const { return m_delegate; }
 

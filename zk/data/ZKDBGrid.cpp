@@ -40,7 +40,7 @@ public:
     {
         if (role == Qt::TextAlignmentRole) {
             if (const TZKColumn *column = m_grid.columnAtView(index.column()))
-                return int(column->Alignment);
+                return int(column->CellAlignment());
         }
         return DataSetModel::data(index, role);
     }
@@ -119,9 +119,18 @@ void TZKDBGrid::setDataSource(data::DataSet *dataSet)
     if (dataSet) {
         connect(dataSet, &data::DataSet::currentChanged, this, &TZKDBGrid::followDataSet);
         connect(dataSet, &data::DataSet::stateChanged, this, [this] { m_indicator->viewport()->update(); });
-        connect(dataSet, &data::DataSet::reset, this, &TZKDBGrid::LayoutChanged);
+        connect(dataSet, &data::DataSet::reset, this, &TZKDBGrid::dataSetReset);
     }
-    LayoutChanged();
+    dataSetReset();
+}
+
+void TZKDBGrid::dataSetReset()
+{
+    // A grid without columns of its own shows a default column per field.
+    if (m_columns.Count() == 0 && m_dataSet && !m_dataSet->fields().isEmpty())
+        RebuildColumnsFromFields();
+    else
+        LayoutChanged();
 }
 
 void TZKDBGrid::RebuildColumnsFromFields()
@@ -135,8 +144,6 @@ void TZKDBGrid::RebuildColumnsFromFields()
                 column->FieldName = field.name;
                 column->Title.Caption = field.name;
                 column->ReadOnly = field.readOnly;
-                column->Alignment = data::isNumeric(field.type) ? Qt::AlignRight | Qt::AlignVCenter
-                                                                : Qt::AlignLeft | Qt::AlignVCenter;
             }
         }
     }
@@ -169,6 +176,10 @@ void TZKDBGrid::LayoutChanged()
     if (m_dataSet && m_dataSet->recNo() >= 0)
         followDataSet(m_dataSet->recNo());
     m_laying = false;
+    // A layout that leaves no column to scroll beside the frozen ones is an
+    // error, as setting them so is; the grid is laid out with one less.
+    if (m_frozenCols > 0 && !m_shown.isEmpty() && m_frozenCols >= m_shown.size())
+        throw TZKGridError(QStringLiteral("Fixed column count must be less than column count"));
 }
 
 void TZKDBGrid::SetColumnAttributes()
@@ -184,8 +195,10 @@ void TZKDBGrid::applyColumnWidths()
     // The widths come from the columns: no resize is written back to them.
     const bool laying = m_laying;
     m_laying = true;
+    // Without the indicator the first column is never narrower than 20 pixels.
+    const bool indicator = m_options.testFlag(TZKDBGridOption::dgIndicator);
     for (int i = 0; i < m_shown.size(); ++i)
-        setColumnWidth(i, m_shown.at(i)->Width);
+        setColumnWidth(i, i == 0 && !indicator ? std::max(20, m_shown.at(i)->Width) : m_shown.at(i)->Width);
     m_laying = laying;
 }
 
@@ -218,7 +231,8 @@ void TZKDBGrid::layoutTitles()
     for (const TZKColumn *column : std::as_const(m_shown))
         columns << TTitleColumn{column->Title.Caption, column->Width};
     m_titleLeaves = BuildTitleTree(m_titleRoot, columns, metrics.height() + 4);
-    m_titleHeight = MeasureTitleTree(m_titleRoot, metrics);
+    // The title row is the measured tree less the line below it.
+    m_titleHeight = MeasureTitleTree(m_titleRoot, metrics) - 1;
     if (m_titleHeight <= 0)
         m_titleHeight = metrics.height() + 4;
     m_titleHeader->updateGeometry();
@@ -464,11 +478,24 @@ void TZKDBGrid::ColExit(bool &canExit, QString &err)
         m_onColExit(canExit, err);
 }
 
-void TZKDBGrid::DrawCell(QPainter &painter, const QRect &rect, const QModelIndex &index, TSWGridDrawState)
+void TZKDBGrid::DrawCell(QPainter &painter, const QRect &rect, const QModelIndex &index, TSWGridDrawState state)
 {
-    const TZKColumn *column = columnAtView(index.column());
+    TZKColumn *column = columnAtView(index.column());
     if (!linkActive() || !column || index.row() >= m_dataSet->recordCount())
         return;
+    drawCellContent(painter, rect, index, *column);
+    // The owner's drawing comes over the grid's own.
+    painter.save();
+    DrawDataCell(painter, rect, column->FieldName, state);
+    painter.restore();
+    painter.save();
+    DrawColumnCell(painter, rect, m_columns.IndexOf(column), column, state);
+    painter.restore();
+}
+
+void TZKDBGrid::drawCellContent(QPainter &painter, const QRect &rect, const QModelIndex &index, const TZKColumn &columnRef)
+{
+    const TZKColumn *column = &columnRef;
     const int field = m_model->fieldOfColumn(index.column());
     const bool frozen = IsFixedColumn(index.column());
 
@@ -477,6 +504,7 @@ void TZKDBGrid::DrawCell(QPainter &painter, const QRect &rect, const QModelIndex
     cell.text = field >= 0 ? data::DataSetModel::displayText(*m_dataSet, index.row(), field) : QString();
     cell.gridColor = Color();
     cell.columnColor = frozen ? QColor() : column->Color;
+    cell.fontColor = column->FontColor;
     cell.frozen = frozen;
     cell.highlighted = HighlightCell(index);
     cell.markedBar = m_options.testFlag(TZKDBGridOption::dgSelectedBar) && RowSelected(index.row());
@@ -497,7 +525,7 @@ void TZKDBGrid::DrawCell(QPainter &painter, const QRect &rect, const QModelIndex
         return;
     }
     painter.setPen(look.fontColor);
-    WriteCellText(painter, rect, look.text, column->Alignment);
+    WriteCellText(painter, rect, look.text, column->CellAlignment(), 1, look.brush);
 }
 
 void TZKDBGrid::sectionResized(int logical, int, int newSize)
@@ -526,7 +554,35 @@ void TZKDBGrid::sectionMoved(int, int oldVisual, int newVisual)
     header->moveSection(newVisual, oldVisual);
     header->blockSignals(false);
     m_laying = false;
-    m_columns.Move(m_columns.IndexOf(moved), m_columns.IndexOf(target));
+    const int from = m_columns.IndexOf(moved);
+    const int to = m_columns.IndexOf(target);
+    m_columns.Move(from, to);
+    DoColumnMoved(from, to);
+}
+
+void TZKDBGrid::DoCellTextChange(const QString &cellText)
+{
+    if (m_onCellTextChange)
+        m_onCellTextChange(cellText);
+}
+
+void TZKDBGrid::DoCellImeCode(int itemIndex, QString &code)
+{
+    if (m_onCellImeCode)
+        m_onCellImeCode(itemIndex, code);
+}
+
+void TZKDBGrid::DrawDataCell(QPainter &painter, const QRect &rect, const QString &fieldName, TSWGridDrawState state)
+{
+    if (m_onDrawDataCell)
+        m_onDrawDataCell(painter, rect, fieldName, state);
+}
+
+void TZKDBGrid::DrawColumnCell(QPainter &painter, const QRect &rect, int dataCol, TZKColumn *column,
+                               TSWGridDrawState state)
+{
+    if (m_onDrawColumnCell)
+        m_onDrawColumnCell(painter, rect, dataCol, column, state);
 }
 
 void TZKDBGrid::focusInEvent(QFocusEvent *event)

@@ -148,6 +148,19 @@ public:
     // refuse by clearing canExit and explain in err (shown as "提示").
     using TColExitEvent = std::function<void(bool &canExit, QString &err)>;
     void setOnColExit(TColExitEvent handler) { m_onColExit = std::move(handler); }
+    // Drawing of a data cell after the grid's own: by its field, and by its
+    // data column and column.
+    using TDrawDataCellEvent = std::function<void(QPainter &painter, const QRect &rect, const QString &fieldName,
+                                                  TSWGridDrawState state)>;
+    using TDrawColumnCellEvent = std::function<void(QPainter &painter, const QRect &rect, int dataCol,
+                                                    TZKColumn *column, TSWGridDrawState state)>;
+    void setOnDrawDataCell(TDrawDataCellEvent handler) { m_onDrawDataCell = std::move(handler); }
+    void setOnDrawColumnCell(TDrawColumnCellEvent handler) { m_onDrawColumnCell = std::move(handler); }
+    // The cell text of an input-code column changed; a candidate's code is asked for.
+    using TCellTextChangeEvent = std::function<void(const QString &cellText)>;
+    using TCellImeCodeEvent = std::function<void(int itemIndex, QString &code)>;
+    void setOnCellTextChange(TCellTextChangeEvent handler) { m_onCellTextChange = std::move(handler); }
+    void setOnCellImeCode(TCellImeCodeEvent handler) { m_onCellImeCode = std::move(handler); }
     // Offered each data cell's field name, text and font colour.
     void setOnGetCellTextStyle(TGetCellTextStyle handler);
 
@@ -164,6 +177,8 @@ Q_SIGNALS:
     void HotKeyHint(const QString &hint);
     // The title menu's "保存设置": the owner keeps what it wants of the layout.
     void SaveTitleClick();
+    // The user moved a column from one place of the collection to another.
+    void ColumnMoved(int fromIndex, int toIndex);
 
 protected:
     void DrawCell(QPainter &painter, const QRect &rect, const QModelIndex &index, TSWGridDrawState state) override;
@@ -175,11 +190,15 @@ protected:
     virtual void ColExit(bool &canExit, QString &err);
     virtual void DoGetCellTextStyle(const QString &fieldName, QString &text, QColor &color);
     virtual void DoHotKeyHint(const QString &hint);
-    // The input-code pad's side: the cell text of a column with IMEControl
-    // changed, and a candidate was picked. The grid has no pad yet, so
-    // neither does anything.
-    virtual void DoCellTextChange(const QString &cellText) { Q_UNUSED(cellText) }
-    virtual void DoCellImeCode(int itemIndex, QString &code) { Q_UNUSED(itemIndex) Q_UNUSED(code) }
+    // The input-code side: the cell text of a column with IMEControl
+    // changed, and a candidate's code is asked for; each offers it to its handler.
+    virtual void DoCellTextChange(const QString &cellText);
+    virtual void DoCellImeCode(int itemIndex, QString &code);
+    virtual void DoSaveTitleClick() { Q_EMIT SaveTitleClick(); }
+    virtual void DoColumnMoved(int fromIndex, int toIndex) { Q_EMIT ColumnMoved(fromIndex, toIndex); }
+    virtual void DrawDataCell(QPainter &painter, const QRect &rect, const QString &fieldName, TSWGridDrawState state);
+    virtual void DrawColumnCell(QPainter &painter, const QRect &rect, int dataCol, TZKColumn *column,
+                                TSWGridDrawState state);
     // The pop-up editor of an object field; fields of this grid have none.
     virtual void ShowPopupEditor(TZKColumn *column) { Q_UNUSED(column) }
     // The lookup of a field that has a browse structure; no field has one yet.
@@ -207,6 +226,9 @@ private:
     friend class TZKDBGridInplaceEdit;
 
     void followDataSet(int row);
+    void dataSetReset();
+    // The grid's own drawing of a data cell.
+    void drawCellContent(QPainter &painter, const QRect &rect, const QModelIndex &index, const TZKColumn &column);
     void sectionResized(int logical, int oldSize, int newSize);
     void sectionMoved(int logical, int oldVisual, int newVisual);
     void applyColumnWidths();
@@ -254,6 +276,10 @@ private:
     TZKIndicatorHeader *m_indicator;
     TZKFrozenColumns *m_frozen;
     TColExitEvent m_onColExit;
+    TDrawDataCellEvent m_onDrawDataCell;
+    TDrawColumnCellEvent m_onDrawColumnCell;
+    TCellTextChangeEvent m_onCellTextChange;
+    TCellImeCodeEvent m_onCellImeCode;
     std::function<void()> m_onEditButtonClick;
     QMenu *m_titleMenu;
     QPointer<TFindEdit> m_findEdit;

@@ -58,10 +58,28 @@ TCellLook ResolveDataCellLook(const TCellInputs &cell, const TGetCellTextStyle &
     return look;
 }
 
-void WriteCellText(QPainter &painter, const QRect &rect, const QString &text, Qt::Alignment alignment, int margin)
+bool IsPureDeviceColour(const QPaintDevice *device, const QColor &colour)
+{
+    if (!colour.isValid() || !device || device->depth() >= 24)
+        return true;
+    QImage probe(1, 1, QImage::Format_RGB16);
+    probe.setPixelColor(0, 0, colour);
+    return probe.pixelColor(0, 0).rgb() == colour.rgb();
+}
+
+void WriteCellText(QPainter &painter, const QRect &rect, const QString &text, Qt::Alignment alignment, int margin,
+                   const QColor &background)
 {
     if (text.isEmpty())
         return;
+    if (!IsPureDeviceColour(painter.device(), background)) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+        painter.drawText(rect.adjusted(margin, 2, -margin, -2),
+                         int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, text);
+        painter.restore();
+        return;
+    }
     const QFontMetrics metrics = painter.fontMetrics();
     const int width = metrics.horizontalAdvance(text);
     int x = rect.left() + margin;

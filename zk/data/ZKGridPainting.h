@@ -48,10 +48,16 @@ using TGetCellTextStyle = std::function<void(const QString &fieldName, QString &
 // are always black text on the grid's colour.
 TCellLook ResolveDataCellLook(const TCellInputs &cell, const TGetCellTextStyle &textStyle);
 
-// Writes one line of text in a cell, clipped to it and centred vertically:
-// left aligned after the margin, right aligned 3 pixels from the right edge,
-// or centred.
-void WriteCellText(QPainter &painter, const QRect &rect, const QString &text, Qt::Alignment alignment, int margin = 1);
+// Writes the text of a cell on the given background. On a background the
+// device shows as it is: one line, clipped to the cell and centred
+// vertically, left aligned after the margin, right aligned 3 pixels from the
+// right edge, or centred. On a background the device can only approximate
+// (fewer colours than 24 bits): word-wrapped from the top, inside the margin.
+// An invalid background counts as one the device shows.
+void WriteCellText(QPainter &painter, const QRect &rect, const QString &text, Qt::Alignment alignment, int margin = 1,
+                   const QColor &background = QColor());
+// Whether the device shows the colour exactly.
+bool IsPureDeviceColour(const QPaintDevice *device, const QColor &colour);
 
 // The 13 x 13 square of a Yes/No cell, centred in the cell.
 QRect CheckBoxRect(const QRect &cell);

@@ -67,7 +67,7 @@ void TZKDBGrid::TitleMenuClick(int tag)
         verticalHeader()->viewport()->update();
         break;
     case 5:
-        Q_EMIT SaveTitleClick();
+        DoSaveTitleClick();
         break;
     case 8:
         ShowGridExport(*this);

@@ -123,9 +123,8 @@ QStringList TitleParts(const QString &caption)
 
 namespace {
 
-// The caption without its first part and the underscores after it; empty
-// when there is no second part.
-QString WithoutFirstPart(const QString &caption)
+// Where the caption's second part starts (its end when there is none).
+int SecondPartStart(const QString &caption)
 {
     int at = 0;
     while (at < caption.size() && caption.at(at) == QLatin1Char('_'))
@@ -134,7 +133,7 @@ QString WithoutFirstPart(const QString &caption)
         ++at;
     while (at < caption.size() && caption.at(at) == QLatin1Char('_'))
         ++at;
-    return caption.mid(at);
+    return at;
 }
 
 // Groups one run of neighbouring leaves; false when no caption has two parts left.
@@ -150,8 +149,9 @@ bool GroupOneRun(THeadTreeNode &root, const QList<THeadTreeNode *> &leaves)
         while (last + 1 < leaves.size() && leaves.at(last + 1)->Host == leaves.at(i)->Host
                && TitleParts(leaves.at(last + 1)->Text).value(0) == group)
             ++last;
+        const int cut = SecondPartStart(leaves.at(i)->Text);
         for (int k = i; k <= last; ++k)
-            leaves.at(k)->Text = WithoutFirstPart(leaves.at(k)->Text);
+            leaves.at(k)->Text = leaves.at(k)->Text.mid(cut);
         root.Union(leaves.at(i), leaves.at(last), 20, group);
         return true;
     }

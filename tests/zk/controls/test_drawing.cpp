@@ -1,6 +1,8 @@
 #include "zk/controls/Drawing.h"
 #include "zk/controls/SystemColors.h"
+#include "zk/controls/TextUtils.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QTest>
 
@@ -128,6 +130,117 @@ private Q_SLOTS:
         QCOMPARE(target.pixelColor(5, 3), zk::SystemColor(zk::SysColor::BtnFace));
         QCOMPARE(target.pixelColor(0, 0), QColor(Qt::black));
         QCOMPARE(target.pixelColor(11, 7), QColor(Qt::black));
+    }
+
+    void simplifiedCaptionsBecomeTraditional_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("converted");
+        QTest::newRow("characters") << u"图书馆简体中文"_qs << u"圖書館簡體中文"_qs;
+        QTest::newRow("ASCII stays") << u"Book 12 (x)"_qs << u"Book 12 (x)"_qs;
+        QTest::newRow("full-width space stays") << u"借书　还书"_qs << u"借書　還書"_qs;
+        QTest::newRow("traditional stays") << u"圖書"_qs << u"圖書"_qs;
+    }
+    void simplifiedCaptionsBecomeTraditional()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, converted);
+        QCOMPARE(zk::GbToBig5(text), converted);
+        QCOMPARE(zk::LanguageMode(), 0);
+        QCOMPARE(zk::ConvertCaption(text), text);
+        zk::SetLanguageMode(3);
+        QCOMPARE(zk::ConvertCaption(text), converted);
+        zk::SetLanguageMode(2);
+        QCOMPARE(zk::ConvertCaption(text), text);
+        zk::SetLanguageMode(0);
+    }
+
+    void textAndFontMeasures()
+    {
+        QFont font;
+        font.setPixelSize(16);
+        font.setKerning(false);
+        const QFontMetrics metrics(font);
+        const QString mixed = u"ab图书Cd"_qs;
+        int sum = 0;
+        for (const QChar c : mixed)
+            sum += metrics.horizontalAdvance(c);
+        QCOMPARE(zk::DbcsTextWidth(metrics, mixed), sum);
+        QCOMPARE(zk::DbcsTextWidth(metrics, QString()), 0);
+
+        const int height = metrics.height();
+        QCOMPARE(zk::FontLineHeight(font), height + zk::RoundHalfEven(height / 8.0));
+        QCOMPARE(zk::FontAverageCharWidth(font), metrics.averageCharWidth());
+        QCOMPARE(zk::GetFontMetrics(font).height(), height);
+        QCOMPARE(zk::RectWidth(QRect(QPoint(3, 4), QPoint(12, 24))), 10);
+        QCOMPARE(zk::RectHeight(QRect(QPoint(3, 4), QPoint(12, 24))), 21);
+        quint16 first = 1, second = 0xBEEF;
+        zk::SwapWords(first, second);
+        QCOMPARE(first, quint16(0xBEEF));
+        QCOMPARE(second, quint16(1));
+    }
+
+    void flatBorderAndBitmapInRect()
+    {
+        QImage canvas(20, 10, QImage::Format_RGB32);
+        canvas.fill(Qt::black);
+        {
+            QPainter painter(&canvas);
+            zk::FlatBorder(painter, canvas.rect(), true);
+        }
+        for (const QPoint &at : {QPoint(0, 0), QPoint(1, 5), QPoint(19, 9), QPoint(18, 4), QPoint(10, 8)})
+            QCOMPARE(canvas.pixelColor(at), zk::SystemColor(zk::SysColor::BtnFace));
+        QCOMPARE(canvas.pixelColor(2, 2), QColor(Qt::black));
+        {
+            QPainter painter(&canvas);
+            zk::FlatBorder(painter, canvas.rect(), false);
+        }
+        QCOMPARE(canvas.pixelColor(0, 0), zk::SystemColor(zk::SysColor::Window));
+
+        QImage picture(2, 2, QImage::Format_RGB32);
+        picture.fill(Qt::magenta);
+        picture.setPixelColor(1, 0, Qt::green);
+        QImage target(8, 8, QImage::Format_RGB32);
+        target.fill(Qt::white);
+        {
+            QPainter painter(&target);
+            zk::DrawBitmapInRect(painter, 2, 2, zk::TransparentColor::bottomLeft(), picture, QRect(0, 0, 2, 2), 4, 4);
+        }
+        QCOMPARE(target.pixelColor(2, 2), QColor(Qt::white));
+        QCOMPARE(target.pixelColor(5, 3), QColor(Qt::green));
+        QCOMPARE(target.pixelColor(7, 7), QColor(Qt::white));
+    }
+
+    void broadcastReachesEveryChildOfTheParent()
+    {
+        // Records the broadcasts it is sent.
+        class Listener final : public QLabel {
+        public:
+            using QLabel::QLabel;
+            QList<std::pair<int, qintptr>> heard;
+            QWidget *from = nullptr;
+
+        protected:
+            bool event(QEvent *event) override
+            {
+                if (event->type() == zk::TBroadcastEvent::eventType()) {
+                    const auto *broadcast = static_cast<zk::TBroadcastEvent *>(event);
+                    heard.append({broadcast->message(), broadcast->parameter()});
+                    from = broadcast->sender();
+                    return true;
+                }
+                return QLabel::event(event);
+            }
+        };
+        QWidget parent;
+        auto *first = new Listener(&parent);
+        auto *second = new Listener(&parent);
+        auto *grandChild = new Listener(second);
+        zk::BroadcastToParent(first, 0x0B01, 42);
+        QCOMPARE(first->heard.size(), 1);
+        QCOMPARE(second->heard, (QList<std::pair<int, qintptr>>{{0x0B01, 42}}));
+        QCOMPARE(second->from, first);
+        QVERIFY(grandChild->heard.isEmpty());
     }
 };
 

@@ -237,6 +237,28 @@ private Q_SLOTS:
         QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(output.played.size(), 1);
     }
+
+    void designPropertiesAreKeptButNeverDrawn()
+    {
+        tZKGifButton button;
+        QCOMPARE(button.property("caption").toString(), QString());
+        QCOMPARE(button.property("VersionID").toInt(), 0);
+        QImage up(4, 4, QImage::Format_RGB32);
+        up.fill(Qt::blue);
+        QVERIFY(button.setProperty("UpGlyph", up));
+        QCOMPARE(button.UpGlyph(), up);
+        QCOMPARE(button.property("UpGlyph").value<QImage>(), up);
+        for (const char *name : {"ActiveGlyph", "DownGlyph", "GlyphsTransparent", "Interval"})
+            QVERIFY2(button.property(name).isValid(), name);
+
+        button.resize(40, 40);
+        const QImage before = button.grab().toImage();
+        QVERIFY(button.setProperty("caption", QStringLiteral("借阅")));
+        QVERIFY(button.setProperty("VersionID", 3));
+        QCOMPARE(button.caption(), QStringLiteral("借阅"));
+        QCOMPARE(button.VersionID(), 3);
+        QCOMPARE(button.grab().toImage(), before);
+    }
 };
 
 QTEST_MAIN(TestGifButton)

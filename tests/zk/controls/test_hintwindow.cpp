@@ -1,5 +1,7 @@
 #include "zk/controls/HintWindow.h"
 
+#include <QCursor>
+#include <QEnterEvent>
 #include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
@@ -97,6 +99,62 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(&widget, &again);
         QVERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), QStringLiteral("打开图书编目"));
+    }
+
+    void pausesBeforeAHintAndOffersIt()
+    {
+        TZkHint hint;
+        QWidget window;
+        auto *first = new QWidget(&window);
+        first->setToolTip(QStringLiteral("借书"));
+        first->setGeometry(0, 0, 50, 50);
+        auto *second = new QWidget(&window);
+        second->setToolTip(QStringLiteral("还书"));
+        second->setGeometry(50, 0, 50, 50);
+        auto *inner = new QWidget(second); // no hint of its own: its parent's
+        inner->setGeometry(5, 5, 10, 10);
+        window.resize(100, 50);
+        // The pointer stays away, so that only the events sent here count.
+        window.move(400, 400);
+        QCursor::setPos(0, 0);
+        window.show();
+        QStringList offered;
+        hint.OnShowHint = [&](QString &text, bool &, const QPoint &) {
+            offered << text;
+            text += QStringLiteral("(F2)");
+        };
+        auto enter = [](QWidget *control) {
+            QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(control->mapToGlobal(QPoint(1, 1))));
+            QCoreApplication::sendEvent(control, &event);
+        };
+        auto leave = [](QWidget *control) {
+            QEvent event(QEvent::Leave);
+            QCoreApplication::sendEvent(control, &event);
+        };
+
+        enter(first);
+        QCOMPARE(hint.pendingPause(), 500);
+        QVERIFY(!hint.window());
+        QTRY_VERIFY(hint.window() && hint.window()->isVisible());
+        QCOMPARE(hint.window()->text(), QStringLiteral("借书(F2)"));
+
+        // From one hinted control to the next the short pause applies.
+        leave(first);
+        QVERIFY(!hint.window()->isVisible());
+        enter(inner);
+        QCOMPARE(hint.pendingPause(), 25);
+        QTRY_VERIFY(hint.window()->isVisible());
+        QCOMPARE(hint.window()->text(), QStringLiteral("还书(F2)"));
+        QCOMPARE(offered, (QStringList{QStringLiteral("借书"), QStringLiteral("还书")}));
+
+        // A click ends the hints; the handler may refuse the next one.
+        QTest::mouseClick(second, Qt::LeftButton);
+        QVERIFY(!hint.window()->isVisible());
+        hint.OnShowHint = [](QString &, bool &canShow, const QPoint &) { canShow = false; };
+        enter(first);
+        QCOMPARE(hint.pendingPause(), 500);
+        QTRY_COMPARE(hint.pendingPause(), 0);
+        QVERIFY(!hint.window()->isVisible());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ScriptedPrompter.h"
 #include "zk/controls/MessageBox.h"
+#include "zk/controls/SystemColors.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -127,6 +128,30 @@ private Q_SLOTS:
         TZKMsgdlg fresh;
         prompter.onNextDialog([](QDialog &dialog) { return dialog.result(); });
         QCOMPARE(fresh.Execute(), 0);
+    }
+
+    void enterPressesTheFocusedButtonAndEscapeLeavesTheBoxOpen()
+    {
+        ScriptedPrompter prompter;
+        TZKMsgdlg box;
+        box.Buttons = {QStringLiteral("确定"), QStringLiteral("重试")};
+        box.Message = {QStringLiteral("完成")};
+        box.Default = 1;
+        bool openAfterEscape = false;
+        QColor face;
+        prompter.onNextDialog([&](QDialog &dialog) {
+            face = dialog.palette().color(QPalette::Window);
+            dialog.show();
+            if (!QTest::qWaitForWindowActive(&dialog))
+                return -1;
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Escape);
+            openAfterEscape = dialog.isVisible();
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            return dialog.result();
+        });
+        QCOMPARE(box.Execute(), 1);
+        QVERIFY(openAfterEscape);
+        QCOMPARE(face, zk::SystemColor(zk::SysColor::BtnFace));
     }
 
     void showMsgBoxRunsTheInHouseBox()

@@ -154,6 +154,22 @@ private Q_SLOTS:
         QCOMPARE(shown.grid->SelectedIndex(), int(Done));
     }
 
+    void anInputCodeColumnOffersItsTextAfterEachKey()
+    {
+        auto set = Books();
+        EditedGrid shown(*set);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        QStringList offered;
+        shown.grid->setOnCellTextChange([&](const QString &text) { offered << text; });
+        shown.grid->Columns().Items(Name)->IMEControl = true;
+        TZKDBGridInplaceEdit *editor = shown.edit(Name);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "ab");
+        QTest::keyClick(editor, Qt::Key_Space);
+        QCOMPARE(offered, (QStringList{QStringLiteral("a"), QStringLiteral("ab")}));
+    }
+
     void leavingTheGridKeepsTheTypedText()
     {
         auto set = Books();

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -114,6 +115,21 @@ private Q_SLOTS:
         // Any other character opens the editor with it.
         QTest::keyClick(grid.get(), Qt::Key_X);
         QVERIFY(grid->EditorMode());
+    }
+
+    void aTypedCharacterInAReadOnlyGridDoesNothing()
+    {
+        auto set = Letters(1, 5);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        grid->setReadOnly(true);
+        QCOMPARE(set->recNo(), 0);
+        // "a3" starts with "a", as every row does; typing "a" once more
+        // would jump to the next row starting with it.
+        QTest::keyClicks(grid.get(), QStringLiteral("aa"));
+        QCOMPARE(set->recNo(), 0);
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QVERIFY(!grid->EditorMode());
     }
 
     void indicatorFollowsOnlyTheShownDataSet()
@@ -288,7 +304,8 @@ private Q_SLOTS:
         const THeadTreeNode *company = grid->TitleLeaf(0);
         QCOMPARE(company->Text, u"社"_qs);
         QCOMPARE(company->Host->Text, u"出版"_qs);
-        QCOMPARE(grid->TitleLeaf(2)->Height, grid->TitleHeight());
+        // The title row is the measured tree less one line.
+        QCOMPARE(grid->TitleLeaf(2)->Height - 1, grid->TitleHeight());
         QVERIFY(company->Height < grid->TitleHeight());
 
         // The line between the first two columns stops at the band above them;
@@ -381,6 +398,30 @@ private Q_SLOTS:
             QCOMPARE(QString::fromUtf8(error.what()), u"Fixed column count must be less than column count"_qs);
         }
         QCOMPARE(grid->FrozenCols(), 0);
+
+        // So is a later layout that hides the column left to scroll.
+        grid->setFrozenCols(2);
+        grid->Columns().Items(2)->Visible = false;
+        try {
+            grid->LayoutChanged();
+            QFAIL("two frozen columns of two shown were taken");
+        } catch (const TZKGridError &error) {
+            QCOMPARE(QString::fromUtf8(error.what()), u"Fixed column count must be less than column count"_qs);
+        }
+    }
+
+    void withoutTheIndicatorTheFirstColumnIsAtLeast20Wide()
+    {
+        auto set = Letters(2, 1);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        grid->Columns().Items(0)->Width = 8;
+        grid->Columns().Items(1)->Width = 8;
+        grid->LayoutChanged();
+        QCOMPARE(grid->columnWidth(0), 8);
+        grid->setOptions(grid->Options() & ~TZKDBGridOptions(TZKDBGridOption::dgIndicator));
+        QCOMPARE(grid->columnWidth(0), 20);
+        QCOMPARE(grid->columnWidth(1), 8);
     }
 
     void yesNoColumnShowsACheckBox()
@@ -446,6 +487,131 @@ private Q_SLOTS:
         QCOMPARE(look.fontColor, fontColor);
     }
 
+    void theColumnsFontColourIsPainted()
+    {
+        auto set = Letters(2, 2);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        grid->Columns().Items(1)->FontColor = QColor(200, 0, 0);
+        grid->Columns().Changed();
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        const QImage image = grid->viewport()->grab().toImage();
+        auto colouredIn = [&](int column) {
+            const QRect cell = grid->visualRect(grid->model()->index(0, column));
+            int count = 0;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    count += image.pixelColor(x, y).red() > 120 && image.pixelColor(x, y).green() < 80 ? 1 : 0;
+            return count;
+        };
+        QVERIFY(colouredIn(1) > 5);
+        QCOMPARE(colouredIn(0), 0);
+    }
+
+    void withoutColumnsEachFieldGetsOneAlignedByItsType()
+    {
+        const QList<data::Field> fields{{u"Name"_qs, FieldType::String, 20, false},
+                                        {u"Price"_qs, FieldType::Currency, 0, false},
+                                        {u"Times"_qs, FieldType::Integer, 0, false}};
+        MemorySet set(fields, {{u"甲"_qs, qint64(125000), 3}});
+        TZKDBGrid grid;
+        grid.setDataSource(&set);
+        QCOMPARE(grid.Columns().Count(), 3);
+        QCOMPARE(grid.Columns().Items(1)->FieldName, u"Price"_qs);
+
+        // Columns named by a layout take their alignment from the field too.
+        grid.Columns().Clear();
+        for (const QString &name : {u"Times"_qs, u"Name"_qs, u"Price"_qs})
+            grid.Columns().Add()->FieldName = name;
+        grid.Columns().Changed();
+        auto alignment = [&](int column) {
+            return Qt::Alignment(grid.model()->index(0, column).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+        };
+        QCOMPARE(alignment(0), Qt::AlignRight);
+        QCOMPARE(alignment(1), Qt::AlignLeft);
+        QCOMPARE(alignment(2), Qt::AlignRight);
+    }
+
+    void ownerDrawingComesOverTheGridsOwn()
+    {
+        auto set = Letters(3, 2);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        QStringList fields;
+        QList<int> dataColumns;
+        grid->setOnDrawDataCell([&](QPainter &painter, const QRect &rect, const QString &field, TSWGridDrawState) {
+            fields << field;
+            if (field == u"F1"_qs)
+                painter.fillRect(rect, QColor(1, 2, 3));
+        });
+        grid->setOnDrawColumnCell([&](QPainter &, const QRect &, int dataCol, TZKColumn *column, TSWGridDrawState) {
+            dataColumns << dataCol;
+            QCOMPARE(grid->Columns().IndexOf(column), dataCol);
+        });
+        const QImage image = grid->viewport()->grab().toImage();
+        QVERIFY(fields.contains(u"F0"_qs) && fields.contains(u"F2"_qs));
+        QVERIFY(dataColumns.contains(0) && dataColumns.contains(2));
+        QCOMPARE(image.pixelColor(grid->visualRect(grid->model()->index(1, 1)).center()), QColor(1, 2, 3));
+    }
+
+    void widthAndVisibilityShowAtOnce()
+    {
+        auto set = Letters(3, 1);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        grid->Columns().Items(1)->setWidth(91);
+        QCOMPARE(grid->columnWidth(1), 91);
+        grid->Columns().Items(0)->setVisible(false);
+        QCOMPARE(grid->model()->columnCount(), 2);
+        QCOMPARE(grid->columnWidth(0), 91);
+    }
+
+    void movingAColumnIsAnnounced()
+    {
+        auto set = Letters(3, 1);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        QSignalSpy moved(grid.get(), &TZKDBGrid::ColumnMoved);
+        grid->horizontalHeader()->moveSection(0, 2);
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.first().at(0).toInt(), 0);
+        QCOMPARE(moved.first().at(1).toInt(), 2);
+        QCOMPARE(grid->Columns().Items(2)->FieldName, u"F0"_qs);
+    }
+
+    void cellTextWrapsOnABackgroundTheDeviceApproximates_data()
+    {
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("exact colour: one line") << QColor(0, 0, 0) << false;
+        QTest::newRow("approximated colour: wrapped") << QColor(1, 1, 1) << true;
+    }
+    void cellTextWrapsOnABackgroundTheDeviceApproximates()
+    {
+        QFETCH(QColor, background);
+        QFETCH(bool, wraps);
+        QImage image(60, 80, QImage::Format_RGB16);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            QFont font;
+            font.setPixelSize(12);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            WriteCellText(painter, image.rect(), u"aaaa bbbb cccc dddd"_qs, Qt::AlignLeft, 1, background);
+        }
+        auto inkInRows = [&](int top, int bottom) {
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y) != QColor(Qt::black))
+                        return true;
+            return false;
+        };
+        QCOMPARE(inkInRows(0, 20), wraps);
+        QVERIFY(inkInRows(30, 50) || wraps);
+        QCOMPARE(IsPureDeviceColour(&image, background), !wraps);
+    }
+
     void frozenCellsAreNeverHighlighted()
     {
         TCellInputs cell;
@@ -462,22 +628,35 @@ private Q_SLOTS:
     void rowHeightFollowsTheFontBelow26_data()
     {
         QTest::addColumn<int>("designed");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("20 follows the font") << 20 << false;
-        QTest::newRow("40 is kept") << 40 << true;
-        QTest::newRow("new grid: 30") << 30 << true;
+        QTest::addColumn<int>("fontPixels");
+        QTest::addColumn<int>("shown");
+        // A small font leaves the rows at 20 pixels; a large one makes them
+        // its text height, 3 more and the row line.
+        QTest::newRow("20, small font: 20") << 20 << 12 << 20;
+        QTest::newRow("40 is kept") << 40 << 12 << 40;
+        QTest::newRow("new grid: 30 is kept") << 30 << 12 << 30;
+        QTest::newRow("20, large font: by the font") << 20 << 30 << -1;
     }
     void rowHeightFollowsTheFontBelow26()
     {
         QFETCH(int, designed);
-        QFETCH(bool, kept);
+        QFETCH(int, fontPixels);
+        QFETCH(int, shown);
+        auto set = Letters(1, 2);
         TZKDBGrid grid;
         QFont font = grid.font();
-        font.setPointSize(9);
+        font.setPixelSize(fontPixels);
         grid.setFont(font);
+        grid.setDataSource(set.get());
         grid.setDefaultRowHeight(designed);
-        const int byFont = std::max(20, QFontMetrics(font).height() + 3 + 1);
-        QCOMPARE(grid.DefaultRowHeight(), kept ? designed : byFont);
+        if (shown < 0) {
+            QVERIFY(grid.rowHeight(0) >= fontPixels + 3 + 1);
+            QVERIFY(grid.rowHeight(0) <= 2 * fontPixels);
+        } else {
+            QCOMPARE(grid.rowHeight(0), shown);
+        }
+        QCOMPARE(grid.rowHeight(1), grid.rowHeight(0));
+        QCOMPARE(grid.DefaultRowHeight(), grid.rowHeight(0));
     }
 
     void focusAnnouncesTheKeys()

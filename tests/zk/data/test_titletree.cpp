@@ -49,7 +49,10 @@ private Q_SLOTS:
         QTest::newRow("a caption without a second part joins a run") << QStringList{u"A_x"_qs, u"A"_qs}
                                                                     << u"A(x )"_qs;
         QTest::newRow("a run stays under one band") << QStringList{u"X_A_p"_qs, u"A_q"_qs} << u"X(A(p)) A(q)"_qs;
-        QTest::newRow("doubled underscores") << QStringList{u"A__x"_qs, u"A_y"_qs} << u"A(x y)"_qs;
+        // Every caption of a run is cut where the second part of the run's
+        // first caption starts.
+        QTest::newRow("doubled underscores first") << QStringList{u"A__x"_qs, u"A_yz"_qs} << u"A(x z)"_qs;
+        QTest::newRow("doubled underscores later") << QStringList{u"A_x"_qs, u"A__y"_qs} << u"A(x _y)"_qs;
     }
     void captionsGroupIntoBands()
     {
