@@ -43,18 +43,18 @@ MarcImportResult ImportMarcBooks(const db::Connection &connection, const MarcRea
     result.messages = read.messages;
     db::Transaction transaction(connection);
     db::Statement insert = connection.prepare(InsertSql());
-    for (qsizetype i = 0; i < read.books.size(); ++i) {
+    for (const MarcBook &book : read.books) {
         // Each book in a savepoint of its own, so that one refused row does
         // not take the books stored before it along.
         db::Transaction row(connection);
         try {
-            insert.exec(RowValues(read.books.at(i), dictionary, regDate));
+            insert.exec(RowValues(book, dictionary, regDate));
             row.commit();
             ++result.imported;
         } catch (const db::DbError &error) {
             row.rollback();
             ++result.skipped;
-            result.messages << QStringLiteral("第%1本书未导入：%2").arg(i + 1).arg(error.engineText());
+            result.messages << QStringLiteral("第%1条记录未导入：%2").arg(book.record).arg(error.engineText());
         }
     }
     transaction.commit();

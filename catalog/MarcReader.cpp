@@ -173,6 +173,7 @@ MarcReadResult MarcReader::read(const QByteArray &bytes)
         ++number;
         Parsed parsed = parseRecord(record);
         if (parsed.refusal.isEmpty()) {
+            parsed.book.record = number;
             result.books.append(std::move(parsed.book));
         } else {
             ++result.skipped;

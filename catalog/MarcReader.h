@@ -12,6 +12,7 @@ namespace catalog {
 // subfields named (a column no subfield named is absent, not empty) and the
 // price, when one converted.
 struct MarcBook {
+    int record = 0; // its place in the file, counting from 1
     QHash<QString, QString> texts;
     std::optional<double> price;
 };

@@ -11,9 +11,10 @@ using catalog::MarcReadResult;
 
 namespace {
 
-MarcBook Book(const QString &name, std::optional<double> price)
+MarcBook Book(int record, const QString &name, std::optional<double> price)
 {
     MarcBook book;
+    book.record = record;
     book.texts.insert(QStringLiteral("Name"), name);
     book.texts.insert(QStringLiteral("BookIsbn"), QStringLiteral("7-111-11111-1"));
     book.price = price;
@@ -30,7 +31,7 @@ private slots:
     {
         OpenLibrary library;
         MarcReadResult read;
-        read.books = {Book(QStringLiteral("计算机网络"), 25.5), Book(QStringLiteral("第二本"), std::nullopt)};
+        read.books = {Book(1, QStringLiteral("计算机网络"), 25.5), Book(3, QStringLiteral("第二本"), std::nullopt)};
         read.skipped = 1;
         read.messages = {QStringLiteral("第2条记录未导入：目录区缺少字段结束符")};
         const QDate today(2026, 3, 14);
@@ -60,14 +61,14 @@ private slots:
     {
         OpenLibrary library;
         MarcReadResult read;
-        MarcBook tooLong = Book(QStringLiteral("太长"), 10.0);
+        MarcBook tooLong = Book(2, QStringLiteral("太长"), 10.0);
         tooLong.texts.insert(QStringLiteral("Grade"), QString(21, QLatin1Char('x')));
-        read.books = {Book(QStringLiteral("第一本"), 1.0), tooLong, Book(QStringLiteral("第三本"), 3.0)};
+        read.books = {Book(1, QStringLiteral("第一本"), 1.0), tooLong, Book(3, QStringLiteral("第三本"), 3.0)};
         const auto result = catalog::ImportMarcBooks(library.db(), read, InputCodeDictionary::shared(), QDate(2026, 3, 14));
         QCOMPARE(result.imported, 2);
         QCOMPARE(result.skipped, 1);
         QCOMPARE(result.messages.size(), 1);
-        QVERIFY(result.messages.first().startsWith(QStringLiteral("第2本书未导入：")));
+        QVERIFY(result.messages.first().startsWith(QStringLiteral("第2条记录未导入：")));
         QCOMPARE(library.db().scalar(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre")).toInt(), 2);
         QCOMPARE(library.db().scalar(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre WHERE Name = ?"),
                                      {QStringLiteral("太长")}).toInt(), 0);

@@ -157,6 +157,7 @@ private slots:
         const auto result = MarcReader::read(file);
         QCOMPARE(result.books.size(), 2);
         QCOMPARE(result.books.at(1).texts.value("Name"), QStringLiteral("第三本"));
+        QCOMPARE(result.books.at(1).record, 3);
         QCOMPARE(result.skipped, 1);
         QCOMPARE(result.messages.size(), 1);
         QVERIFY2(result.messages.first().startsWith(QStringLiteral("第2条记录未导入：")),
