@@ -1,0 +1,28 @@
+#pragma once
+#include "MarcReader.h"
+
+#include <QDate>
+
+class InputCodeDictionary;
+
+namespace db {
+class Connection;
+}
+
+namespace catalog {
+
+struct MarcImportResult {
+    int imported = 0;
+    int skipped = 0;
+    // The reader's refusals, then one line per book the database refused.
+    QStringList messages;
+};
+
+// Appends one BookinfoPre row per book read, all in one transaction, with the
+// input codes of its title and `regDate` (the computer's date, not the
+// business date). A book the database refuses (a value longer than its
+// column) is skipped and counted; the others stay.
+MarcImportResult ImportMarcBooks(const db::Connection &connection, const MarcReadResult &read,
+                                 const InputCodeDictionary &dictionary, const QDate &regDate);
+
+} // namespace catalog

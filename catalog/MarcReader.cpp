@@ -1,0 +1,186 @@
+#include "MarcReader.h"
+
+#include "text/CodePage.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace catalog {
+
+namespace {
+
+constexpr char RecordTerminator = 0x1D;
+constexpr char FieldTerminator = 0x1E;
+constexpr char SubfieldMark = 0x1F;
+constexpr int LeaderLength = 24;
+constexpr int EntryLength = 12;
+
+struct SubfieldColumn {
+    const char *tag;
+    char code;
+    const char *column;
+};
+
+// 010 $d (the price) is handled apart: it is converted, not copied.
+constexpr std::array<SubfieldColumn, 15> Columns{{
+    {"010", 'a', "BookIsbn"},
+    {"010", 'b', "Grade"},
+    {"101", 'a', "language"},
+    {"200", 'a', "Name"},
+    {"200", 'e', "YName"},
+    {"200", 'f', "Writer"},
+    {"200", 'g', "Translator"},
+    {"210", 'c', "Publisher"},
+    {"210", 'd', "PubDate"},
+    {"215", 'a', "BookPage"},
+    {"215", 'd', "Size"},
+    {"215", 'e', "Attach"},
+    {"330", 'a', "Remarks1"},
+    {"690", 'a', "SortCode"},
+    {"690", 'v', "PubNum"},
+}};
+
+bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+// A value runs to the next subfield mark, the field terminator or the end of
+// the field, whichever comes first; std::nullopt when the field lacks the code.
+std::optional<QByteArray> subfield(QByteArrayView field, char code)
+{
+    const char mark[2] = {SubfieldMark, code};
+    const qsizetype at = field.indexOf(QByteArrayView(mark, 2));
+    if (at < 0)
+        return std::nullopt;
+    const QByteArrayView rest = field.sliced(at + 2);
+    qsizetype end = 0;
+    while (end < rest.size() && rest[end] != SubfieldMark && rest[end] != FieldTerminator)
+        ++end;
+    return rest.first(end).toByteArray();
+}
+
+// Keeps the digits and the first full stop ("CNY25.00" → 25, "1.2.3" → 1.23);
+// a text left without a number gives nothing.
+std::optional<double> price(const QByteArray &value)
+{
+    QByteArray kept;
+    bool stop = false;
+    for (char c : value) {
+        if (c >= '0' && c <= '9') {
+            kept += c;
+        } else if (c == '.' && !stop) {
+            kept += c;
+            stop = true;
+        }
+    }
+    bool ok = false;
+    const double number = kept.toDouble(&ok);
+    if (kept.isEmpty() || !ok || !std::isfinite(number))
+        return std::nullopt;
+    // Stored as currency: four decimal places.
+    return std::round(number * 10000.0) / 10000.0;
+}
+
+std::optional<int> decimal(QByteArrayView digits)
+{
+    int number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+// The refusal text of a record that cannot be read, or the book it holds.
+struct Parsed {
+    MarcBook book;
+    QString refusal;
+};
+
+Parsed parseRecord(QByteArrayView record)
+{
+    Parsed parsed;
+    if (record.size() < LeaderLength) {
+        parsed.refusal = QStringLiteral("记录不足24字节的头标");
+        return parsed;
+    }
+    const QByteArrayView body = record.sliced(LeaderLength);
+    const qsizetype directoryEnd = body.indexOf(FieldTerminator);
+    if (directoryEnd < 0) {
+        parsed.refusal = QStringLiteral("目录区缺少字段结束符");
+        return parsed;
+    }
+    const QByteArrayView directory = body.first(directoryEnd);
+    const QByteArrayView data = body.sliced(directoryEnd + 1);
+    const qsizetype entries = directory.size() / EntryLength;
+    for (qsizetype i = 0; i < entries; ++i) {
+        const QByteArrayView entry = directory.sliced(i * EntryLength, EntryLength);
+        const QByteArrayView tag = entry.first(3);
+        const std::optional<int> length = decimal(entry.sliced(3, 4));
+        const std::optional<int> start = decimal(entry.sliced(7, 5));
+        if (!length || !start) {
+            parsed.refusal = QStringLiteral("第%1个目录项的长度或起始位置不是数字").arg(i + 1);
+            return parsed;
+        }
+        if (*start > data.size()) {
+            parsed.refusal = QStringLiteral("第%1个目录项指向数据区之外").arg(i + 1);
+            return parsed;
+        }
+        // A field cut short at the end of the record keeps what is there.
+        const QByteArrayView field = data.sliced(*start, std::min<qsizetype>(*length, data.size() - *start));
+        for (const SubfieldColumn &column : Columns) {
+            if (tag != QByteArrayView(column.tag))
+                continue;
+            if (const std::optional<QByteArray> value = subfield(field, column.code))
+                parsed.book.texts.insert(QString::fromLatin1(column.column), codepage::decodeGb(*value));
+        }
+        if (tag == QByteArrayView("010") && !parsed.book.price) {
+            if (const std::optional<QByteArray> value = subfield(field, 'd'))
+                parsed.book.price = price(*value);
+        }
+    }
+    return parsed;
+}
+
+} // namespace
+
+const QStringList &MarcReader::textColumns()
+{
+    static const QStringList columns = [] {
+        QStringList names;
+        for (const SubfieldColumn &column : Columns)
+            names << QString::fromLatin1(column.column);
+        return names;
+    }();
+    return columns;
+}
+
+MarcReadResult MarcReader::read(const QByteArray &bytes)
+{
+    MarcReadResult result;
+    int number = 0;
+    qsizetype begin = 0;
+    while (begin < bytes.size()) {
+        qsizetype end = begin;
+        while (end < bytes.size() && bytes[end] != RecordTerminator && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        const QByteArrayView record = QByteArrayView(bytes).sliced(begin, end - begin);
+        begin = end + 1;
+        // Blanks between records (a line end after a record terminator, a
+        // trailing space) hold no record.
+        if (std::all_of(record.begin(), record.end(), isBlankOrControl))
+            continue;
+        ++number;
+        Parsed parsed = parseRecord(record);
+        if (parsed.refusal.isEmpty()) {
+            parsed.book.record = number;
+            result.books.append(std::move(parsed.book));
+        } else {
+            ++result.skipped;
+            result.messages.append(QStringLiteral("第%1条记录未导入：%2").arg(number).arg(parsed.refusal));
+        }
+    }
+    return result;
+}
+
+} // namespace catalog

@@ -1,0 +1,37 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace catalog {
+
+// One pre-catalogue row read from a MARC record: the text columns its
+// subfields named (a column no subfield named is absent, not empty) and the
+// price, when one converted.
+struct MarcBook {
+    int record = 0; // its place in the file, counting from 1
+    QHash<QString, QString> texts;
+    std::optional<double> price;
+};
+
+struct MarcReadResult {
+    QList<MarcBook> books;
+    // One line per record refused, saying which record and why.
+    QStringList messages;
+    int skipped = 0;
+};
+
+// Reads ISO 2709 records with CNMARC tags, their values in code page 936.
+// Records end at a record terminator (0x1D) or a line end; every position,
+// length and start is counted on the bytes.
+class MarcReader {
+public:
+    static MarcReadResult read(const QByteArray &bytes);
+    // The BookinfoPre text columns the reader fills, in a fixed order.
+    static const QStringList &textColumns();
+};
+
+} // namespace catalog

@@ -1,0 +1,210 @@
+#include "catalog/MarcReader.h"
+#include "text/CodePage.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using catalog::MarcReader;
+
+namespace {
+
+struct Field {
+    QByteArray tag;
+    QByteArray body;
+};
+
+QByteArray sub(char code, const QString &value)
+{
+    return QByteArray("\x1F") + code + codepage::encodeGb(value);
+}
+
+// An ISO 2709 record: leader, directory of 12-byte entries, the fields each
+// ended by 0x1E, and the record terminator 0x1D. Unterminated, it lacks both
+// the last field's terminator and the record's, as a line trimmed of them.
+QByteArray record(const QList<Field> &fields, bool terminated = true)
+{
+    QByteArray directory;
+    QByteArray data;
+    for (const Field &field : fields) {
+        const QByteArray text = QByteArray("  ") + field.body + '\x1E';
+        directory += field.tag + QByteArray::number(text.size()).rightJustified(4, '0')
+                     + QByteArray::number(data.size()).rightJustified(5, '0');
+        data += text;
+    }
+    const QByteArray rest = directory + '\x1E' + data;
+    const QByteArray leader = QByteArray::number(24 + rest.size() + 1).rightJustified(5, '0')
+                              + "nam0 22" + QByteArray::number(24 + directory.size() + 1).rightJustified(5, '0')
+                              + "   450 ";
+    return terminated ? leader + rest + '\x1D' : leader + rest.chopped(1);
+}
+
+QByteArray sample()
+{
+    return record({{"010", sub('a', "7-111-11111-1") + sub('b', "平装") + sub('d', "CNY25.00")},
+                   {"101", sub('a', "chi")},
+                   {"200", sub('a', "计算机网络") + sub('f', "谢希仁")}});
+}
+
+} // namespace
+
+class TestMarcReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsIsbnGradeAndPrice()
+    {
+        const auto result = MarcReader::read(sample());
+        QCOMPARE(result.books.size(), 1);
+        QCOMPARE(result.skipped, 0);
+        const auto &book = result.books.first();
+        QCOMPARE(book.texts.value("BookIsbn"), QStringLiteral("7-111-11111-1"));
+        QCOMPARE(book.texts.value("Grade"), QStringLiteral("平装"));
+        QCOMPARE(book.price, std::optional<double>(25.0));
+        // Fields after one holding Chinese text are found by byte offsets.
+        QCOMPARE(book.texts.value("language"), QStringLiteral("chi"));
+        QCOMPARE(book.texts.value("Name"), QStringLiteral("计算机网络"));
+        // The last subfield of the last field runs to the end of its field.
+        QCOMPARE(book.texts.value("Writer"), QStringLiteral("谢希仁"));
+    }
+
+    void price_data()
+    {
+        QTest::addColumn<QStringList>("prices");
+        QTest::addColumn<double>("expected"); // negative: no price
+        QTest::newRow("currency word") << QStringList{"CNY25.00"} << 25.0;
+        QTest::newRow("unit after") << QStringList{"25.00元"} << 25.0;
+        QTest::newRow("second full stop dropped") << QStringList{"1.2.3"} << 1.23;
+        QTest::newRow("two prices keep the first") << QStringList{"25.00", "30.00"} << 25.0;
+        QTest::newRow("no number") << QStringList{"abc"} << -1.0;
+        QTest::newRow("first that converts") << QStringList{"abc", "30.00"} << 30.0;
+        QTest::newRow("full stop only") << QStringList{"."} << -1.0;
+    }
+    void price()
+    {
+        QFETCH(QStringList, prices);
+        QFETCH(double, expected);
+        QList<Field> fields;
+        for (const QString &text : prices)
+            fields.append({"010", sub('a', "7-111-11111-1") + sub('d', text)});
+        const auto result = MarcReader::read(record(fields));
+        QCOMPARE(result.books.size(), 1);
+        const auto price = result.books.first().price;
+        if (expected < 0)
+            QVERIFY(!price);
+        else
+            QCOMPARE(price, std::optional<double>(expected));
+    }
+
+    void emptyAndAbsentSubfields()
+    {
+        const auto result = MarcReader::read(
+            record({{"010", sub('a', "") + sub('b', "平装")}, {"200", sub('a', "书名") + sub('e', "")}}));
+        QCOMPARE(result.books.size(), 1);
+        const auto &texts = result.books.first().texts;
+        QCOMPARE(texts.value("BookIsbn", "absent"), QString());
+        QCOMPARE(texts.value("Grade"), QStringLiteral("平装"));
+        QCOMPARE(texts.value("YName", "absent"), QString());
+        QCOMPARE(texts.value("Name"), QStringLiteral("书名"));
+        QVERIFY(!texts.contains("Writer"));
+        QVERIFY(!texts.contains("Translator"));
+        QVERIFY(!result.books.first().price);
+    }
+
+    void recordsSplit_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray first = sample();
+        const QByteArray second = record({{"200", sub('a', "第二本")}});
+        QTest::newRow("one line") << first + second;
+        QTest::newRow("line ends") << first + "\r\n" + second + "\r\n";
+        QTest::newRow("lines without terminators")
+            << record({{"010", sub('a', "7-111-11111-1") + sub('b', "平装") + sub('d', "CNY25.00")},
+                       {"101", sub('a', "chi")},
+                       {"200", sub('a', "计算机网络") + sub('f', "谢希仁")}},
+                      false)
+                   + "\n" + record({{"200", sub('a', "第二本")}}, false);
+        QTest::newRow("trailing blanks") << first + "\n  \n" + second + " \n\n";
+    }
+    void recordsSplit()
+    {
+        QFETCH(QByteArray, file);
+        const auto result = MarcReader::read(file);
+        QCOMPARE(result.skipped, 0);
+        QCOMPARE(result.books.size(), 2);
+        QCOMPARE(result.books.at(0).texts.value("Writer"), QStringLiteral("谢希仁"));
+        QCOMPARE(result.books.at(1).texts.value("Name"), QStringLiteral("第二本"));
+    }
+
+    void malformedRecordSkipped_data()
+    {
+        QTest::addColumn<QByteArray>("bad");
+        QByteArray letters = sample();
+        letters.replace(24 + 3, 4, "00x5"); // length of the first entry
+        QTest::newRow("length not decimal") << letters;
+        QByteArray start = sample();
+        start.replace(24 + 12 + 7, 5, "9999 ");
+        QTest::newRow("start not decimal") << start;
+        QByteArray outside = sample();
+        outside.replace(24 + 12 + 7, 5, "99999");
+        QTest::newRow("start outside the data") << outside;
+        QTest::newRow("no field terminator") << QByteArray("00050nam0 2200000   450 0102");
+        QTest::newRow("shorter than a leader") << QByteArray("00050nam0");
+    }
+    void malformedRecordSkipped()
+    {
+        QFETCH(QByteArray, bad);
+        const QByteArray file = sample() + "\n" + bad + "\n" + record({{"200", sub('a', "第三本")}}) + "\n";
+        const auto result = MarcReader::read(file);
+        QCOMPARE(result.books.size(), 2);
+        QCOMPARE(result.books.at(1).texts.value("Name"), QStringLiteral("第三本"));
+        QCOMPARE(result.books.at(1).record, 3);
+        QCOMPARE(result.skipped, 1);
+        QCOMPARE(result.messages.size(), 1);
+        QVERIFY2(result.messages.first().startsWith(QStringLiteral("第2条记录未导入：")),
+                 qPrintable(result.messages.first()));
+    }
+
+    void directoryReadsCompleteEntriesOnly()
+    {
+        // Seven stray bytes after the last entry would round up to one more.
+        QByteArray file = sample();
+        const qsizetype directoryEnd = file.indexOf('\x1E', 24);
+        file.insert(directoryEnd, "2001234");
+        const auto result = MarcReader::read(file);
+        QCOMPARE(result.skipped, 0);
+        QCOMPARE(result.books.size(), 1);
+        QCOMPARE(result.books.first().texts.value("Name"), QStringLiteral("计算机网络"));
+    }
+
+    void mutatedInputsNeverCrash()
+    {
+        const QByteArray valid = sample() + "\r\n" + record({{"200", sub('a', "第二本")}});
+        QRandomGenerator random(20261212);
+        for (int run = 0; run < 20000; ++run) {
+            QByteArray bytes = valid;
+            const int edits = 1 + random.bounded(4);
+            for (int edit = 0; edit < edits && !bytes.isEmpty(); ++edit) {
+                const int at = random.bounded(int(bytes.size()));
+                switch (random.bounded(4)) {
+                case 0:
+                    bytes[at] = char(random.bounded(256));
+                    break;
+                case 1:
+                    bytes.truncate(at);
+                    break;
+                case 2:
+                    bytes.insert(at, char(random.bounded(256)));
+                    break;
+                default:
+                    bytes.insert(at, QByteArray(random.bounded(1, 16), "\x1D\x1E\x1F" "9"[random.bounded(4)]));
+                    break;
+                }
+            }
+            const auto result = MarcReader::read(bytes);
+            QVERIFY(result.skipped == result.messages.size());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMarcReader)
+#include "test_marcreader.moc"
