@@ -42,6 +42,9 @@ private Q_SLOTS:
         QTest::newRow("too short") << "97871110";
         QTest::newRow("letters") << "97871A1075752";
         QTest::newRow("hyphens only") << "----------";
+        QTest::newRow("ten letters") << "abcdefghij";
+        QTest::newRow("thirteen letters") << "abcdefghijklm";
+        QTest::newRow("ten full-width digits") << "７１１１０７５７５７";
     }
     void badInputGivesEmptyText()
     {

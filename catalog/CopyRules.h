@@ -1,0 +1,77 @@
+#pragma once
+#include "frame/RowValues.h"
+#include "frame/RuleResult.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Session;
+struct ItemKind;
+
+namespace catalog {
+
+// A copy's place on the shelf: its number within the class and the call
+// number, class code, slash, number.
+struct CallNumber {
+    QString sortNum;
+    QString scode;
+};
+
+// Where copy cataloguing takes a record from.
+enum class CopySource { Catalogue, PreCatalogue };
+
+// The columns a new copy takes over from a record of the same title (copy
+// cataloguing and copying the previous copy), in the order they are copied.
+// The barcode, the loan columns and the input codes are never among them.
+const QStringList &CopiedColumns(const ItemKind &kind);
+
+// The rules of one copy of the catalogue, book or magazine: the checks
+// before a copy is saved or deleted, the values the entry form fills in, and
+// the writes of other tables that go with a save, run inside the caller's
+// transaction.
+class CopyRules {
+public:
+    CopyRules(const Session &session, const ItemKind &kind);
+
+    // Barcode, title and class are required; the barcode must be free and
+    // the class must exist.
+    RuleResult checkSave(const Row &copy) const;
+    // The barcode is free for the copy of the Id (a null Id: a new copy);
+    // barcodes differing only in letter case are the same barcode.
+    RuleResult checkCode(const QString &code, const QVariant &id) const;
+    // The class code is in the classification.
+    RuleResult checkClass(const QString &classCode) const;
+    // A copy out on loan stays.
+    RuleResult checkDelete(const QVariant &id) const;
+
+    // The next free number of the class: the largest number in use plus one
+    // (gaps are not reused), 1 for the first copy. Numbers that are not
+    // whole numbers are passed over. Only a new copy is numbered: none when
+    // editing or for an empty class.
+    std::optional<CallNumber> nextCallNumber(const QString &classCode, bool adding) const;
+
+    // The publisher whose ISBN prefix, four to ten characters of the ISBN
+    // in turn, is held by exactly one publisher; empty when none is.
+    QString publisherByIsbn(const QString &isbn) const;
+    // The records of the source stored under exactly this ISBN text.
+    QList<Row> recordsByIsbn(CopySource source, const QString &isbn) const;
+    // The values a copy takes over from a record: the copied columns that
+    // the record holds.
+    Row copiedValues(const Row &record) const;
+
+    // Inside the save transaction, before the row is written. A new copy
+    // counts as one arrived copy of every order with its title or its ISBN
+    // (each only when not empty). An existing copy whose stored barcode
+    // differs from the row's takes its loans and write-offs to the new one.
+    void beforeSave(const Row &copy, bool adding) const;
+    // The barcode the database holds for the copy; empty for none.
+    QString storedCode(const QVariant &id) const;
+
+private:
+    const Session &m_session;
+    const ItemKind &m_kind;
+};
+
+} // namespace catalog
