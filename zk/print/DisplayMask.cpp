@@ -163,6 +163,7 @@ QString FormatDateTimeMask(const QString &mask, const QDateTime &value)
     const QDate date = value.date();
     const QTime time = value.time();
     QString out;
+    const bool twelveHour = mask.contains(u"am/pm", Qt::CaseInsensitive);
     bool lastWasHour = false;
     int i = 0;
     const int n = mask.size();
@@ -186,7 +187,6 @@ QString FormatDateTimeMask(const QString &mask, const QDateTime &value)
             i += 5;
             continue;
         }
-        const bool twelveHour = mask.contains(u"am/pm", Qt::CaseInsensitive);
         int count = 0;
         bool hour = false;
         if (lower == u'y') {

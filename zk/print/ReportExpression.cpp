@@ -11,8 +11,8 @@ using Kind = ReportValue::Kind;
 class Parser {
 public:
     Parser(const QString &text, const ReportFunctionLibrary &library, const ReportExpression::FieldLookup &fields,
-           const ReportPages &pages)
-        : m_text(text), m_library(library), m_fields(fields), m_pages(pages)
+           const ReportPages &pages, QList<ReportAggregate> &totals, bool updating)
+        : m_text(text), m_library(library), m_fields(fields), m_pages(pages), m_totals(totals), m_updating(updating)
     {
     }
 
@@ -309,8 +309,78 @@ private:
         return condition.boolean ? whenTrue : whenFalse;
     }
 
-    ReportValue call(const QString &name)
+    ReportAggregate &total(qsizetype position)
     {
+        for (ReportAggregate &aggregate : m_totals) {
+            if (aggregate.position == position)
+                return aggregate;
+        }
+        m_totals.append(ReportAggregate{position});
+        return m_totals.last();
+    }
+
+    static bool isAggregate(const QString &name)
+    {
+        for (QStringView aggregate : {u"SUM", u"COUNT", u"MAX", u"MIN", u"AVERAGE"}) {
+            if (name.compare(aggregate, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    // Adds the argument while updating; answers the running total otherwise.
+    ReportValue aggregate(const QString &name, qsizetype position)
+    {
+        if (m_inAggregate) {
+            fail(QStringLiteral("合计函数不能嵌套"));
+            return {};
+        }
+        const QString upper = name.toUpper();
+        const bool counting = upper == u"COUNT";
+        ReportValue argument;
+        const bool hasArgument = !take(u")");
+        if (hasArgument) {
+            m_inAggregate = true;
+            argument = expression();
+            m_inAggregate = false;
+            expect(u")", QStringLiteral("缺少 \")\""));
+        } else if (!counting) {
+            return ReportValue::Error(QStringLiteral("函数 %1 的参数不正确").arg(upper));
+        }
+        if (failed())
+            return {};
+        if (counting && hasArgument)
+            return ReportValue::Error(QStringLiteral("函数 COUNT 的参数不正确"));
+        ReportAggregate &running = total(position);
+        if (m_updating) {
+            if (counting) {
+                ++running.count;
+                return {};
+            }
+            if (argument.isError() || !argument.isNumber()) {
+                running.value = argument.isError() ? argument : ReportValue::Error(QStringLiteral("函数 %1 的参数不正确").arg(upper));
+                return {};
+            }
+            if (running.value.isError())
+                return {};
+            if (running.count == 0 || upper == u"SUM" || upper == u"AVERAGE")
+                running.value = running.count == 0 ? argument : arithmetic(running.value, argument, u'+');
+            else if ((upper == u"MAX") == (argument.asDouble() > running.value.asDouble()))
+                running.value = argument;
+            ++running.count;
+            return {};
+        }
+        if (counting)
+            return ReportValue::Integer(running.count);
+        if (upper == u"AVERAGE" && !running.value.isError())
+            return ReportValue::Float(running.count == 0 ? 0.0 : running.value.asDouble() / double(running.count));
+        return running.value;
+    }
+
+    ReportValue call(const QString &name, qsizetype position)
+    {
+        if (isAggregate(name))
+            return aggregate(name, position);
         ReportArgs args;
         if (!take(u")")) {
             do {
@@ -345,7 +415,7 @@ private:
         if (word.compare(u"IF", Qt::CaseInsensitive) == 0)
             return ifCall();
         if (take(u"("))
-            return call(word);
+            return call(word, start);
         if (const ReportFunction *function = m_library.find(word))
             return function->calculate({}, m_pages);
         if (m_fields) {
@@ -382,6 +452,9 @@ private:
     const ReportFunctionLibrary &m_library;
     const ReportExpression::FieldLookup &m_fields;
     const ReportPages &m_pages;
+    QList<ReportAggregate> &m_totals;
+    const bool m_updating;
+    bool m_inAggregate = false;
     qsizetype m_pos = 0;
     int m_depth = 0;
     QString m_syntaxError;
@@ -396,7 +469,13 @@ ReportExpression::ReportExpression(const ReportFunctionLibrary &library, FieldLo
 
 ReportValue ReportExpression::evaluate(const QString &expression) const
 {
-    return Parser(expression, m_library, m_fields, m_pages).run();
+    QList<ReportAggregate> totals = m_totals.value(expression);
+    return Parser(expression, m_library, m_fields, m_pages, totals, false).run();
+}
+
+void ReportExpression::update(const QString &expression)
+{
+    Parser(expression, m_library, m_fields, m_pages, m_totals[expression], true).run();
 }
 
 QString ReportExpression::displayText(const ReportValue &value)

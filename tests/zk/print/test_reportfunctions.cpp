@@ -188,6 +188,51 @@ private slots:
         QCOMPARE(int(value.kind), kind);
     }
 
+    void aggregates_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sum") << "SUM(价格)" << "6.5";
+        QTest::newRow("integer sum") << "SUM(册数)" << "6";
+        QTest::newRow("count") << "COUNT()" << "3";
+        QTest::newRow("max") << "MAX(价格)" << "3";
+        QTest::newRow("min") << "MIN(价格)" << "1";
+        QTest::newRow("average") << "AVERAGE(册数)" << "2";
+        QTest::newRow("each place its own total") << "SUM(价格) + SUM(价格 * 2)" << "19.5";
+        QTest::newRow("joined to text") << "'合计: ' + SUM(册数)" << "合计: 6";
+        QTest::newRow("text refused") << "SUM('a')" << "函数 SUM 的参数不正确";
+        QTest::newRow("nested refused") << "SUM(SUM(价格))" << "合计函数不能嵌套";
+        QTest::newRow("count takes no argument") << "COUNT(价格)" << "函数 COUNT 的参数不正确";
+    }
+
+    void aggregates()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, text);
+        const QList<double> prices{1, 2.5, 3};
+        qsizetype row = 0;
+        zk::ReportExpression evaluator(m_library, [&](const QString &name) -> std::optional<ReportValue> {
+            if (name == u"价格")
+                return ReportValue::Float(prices.at(row));
+            if (name == u"册数")
+                return ReportValue::Integer(row + 1);
+            return std::nullopt;
+        });
+        for (row = 0; row < prices.size(); ++row)
+            evaluator.update(expression);
+        row = 0;
+        const ReportValue total = evaluator.evaluate(expression);
+        const QString shown = zk::ReportExpression::displayText(total);
+        if (total.isError()) {
+            QVERIFY2(shown.endsWith(text), qPrintable(shown));
+            return;
+        }
+        QCOMPARE(shown, text);
+        // Reset starts the totals over; with no row they are 0.
+        evaluator.reset();
+        QVERIFY(zk::ReportExpression::displayText(evaluator.evaluate(expression)).endsWith(u'0'));
+    }
+
     void numberMask_data()
     {
         QTest::addColumn<QString>("mask");
