@@ -2,6 +2,8 @@
 #include <QList>
 #include <QString>
 
+class QSaveFile;
+
 // What the exports are given and what they return. Exports know nothing of
 // the grids: a grid hands over its data set and the columns it shows.
 namespace zk {
@@ -27,5 +29,10 @@ struct ExportResult {
 // Tells the user what an export did: the error, or how many characters
 // became "?". A cancelled export says nothing.
 void ReportExport(const ExportResult &result);
+
+// Puts a finished export and its side file (memo contents) in place: the
+// side file only when something was written to it, and neither when the
+// main file cannot be committed. False, with the error in result, on failure.
+bool CommitWithSideFile(QSaveFile &main, QSaveFile &side, ExportResult &result);
 
 } // namespace zk

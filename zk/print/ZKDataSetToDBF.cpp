@@ -227,19 +227,6 @@ zk::ExportResult TZKDataSetToDBF::ExportToFile(const QString &fileName) const
     const auto progress = zk::ExportProgress::start(QStringLiteral("正在导出数据库文件..."), DataSet->recordCount());
     if (!write(table, memo, progress.get(), result))
         return result;
-    const bool hasMemo = memo.pos() > 0;
-    if (!hasMemo)
-        memo.cancelWriting();
-    else if (!memo.commit()) {
-        result.error = memo.errorString();
-        return result;
-    }
-    if (!table.commit()) {
-        result.error = table.errorString();
-        if (hasMemo)
-            QFile::remove(memo.fileName());
-        return result;
-    }
-    result.ok = true;
+    result.ok = zk::CommitWithSideFile(table, memo, result);
     return result;
 }

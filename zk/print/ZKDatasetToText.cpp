@@ -79,19 +79,6 @@ zk::ExportResult TZKDatasetToText::ExportGrid(data::DataSet *dataSet, const QLis
     const auto progress = zk::ExportProgress::start(QStringLiteral("正在导出文本文件..."), dataSet->recordCount());
     if (!write(*dataSet, columns, text, side, progress.get(), result))
         return result; // both files are dropped unwritten
-    const bool hasSide = side.pos() > 0;
-    if (!hasSide)
-        side.cancelWriting();
-    else if (!side.commit()) {
-        result.error = side.errorString();
-        return result;
-    }
-    if (!text.commit()) {
-        result.error = text.errorString();
-        if (hasSide)
-            QFile::remove(side.fileName());
-        return result;
-    }
-    result.ok = true;
+    result.ok = zk::CommitWithSideFile(text, side, result);
     return result;
 }
