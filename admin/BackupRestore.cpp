@@ -1,10 +1,10 @@
 #include "BackupRestore.h"
 
-#include "frame/DataModule.h"
 #include "db/DatabaseFile.h"
 #include "db/DatabaseLock.h"
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
+#include "frame/DataModule.h"
 #include "paths/ProgramFolder.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "ChangePasswordDialog.h"
 
+#include "OperatorRights.h"
 #include "frame/DataModule.h"
 #include "frame/Globals.h"
-#include "OperatorRights.h"
 #include "frame/Messages.h"
 #include "prompt/Prompter.h"
 
@@ -25,7 +25,8 @@ QLineEdit *MakePasswordEdit(const QString &name, QWidget *parent)
 
 } // namespace
 
-TFrmChangePassword::TFrmChangePassword(QWidget *parent) : TFrmBaseD(parent)
+TFrmChangePassword::TFrmChangePassword(QWidget *parent)
+    : TFrmBaseD(parent)
 {
     setObjectName(QStringLiteral("FrmChangePassword"));
     m_panel1 = MakeNamed<QFrame>(QStringLiteral("Panel1"), this);
@@ -63,8 +64,8 @@ void TFrmChangePassword::InitForm()
 
 void TFrmChangePassword::BtSaveClick()
 {
-    switch (admin::ChangeOwnPassword(DMData->ADOConnection1(), OperatorCode(), m_editOld->text(), m_editNew->text(),
-                                         m_editNew1->text())) {
+    switch (admin::ChangeOwnPassword(
+        DMData->ADOConnection1(), OperatorCode(), m_editOld->text(), m_editNew->text(), m_editNew1->text())) {
     case admin::PasswordChange::Mismatch:
         PlainMessage(QStringLiteral("两次输入密码不一致，请重新输入!"));
         m_editNew->setFocus();

@@ -1,10 +1,10 @@
 #include "ClearDataWindow.h"
 
 #include "DataClearing.h"
+#include "db/DbError.h"
 #include "frame/DataModule.h"
 #include "frame/Globals.h"
 #include "frame/Messages.h"
-#include "db/DbError.h"
 #include "prompt/Prompter.h"
 #include "zk/controls/MessageBox.h"
 
@@ -31,12 +31,14 @@ QDateEdit *MakeDateEdit(const QString &name, QWidget *parent)
 
 } // namespace
 
-TFrmClearData::TFrmClearData(QWidget *parent) : TFrmBaseD(parent)
+TFrmClearData::TFrmClearData(QWidget *parent)
+    : TFrmBaseD(parent)
 {
     setObjectName(QStringLiteral("FrmClearData"));
     setWindowTitle(QStringLiteral("清理数据"));
 
-    m_radio1 = MakeNamed<QRadioButton>(QStringLiteral("Radio1"), QStringLiteral("清理全部数据资料(包括基础资料和借还数据)"), this);
+    m_radio1 = MakeNamed<QRadioButton>(
+        QStringLiteral("Radio1"), QStringLiteral("清理全部数据资料(包括基础资料和借还数据)"), this);
     m_radio2 = MakeNamed<QRadioButton>(QStringLiteral("Radio2"), QStringLiteral("清理全部业务数据(仅借还数据)"), this);
     m_radio3 = MakeNamed<QRadioButton>(QStringLiteral("Radio3"), QStringLiteral("清理指定日期段的还书数据"), this);
     m_radio3->setChecked(true);

@@ -1,8 +1,8 @@
 #include "DataClearing.h"
 
-#include "frame/ItemKind.h"
 #include "db/Connection.h"
 #include "db/Transaction.h"
+#include "frame/ItemKind.h"
 
 namespace admin {
 
@@ -20,7 +20,8 @@ const QList<ClearStep> &EverythingSteps()
     static const QList<ClearStep> steps{
         {20, {"Bookinfo", "Bookattch", "Bookgrade", "BookLang", "Bookposi", "BookPrint"}},
         {40,
-         {"BookReject", "BookRemark", "BookShort", "BookSize", "Booksupplier", "Borrowinfo", "Readerinfo", "ReaderAddr"}},
+            {"BookReject", "BookRemark", "BookShort", "BookSize", "Booksupplier", "Borrowinfo", "Readerinfo",
+                "ReaderAddr"}},
         {60, {"Readerdept", "ReaderRemark", "ReaderType", "Magzinfo", "MagzOrder", "MagzReject", "Borrowinfo1"}},
     };
     return steps;
@@ -46,8 +47,9 @@ void ClearCirculation(const db::Connection &connection, const ClearProgress &pro
     Tell(progress, 40);
     for (const ItemKind *kind : ItemKinds()) {
         connection.exec(QStringLiteral("DELETE FROM %1").arg(kind->loanTable));
-        connection.exec(QStringLiteral("UPDATE %1 SET IsOut = '', Borrowman = NULL WHERE IsOut = ?").arg(kind->copyTable),
-                        {QStringLiteral("外借")});
+        connection.exec(
+            QStringLiteral("UPDATE %1 SET IsOut = '', Borrowman = NULL WHERE IsOut = ?").arg(kind->copyTable),
+            {QStringLiteral("外借")});
         connection.exec(QStringLiteral("UPDATE Readerinfo SET %1 = 0 WHERE %1 <> 0").arg(kind->readerHeldColumn));
     }
 }
@@ -58,7 +60,7 @@ void ClearReturnedLoans(const db::Connection &connection, const ClearRange &rang
     for (const ItemKind *kind : ItemKinds())
         connection.exec(QStringLiteral("DELETE FROM %1 WHERE State = ? AND ReturnDate >= ? AND ReturnDate <= ?")
                             .arg(kind->loanTable),
-                        {QStringLiteral("已还"), range.from, range.to});
+            {QStringLiteral("已还"), range.from, range.to});
 }
 
 } // namespace
@@ -75,7 +77,8 @@ QString EverythingClearedText()
                           "仅保留操作员、系统设置、图书预编、出版社和图书分类。\n\n是否继续？");
 }
 
-void ClearData(const db::Connection &connection, ClearScope scope, const ClearRange &range, const ClearProgress &progress)
+void ClearData(
+    const db::Connection &connection, ClearScope scope, const ClearRange &range, const ClearProgress &progress)
 {
     db::Transaction transaction(connection);
     switch (scope) {

@@ -39,7 +39,7 @@ QString EverythingClearedText();
 using ClearProgress = std::function<void(int percent)>;
 
 // Raises DbError on failure, with nothing changed.
-void ClearData(const db::Connection &connection, ClearScope scope, const ClearRange &range,
-               const ClearProgress &progress = {});
+void ClearData(
+    const db::Connection &connection, ClearScope scope, const ClearRange &range, const ClearProgress &progress = {});
 
 } // namespace admin

@@ -30,15 +30,16 @@ bool KeptFromCurrent(const QString &table, bool copyPublishers)
     const QString upper = table.toUpper();
     if (upper.startsWith(QLatin1String("QRY")))
         return true;
-    if (upper == QLatin1String("TABLESTRUCTURE") || upper == QLatin1String("MODULETABLE") || upper == QLatin1String("TYPE"))
+    if (upper == QLatin1String("TABLESTRUCTURE") || upper == QLatin1String("MODULETABLE")
+        || upper == QLatin1String("TYPE"))
         return true;
     return !copyPublishers && upper == QLatin1String("BOOKPUB");
 }
 
 QStringList ColumnsOf(const db::Connection &connection, const QString &quotedTable)
 {
-    const QSqlRecord record =
-        connection.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quotedTable)).record();
+    const QSqlRecord record
+        = connection.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quotedTable)).record();
     QStringList columns;
     for (int i = 0; i < record.count(); ++i)
         columns << record.fieldName(i);
@@ -69,7 +70,7 @@ void CopyTable(const db::Connection &current, const db::Connection &older, const
         if (currentName.isEmpty())
             continue;
         copied.append({i, currentName,
-                       operatorsTable && currentName.compare(QLatin1String("Passwords"), Qt::CaseInsensitive) == 0});
+            operatorsTable && currentName.compare(QLatin1String("Passwords"), Qt::CaseInsensitive) == 0});
         names << db::Dialect::quoteIdentifier(currentName);
     }
 
@@ -106,8 +107,8 @@ std::unique_ptr<db::Connection> OpenOlderDatabase(const QString &path)
     return db::openLibraryDatabase(path, db::Scrutiny::OlderFile);
 }
 
-void UpgradeFrom(const db::Connection &current, const db::Connection &older, bool copyPublishers,
-                 const UpgradeProgress &progress)
+void UpgradeFrom(
+    const db::Connection &current, const db::Connection &older, bool copyPublishers, const UpgradeProgress &progress)
 {
     const QStringList currentTables = current.tableNames();
     const QStringList olderTables = older.tableNames();

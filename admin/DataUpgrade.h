@@ -26,6 +26,6 @@ using UpgradeProgress = std::function<void(int done, int total)>;
 // Runs the copy in one transaction of the current database: it completes or
 // changes nothing (DbError is raised then).
 void UpgradeFrom(const db::Connection &current, const db::Connection &older, bool copyPublishers,
-                 const UpgradeProgress &progress = {});
+    const UpgradeProgress &progress = {});
 
 } // namespace admin

@@ -1,10 +1,10 @@
 #include "InputCodeRegeneration.h"
 
-#include "frame/InputCodes.h"
-#include "frame/ItemKind.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "frame/InputCodes.h"
+#include "frame/ItemKind.h"
 
 #include <vector>
 
@@ -38,13 +38,14 @@ std::vector<NamedRow> RowsWithoutCodes(const db::Connection &connection, const Q
 }
 
 int RegenerateTable(const db::Connection &connection, const InputCodeDictionary &dictionary, const QString &table,
-                    bool limited, const RegenerationProgress &progress)
+    bool limited, const RegenerationProgress &progress)
 {
     QString select = QStringLiteral("SELECT Id, Name, Py FROM %1 ORDER BY Code").arg(table);
     if (limited)
         select += QStringLiteral(" LIMIT %1").arg(kCopyLimit);
     const std::vector<NamedRow> rows = RowsWithoutCodes(connection, select);
-    db::Statement update = connection.prepare(QStringLiteral("UPDATE %1 SET Py = ?, Wbh = ?, Wb = ? WHERE Id = ?").arg(table));
+    db::Statement update
+        = connection.prepare(QStringLiteral("UPDATE %1 SET Py = ?, Wbh = ?, Wb = ? WHERE Id = ?").arg(table));
     const int count = int(rows.size());
     for (int i = 0; i < count; ++i) {
         if (progress && i % kProgressStep == 0)
@@ -60,7 +61,7 @@ int RegenerateTable(const db::Connection &connection, const InputCodeDictionary 
 } // namespace
 
 int RegenerateInputCodes(const db::Connection &connection, const InputCodeDictionary &dictionary,
-                         const RegenerationKinds &kinds, const RegenerationProgress &progress)
+    const RegenerationKinds &kinds, const RegenerationProgress &progress)
 {
     db::Transaction transaction(connection);
     int written = 0;

@@ -26,6 +26,6 @@ using RegenerationProgress = std::function<void(int done, int total)>;
 // statement per kind, and returns the number of rows written. Raises DbError
 // on failure, with nothing written.
 int RegenerateInputCodes(const db::Connection &connection, const InputCodeDictionary &dictionary,
-                         const RegenerationKinds &kinds, const RegenerationProgress &progress = {});
+    const RegenerationKinds &kinds, const RegenerationProgress &progress = {});
 
 } // namespace admin

@@ -1,12 +1,11 @@
 #include "OperatorEditDialog.h"
 
-#include "frame/FormBase.h"
-
-#include "frame/DataModule.h"
-#include "frame/Globals.h"
-#include "frame/Rights.h"
-#include "frame/Messages.h"
 #include "db/DbError.h"
+#include "frame/DataModule.h"
+#include "frame/FormBase.h"
+#include "frame/Globals.h"
+#include "frame/Messages.h"
+#include "frame/Rights.h"
 #include "prompt/Prompter.h"
 #include "zk/controls/MessageBox.h"
 
@@ -101,11 +100,11 @@ void TFrmUseradd::BitBtn1Click()
     if (TZKMsgdlg::AskQuestion(QStringLiteral("是否确定完成!"), QStringLiteral("提示！"), 1) != QMessageBox::Yes)
         return;
     const admin::OperatorInput input{m_editCode->text(), m_editName->text(), m_comboBox1->currentText(),
-                                         m_editPassword->text(), m_editPassword1->text()};
+        m_editPassword->text(), m_editPassword1->text()};
     const db::Connection &connection = DMData->ADOConnection1();
     try {
-        const admin::InputProblem problem =
-            admin::CheckOperatorInput(connection, input, m_edited ? m_edited->code : QString());
+        const admin::InputProblem problem
+            = admin::CheckOperatorInput(connection, input, m_edited ? m_edited->code : QString());
         if (problem.refused()) {
             ShowInfo(problem.message);
             (problem.field == admin::InputProblem::Code ? m_editCode : m_editPassword)->setFocus();

@@ -1,9 +1,9 @@
 #include "OperatorRights.h"
 
-#include "frame/OperatorAccounts.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "frame/OperatorAccounts.h"
 
 namespace admin {
 namespace {
@@ -17,8 +17,8 @@ bool CodeTaken(const db::Connection &connection, const QString &code)
 
 void InsertRights(const db::Connection &connection, const QString &code, const OperatorRights &rights)
 {
-    db::Statement insert =
-        connection.prepare(QStringLiteral("INSERT INTO UserModule (Usecode, ModuleId, Ifcheck) VALUES (?, ?, ?)"));
+    db::Statement insert
+        = connection.prepare(QStringLiteral("INSERT INTO UserModule (Usecode, ModuleId, Ifcheck) VALUES (?, ?, ?)"));
     for (int right = 0; right < OperatorRights::kCount; ++right)
         insert.exec({code, right, rights.allows(right) ? 1 : 0});
 }
@@ -46,8 +46,8 @@ QList<OperatorRow> ListOperators(const db::Connection &connection)
 
 std::optional<OperatorRow> FindOperator(const db::Connection &connection, const QString &code)
 {
-    QSqlQuery row = connection.query(QStringLiteral("SELECT UseCode, UseName, Duty FROM SystemUser WHERE UseCode = ?"),
-                                     {code.trimmed()});
+    QSqlQuery row = connection.query(
+        QStringLiteral("SELECT UseCode, UseName, Duty FROM SystemUser WHERE UseCode = ?"), {code.trimmed()});
     if (!row.next())
         return std::nullopt;
     return OperatorRow{row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
@@ -79,7 +79,7 @@ QString AddOperator(const db::Connection &connection, const OperatorInput &input
     const QString code = input.code.trimmed();
     db::Transaction transaction(connection);
     connection.exec(QStringLiteral("INSERT INTO SystemUser (UseCode, UseName, Duty) VALUES (?, ?, ?)"),
-                    {code, input.name.trimmed(), input.duty.trimmed()});
+        {code, input.name.trimmed(), input.duty.trimmed()});
     accounts::StorePassword(connection, code, input.password);
     InsertRights(connection, code, OperatorRights());
     transaction.commit();
@@ -95,7 +95,7 @@ QString UpdateOperator(const db::Connection &connection, const QString &editedCo
     const QString duty = stored->duty == SuperUserDuty() ? stored->duty : input.duty.trimmed();
     db::Transaction transaction(connection);
     connection.exec(QStringLiteral("UPDATE SystemUser SET UseCode = ?, UseName = ?, Duty = ? WHERE UseCode = ?"),
-                    {code, input.name.trimmed(), duty, stored->code});
+        {code, input.name.trimmed(), duty, stored->code});
     if (!input.password.isEmpty() || !input.repeatedPassword.isEmpty())
         accounts::StorePassword(connection, code, input.password);
     if (code != stored->code)
@@ -118,7 +118,7 @@ void DeleteOperator(const db::Connection &connection, const QString &code)
 }
 
 PasswordChange ChangeOwnPassword(const db::Connection &connection, const QString &code, const QString &oldPassword,
-                                 const QString &newPassword, const QString &repeatedPassword)
+    const QString &newPassword, const QString &repeatedPassword)
 {
     if (newPassword != repeatedPassword)
         return PasswordChange::Mismatch;

@@ -36,7 +36,11 @@ struct OperatorInput {
 
 // Why the input is refused, and the field the operator should correct.
 struct InputProblem {
-    enum Field { None, Code, Password };
+    enum Field {
+        None,
+        Code,
+        Password
+    };
     Field field = None;
     QString message;
     bool refused() const { return !message.isEmpty(); }
@@ -53,7 +57,8 @@ void SaveRights(const db::Connection &connection, const QString &code, const Ope
 // Checks the dialog's input; editedCode is the code of the operator being
 // edited, empty when a new one is added. In edit mode two empty password
 // boxes keep the stored password.
-InputProblem CheckOperatorInput(const db::Connection &connection, const OperatorInput &input, const QString &editedCode);
+InputProblem CheckOperatorInput(
+    const db::Connection &connection, const OperatorInput &input, const QString &editedCode);
 // Adds the operator with every right withheld, in one transaction, and
 // returns the code stored. The input must have passed the check.
 QString AddOperator(const db::Connection &connection, const OperatorInput &input);
@@ -67,10 +72,14 @@ bool MayDelete(const OperatorRow &row);
 // Deletes the operator and its rights rows in one transaction.
 void DeleteOperator(const db::Connection &connection, const QString &code);
 
-enum class PasswordChange { Changed, Mismatch, WrongOldPassword };
+enum class PasswordChange {
+    Changed,
+    Mismatch,
+    WrongOldPassword
+};
 // Changes the operator's own password: both new entries must agree exactly
 // and the old password must be the current one (empty for none).
 PasswordChange ChangeOwnPassword(const db::Connection &connection, const QString &code, const QString &oldPassword,
-                                 const QString &newPassword, const QString &repeatedPassword);
+    const QString &newPassword, const QString &repeatedPassword);
 
 } // namespace admin

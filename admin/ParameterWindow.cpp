@@ -1,13 +1,13 @@
 #include "ParameterWindow.h"
 
-#include "frame/DataModule.h"
-#include "frame/Globals.h"
 #include "InputCodeRegeneration.h"
-#include "frame/InputCodes.h"
-#include "frame/Messages.h"
 #include "UpDataWindow.h"
 #include "dataset/Money.h"
 #include "db/DbError.h"
+#include "frame/DataModule.h"
+#include "frame/Globals.h"
+#include "frame/InputCodes.h"
+#include "frame/Messages.h"
 #include "prompt/Prompter.h"
 
 #include <QCheckBox>
@@ -50,7 +50,8 @@ qint64 FineOf(const QDoubleSpinBox *edit)
 
 } // namespace
 
-TFrmParameter::TFrmParameter(QWidget *parent) : TFrmBaseD(parent)
+TFrmParameter::TFrmParameter(QWidget *parent)
+    : TFrmBaseD(parent)
 {
     setObjectName(QStringLiteral("FrmParameter"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -212,11 +213,12 @@ void TFrmParameter::Button1Click()
     const admin::RegenerationKinds kinds{m_chkBook->isChecked(), m_chkMagz->isChecked(), m_chkReader->isChecked()};
     m_pb1->setValue(0);
     try {
-        admin::RegenerateInputCodes(DMData->ADOConnection1(), InputCodeDictionary::shared(), kinds, [this](int done, int total) {
-            m_pb1->setMaximum(std::max(total, 1));
-            m_pb1->setValue(done);
-            m_pb1->repaint();
-        });
+        admin::RegenerateInputCodes(
+            DMData->ADOConnection1(), InputCodeDictionary::shared(), kinds, [this](int done, int total) {
+                m_pb1->setMaximum(std::max(total, 1));
+                m_pb1->setValue(done);
+                m_pb1->repaint();
+            });
     } catch (const db::DbError &error) {
         prompt::error(error.engineText());
         return;

@@ -1,7 +1,7 @@
 #pragma once
+#include "db/Connection.h"
 #include "frame/FormBase.h"
 #include "frame/LibrarySettings.h"
-#include "db/Connection.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #include "RightSetWindow.h"
 
-#include "frame/DataModule.h"
 #include "OperatorEditDialog.h"
 #include "OperatorRights.h"
-#include "frame/Messages.h"
 #include "db/DbError.h"
+#include "frame/DataModule.h"
+#include "frame/Messages.h"
 #include "prompt/Prompter.h"
 #include "zk/controls/MessageBox.h"
 
@@ -20,7 +20,13 @@
 
 namespace {
 
-enum Tab { kBasic, kLending, kBookReports, kMagzReports, kSystem };
+enum Tab {
+    kBasic,
+    kLending,
+    kBookReports,
+    kMagzReports,
+    kSystem
+};
 
 struct RightBoxEntry {
     int right;
@@ -74,7 +80,8 @@ const db::Connection &Connection()
 
 } // namespace
 
-TFrmRightSet::TFrmRightSet(QWidget *parent) : TFrmBaseD(parent)
+TFrmRightSet::TFrmRightSet(QWidget *parent)
+    : TFrmBaseD(parent)
 {
     setObjectName(QStringLiteral("FrmRightSet"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

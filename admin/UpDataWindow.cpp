@@ -1,10 +1,10 @@
 #include "UpDataWindow.h"
 
-#include "frame/DataModule.h"
 #include "DataUpgrade.h"
-#include "frame/ProgramQuit.h"
-#include "frame/Messages.h"
 #include "db/DbError.h"
+#include "frame/DataModule.h"
+#include "frame/Messages.h"
+#include "frame/ProgramQuit.h"
 #include "prompt/Prompter.h"
 #include "zk/controls/MessageBox.h"
 
@@ -19,8 +19,8 @@
 
 void ChooseOlderDatabase(QWidget *parent, QLineEdit *pathEdit, std::unique_ptr<db::Connection> &older)
 {
-    const QString path = Prompter::current().openFileName(parent, QStringLiteral("选择旧数据库"), QString(),
-                                                          QStringLiteral("数据库文件 (*.dat *.XRB);;所有文件 (*)"));
+    const QString path = Prompter::current().openFileName(
+        parent, QStringLiteral("选择旧数据库"), QString(), QStringLiteral("数据库文件 (*.dat *.XRB);;所有文件 (*)"));
     if (path.isEmpty())
         return;
     pathEdit->setText(path);
@@ -54,7 +54,8 @@ bool RunUpgradeCommand(const db::Connection *older, bool copyPublishers, QProgre
     return true;
 }
 
-TFrmUpData::TFrmUpData(QWidget *parent) : TFrmBaseD(parent)
+TFrmUpData::TFrmUpData(QWidget *parent)
+    : TFrmBaseD(parent)
 {
     setObjectName(QStringLiteral("FrmUpData"));
     setWindowTitle(QStringLiteral("升级数据"));

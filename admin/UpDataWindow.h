@@ -1,6 +1,6 @@
 #pragma once
-#include "frame/FormBase.h"
 #include "db/Connection.h"
+#include "frame/FormBase.h"
 
 #include <memory>
 

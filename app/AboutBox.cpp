@@ -1,13 +1,14 @@
 #include "AboutBox.h"
 
+#include "MainPictures.h"
 #include "frame/FormBase.h"
 #include "frame/Globals.h"
-#include "MainPictures.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-Taboutform::Taboutform(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+Taboutform::Taboutform(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("aboutform"));
     setFont(WindowFont());

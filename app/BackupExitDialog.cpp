@@ -1,8 +1,8 @@
 #include "BackupExitDialog.h"
 
+#include "MaintenanceCommands.h"
 #include "admin/BackupRestore.h"
 #include "frame/DataModule.h"
-#include "MaintenanceCommands.h"
 #include "frame/Messages.h"
 
 #include <QGroupBox>
@@ -11,14 +11,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrmBackupExit::TFrmBackupExit(QWidget *parent) : TFrmBaseD(parent)
+TFrmBackupExit::TFrmBackupExit(QWidget *parent)
+    : TFrmBaseD(parent)
 {
     setObjectName(QStringLiteral("FrmBackupExit"));
     setWindowTitle(QStringLiteral("备份数据"));
     auto *group = new QGroupBox(QStringLiteral("备份提示"), this);
     auto *text = new QLabel(QStringLiteral("    推荐退出此系统时备份当前数据,\n\n以防出现意外情况时,导致数据或账套\n\n"
                                            "被破坏或丢失,造成不可弥补的损失."),
-                            group);
+        group);
     auto *groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(text);
 

@@ -1,23 +1,23 @@
 #include "MainCommands.h"
-#include "frame/Rights.h"
 
-#include "admin/ChangePasswordDialog.h"
-#include "admin/ClearDataWindow.h"
-#include "frame/HelpPages.h"
-#include "frame/LockScreen.h"
 #include "MainWindow.h"
 #include "MaintenanceCommands.h"
+#include "admin/ChangePasswordDialog.h"
+#include "admin/ClearDataWindow.h"
 #include "admin/ParameterWindow.h"
 #include "admin/RightSetWindow.h"
 #include "admin/UpDataWindow.h"
 #include "catalog/BookPubDataWindow.h"
 #include "catalog/FirstDataWindow.h"
 #include "catalog/SortSetWindow.h"
-#include "prompt/Prompter.h"
 #include "circulation/ReaderDataWindow.h"
 #include "circulation/ReaderFirstDataWindow.h"
 #include "circulation/ReaderTypeDataWindow.h"
+#include "frame/HelpPages.h"
 #include "frame/ListWindowBase.h"
+#include "frame/LockScreen.h"
+#include "frame/Rights.h"
+#include "prompt/Prompter.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +37,8 @@ void OpenHelp(const char16_t *page)
 
 QStringList MainMenuCaptions()
 {
-    return {u"【基本资料】"_s, u"【借还管理】"_s, u"【图书报表】"_s, u"【期刊报表】"_s, u"【系统 管理】"_s, u"【系统帮助】"_s};
+    return {u"【基本资料】"_s, u"【借还管理】"_s, u"【图书报表】"_s, u"【期刊报表】"_s, u"【系统 管理】"_s,
+        u"【系统帮助】"_s};
 }
 
 const std::vector<MainCommand> &MainCommands()
@@ -52,7 +53,8 @@ const std::vector<MainCommand> &MainCommands()
             main.ShowMDIChild<TFrmFirstData>();
         }),
         Command(kMenuBasic, u"N21"_s, u"出版社设置"_s).runs([](TFrmMain &main) {
-            main.ShowMDIChild(TFrmBookPubData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmBookPubData>(); });
+            main.ShowMDIChild(
+                TFrmBookPubData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmBookPubData>(); });
         }),
         Command(kMenuBasic, u"NBookPreSet"_s, u"图书预编"_s, right::PreCatalogue).afterSeparator(),
         Command(kMenuBasic, u"NBookSet"_s, u"图书编目"_s, right::BookCatalogue)
@@ -71,9 +73,13 @@ const std::vector<MainCommand> &MainCommands()
             .afterSeparator()
             .withShortcut(Ctrl(Qt::Key_F4))
             .withButtons({u"GbtReaderSet"_s})
-            .runs([](TFrmMain &main) { main.ShowMDIChild(TFrmReaderData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmReaderData>(); }); }),
+            .runs([](TFrmMain &main) {
+                main.ShowMDIChild(
+                    TFrmReaderData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmReaderData>(); });
+            }),
         Command(kMenuBasic, u"NReaderSortSet"_s, u"读者类别"_s, right::ReaderCategories).runs([](TFrmMain &main) {
-            main.ShowMDIChild(TFrmReaderTypeData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmReaderTypeData>(); });
+            main.ShowMDIChild(
+                TFrmReaderTypeData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmReaderTypeData>(); });
         }),
         Command(kMenuBasic, u"NReaderWordSet"_s, u"读者词库"_s, right::ReaderVocabulary).runs([](TFrmMain &main) {
             main.ShowMDIChild<TFrmReaderFirstData>();
@@ -96,14 +102,17 @@ const std::vector<MainCommand> &MainCommands()
             .withShortcut(Ctrl(Qt::Key_F7))
             .withButtons({u"GbtQryBorrow"_s}),
         Command(kMenuBookReports, u"NQtyLent"_s, u"还书及罚款查询"_s, right::BookReturnQuery),
-        Command(kMenuBookReports, u"NQryExcced"_s, u"逾期列表"_s, right::BookOverdueList).withButtons({u"GbtQryExceed"_s}),
+        Command(kMenuBookReports, u"NQryExcced"_s, u"逾期列表"_s, right::BookOverdueList)
+            .withButtons({u"GbtQryExceed"_s}),
         Command(kMenuBookReports, u"NQrystat"_s, u"借阅排名"_s, right::BookRanking).asSubmenu().afterSeparator(),
         Command(kMenuBookReports, u"NBorrowList"_s, u"借阅读者排行榜"_s, right::BookRanking).inSubmenu(u"NQrystat"_s),
         Command(kMenuBookReports, u"NBorrowList1"_s, u"借阅图书排行榜"_s, right::BookRanking).inSubmenu(u"NQrystat"_s),
         Command(kMenuBookReports, u"NQryBookSort"_s, u"图书分类统计"_s).withButtons({u"GbtQryBookSort"_s}),
         Command(kMenuBookReports, u"NQryBorrows"_s, u"图书借还分类统计"_s),
         Command(kMenuBookReports, u"NQryOperator"_s, u"操作员查询"_s, right::BookOperatorQuery).afterSeparator(),
-        Command(kMenuBookReports, u"NDayCheck"_s, u"每日盘点"_s, right::BookDailyLists).asSubmenu().withButtons({u"GbtDayCheck"_s}),
+        Command(kMenuBookReports, u"NDayCheck"_s, u"每日盘点"_s, right::BookDailyLists)
+            .asSubmenu()
+            .withButtons({u"GbtDayCheck"_s}),
         Command(kMenuBookReports, u"NDayIn"_s, u"每日进书"_s, right::BookDailyLists).inSubmenu(u"NDayCheck"_s),
         Command(kMenuBookReports, u"NDayBorrow"_s, u"每日借书"_s, right::BookDailyLists).inSubmenu(u"NDayCheck"_s),
         Command(kMenuBookReports, u"NDayLent"_s, u"每日还书"_s, right::BookDailyLists).inSubmenu(u"NDayCheck"_s),
@@ -113,10 +122,12 @@ const std::vector<MainCommand> &MainCommands()
         // 【期刊报表】
         Command(kMenuMagzReports, u"NQryBorrow1"_s, u"借阅查询"_s, right::MagzLoanQuery),
         Command(kMenuMagzReports, u"NQryLent1"_s, u"还书及罚款查询"_s, right::MagzReturnQuery),
-        Command(kMenuMagzReports, u"NQryExceed1"_s, u"逾期列表"_s, right::MagzOverdueList).withButtons({u"GbtQryExceed1"_s}),
+        Command(kMenuMagzReports, u"NQryExceed1"_s, u"逾期列表"_s, right::MagzOverdueList)
+            .withButtons({u"GbtQryExceed1"_s}),
         Command(kMenuMagzReports, u"NQryStat1"_s, u"借阅排名"_s, right::MagzRanking).asSubmenu().afterSeparator(),
         Command(kMenuMagzReports, u"NBorrowListq"_s, u"借阅读者排行榜"_s, right::MagzRanking).inSubmenu(u"NQryStat1"_s),
-        Command(kMenuMagzReports, u"NBorrowListq1"_s, u"借阅期刊排行榜"_s, right::MagzRanking).inSubmenu(u"NQryStat1"_s),
+        Command(kMenuMagzReports, u"NBorrowListq1"_s, u"借阅期刊排行榜"_s, right::MagzRanking)
+            .inSubmenu(u"NQryStat1"_s),
         Command(kMenuMagzReports, u"NQryMagzSort"_s, u"期刊分类统计"_s).withButtons({u"GbtQryMagzSort"_s}),
         Command(kMenuMagzReports, u"NQryBorrowqs"_s, u"期刊借还分类统计"_s),
         Command(kMenuMagzReports, u"NQryOperator1"_s, u"操作员查询"_s, right::MagzOperatorQuery).afterSeparator(),
@@ -129,27 +140,39 @@ const std::vector<MainCommand> &MainCommands()
 
         // 【系统 管理】
         Command(kMenuSystem, u"NChangeOperator"_s, u"更换操作员"_s).runs([](TFrmMain &main) { main.ChangeOperator(); }),
-        Command(kMenuSystem, u"NChangePassword"_s, u"更换口令"_s).runs([](TFrmMain &main) { ShowChangePassword(&main); }),
-        Command(kMenuSystem, u"NOperatorRight"_s, u"操作员及权限"_s, right::Operators).runs([](TFrmMain &main) { ShowRightSet(&main); }),
+        Command(kMenuSystem, u"NChangePassword"_s, u"更换口令"_s).runs([](TFrmMain &main) {
+            ShowChangePassword(&main);
+        }),
+        Command(kMenuSystem, u"NOperatorRight"_s, u"操作员及权限"_s, right::Operators).runs([](TFrmMain &main) {
+            ShowRightSet(&main);
+        }),
         Command(kMenuSystem, u"NParameter"_s, u"系统设置"_s, right::Settings).afterSeparator().runs([](TFrmMain &main) {
             ShowParameter(&main);
         }),
         Command(kMenuSystem, u"NCopa"_s, u"数据修复"_s).afterSeparator().runs([](TFrmMain &main) { RunRepair(&main); }),
         Command(kMenuSystem, u"NBackup"_s, u"数据备份"_s, right::Backup).runs([](TFrmMain &main) { RunBackup(&main); }),
-        Command(kMenuSystem, u"NRestore"_s, u"数据恢复"_s, right::Restore).runs([](TFrmMain &main) { RunRestore(&main); }),
-        Command(kMenuSystem, u"NClearData"_s, u"数据清理"_s, right::Clearing).runs([](TFrmMain &main) { ShowClearData(&main); }),
-        Command(kMenuSystem, u"Nupdate"_s, u"数据升级"_s, right::Restore).runs([](TFrmMain &main) { ShowUpData(&main); }),
+        Command(kMenuSystem, u"NRestore"_s, u"数据恢复"_s, right::Restore).runs([](TFrmMain &main) {
+            RunRestore(&main);
+        }),
+        Command(kMenuSystem, u"NClearData"_s, u"数据清理"_s, right::Clearing).runs([](TFrmMain &main) {
+            ShowClearData(&main);
+        }),
+        Command(kMenuSystem, u"Nupdate"_s, u"数据升级"_s, right::Restore).runs([](TFrmMain &main) {
+            ShowUpData(&main);
+        }),
 
         // 【系统帮助】
         Command(kMenuHelp, u"MenuItemContents"_s, u"帮助主题"_s)
             .withShortcut(QKeySequence(Qt::Key_F1))
             .runs([](TFrmMain &) { OpenHelp(kHelpContentsPage); }),
         Command(kMenuHelp, u"NChkMenu"_s, u"快捷菜单"_s).runs([](TFrmMain &main) { main.ShowShortCuts(); }),
-        Command(kMenuHelp, u"N9"_s, u"技术支持"_s).afterSeparator().runs([](TFrmMain &) { OpenHelp(kHelpSupportPage); }),
+        Command(kMenuHelp, u"N9"_s, u"技术支持"_s).afterSeparator().runs([](TFrmMain &) {
+            OpenHelp(kHelpSupportPage);
+        }),
         Command(kMenuHelp, u"N6"_s, u"常见问题"_s).runs([](TFrmMain &) { OpenHelp(kHelpQuestionsPage); }),
-        Command(kMenuHelp, u"MenuItemAbout"_s, u"关于本软件"_s)
-            .afterSeparator()
-            .runs([](TFrmMain &main) { main.ShowAbout(); }),
+        Command(kMenuHelp, u"MenuItemAbout"_s, u"关于本软件"_s).afterSeparator().runs([](TFrmMain &main) {
+            main.ShowAbout();
+        }),
 
         // The lock button has no menu item.
         Command(kMenuNone, u"NLock"_s, u"锁定系统"_s).withButtons({u"tZKGifButton8"_s}).runs([](TFrmMain &) {

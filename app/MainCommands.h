@@ -13,19 +13,27 @@ class TFrmMain;
 // a window plugs in by giving its entry a handler.
 using CommandHandler = void (*)(TFrmMain &);
 
-enum MainMenu { kMenuNone = -1, kMenuBasic, kMenuLending, kMenuBookReports, kMenuMagzReports, kMenuSystem, kMenuHelp };
+enum MainMenu {
+    kMenuNone = -1,
+    kMenuBasic,
+    kMenuLending,
+    kMenuBookReports,
+    kMenuMagzReports,
+    kMenuSystem,
+    kMenuHelp
+};
 
 struct MainCommand {
-    MainMenu menu = kMenuNone;      // kMenuNone: a button without a menu item
-    QString name;                   // object name of the menu item
+    MainMenu menu = kMenuNone; // kMenuNone: a button without a menu item
+    QString name; // object name of the menu item
     QString caption;
-    QString submenu;                // name of the submenu holding the item, if any
-    bool isSubmenu = false;         // the entry is a submenu, its items follow
+    QString submenu; // name of the submenu holding the item, if any
+    bool isSubmenu = false; // the entry is a submenu, its items follow
     bool separatorBefore = false;
-    int right = -1;                 // UserModule.ModuleId; -1: always enabled
+    int right = -1; // UserModule.ModuleId; -1: always enabled
     QKeySequence shortcut;
-    QStringList buttons;            // picture buttons that run it
-    CommandHandler run = nullptr;   // nullptr: the window is not built yet
+    QStringList buttons; // picture buttons that run it
+    CommandHandler run = nullptr; // nullptr: the window is not built yet
 
     // Builders for the table.
     MainCommand inSubmenu(const QString &submenuName) const;

@@ -29,25 +29,25 @@ void DrawBook(QPainter &painter, const QRectF &r, const QColor &pages, const QCo
         leaf.moveTo(spineBottom);
         leaf.lineTo(spineTop);
         leaf.cubicTo(QPointF(r.center().x() + side * r.width() * 0.2, r.top()), QPointF(outer, r.top()),
-                     QPointF(outer, r.top() + r.height() * 0.1));
+            QPointF(outer, r.top() + r.height() * 0.1));
         leaf.lineTo(outer, r.bottom() - r.height() * 0.12);
         leaf.cubicTo(QPointF(outer, r.bottom() - r.height() * 0.2),
-                     QPointF(r.center().x() + side * r.width() * 0.2, r.bottom() - r.height() * 0.2), spineBottom);
+            QPointF(r.center().x() + side * r.width() * 0.2, r.bottom() - r.height() * 0.2), spineBottom);
         painter.setPen(QPen(lines, 1.5));
         painter.setBrush(pages);
         painter.drawPath(leaf);
         for (int i = 1; i <= 3; ++i) {
             const qreal y = r.top() + r.height() * (0.2 + 0.17 * i);
             painter.drawLine(QPointF(r.center().x() + side * r.width() * 0.08, y),
-                             QPointF(r.center().x() + side * r.width() * 0.4, y));
+                QPointF(r.center().x() + side * r.width() * 0.4, y));
         }
     }
 }
 
 } // namespace
 
-QImage PictureButtonGlyph(const QString &caption, const QString &symbol, const QColor &tone, const QSize &size,
-                          bool active)
+QImage PictureButtonGlyph(
+    const QString &caption, const QString &symbol, const QColor &tone, const QSize &size, bool active)
 {
     QImage image(size, QImage::Format_RGB888);
     image.fill(kKey);
@@ -71,8 +71,8 @@ QImage PictureButtonGlyph(const QString &caption, const QString &symbol, const Q
     painter.setFont(ChineseFont(std::min(symbolArea.height() - 4, 30), true));
     painter.drawText(symbolArea, Qt::AlignCenter, symbol);
     painter.setFont(ChineseFont(13, active));
-    painter.drawText(QRect(tile.left(), tile.bottom() - captionHeight, tile.width(), captionHeight), Qt::AlignCenter,
-                     caption);
+    painter.drawText(
+        QRect(tile.left(), tile.bottom() - captionHeight, tile.width(), captionHeight), Qt::AlignCenter, caption);
     return image;
 }
 
@@ -94,8 +94,8 @@ QImage BannerPicture(const QSize &size, const QString &title)
     DrawBook(painter, QRectF(18, 12, bookSize * 1.3, bookSize), QColor(255, 248, 230), QColor(120, 90, 40));
     painter.setPen(Qt::white);
     painter.setFont(ChineseFont(26, true));
-    painter.drawText(QRect(int(bookSize * 1.3) + 34, 0, size.width(), size.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     title);
+    painter.drawText(
+        QRect(int(bookSize * 1.3) + 34, 0, size.width(), size.height()), Qt::AlignVCenter | Qt::AlignLeft, title);
     return image;
 }
 
@@ -150,6 +150,7 @@ QImage AboutPicture()
     painter.setFont(ChineseFont(22, true));
     painter.drawText(QRect(150, 40, 240, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("晨曦图书馆管理系统"));
     painter.setFont(ChineseFont(14));
-    painter.drawText(QRect(150, 86, 240, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("图书 · 期刊 · 读者 · 借还"));
+    painter.drawText(
+        QRect(150, 86, 240, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("图书 · 期刊 · 读者 · 借还"));
     return image;
 }

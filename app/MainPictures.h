@@ -9,8 +9,8 @@
 
 // A picture button's face: a coloured tile with a large symbol and a caption,
 // on magenta, the colour the button leaves transparent (bottom-left pixel).
-QImage PictureButtonGlyph(const QString &caption, const QString &symbol, const QColor &tone, const QSize &size,
-                          bool active);
+QImage PictureButtonGlyph(
+    const QString &caption, const QString &symbol, const QColor &tone, const QSize &size, bool active);
 // The banner across the top of the main window.
 QImage BannerPicture(const QSize &size, const QString &title);
 // The panel under the centre buttons: rows of buttons joined by arrows.

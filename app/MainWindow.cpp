@@ -1,21 +1,21 @@
 #include "MainWindow.h"
 
 #include "AboutBox.h"
+#include "ExitSequence.h"
+#include "MainCommands.h"
+#include "MainPictures.h"
+#include "ShortCutBox.h"
+#include "StatusLine.h"
 #include "frame/BusinessDateDialog.h"
 #include "frame/DataModule.h"
-#include "ExitSequence.h"
 #include "frame/FormBase.h"
 #include "frame/Globals.h"
 #include "frame/LibrarySettings.h"
 #include "frame/LoginDialog.h"
-#include "MainCommands.h"
-#include "MainPictures.h"
+#include "frame/Messages.h"
 #include "frame/OperatorAccounts.h"
 #include "frame/ProgramQuit.h"
 #include "frame/Rights.h"
-#include "frame/Messages.h"
-#include "ShortCutBox.h"
-#include "StatusLine.h"
 #include "prompt/Prompter.h"
 #include "zk/controls/GifButton.h"
 #include "zk/controls/HintWindow.h"
@@ -37,7 +37,9 @@ namespace {
 // A panel showing a picture drawn for its current size.
 class PicturePanel final : public QWidget {
 public:
-    PicturePanel(std::function<QImage(QSize)> draw, QWidget *parent) : QWidget(parent), m_draw(std::move(draw))
+    PicturePanel(std::function<QImage(QSize)> draw, QWidget *parent)
+        : QWidget(parent)
+        , m_draw(std::move(draw))
     {
         setAttribute(Qt::WA_OpaquePaintEvent, false);
     }
@@ -77,13 +79,13 @@ const ButtonPicture kTopRow[] = {
 
 const ButtonPicture kDiagramRows[2][4] = {
     {{u"GbtBookSet1", u"图书编目", u"书", QColor(40, 110, 190)},
-     {u"GbtQryBorrow1", u"借还图书", u"借", QColor(220, 120, 30)},
-     {u"GbtQryExceed", u"图书逾期", u"逾", QColor(200, 70, 70)},
-     {u"GbtQryBookSort", u"图书统计", u"统", QColor(110, 90, 180)}},
+        {u"GbtQryBorrow1", u"借还图书", u"借", QColor(220, 120, 30)},
+        {u"GbtQryExceed", u"图书逾期", u"逾", QColor(200, 70, 70)},
+        {u"GbtQryBookSort", u"图书统计", u"统", QColor(110, 90, 180)}},
     {{u"GbtMagzSet1", u"期刊编目", u"刊", QColor(20, 140, 150)},
-     {u"GbtQryBorrowq1", u"借还期刊", u"阅", QColor(190, 95, 40)},
-     {u"GbtQryExceed1", u"期刊逾期", u"逾", QColor(200, 70, 70)},
-     {u"GbtQryMagzSort", u"期刊统计", u"统", QColor(110, 90, 180)}},
+        {u"GbtQryBorrowq1", u"借还期刊", u"阅", QColor(190, 95, 40)},
+        {u"GbtQryExceed1", u"期刊逾期", u"逾", QColor(200, 70, 70)},
+        {u"GbtQryMagzSort", u"期刊统计", u"统", QColor(110, 90, 180)}},
 };
 
 const QSize kTopButton(84, 62);
@@ -98,10 +100,10 @@ tZKGifButton *MakePictureButton(const ButtonPicture &picture, const QSize &size,
     auto *button = new tZKGifButton(parent);
     button->setObjectName(QString::fromUtf16(picture.name));
     button->setFixedSize(size);
-    button->setUpGlyph(PictureButtonGlyph(QString::fromUtf16(picture.caption), QString::fromUtf16(picture.symbol),
-                                          picture.tone, size, false));
-    button->setActiveGlyph(PictureButtonGlyph(QString::fromUtf16(picture.caption), QString::fromUtf16(picture.symbol),
-                                              picture.tone, size, true));
+    button->setUpGlyph(PictureButtonGlyph(
+        QString::fromUtf16(picture.caption), QString::fromUtf16(picture.symbol), picture.tone, size, false));
+    button->setActiveGlyph(PictureButtonGlyph(
+        QString::fromUtf16(picture.caption), QString::fromUtf16(picture.symbol), picture.tone, size, true));
     button->setTransparent(true);
     button->setGlyphsTransparent(true);
     button->setInterval(interval);
@@ -113,8 +115,8 @@ tZKGifButton *MakePictureButton(const ButtonPicture &picture, const QSize &size,
 QRect DiagramButtonRect(int row, int column)
 {
     return QRect(kDiagramMargin + column * (kDiagramButton.width() + kDiagramGap),
-                 kDiagramTop + row * (kDiagramButton.height() + kDiagramRowGap), kDiagramButton.width(),
-                 kDiagramButton.height());
+        kDiagramTop + row * (kDiagramButton.height() + kDiagramRowGap), kDiagramButton.width(),
+        kDiagramButton.height());
 }
 
 // Shows the hourglass while it lives.
@@ -128,7 +130,8 @@ public:
 
 } // namespace
 
-TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent)
+TFrmMain::TFrmMain(QWidget *parent)
+    : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FrmMain"));
     setFont(WindowFont());
@@ -254,7 +257,7 @@ void TFrmMain::connectButtons()
             if (command.isSubmenu) {
                 button->setContextMenuPolicy(Qt::CustomContextMenu);
                 connect(button, &QWidget::customContextMenuRequested, this,
-                        [this, &command] { m_submenus.value(command.name)->popup(QCursor::pos()); });
+                    [this, &command] { m_submenus.value(command.name)->popup(QCursor::pos()); });
             }
         }
     }
@@ -386,7 +389,7 @@ void TFrmMain::placeDiagram()
 {
     const QSize client = m_mdiArea->viewport()->size();
     m_diagram->move(std::max(0, (client.width() - m_diagram->width()) / 2),
-                    std::max(0, (client.height() - m_diagram->height()) / 2));
+        std::max(0, (client.height() - m_diagram->height()) / 2));
 }
 
 bool TFrmMain::eventFilter(QObject *watched, QEvent *event)

@@ -2,8 +2,8 @@
 
 #include "admin/BackupRestore.h"
 #include "frame/DataModule.h"
-#include "frame/ProgressWindow.h"
 #include "frame/Messages.h"
+#include "frame/ProgressWindow.h"
 #include "prompt/Prompter.h"
 #include "zk/controls/MessageBox.h"
 
@@ -28,7 +28,8 @@ QString AskBackupTarget(QWidget *parent)
 {
     // The backup name follows the machine's clock, not the business date.
     const QString proposed = QDir(admin::BackupFolder()).filePath(admin::BackupFileName(QDate::currentDate()));
-    return Prompter::current().saveFileName(parent, QStringLiteral("备份数据"), proposed, QStringLiteral("Bck file (*.XRB)"));
+    return Prompter::current().saveFileName(
+        parent, QStringLiteral("备份数据"), proposed, QStringLiteral("Bck file (*.XRB)"));
 }
 
 void RunBackup(QWidget *parent)
@@ -49,8 +50,8 @@ void RunRestore(QWidget *parent)
         return;
     if (!ConfirmBox(QStringLiteral("提示！"), QStringLiteral("恢复前,用户不能进行任何操作,\n\n是否现在恢复数据？"), 2))
         return;
-    const QString backup = Prompter::current().openFileName(parent, QStringLiteral("选择备份文件"),
-                                                             admin::BackupFolder(), QStringLiteral("XRBck file (*.XRB)"));
+    const QString backup = Prompter::current().openFileName(
+        parent, QStringLiteral("选择备份文件"), admin::BackupFolder(), QStringLiteral("XRBck file (*.XRB)"));
     if (backup.isEmpty())
         return;
     ShowInfo(admin::RestoreDatabase(*DMData, backup) ? QStringLiteral("恢复成功！") : QStringLiteral("恢复不成功！"));

@@ -1,11 +1,11 @@
-#include "frame/DataModule.h"
-#include "frame/FormBase.h"
-#include "frame/Globals.h"
 #include "LibraryApplication.h"
 #include "MainWindow.h"
 #include "PickerRegistration.h"
 #include "StartupSplash.h"
 #include "db/DbError.h"
+#include "frame/DataModule.h"
+#include "frame/FormBase.h"
+#include "frame/Globals.h"
 #include "prompt/Prompter.h"
 
 int main(int argc, char *argv[])

@@ -12,8 +12,8 @@
 
 namespace {
 
-const char16_t *const kWords[] = {u"图书", u"馆藏", u"历史", u"科学", u"文学", u"教育", u"计算机", u"中国", u"世界", u"艺术",
-                                  u"经济", u"数学", u"物理", u"化学", u"地理", u"哲学", u"语言", u"儿童", u"故事", u"研究"};
+const char16_t *const kWords[] = {u"图书", u"馆藏", u"历史", u"科学", u"文学", u"教育", u"计算机", u"中国", u"世界",
+    u"艺术", u"经济", u"数学", u"物理", u"化学", u"地理", u"哲学", u"语言", u"儿童", u"故事", u"研究"};
 
 QString title(QRandomGenerator &random)
 {
@@ -25,7 +25,8 @@ QString title(QRandomGenerator &random)
 }
 
 // One prepared statement run many times: far quicker than preparing per row.
-void runMany(const db::Connection &connection, const QString &sql, int rows, const std::function<QVariantList(int)> &valuesOf)
+void runMany(
+    const db::Connection &connection, const QString &sql, int rows, const std::function<QVariantList(int)> &valuesOf)
 {
     db::Statement insert = connection.prepare(sql);
     for (int i = 0; i < rows; ++i)
@@ -40,28 +41,31 @@ void generateLibrary(const db::Connection &connection, const LibrarySize &size)
     const QDate start(2015, 1, 1);
     db::Transaction transaction(connection);
     runMany(connection,
-            QStringLiteral("INSERT INTO Bookinfo (Code, Name, Writer, Publisher, SortCode, BookPrice, BookIsbn, RegDate, Times) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            size.copies, [&](int i) {
-                return QVariantList{QStringLiteral("B%1").arg(i, 7, 10, QLatin1Char('0')), title(random),
-                                    QStringLiteral("作者%1").arg(random.bounded(5000)), QStringLiteral("出版社%1").arg(random.bounded(200)),
-                                    QString(QChar(u'A' + random.bounded(22))), random.bounded(10000) / 100.0,
-                                    QStringLiteral("978711%1").arg(random.bounded(10000000), 7, 10, QLatin1Char('0')),
-                                    start.addDays(random.bounded(3000)), random.bounded(50)};
-            });
-    runMany(connection, QStringLiteral("INSERT INTO Readerinfo (Code, Name, SortCode, RegDate) VALUES (?, ?, ?, ?)"), size.readers,
-            [&](int i) {
-                return QVariantList{QStringLiteral("R%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("读者%1").arg(i),
-                                    QStringLiteral("学生"), start.addDays(random.bounded(3000))};
-            });
+        QStringLiteral(
+            "INSERT INTO Bookinfo (Code, Name, Writer, Publisher, SortCode, BookPrice, BookIsbn, RegDate, Times) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        size.copies, [&](int i) {
+            return QVariantList{QStringLiteral("B%1").arg(i, 7, 10, QLatin1Char('0')), title(random),
+                QStringLiteral("作者%1").arg(random.bounded(5000)), QStringLiteral("出版社%1").arg(random.bounded(200)),
+                QString(QChar(u'A' + random.bounded(22))), random.bounded(10000) / 100.0,
+                QStringLiteral("978711%1").arg(random.bounded(10000000), 7, 10, QLatin1Char('0')),
+                start.addDays(random.bounded(3000)), random.bounded(50)};
+        });
+    runMany(connection, QStringLiteral("INSERT INTO Readerinfo (Code, Name, SortCode, RegDate) VALUES (?, ?, ?, ?)"),
+        size.readers, [&](int i) {
+            return QVariantList{QStringLiteral("R%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("读者%1").arg(i),
+                QStringLiteral("学生"), start.addDays(random.bounded(3000))};
+        });
     runMany(connection,
-            QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State, BorrowDate, ReturnDate, Operator) VALUES (?, ?, '已还', ?, ?, 'Admin')"),
-            size.loans, [&](int) {
-                const QDate lent = start.addDays(random.bounded(3000));
-                return QVariantList{QStringLiteral("B%1").arg(random.bounded(std::max(1, size.copies)), 7, 10, QLatin1Char('0')),
-                                    QStringLiteral("R%1").arg(random.bounded(std::max(1, size.readers)), 6, 10, QLatin1Char('0')), lent,
-                                    lent.addDays(random.bounded(60))};
-            });
+        QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State, BorrowDate, ReturnDate, Operator) VALUES (?, ?, "
+                       "'已还', ?, ?, 'Admin')"),
+        size.loans, [&](int) {
+            const QDate lent = start.addDays(random.bounded(3000));
+            return QVariantList{
+                QStringLiteral("B%1").arg(random.bounded(std::max(1, size.copies)), 7, 10, QLatin1Char('0')),
+                QStringLiteral("R%1").arg(random.bounded(std::max(1, size.readers)), 6, 10, QLatin1Char('0')), lent,
+                lent.addDays(random.bounded(60))};
+        });
     transaction.commit();
     // A large write: the planner learns the new shape of the tables.
     connection.query(QStringLiteral("ANALYZE"));

@@ -46,7 +46,10 @@ double timed(const std::function<void()> &work)
 // each row kept when asked.
 class Bare {
 public:
-    explicit Bare(const QString &path) { sqlite3_open_v2(path.toUtf8().constData(), &m_handle, SQLITE_OPEN_READWRITE, nullptr); }
+    explicit Bare(const QString &path)
+    {
+        sqlite3_open_v2(path.toUtf8().constData(), &m_handle, SQLITE_OPEN_READWRITE, nullptr);
+    }
     ~Bare() { sqlite3_close(m_handle); }
     std::vector<qint64> keys(const char *sql, const QByteArray &text = {}) const
     {
@@ -106,7 +109,7 @@ int main(int argc, char *argv[])
     generation.start();
     const QString path = FreshLibrary(dir, QStringLiteral("brisk.dat"), {copies, std::max(1, copies / 10), copies * 2});
     std::printf("library: %d copies, %d readers, %d loans (generated in %.1f s)\n", copies, copies / 10, copies * 2,
-                generation.nsecsElapsed() / 1e9);
+        generation.nsecsElapsed() / 1e9);
     auto connection = db::openLibraryDatabase(path);
     Bare bare(path);
 
@@ -140,7 +143,8 @@ int main(int argc, char *argv[])
     showFirstRows(model);
     const qint64 edited = set.recordIdAt(set.recordCount() / 2);
     const double refreshed = timed([&] {
-        connection->exec(QStringLiteral("UPDATE Bookinfo SET Name = ? WHERE Id = ?"), {QStringLiteral("修改后的书名"), edited});
+        connection->exec(
+            QStringLiteral("UPDATE Bookinfo SET Name = ? WHERE Id = ?"), {QStringLiteral("修改后的书名"), edited});
         set.refreshRecord(edited);
         showFirstRows(model);
     });
@@ -166,14 +170,16 @@ int main(int argc, char *argv[])
     };
     const db::TextSearch titles(*connection, QStringLiteral("Bookinfo"), QStringLiteral("Name"));
     search(titles.contains(QStringLiteral("物理化学")), "SELECT Id FROM Bookinfo WHERE Name LIKE ?", "%物理化学%",
-           "title contains 4 characters");
-    search(titles.contains(QStringLiteral("物理")), "SELECT Id FROM Bookinfo WHERE Name LIKE ?", "%物理%", "title contains 2 characters");
+        "title contains 4 characters");
+    search(titles.contains(QStringLiteral("物理")), "SELECT Id FROM Bookinfo WHERE Name LIKE ?", "%物理%",
+        "title contains 2 characters");
     const db::TextSearch barcodes(*connection, QStringLiteral("Bookinfo"), QStringLiteral("Code"));
-    search(barcodes.startsWith(QStringLiteral("b00123")), "SELECT Id FROM Bookinfo WHERE Code >= ? AND Code < 'B00124'", "B00123",
-           "barcode prefix");
+    search(barcodes.startsWith(QStringLiteral("b00123")), "SELECT Id FROM Bookinfo WHERE Code >= ? AND Code < 'B00124'",
+        "B00123", "barcode prefix");
 
-    QSqlQuery plan = connection->query(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM Borrowinfo WHERE Rcode = ? AND State = '未还'"),
-                                       {QStringLiteral("R000123")});
+    QSqlQuery plan = connection->query(
+        QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM Borrowinfo WHERE Rcode = ? AND State = '未还'"),
+        {QStringLiteral("R000123")});
     while (plan.next())
         std::printf("plan of a reader's open loans: %s\n", plan.value(3).toString().toUtf8().constData());
 
@@ -190,11 +196,12 @@ int main(int argc, char *argv[])
         loans.sort(QStringLiteral("BName"));
         showFirstRows(loanModel);
     });
-    const double bareLoansByTitle = timed([&] { bare.keys("SELECT Id FROM QryBorrow ORDER BY BName COLLATE NOCASE, Id"); });
+    const double bareLoansByTitle
+        = timed([&] { bare.keys("SELECT Id FROM QryBorrow ORDER BY BName COLLATE NOCASE, Id"); });
     report("loan list click-sort by title", loansByTitle, bareLoansByTitle);
 
     std::printf("rows: %d copies, %d loans; sum of prices %.2f\n", set.recordCount(), loans.recordCount(), total);
-    std::printf("resident memory: empty %lld KiB, full catalogue open %+lld KiB, peak %lld KiB\n", emptyKiB, openKiB - emptyKiB,
-                memoryKiB("VmHWM:"));
+    std::printf("resident memory: empty %lld KiB, full catalogue open %+lld KiB, peak %lld KiB\n", emptyKiB,
+        openKiB - emptyKiB, memoryKiB("VmHWM:"));
     return 0;
 }

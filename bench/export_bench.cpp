@@ -19,7 +19,8 @@
 
 namespace {
 
-const char *const kQuery = "SELECT Code, Name, Writer, Publisher, SortCode, BookPrice, BookIsbn, RegDate, Times FROM Bookinfo";
+const char *const kQuery
+    = "SELECT Code, Name, Writer, Publisher, SortCode, BookPrice, BookIsbn, RegDate, Times FROM Bookinfo";
 
 // The rows as plain values, taken out of the data set before the bare writers run.
 struct Row {
@@ -67,9 +68,10 @@ void bareText(const std::vector<Row> &rows, const std::string &path)
 {
     FILE *file = std::fopen(path.c_str(), "wb");
     for (const Row &row : rows) {
-        std::fprintf(file, "\"%s\"\t\"%s\"\t\"%s\"\t\"%s\"\t\"%s\"\t\"%.17g\"\t\"%s\"\t\"%04d-%02d-%02d\"\t\"%lld\"\r\n",
-                     row.text[0].c_str(), row.text[1].c_str(), row.text[2].c_str(), row.text[3].c_str(),
-                     row.text[4].c_str(), row.price, row.text[5].c_str(), row.year, row.month, row.day, row.times);
+        std::fprintf(file,
+            "\"%s\"\t\"%s\"\t\"%s\"\t\"%s\"\t\"%s\"\t\"%.17g\"\t\"%s\"\t\"%04d-%02d-%02d\"\t\"%lld\"\r\n",
+            row.text[0].c_str(), row.text[1].c_str(), row.text[2].c_str(), row.text[3].c_str(), row.text[4].c_str(),
+            row.price, row.text[5].c_str(), row.year, row.month, row.day, row.times);
     }
     std::fclose(file);
 }
@@ -84,10 +86,10 @@ void bareDbf(const std::vector<Row> &rows, const std::string &path)
     std::fputc(0x0D, file);
     char record[512];
     for (const Row &row : rows) {
-        const int n = std::snprintf(record, sizeof record, " %-20.20s%-60.60s%-30.30s%-30.30s%-10.10s%20.2f%-20.20s%04d%02d%02d%11lld",
-                                    row.text[0].c_str(), row.text[1].c_str(), row.text[2].c_str(), row.text[3].c_str(),
-                                    row.text[4].c_str(), row.price, row.text[5].c_str(), row.year, row.month, row.day,
-                                    row.times);
+        const int n = std::snprintf(record, sizeof record,
+            " %-20.20s%-60.60s%-30.30s%-30.30s%-10.10s%20.2f%-20.20s%04d%02d%02d%11lld", row.text[0].c_str(),
+            row.text[1].c_str(), row.text[2].c_str(), row.text[3].c_str(), row.text[4].c_str(), row.price,
+            row.text[5].c_str(), row.year, row.month, row.day, row.times);
         std::fwrite(record, 1, size_t(n), file);
     }
     std::fputc(0x1A, file);
@@ -133,8 +135,8 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
-    const zk::ExportResult xlsx =
-        zk::WriteSpreadsheet(set, columns, zk::SpreadsheetEntry::ExportDialog, {}, {}, file("books.xlsx"));
+    const zk::ExportResult xlsx
+        = zk::WriteSpreadsheet(set, columns, zk::SpreadsheetEntry::ExportDialog, {}, {}, file("books.xlsx"));
     const double ourXlsx = since(timer);
     bareXlsx(rows, file("bare.xlsx").toStdString());
     const double bareXlsxMs = since(timer);
@@ -151,7 +153,8 @@ int main(int argc, char *argv[])
 
     std::printf("rows                 %d\n", set.recordCount());
     std::printf("                     export      bare writer\n");
-    std::printf(".xlsx                %8.1f ms  %8.1f ms (libxlsxwriter)%s\n", ourXlsx, bareXlsxMs, xlsx.ok ? "" : " FAILED");
+    std::printf(
+        ".xlsx                %8.1f ms  %8.1f ms (libxlsxwriter)%s\n", ourXlsx, bareXlsxMs, xlsx.ok ? "" : " FAILED");
     std::printf("text                 %8.1f ms  %8.1f ms (fprintf)%s\n", ourText, bareTextMs, text.ok ? "" : " FAILED");
     std::printf("dBASE                %8.1f ms  %8.1f ms (fwrite)%s\n", ourDbf, bareDbfMs, table.ok ? "" : " FAILED");
     return 0;

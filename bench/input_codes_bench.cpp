@@ -1,10 +1,10 @@
 // Regenerates the input codes of 100,000 generated copies and prints the
 // time beside a bare SQLite baseline: the same codes written to the same
 // rows through one prepared UPDATE in one transaction.
-#include "admin/InputCodeRegeneration.h"
-#include "frame/InputCodes.h"
 #include "LibraryGenerator.h"
+#include "admin/InputCodeRegeneration.h"
 #include "db/LibraryDatabase.h"
+#include "frame/InputCodes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -41,7 +41,8 @@ void TFrmBookPubData::InitForm()
 void TFrmBookPubData::SbtFindClick()
 {
     const db::Condition search = m_rules.listSearch(Editcode->text());
-    ADOqData.setSql(QStringLiteral("SELECT * FROM BookPub WHERE %1 ORDER BY Isbn").arg(search.sqlOrTrue()), search.binds);
+    ADOqData.setSql(
+        QStringLiteral("SELECT * FROM BookPub WHERE %1 ORDER BY Isbn").arg(search.sqlOrTrue()), search.binds);
     ADOqData.open();
 }
 

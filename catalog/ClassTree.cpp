@@ -39,7 +39,8 @@ ClassTree::ClassTree(const db::Connection &connection)
 
 QList<ClassRow> ClassTree::children(const QString &parentKey) const
 {
-    QSqlQuery query = m_connection.query(kClassColumns + QStringLiteral("WHERE ParentKey = ? ORDER BY sKey"), {parentKey});
+    QSqlQuery query
+        = m_connection.query(kClassColumns + QStringLiteral("WHERE ParentKey = ? ORDER BY sKey"), {parentKey});
     QList<ClassRow> rows;
     while (query.next())
         rows.append(readClass(query));
@@ -58,12 +59,14 @@ RuleResult ClassTree::add(const QString &parentKey, const QString &code, const Q
 {
     try {
         db::Transaction transaction(m_connection);
-        const QString largest = m_connection.scalar(QStringLiteral("SELECT MAX(sKey) FROM Type WHERE ParentKey = ?"), {parentKey}).toString();
+        const QString largest
+            = m_connection.scalar(QStringLiteral("SELECT MAX(sKey) FROM Type WHERE ParentKey = ?"), {parentKey})
+                  .toString();
         const std::optional<QString> key = NextChildKey(parentKey, largest);
         if (!key)
             return RuleResult::Refuse(QStringLiteral("该分类已用完,请重建分类!"));
         m_connection.exec(QStringLiteral("INSERT INTO Type (sKey, SortCode, SortName, ParentKey) VALUES (?, ?, ?, ?)"),
-                          {*key, code, name, parentKey});
+            {*key, code, name, parentKey});
         transaction.commit();
         if (added)
             *added = {*key, code, name, parentKey};
@@ -77,7 +80,8 @@ RuleResult ClassTree::update(const QString &key, const QString &code, const QStr
 {
     try {
         db::Transaction transaction(m_connection);
-        m_connection.exec(QStringLiteral("UPDATE Type SET SortCode = ?, SortName = ? WHERE sKey = ?"), {code, name, key});
+        m_connection.exec(
+            QStringLiteral("UPDATE Type SET SortCode = ?, SortName = ? WHERE sKey = ?"), {code, name, key});
         transaction.commit();
     } catch (const db::DbError &) {
         return RuleResult::Refuse(kSaveFailed);

@@ -17,9 +17,9 @@ inline const QString kRootClassCaption = QStringLiteral("中图分类简表");
 
 // One class of the tree (a row of Type).
 struct ClassRow {
-    QString key;       // sKey
-    QString code;      // SortCode
-    QString name;      // SortName
+    QString key; // sKey
+    QString code; // SortCode
+    QString name; // SortName
     QString parentKey; // ParentKey
 
     // The tree's caption of the class: its code and name.

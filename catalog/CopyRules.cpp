@@ -32,14 +32,14 @@ QStringList Columns(const char *names)
 
 const QStringList &CopiedColumns(const ItemKind &kind)
 {
-    static const QStringList book =
-        Columns("Name YName CodeSet Scode SortCode Publisher Writer PubDate BookPrice AvePrice BookPage BookIsbn "
-                "Translator Attach language Print Size Grade Supplier RegDate Remarks BookPosi IsLimit SortNum PubNum "
-                "Remarks1");
-    static const QStringList magazine =
-        Columns("Name Scode SortCode Publisher Writer PubDate BookPrice AvePrice BookPage BookIsbn Attach language Print "
-                "Size Grade Supplier RegDate Remarks BookPosi IsLimit Pubfreq PubNo PeriodNo ZPeriodNo Orderyear "
-                "PeriodSt SortNum");
+    static const QStringList book = Columns(
+        "Name YName CodeSet Scode SortCode Publisher Writer PubDate BookPrice AvePrice BookPage BookIsbn "
+        "Translator Attach language Print Size Grade Supplier RegDate Remarks BookPosi IsLimit SortNum PubNum "
+        "Remarks1");
+    static const QStringList magazine = Columns(
+        "Name Scode SortCode Publisher Writer PubDate BookPrice AvePrice BookPage BookIsbn Attach language Print "
+        "Size Grade Supplier RegDate Remarks BookPosi IsLimit Pubfreq PubNo PeriodNo ZPeriodNo Orderyear "
+        "PeriodSt SortNum");
     return kind.isMagazine ? magazine : book;
 }
 
@@ -67,7 +67,7 @@ RuleResult CopyRules::checkCode(const QString &code, const QVariant &id) const
     // Code compares without regard to letter case on both engines.
     const int others = HasId(id)
         ? db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Code = ? AND Id <> ?").arg(m_kind.copyTable),
-                    {code.trimmed(), id})
+                {code.trimmed(), id})
               .toInt()
         : db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Code = ?").arg(m_kind.copyTable), {code.trimmed()})
               .toInt();
@@ -86,10 +86,11 @@ RuleResult CopyRules::checkClass(const QString &classCode) const
 
 RuleResult CopyRules::checkDelete(const QVariant &id) const
 {
-    const int out = m_session.connection()
-                        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Id = ? AND IsOut = ?").arg(m_kind.copyTable),
-                                {id, kOnLoan})
-                        .toInt();
+    const int out
+        = m_session.connection()
+              .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Id = ? AND IsOut = ?").arg(m_kind.copyTable),
+                  {id, kOnLoan})
+              .toInt();
     return out > 0 ? RuleResult::Refuse(QStringLiteral("该书籍正在外借,不能删除!")) : RuleResult::Ok();
 }
 
@@ -110,16 +111,17 @@ std::optional<CallNumber> CopyRules::nextCallNumber(const QString &classCode, bo
     if (m_kind.isMagazine) {
         // The number is the tail of the call number after the class and its
         // slash; the LIKE only narrows the rows ("K8/3" is not of class "K").
-        QSqlQuery rows = db.query(QStringLiteral("SELECT Scode FROM %1 WHERE lower(Scode) LIKE lower(?)").arg(m_kind.copyTable),
-                                  {LikeValue(db, prefix) + u'%'});
+        QSqlQuery rows
+            = db.query(QStringLiteral("SELECT Scode FROM %1 WHERE lower(Scode) LIKE lower(?)").arg(m_kind.copyTable),
+                {LikeValue(db, prefix) + u'%'});
         while (rows.next()) {
             const QString scode = rows.value(0).toString();
             if (scode.startsWith(prefix, Qt::CaseInsensitive))
                 count(scode.mid(prefix.size()));
         }
     } else {
-        QSqlQuery rows =
-            db.query(QStringLiteral("SELECT SortNum FROM %1 WHERE SortCode = ?").arg(m_kind.copyTable), {code});
+        QSqlQuery rows
+            = db.query(QStringLiteral("SELECT SortNum FROM %1 WHERE SortCode = ?").arg(m_kind.copyTable), {code});
         while (rows.next())
             count(rows.value(0).toString());
     }
@@ -146,8 +148,8 @@ QString CopyRules::publisherByIsbn(const QString &isbn) const
 QList<Row> CopyRules::recordsByIsbn(CopySource source, const QString &isbn) const
 {
     const QString table = source == CopySource::PreCatalogue ? QStringLiteral("BookinfoPre") : m_kind.copyTable;
-    QSqlQuery rows =
-        m_session.connection().query(QStringLiteral("SELECT * FROM %1 WHERE BookIsbn = ? ORDER BY Id").arg(table), {isbn});
+    QSqlQuery rows = m_session.connection().query(
+        QStringLiteral("SELECT * FROM %1 WHERE BookIsbn = ? ORDER BY Id").arg(table), {isbn});
     QList<Row> records;
     while (rows.next()) {
         const QSqlRecord record = rows.record();
@@ -196,7 +198,7 @@ void CopyRules::beforeSave(const Row &copy, bool adding) const
         if (!matches.isEmpty())
             db.exec(QStringLiteral("UPDATE %1 SET BeBuy = BeBuy + 1 WHERE %2")
                         .arg(m_kind.orderTable, matches.join(QStringLiteral(" OR "))),
-                    binds);
+                binds);
         return;
     }
     const QString oldCode = storedCode(copy.value(QStringLiteral("Id")));

@@ -20,7 +20,10 @@ struct CallNumber {
 };
 
 // Where copy cataloguing takes a record from.
-enum class CopySource { Catalogue, PreCatalogue };
+enum class CopySource {
+    Catalogue,
+    PreCatalogue
+};
 
 // The columns a new copy takes over from a record of the same title (copy
 // cataloguing and copying the previous copy), in the order they are copied.

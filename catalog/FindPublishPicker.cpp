@@ -34,8 +34,9 @@ TFrmFindPublish::TFrmFindPublish(QWidget *parent)
     });
     Label1 = MakeNamed<QLabel>(QStringLiteral("Label1"), QStringLiteral("注意:名称支持按简拼五笔码查询!"), this);
     static_cast<QBoxLayout *>(layout())->insertWidget(2, Label1);
-    ApplyLayout(*DBGrid1, {LayoutColumn{0, QStringLiteral("Code"), QStringLiteral("出版社"), 1, 260, true, true},
-                           LayoutColumn{0, QStringLiteral("Isbn"), QStringLiteral("ISBN"), 2, 120, false, true}});
+    ApplyLayout(*DBGrid1,
+        {LayoutColumn{0, QStringLiteral("Code"), QStringLiteral("出版社"), 1, 260, true, true},
+            LayoutColumn{0, QStringLiteral("Isbn"), QStringLiteral("ISBN"), 2, 120, false, true}});
 
     m_typing.setSingleShot(true);
     m_typing.setInterval(kTypingPauseMs);
@@ -62,7 +63,7 @@ void TFrmFindPublish::Search()
         ADOQuery1.setSql(QStringLiteral("SELECT Code, Isbn FROM BookPub WHERE %1 ORDER BY Isbn LIMIT %2")
                              .arg(search.sql)
                              .arg(catalog::kPublisherPickerRows),
-                         search.binds);
+            search.binds);
     }
     ADOQuery1.open();
 }

@@ -1,9 +1,9 @@
 #include "FirstDataWindow.h"
 
+#include "db/DbError.h"
 #include "frame/DataModule.h"
 #include "frame/GridCommands.h"
 #include "frame/Messages.h"
-#include "db/DbError.h"
 #include "zk/data/ZKDBGrid.h"
 #include "zk/data/ZKInplaceEdit.h"
 
@@ -84,7 +84,7 @@ void TFrmFirstData::buildGrid()
     DBGrid1 = MakeNamed<TZKDBGrid>(QStringLiteral("DBGrid1"), this);
     DBGrid1->setFixedColor(kFixedColor);
     DBGrid1->setOptions(TZKDBGridOption::dgEditing | TZKDBGridOption::dgTitles | TZKDBGridOption::dgColumnResize
-                        | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgTabs);
+        | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgTabs);
     DBGrid1->setDataSource(&AdoqData);
     DBGrid1->setOnKeyDown([this](QKeyEvent &event) { return DBGrid1KeyDown(event); });
     PopupMenu1 = new QMenu(this);
@@ -97,7 +97,8 @@ void TFrmFirstData::buildGrid()
 void TFrmFirstData::InitForm()
 {
     TFrmBaseD::InitForm();
-    for (QWidget *panel : {static_cast<QWidget *>(Panel1), static_cast<QWidget *>(Panel3), static_cast<QWidget *>(Panel4)})
+    for (QWidget *panel :
+        {static_cast<QWidget *>(Panel1), static_cast<QWidget *>(Panel3), static_cast<QWidget *>(Panel4)})
         ColourBackground(panel, kPanelColor);
     SelectVocabulary(catalog::BookVocabularies().first());
 }
@@ -171,8 +172,8 @@ void TFrmFirstData::BtDeleteClick()
 
 void TFrmFirstData::AskDelete()
 {
-    const auto answer = Prompter::current().message({QStringLiteral("询问"), QStringLiteral("是否删除此记录？"), QMessageBox::Question,
-                                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok});
+    const auto answer = Prompter::current().message({QStringLiteral("询问"), QStringLiteral("是否删除此记录？"),
+        QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok});
     if (answer == QMessageBox::Ok)
         BtDeleteClick();
 }
@@ -180,10 +181,17 @@ void TFrmFirstData::AskDelete()
 bool TFrmFirstData::runFunctionKey(int key)
 {
     switch (key) {
-    case Qt::Key_F2: BtAddClick(); return true;
-    case Qt::Key_F3: BtSaveClick(); return true;
-    case Qt::Key_F4: BtDeleteClick(); return true;
-    default: return false;
+    case Qt::Key_F2:
+        BtAddClick();
+        return true;
+    case Qt::Key_F3:
+        BtSaveClick();
+        return true;
+    case Qt::Key_F4:
+        BtDeleteClick();
+        return true;
+    default:
+        return false;
     }
 }
 

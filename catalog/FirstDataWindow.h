@@ -1,7 +1,7 @@
 #pragma once
 #include "Vocabularies.h"
-#include "frame/FormBase.h"
 #include "dataset/QueryDataSet.h"
+#include "frame/FormBase.h"
 
 class QFrame;
 class QKeyEvent;

@@ -11,8 +11,8 @@ namespace catalog {
 // another length) has no spellings beyond itself.
 struct IsbnSpellings {
     QStringList spellings; // the typed text first, then the four forms
-    QString plain13;       // digits only; empty when the text is no ISBN
-    QString plain10;       // digits only, a check "x" in lower case; empty when there is no ISBN-10
+    QString plain13; // digits only; empty when the text is no ISBN
+    QString plain10; // digits only, a check "x" in lower case; empty when there is no ISBN-10
 };
 
 // An ISBN is digits once its hyphens are gone: thirteen beginning 978 or 979,

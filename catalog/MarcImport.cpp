@@ -36,7 +36,7 @@ QVariantList RowValues(const MarcBook &book, const InputCodeDictionary &dictiona
 } // namespace
 
 MarcImportResult ImportMarcBooks(const db::Connection &connection, const MarcReadResult &read,
-                                 const InputCodeDictionary &dictionary, const QDate &regDate)
+    const InputCodeDictionary &dictionary, const QDate &regDate)
 {
     MarcImportResult result;
     result.skipped = read.skipped;

@@ -23,6 +23,6 @@ struct MarcImportResult {
 // business date). A book the database refuses (a value longer than its
 // column) is skipped and counted; the others stay.
 MarcImportResult ImportMarcBooks(const db::Connection &connection, const MarcReadResult &read,
-                                 const InputCodeDictionary &dictionary, const QDate &regDate);
+    const InputCodeDictionary &dictionary, const QDate &regDate);
 
 } // namespace catalog

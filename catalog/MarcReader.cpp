@@ -41,7 +41,10 @@ constexpr std::array<SubfieldColumn, 15> Columns{{
     {"690", 'v', "PubNum"},
 }};
 
-bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool isBlankOrControl(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
 
 // A value runs to the next subfield mark, the field terminator or the end of
 // the field, whichever comes first; std::nullopt when the field lacks the code.

@@ -25,8 +25,8 @@ PublisherRules::PublisherRules(const db::Connection &connection)
 
 RuleResult PublisherRules::checkDelete(const Row &publisher) const
 {
-    const QVariant used = m_connection.scalar(QStringLiteral("SELECT 1 FROM Bookinfo WHERE Publisher = ? LIMIT 1"),
-                                              {publisher.text(QStringLiteral("Code"))});
+    const QVariant used = m_connection.scalar(
+        QStringLiteral("SELECT 1 FROM Bookinfo WHERE Publisher = ? LIMIT 1"), {publisher.text(QStringLiteral("Code"))});
     if (used.isValid())
         return RuleResult::Refuse(QStringLiteral("该出版社还有图书数据,不能删除!"));
     return RuleResult::Ok();
@@ -57,14 +57,15 @@ db::Condition PublisherRules::listSearch(const QString &text) const
     // Input codes are stored in small letters; the operator may type capitals.
     return {QStringLiteral("Code LIKE ? OR Isbn = ? OR UPPER(PY) LIKE UPPER(?) OR UPPER(WB) LIKE UPPER(?) "
                            "OR UPPER(WBH) LIKE UPPER(?)"),
-            {anywhere, text, start, start, start}};
+        {anywhere, text, start, start, start}};
 }
 
 db::Condition PublisherRules::pickerSearch(const QString &text) const
 {
     const QString anywhere = LikeValue(m_connection, QLatin1Char('%') + text + QLatin1Char('%'));
-    return {QStringLiteral("Code LIKE ? OR UPPER(PY) LIKE UPPER(?) OR UPPER(WB) LIKE UPPER(?) OR UPPER(WBH) LIKE UPPER(?)"),
-            {anywhere, anywhere, anywhere, anywhere}};
+    return {
+        QStringLiteral("Code LIKE ? OR UPPER(PY) LIKE UPPER(?) OR UPPER(WB) LIKE UPPER(?) OR UPPER(WBH) LIKE UPPER(?)"),
+        {anywhere, anywhere, anywhere, anywhere}};
 }
 
 } // namespace catalog

@@ -1,7 +1,7 @@
 #pragma once
+#include "db/Condition.h"
 #include "frame/RowValues.h"
 #include "frame/RuleResult.h"
-#include "db/Condition.h"
 
 #include <QString>
 

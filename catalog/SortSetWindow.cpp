@@ -91,9 +91,11 @@ void TFrmSortSet::buildPanel()
     DBGrid1->setReadOnly(true);
     DBGrid1->setFixedColor(kFixedColor);
     DBGrid1->setDataSource(&ADOqSortList);
-    ApplyLayout(*DBGrid1, {LayoutColumn{0, QStringLiteral("SortCode"), QStringLiteral("类目分类号"), 1, 100, true, true},
-                           LayoutColumn{0, QStringLiteral("SortName"), QStringLiteral("类目名称"), 2, 260, false, true}});
-    Label1 = MakeNamed<QLabel>(QStringLiteral("Label1"), QStringLiteral("说明：双击所选类别或按确定选定退出！"), Panel1);
+    ApplyLayout(*DBGrid1,
+        {LayoutColumn{0, QStringLiteral("SortCode"), QStringLiteral("类目分类号"), 1, 100, true, true},
+            LayoutColumn{0, QStringLiteral("SortName"), QStringLiteral("类目名称"), 2, 260, false, true}});
+    Label1
+        = MakeNamed<QLabel>(QStringLiteral("Label1"), QStringLiteral("说明：双击所选类别或按确定选定退出！"), Panel1);
 
     auto *splitter = new QSplitter(Panel1);
     splitter->addWidget(Tvtemp);
@@ -137,8 +139,8 @@ QTreeWidgetItem *TFrmSortSet::NodeOfKey(const QString &key) const
 {
     if (Tvtemp->topLevelItemCount() == 0)
         return nullptr;
-    return catalog::FindClassNode(Tvtemp->topLevelItem(0), key, childrenOf,
-                                  [](const QTreeWidgetItem *node) { return KeyOf(node); });
+    return catalog::FindClassNode(
+        Tvtemp->topLevelItem(0), key, childrenOf, [](const QTreeWidgetItem *node) { return KeyOf(node); });
 }
 
 QTreeWidgetItem *TFrmSortSet::AddClassNode(const ClassRow &row)
@@ -268,7 +270,7 @@ void TFrmSortSet::BtDeleteClick()
         return;
     const auto answer = Prompter::current().message(
         {QStringLiteral("提示！"), QStringLiteral("请不要随意删除,否则会影响正常运行,是否确定删除此类及其所有子类？"),
-         QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel});
+            QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel});
     if (answer != QMessageBox::Ok || !Allowed(m_tree.remove(KeyOf(node))))
         return;
     QTreeWidgetItem *parent = node->parent();

@@ -1,8 +1,8 @@
 #pragma once
 #include "ClassTree.h"
+#include "dataset/QueryDataSet.h"
 #include "frame/FormBase.h"
 #include "frame/PickerOpeners.h"
-#include "dataset/QueryDataSet.h"
 
 class QFrame;
 class QLabel;

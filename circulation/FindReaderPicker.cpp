@@ -1,7 +1,6 @@
 #include "FindReaderPicker.h"
 
 #include "prompt/Prompter.h"
-
 #include "zk/data/ZKColumns.h"
 #include "zk/data/ZKDBGrid.h"
 
@@ -23,8 +22,12 @@ TFrmFindReader::TFrmFindReader(QWidget *parent)
     setObjectName(QStringLiteral("FrmFindReader"));
     setWindowTitle(QStringLiteral("选择读者"));
     const std::pair<const char16_t *, const char16_t *> columns[] = {
-        {u"Code", u"读者编号"}, {u"Name", u"读者姓名"}, {u"TelDay", u"电话(日)"},
-        {u"HandTel", u"手机"},  {u"TelNight", u"电话(夜)"}, {u"Department", u"部门"},
+        {u"Code", u"读者编号"},
+        {u"Name", u"读者姓名"},
+        {u"TelDay", u"电话(日)"},
+        {u"HandTel", u"手机"},
+        {u"TelNight", u"电话(夜)"},
+        {u"Department", u"部门"},
     };
     for (const auto &[field, title] : columns) {
         TZKColumn *column = DBGrid1->Columns().Add();
@@ -68,7 +71,7 @@ void TFrmFindReader::Search()
     const db::Condition condition = circulation::ReaderPickCondition(m_mode, Edit1->text());
     ADOQuery1.setSql(QStringLiteral("SELECT %1 FROM Readerinfo WHERE %2 ORDER BY %3 LIMIT 20")
                          .arg(kColumns, condition.sqlOrTrue(), circulation::ReaderPickSort(m_mode)),
-                     condition.binds);
+        condition.binds);
     ADOQuery1.open();
 }
 

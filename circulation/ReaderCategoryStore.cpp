@@ -12,8 +12,9 @@ ReaderCategoryStore::ReaderCategoryStore(const Session &session)
 
 RuleResult ReaderCategoryStore::checkName(const QString &name) const
 {
-    const int taken =
-        m_session.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM ReaderType WHERE Code = ?"), {name.trimmed()}).toInt();
+    const int taken = m_session.connection()
+                          .scalar(QStringLiteral("SELECT COUNT(*) FROM ReaderType WHERE Code = ?"), {name.trimmed()})
+                          .toInt();
     return taken > 0 ? RuleResult::Refuse(QStringLiteral("该类别已有重码！请重新录入")) : RuleResult::Ok();
 }
 
@@ -35,15 +36,16 @@ RuleResult ReaderCategoryStore::checkSave(const Row &row, bool adding) const
 
 RuleResult ReaderCategoryStore::checkDelete(const QString &name) const
 {
-    const int readers =
-        m_session.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Readerinfo WHERE SortCode = ?"), {name}).toInt();
+    const int readers = m_session.connection()
+                            .scalar(QStringLiteral("SELECT COUNT(*) FROM Readerinfo WHERE SortCode = ?"), {name})
+                            .toInt();
     return readers > 0 ? RuleResult::Refuse(QStringLiteral("该类型还有读者数据,不能删除!")) : RuleResult::Ok();
 }
 
 const QStringList &ReaderCategoryStore::NumberColumns()
 {
-    static const QStringList columns = {QStringLiteral("CeQty"),   QStringLiteral("LimitDay"), QStringLiteral("RenewTime"),
-                                        QStringLiteral("CeQty1"), QStringLiteral("LimitDay1")};
+    static const QStringList columns = {QStringLiteral("CeQty"), QStringLiteral("LimitDay"),
+        QStringLiteral("RenewTime"), QStringLiteral("CeQty1"), QStringLiteral("LimitDay1")};
     return columns;
 }
 

@@ -55,7 +55,7 @@ void TFrmReaderCond::InitForm()
 circulation::ReaderSearch TFrmReaderCond::search() const
 {
     return {EditCode->text(), EditName->text(), CmbSort->currentText(), CmbDepartment->currentText(), EditTel->text(),
-            EditAddr->text()};
+        EditAddr->text()};
 }
 
 void TFrmReaderCond::BtConfirmClick()

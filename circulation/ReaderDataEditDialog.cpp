@@ -132,8 +132,9 @@ QWidget *TFrmReaderDataEdit::buildPersonPanel()
     Binder.bind(ChkStop, QStringLiteral("Isstop"));
 
     EnterMovesFocus({EditCode, EditName, EditSax, EditSort, EditTelday, DBEdit1, DBEdit4, DBEdit8, DBEdit9, CmbDept,
-                     DBDateTimeEditEh1, EditDeposum, DBEdit7, DBEdit6});
-    for (QWidget *watched : {static_cast<QWidget *>(EditCode), static_cast<QWidget *>(EditSort), static_cast<QWidget *>(DBEdit3)})
+        DBDateTimeEditEh1, EditDeposum, DBEdit7, DBEdit6});
+    for (QWidget *watched :
+        {static_cast<QWidget *>(EditCode), static_cast<QWidget *>(EditSort), static_cast<QWidget *>(DBEdit3)})
         watched->installEventFilter(this);
     connect(SpeedButton1, &QToolButton::clicked, this, &TFrmReaderDataEdit::SpeedButton1Click);
     return panel;
@@ -144,8 +145,12 @@ QWidget *TFrmReaderDataEdit::buildCountersPanel()
     auto *panel = new QWidget(Panel1);
     auto *grid = new QFormLayout(panel);
     const std::pair<const char16_t *, const char16_t *> counters[] = {
-        {u"未还本数(图书):", u"BookQty"}, {u"借书次数(图书):", u"Times"},   {u"超期次数(图书):", u"Overdue"},
-        {u"未还本数(期刊):", u"BookQty1"}, {u"借书次数(期刊):", u"Times1"}, {u"超期次数(期刊):", u"Overdue1"},
+        {u"未还本数(图书):", u"BookQty"},
+        {u"借书次数(图书):", u"Times"},
+        {u"超期次数(图书):", u"Overdue"},
+        {u"未还本数(期刊):", u"BookQty1"},
+        {u"借书次数(期刊):", u"Times1"},
+        {u"超期次数(期刊):", u"Overdue1"},
     };
     for (const auto &[label, field] : counters) {
         QLineEdit *number = ReadOnlyNumber(panel);
@@ -187,7 +192,8 @@ void TFrmReaderDataEdit::FormShow()
     AdoqEdit.close();
     AdoqEdit.setSql(kReaderSql, {EditMode == 1 ? QString() : KeyValue});
     CmbDept->clear();
-    QSqlQuery departments = CurrentSession().connection().query(QStringLiteral("SELECT Code FROM Readerdept ORDER BY Code"));
+    QSqlQuery departments
+        = CurrentSession().connection().query(QStringLiteral("SELECT Code FROM Readerdept ORDER BY Code"));
     while (departments.next())
         CmbDept->addItem(departments.value(0).toString());
     TFrmBaseDataEdit::FormShow();
@@ -272,8 +278,8 @@ void TFrmReaderDataEdit::SpeedButton1Click()
 
 void TFrmReaderDataEdit::SBtInClick()
 {
-    const QString path = Prompter::current().openFileName(this, QStringLiteral("查找相片"), ProgramFile(QStringLiteral("Bmp")),
-                                                          QStringLiteral("图片 (*.bmp *.jpg *.jpeg *.png *.gif);;所有文件 (*)"));
+    const QString path = Prompter::current().openFileName(this, QStringLiteral("查找相片"),
+        ProgramFile(QStringLiteral("Bmp")), QStringLiteral("图片 (*.bmp *.jpg *.jpeg *.png *.gif);;所有文件 (*)"));
     if (path.isEmpty() || AdoqEdit.recNo() < 0)
         return;
     const circulation::ReaderPhoto photo = circulation::ReaderStore::readPhoto(path);

@@ -34,13 +34,13 @@ public:
     QLineEdit *DBEdit9 = nullptr; // born
     QComboBox *CmbDept = nullptr;
     QDateEdit *DBDateTimeEditEh1 = nullptr; // registered
-    QLineEdit *DBEdit7 = nullptr;           // address
-    QLineEdit *DBEdit6 = nullptr;           // e-mail
-    QLineEdit *DBEdit3 = nullptr;           // remarks
+    QLineEdit *DBEdit7 = nullptr; // address
+    QLineEdit *DBEdit6 = nullptr; // e-mail
+    QLineEdit *DBEdit3 = nullptr; // remarks
     QDoubleSpinBox *EditDeposum = nullptr;
     QCheckBox *ChkStop = nullptr;
     QLabel *Image1 = nullptr;
-    QToolButton *SBtIn = nullptr;        // 连接相片
+    QToolButton *SBtIn = nullptr; // 连接相片
     QToolButton *SpeedButton2 = nullptr; // 取消 (the photo)
 
     // Shows the category picker and takes the picked category.

@@ -34,8 +34,7 @@ TFrmReaderData::TFrmReaderData(QWidget *parent)
     setWindowTitle(QStringLiteral("读者管理"));
     BtFind->setText(QStringLiteral(" 查询(&F)"));
     BtExcel = AddToolButton(ToolBar1, QStringLiteral("BtExcel"), QStringLiteral("从Excel导入"), QString());
-    connect(BtExcel, &QToolButton::clicked, this,
-            [] { ShowInfo(QStringLiteral("从Excel导入读者尚未提供。")); });
+    connect(BtExcel, &QToolButton::clicked, this, [] { ShowInfo(QStringLiteral("从Excel导入读者尚未提供。")); });
     buildSearchBar();
     buildFooter();
     Panel2->hide();
@@ -86,8 +85,9 @@ void TFrmReaderData::InitForm()
 
 void TFrmReaderData::list(const db::Condition &condition)
 {
-    ADOqData.setSql(QStringLiteral("SELECT %1 FROM Readerinfo WHERE %2 ORDER BY Code").arg(kColumns, condition.sqlOrTrue()),
-                    condition.binds);
+    ADOqData.setSql(
+        QStringLiteral("SELECT %1 FROM Readerinfo WHERE %2 ORDER BY Code").arg(kColumns, condition.sqlOrTrue()),
+        condition.binds);
     ADOqData.open();
     showCount();
 }
@@ -136,7 +136,6 @@ void TFrmReaderData::BtEditClick()
     showCount();
 }
 
-
 bool TFrmReaderData::CanDelete()
 {
     return Allowed(m_rules.checkDelete(CurrentRow(ADOqData).text(QStringLiteral("Code"))));
@@ -151,9 +150,9 @@ void TFrmReaderData::BtDeleteClick()
 {
     if (ADOqData.isEmpty() || !CanDelete())
         return;
-    const auto answer =
-        Prompter::current().message({QStringLiteral("询问"), QStringLiteral("是否删除此记录,连同读者借书数据一起删除？"),
-                                     QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok});
+    const auto answer = Prompter::current().message(
+        {QStringLiteral("询问"), QStringLiteral("是否删除此记录,连同读者借书数据一起删除？"), QMessageBox::Question,
+            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok});
     if (answer != QMessageBox::Ok)
         return;
     try {

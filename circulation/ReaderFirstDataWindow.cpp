@@ -49,15 +49,18 @@ TFrmReaderFirstData::TFrmReaderFirstData(QWidget *parent)
 
     DBGrid1 = MakeNamed<TZKDBGrid>(QStringLiteral("DBGrid1"), this);
     DBGrid1->setOptions(TZKDBGridOption::dgEditing | TZKDBGridOption::dgTitles | TZKDBGridOption::dgColumnResize
-                        | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgIndicator);
+        | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgIndicator);
     DBGrid1->setFixedColor(kFixedColour);
     DBGrid1->setDataSource(&AdoqData);
     DBGrid1->installEventFilter(this);
     auto *menu = new QMenu(this);
-    menu->addAction(QStringLiteral("增加记录"), this, &TFrmReaderFirstData::BtAddClick)->setObjectName(QStringLiteral("N1"));
-    menu->addAction(QStringLiteral("删除记录"), this, &TFrmReaderFirstData::DeleteAsking)->setObjectName(QStringLiteral("N2"));
+    menu->addAction(QStringLiteral("增加记录"), this, &TFrmReaderFirstData::BtAddClick)
+        ->setObjectName(QStringLiteral("N1"));
+    menu->addAction(QStringLiteral("删除记录"), this, &TFrmReaderFirstData::DeleteAsking)
+        ->setObjectName(QStringLiteral("N2"));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint &at) { menu->popup(DBGrid1->mapToGlobal(at)); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+        [this, menu](const QPoint &at) { menu->popup(DBGrid1->mapToGlobal(at)); });
 
     BtAdd = MakeButton(this, QStringLiteral("BtAdd"), QStringLiteral("新增(F2)"));
     BtSave = MakeButton(this, QStringLiteral("BtSave"), QStringLiteral("保存(F3)"));
@@ -68,9 +71,12 @@ TFrmReaderFirstData::TFrmReaderFirstData(QWidget *parent)
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(ButtonRow({BtAdd, BtSave, BtDelete}));
 
-    connect(SBtDepartment, &QToolButton::clicked, this, [this] { ShowVocabulary(QStringLiteral("Readerdept"), QStringLiteral("部门")); });
-    connect(SBtAddr, &QToolButton::clicked, this, [this] { ShowVocabulary(QStringLiteral("ReaderAddr"), QStringLiteral("地址")); });
-    connect(SBtRemark, &QToolButton::clicked, this, [this] { ShowVocabulary(QStringLiteral("BookRemark"), QStringLiteral("备注")); });
+    connect(SBtDepartment, &QToolButton::clicked, this,
+        [this] { ShowVocabulary(QStringLiteral("Readerdept"), QStringLiteral("部门")); });
+    connect(SBtAddr, &QToolButton::clicked, this,
+        [this] { ShowVocabulary(QStringLiteral("ReaderAddr"), QStringLiteral("地址")); });
+    connect(SBtRemark, &QToolButton::clicked, this,
+        [this] { ShowVocabulary(QStringLiteral("BookRemark"), QStringLiteral("备注")); });
     connect(SBtExit, &QToolButton::clicked, this, &QWidget::close);
     connect(BtAdd, &QPushButton::clicked, this, &TFrmReaderFirstData::BtAddClick);
     connect(BtSave, &QPushButton::clicked, this, &TFrmReaderFirstData::BtSaveClick);
@@ -109,7 +115,8 @@ void TFrmReaderFirstData::BtAddClick()
 
 void TFrmReaderFirstData::BtSaveClick()
 {
-    if (AdoqData.recNo() < 0 || AdoqData.value(QStringLiteral("Code")).toString().trimmed().isEmpty() || !Editing(AdoqData))
+    if (AdoqData.recNo() < 0 || AdoqData.value(QStringLiteral("Code")).toString().trimmed().isEmpty()
+        || !Editing(AdoqData))
         return;
     try {
         AdoqData.post();
@@ -134,8 +141,8 @@ void TFrmReaderFirstData::DeleteNow()
 
 void TFrmReaderFirstData::DeleteAsking()
 {
-    const auto answer = Prompter::current().message({QStringLiteral("询问"), QStringLiteral("是否删除此记录？"), QMessageBox::Question,
-                                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok});
+    const auto answer = Prompter::current().message({QStringLiteral("询问"), QStringLiteral("是否删除此记录？"),
+        QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok});
     if (answer == QMessageBox::Ok)
         DeleteNow();
 }

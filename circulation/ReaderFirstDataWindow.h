@@ -29,9 +29,9 @@ public:
     void ShowVocabulary(const QString &table, const QString &title);
     const QString &Table() const { return m_table; }
 
-    void BtAddClick();  // F2: a new empty row
+    void BtAddClick(); // F2: a new empty row
     void BtSaveClick(); // F3: posts a row with a value
-    void DeleteNow();   // F4: deletes without asking
+    void DeleteNow(); // F4: deletes without asking
     void DeleteAsking(); // Del: asks first
 
 protected:

@@ -50,7 +50,7 @@ db::Condition Either(std::initializer_list<db::Condition> pieces)
 db::Condition NameOrInputCodes(const QString &text)
 {
     return Either({Contains(QStringLiteral("Name"), text), StartsWith(QStringLiteral("Py"), text),
-                   StartsWith(QStringLiteral("Wb"), text), StartsWith(QStringLiteral("Wbh"), text)});
+        StartsWith(QStringLiteral("Wb"), text), StartsWith(QStringLiteral("Wbh"), text)});
 }
 
 } // namespace
@@ -73,16 +73,18 @@ RuleResult ReaderStore::checkCode(const QString &code, const QVariant &id) const
 
 RuleResult ReaderStore::checkCategory(const QString &category) const
 {
-    const int found = m_session.connection()
-                          .scalar(QStringLiteral("SELECT COUNT(*) FROM ReaderType WHERE Code = ?"), {category.trimmed()})
-                          .toInt();
+    const int found
+        = m_session.connection()
+              .scalar(QStringLiteral("SELECT COUNT(*) FROM ReaderType WHERE Code = ?"), {category.trimmed()})
+              .toInt();
     return found > 0 ? RuleResult::Ok() : RuleResult::Refuse(QStringLiteral("无此类别!"));
 }
 
 RuleResult ReaderStore::checkSave(const Row &row) const
 {
     const QString code = text(row, QStringLiteral("Code"));
-    if (code.isEmpty() || text(row, QStringLiteral("Name")).isEmpty() || text(row, QStringLiteral("SortCode")).isEmpty())
+    if (code.isEmpty() || text(row, QStringLiteral("Name")).isEmpty()
+        || text(row, QStringLiteral("SortCode")).isEmpty())
         return RuleResult::Refuse(QStringLiteral("读者编号、姓名和类别必须填写！"));
     if (RuleResult free = checkCode(code, row.value(QStringLiteral("Id"))); !free)
         return free;
@@ -115,9 +117,10 @@ RuleResult ReaderStore::checkDelete(const QString &code) const
 {
     const db::Connection &db = m_session.connection();
     for (const ItemKind *kind : ItemKinds()) {
-        const int open = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Rcode = ? AND State = ?").arg(kind->loanTable),
-                                   {code, kOpenLoan})
-                             .toInt();
+        const int open
+            = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Rcode = ? AND State = ?").arg(kind->loanTable),
+                    {code, kOpenLoan})
+                  .toInt();
         if (open > 0)
             return RuleResult::Refuse(QStringLiteral("该读者还有未还图书,不能删除!"));
     }
@@ -157,8 +160,9 @@ db::Condition QuickSearchCondition(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
-    return Either({Contains(QStringLiteral("Code"), t), Contains(QStringLiteral("Name"), t), StartsWith(QStringLiteral("Py"), t),
-                   StartsWith(QStringLiteral("Wb"), t), StartsWith(QStringLiteral("Wbh"), t)});
+    return Either(
+        {Contains(QStringLiteral("Code"), t), Contains(QStringLiteral("Name"), t), StartsWith(QStringLiteral("Py"), t),
+            StartsWith(QStringLiteral("Wb"), t), StartsWith(QStringLiteral("Wbh"), t)});
 }
 
 db::Condition ReaderSearchCondition(const ReaderSearch &search)
@@ -178,7 +182,7 @@ db::Condition ReaderSearchCondition(const ReaderSearch &search)
     if (const QString tel = search.telephone.trimmed(); !tel.isEmpty())
         condition = condition
             && Either({Contains(QStringLiteral("TelDay"), tel), Contains(QStringLiteral("TelNight"), tel),
-                       Contains(QStringLiteral("HandTel"), tel)});
+                Contains(QStringLiteral("HandTel"), tel)});
     if (!search.address.trimmed().isEmpty())
         condition = condition && Contains(QStringLiteral("Addr"), search.address.trimmed());
     return condition;

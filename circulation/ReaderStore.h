@@ -22,7 +22,11 @@ struct ReaderSearch {
 };
 
 // How the reader picker matches its search text.
-enum class ReaderPickMode { ByCode, ByName, ByDepartment };
+enum class ReaderPickMode {
+    ByCode,
+    ByName,
+    ByDepartment
+};
 
 // A photo read from a file: its bytes, or the refusal when the file is no
 // picture the program can show.

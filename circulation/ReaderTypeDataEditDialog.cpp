@@ -60,7 +60,8 @@ void TFrmReaderTypeDataEdit::buildFields()
     Binder.bind(DBNumberEditEh2, QStringLiteral("CeQty1"));
     Binder.bind(DBNumberEditEh4, QStringLiteral("LimitDay1"));
     Binder.bind(DBCheckBox1, QStringLiteral("IsLimit1"));
-    EnterMovesFocus({EditCode, EditCeQty, EditLimitDay, DBNumberEditEh1, Chklimit, DBNumberEditEh2, DBNumberEditEh4, DBCheckBox1});
+    EnterMovesFocus(
+        {EditCode, EditCeQty, EditLimitDay, DBNumberEditEh1, Chklimit, DBNumberEditEh2, DBNumberEditEh4, DBCheckBox1});
     EditCode->installEventFilter(this);
 }
 
@@ -90,8 +91,8 @@ void TFrmReaderTypeDataEdit::startNewCategory()
 bool TFrmReaderTypeDataEdit::eventFilter(QObject *watched, QEvent *event)
 {
     // A name already taken is refused as soon as the box is left.
-    if (watched == EditCode && event->type() == QEvent::FocusOut && EditMode == 1 && !EditCode->text().trimmed().isEmpty()
-        && !Allowed(m_rules.checkName(EditCode->text()))) {
+    if (watched == EditCode && event->type() == QEvent::FocusOut && EditMode == 1
+        && !EditCode->text().trimmed().isEmpty() && !Allowed(m_rules.checkName(EditCode->text()))) {
         EditCode->clear();
         AdoqEdit.setValue(QStringLiteral("Code"), QString());
     }

@@ -2,8 +2,8 @@
 #include <QString>
 
 enum class ConnectOutcome {
-    Connected,     // the database opened and the path was recorded
-    Failed,        // the database did not open or the INI could not be written
+    Connected, // the database opened and the path was recorded
+    Failed, // the database did not open or the INI could not be written
     ConfigMissing, // ConSQL.ini is not beside the program
 };
 

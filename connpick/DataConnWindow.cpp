@@ -19,7 +19,8 @@ TFrmDataConn::TFrmDataConn(QWidget *parent)
     setObjectName(QStringLiteral("FrmDataConn"));
     setWindowTitle(QStringLiteral("连接数据库"));
 
-    auto *note = new QLabel(QStringLiteral("  说明:请通过网上邻居连接到服务器安装目录下Data\\的        数据库文件Brisk.dat! "), this);
+    auto *note = new QLabel(
+        QStringLiteral("  说明:请通过网上邻居连接到服务器安装目录下Data\\的        数据库文件Brisk.dat! "), this);
     note->setObjectName(QStringLiteral("Label1"));
     note->setWordWrap(true);
 
@@ -60,7 +61,8 @@ TFrmDataConn::TFrmDataConn(QWidget *parent)
 
 void TFrmDataConn::SpeedButton1Click()
 {
-    const QString file = Prompter::current().openFileName(this, QStringLiteral("连接数据库"), ProgramFolder(), QString());
+    const QString file
+        = Prompter::current().openFileName(this, QStringLiteral("连接数据库"), ProgramFolder(), QString());
     if (!file.isEmpty())
         Edit1->setText(file);
 }

@@ -9,7 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrmSysDate::TFrmSysDate(QWidget *parent) : TFrmBaseD(parent)
+TFrmSysDate::TFrmSysDate(QWidget *parent)
+    : TFrmBaseD(parent)
 {
     setObjectName(QStringLiteral("FrmSysDate"));
     m_panel1 = MakeNamed<QFrame>(QStringLiteral("Panel1"), this);

@@ -40,7 +40,7 @@ TFrmFindCode::TFrmFindCode(QWidget *parent)
     DBGrid1 = MakeNamed<TZKDBGrid>(QStringLiteral("DBGrid1"), this);
     DBGrid1->setReadOnly(true);
     DBGrid1->setOptions(TZKDBGridOption::dgTitles | TZKDBGridOption::dgColumnResize | TZKDBGridOption::dgColLines
-                        | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgRowSelect);
+        | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgRowSelect);
     DBGrid1->setFixedColor(kFixedColor);
     DBGrid1->setDataSource(&ADOQuery1);
 

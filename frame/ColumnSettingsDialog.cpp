@@ -13,7 +13,12 @@
 
 namespace {
 
-enum Column { kTitle, kVisible, kWidth, kOrder };
+enum Column {
+    kTitle,
+    kVisible,
+    kWidth,
+    kOrder
+};
 
 const QColor kFixedColor(157, 231, 255);
 
@@ -36,7 +41,8 @@ TFrmSetInterface::TFrmSetInterface(const QString &layoutCode, QWidget *parent)
 
     Panel1 = MakeNamed<QFrame>(QStringLiteral("Panel1"), this);
     DBGridEh1 = MakeNamed<QTableWidget>(QStringLiteral("DBGridEh1"), 0, 4, Panel1);
-    DBGridEh1->setHorizontalHeaderLabels({QStringLiteral("列名"), QStringLiteral("显示否"), QStringLiteral("列宽"), QStringLiteral("列序")});
+    DBGridEh1->setHorizontalHeaderLabels(
+        {QStringLiteral("列名"), QStringLiteral("显示否"), QStringLiteral("列宽"), QStringLiteral("列序")});
     DBGridEh1->setColumnWidth(kTitle, 92);
     DBGridEh1->setColumnWidth(kVisible, 66);
     DBGridEh1->setColumnWidth(kWidth, 71);

@@ -1,7 +1,7 @@
 #include "ConditionDialogBase.h"
 
-#include <QFrame>
 #include <QAbstractScrollArea>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

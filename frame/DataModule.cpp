@@ -48,7 +48,8 @@ bool TDMData::DataModuleCreate()
     // A file that is there but cannot be read must not quietly mean the
     // local database: the workstation would write into the wrong library.
     bool readable = false;
-    const QString configured = config.readString(QStringLiteral("Server"), QStringLiteral("Path"), QString(), &readable);
+    const QString configured
+        = config.readString(QStringLiteral("Server"), QStringLiteral("Path"), QString(), &readable);
     if (!readable) {
         ShowInfo(QStringLiteral("系统无法读取配置文件！"));
         return false;

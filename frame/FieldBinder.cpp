@@ -69,7 +69,8 @@ void FieldBinder::bind(QComboBox *combo, const QString &field)
             combo->lineEdit()->setMaxLength(m_dataSet.fields().at(f).size);
         connect(combo, &QComboBox::editTextChanged, this, [this, field](const QString &text) { store(field, text); });
     } else {
-        connect(combo, &QComboBox::currentTextChanged, this, [this, field](const QString &text) { store(field, text); });
+        connect(
+            combo, &QComboBox::currentTextChanged, this, [this, field](const QString &text) { store(field, text); });
     }
     add(combo, field, [combo](const QVariant &value) {
         if (combo->isEditable()) {

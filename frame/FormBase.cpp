@@ -1,7 +1,6 @@
 #include "FormBase.h"
 
 #include "Messages.h"
-
 #include "zk/controls/Fonts.h"
 #include "zk/controls/ZKFocus.h"
 #include "zk/controls/ZKPanel.h"
@@ -10,16 +9,15 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
-
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -48,7 +46,11 @@ protected:
 // Presses a button when "+" or F5 is pressed in a field.
 class PlusOrF5Presses final : public QObject {
 public:
-    PlusOrF5Presses(QObject *parent, QAbstractButton *button) : QObject(parent), m_button(button) {}
+    PlusOrF5Presses(QObject *parent, QAbstractButton *button)
+        : QObject(parent)
+        , m_button(button)
+    {
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -124,8 +126,8 @@ QAction *AddNotProvidedItem(QMenu *menu, const QString &name, const QString &cap
     return item;
 }
 
-QToolButton *AddToolButton(QToolBar *bar, const QString &name, const QString &caption, const QString &hint,
-                           const QKeySequence &key)
+QToolButton *AddToolButton(
+    QToolBar *bar, const QString &name, const QString &caption, const QString &hint, const QKeySequence &key)
 {
     auto *button = MakeNamed<QToolButton>(name, bar);
     button->setText(caption);
@@ -144,7 +146,8 @@ void SetToolBarControlVisible(QToolBar *bar, QWidget *control, bool visible)
     }
 }
 
-TFrmBaseD::TFrmBaseD(QWidget *parent) : QDialog(parent)
+TFrmBaseD::TFrmBaseD(QWidget *parent)
+    : QDialog(parent)
 {
     setFont(WindowFont());
     // A fixed single-line border: the operator does not resize the window.
@@ -152,7 +155,7 @@ TFrmBaseD::TFrmBaseD(QWidget *parent) : QDialog(parent)
     setSizeGripEnabled(false);
 }
 
-void TFrmBaseD::InitForm() {}
+void TFrmBaseD::InitForm() { }
 
 void TFrmBaseD::FormShow()
 {
@@ -233,7 +236,8 @@ bool TFrmBaseD::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-TFrmBase::TFrmBase(QWidget *parent) : QDialog(parent)
+TFrmBase::TFrmBase(QWidget *parent)
+    : QDialog(parent)
 {
     setFont(WindowFont());
     // The shortcut sees Esc before the focused control does, whatever it is.
@@ -260,7 +264,8 @@ void TFrmBase::showEvent(QShowEvent *event)
         FormShow();
 }
 
-TFrmDlgBase::TFrmDlgBase(QWidget *parent) : TFrmBase(parent)
+TFrmDlgBase::TFrmDlgBase(QWidget *parent)
+    : TFrmBase(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     auto *outer = new QVBoxLayout(this);

@@ -46,7 +46,7 @@ QAction *AddNotProvidedItem(QMenu *menu, const QString &name, const QString &cap
 // A text button with its form name, caption, hint and optional shortcut,
 // added to the end of a tool bar.
 QToolButton *AddToolButton(QToolBar *bar, const QString &name, const QString &caption, const QString &hint,
-                           const QKeySequence &key = QKeySequence());
+    const QKeySequence &key = QKeySequence());
 // Shows or hides a control placed on a tool bar (the bar shows it through an
 // action, so hiding the control itself is not enough).
 void SetToolBarControlVisible(QToolBar *bar, QWidget *control, bool visible);
@@ -92,8 +92,8 @@ public:
     explicit TFrmBase(QWidget *parent = nullptr);
 
 protected:
-    virtual void BeforeShowHook() {}
-    virtual void AfterShowHook() {}
+    virtual void BeforeShowHook() { }
+    virtual void AfterShowHook() { }
     virtual void FormShow();
 
     void showEvent(QShowEvent *event) override;

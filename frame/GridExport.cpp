@@ -8,5 +8,6 @@ void ExportGridToSpreadsheet(QWidget &window, const TZKDBGrid &grid, zk::Spreads
 {
     if (!grid.DataSource())
         return;
-    zk::ExportToSpreadsheet(&window, *grid.DataSource(), ExportColumnsOf(grid), entry, window.windowTitle(), BusinessDate());
+    zk::ExportToSpreadsheet(
+        &window, *grid.DataSource(), ExportColumnsOf(grid), entry, window.windowTitle(), BusinessDate());
 }

@@ -16,8 +16,7 @@ GridFooter::GridFooter(TZKDBGrid *grid, QWidget *parent)
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, refresh);
     connect(grid->horizontalHeader(), &QHeaderView::sectionMoved, this, refresh);
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, refresh);
-    if (data::DataSet *rows = grid->DataSource())
-    {
+    if (data::DataSet *rows = grid->DataSource()) {
         // A refreshed, added or deleted row moves the sums by its difference.
         connect(rows, &data::DataSet::reset, this, &GridFooter::refreshTexts);
         connect(rows, &data::DataSet::rowChanged, this, &GridFooter::refreshTexts);
@@ -90,7 +89,8 @@ void GridFooter::paintEvent(QPaintEvent *)
         const QString text = textOf(shown->FieldName);
         if (text.isEmpty())
             continue;
-        const QRect cell(offset + header->sectionViewportPosition(column) + 2, 1, header->sectionSize(column) - 4, height() - 2);
+        const QRect cell(
+            offset + header->sectionViewportPosition(column) + 2, 1, header->sectionSize(column) - 4, height() - 2);
         painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, text);
     }
 }

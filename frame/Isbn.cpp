@@ -37,7 +37,8 @@ QString FormatIsbn13(const QString &isbn)
 {
     if (isbn.size() != 13 || !IsAllDigits(isbn))
         return {};
-    return isbn.left(3) + u'-' + isbn.mid(3, 1) + u'-' + isbn.mid(4, 4) + u'-' + isbn.mid(8, 4) + u'-' + isbn.mid(12, 1);
+    return isbn.left(3) + u'-' + isbn.mid(3, 1) + u'-' + isbn.mid(4, 4) + u'-' + isbn.mid(8, 4) + u'-'
+        + isbn.mid(12, 1);
 }
 
 QString FormatIsbn10(const QString &isbn)

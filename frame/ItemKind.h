@@ -12,25 +12,25 @@ struct ItemKind {
     QString word; // "图书" / "期刊", in captions and messages
 
     // Tables and views.
-    QString copyTable;     // one row per copy
-    QString copyView;      // copies with their class name
-    QString loanTable;     // loans and reservations
-    QString loanView;      // loans with reader and copy
+    QString copyTable; // one row per copy
+    QString copyView; // copies with their class name
+    QString loanTable; // loans and reservations
+    QString loanView; // loans with reader and copy
     QString classLoanView; // loans with the copy's class, for the statistics
-    QString orderTable;    // subscription orders
+    QString orderTable; // subscription orders
     QString writeOffTable;
     QString writeOffView;
 
     // The reader's counters in Readerinfo.
-    QString readerTimesColumn;   // loans ever made
-    QString readerHeldColumn;    // items held now
+    QString readerTimesColumn; // loans ever made
+    QString readerHeldColumn; // items held now
     QString readerOverdueColumn; // overdue items
 
     // The category's limits in ReaderType.
-    QString categoryLimitColumn;      // items a reader may hold
-    QString categoryDaysColumn;       // loan days
+    QString categoryLimitColumn; // items a reader may hold
+    QString categoryDaysColumn; // loan days
     QString categoryRestrictedColumn; // restricted copies refused
-    QString categoryRenewalsColumn;   // renewals allowed; empty when the kind is not renewed
+    QString categoryRenewalsColumn; // renewals allowed; empty when the kind is not renewed
 
     // The fine per overdue day in the library's settings, in ten-thousandths.
     qint64 LibrarySettings::*finePerDay = nullptr;

@@ -18,7 +18,7 @@ LibrarySettings LoadLibrarySettings(const db::Connection &connection)
     if (!row.next()) {
         connection.exec(QStringLiteral("INSERT INTO AcctInfo (CorpName, IfFine, IfExcced, Ifrepeat, PerFine, PerFine1, "
                                        "InDay) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {QString::fromUtf16(kDefaultLibraryName), 0, 1, 1, 0, 0, LibrarySettings::kDefaultNewBookDays});
+            {QString::fromUtf16(kDefaultLibraryName), 0, 1, 1, 0, 0, LibrarySettings::kDefaultNewBookDays});
         row = connection.query(select);
         row.next();
     }
@@ -40,17 +40,9 @@ LibrarySettings LoadLibrarySettings(const db::Connection &connection)
 
 void SaveLibrarySettings(const db::Connection &connection, const LibrarySettings &settings)
 {
-    const QVariantList values{settings.libraryName,
-                              settings.tel,
-                              settings.fax,
-                              settings.addr,
-                              settings.remarks,
-                              settings.fineEnabled ? 1 : 0,
-                              settings.overdueWarning ? 1 : 0,
-                              settings.reborrowWarning ? 1 : 0,
-                              money::toText(settings.bookFinePerDay),
-                              money::toText(settings.magzFinePerDay),
-                              settings.newBookDays};
+    const QVariantList values{settings.libraryName, settings.tel, settings.fax, settings.addr, settings.remarks,
+        settings.fineEnabled ? 1 : 0, settings.overdueWarning ? 1 : 0, settings.reborrowWarning ? 1 : 0,
+        money::toText(settings.bookFinePerDay), money::toText(settings.magzFinePerDay), settings.newBookDays};
     const int updated = connection.exec(
         QStringLiteral("UPDATE AcctInfo SET CorpName = ?, Tel = ?, Fax = ?, Addr = ?, Remarks = ?, IfFine = ?, "
                        "IfExcced = ?, Ifrepeat = ?, PerFine = ?, PerFine1 = ?, InDay = ? "
@@ -59,5 +51,5 @@ void SaveLibrarySettings(const db::Connection &connection, const LibrarySettings
     if (updated == 0)
         connection.exec(QStringLiteral("INSERT INTO AcctInfo (CorpName, Tel, Fax, Addr, Remarks, IfFine, IfExcced, "
                                        "Ifrepeat, PerFine, PerFine1, InDay) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        values);
+            values);
 }

@@ -3,8 +3,8 @@
 #include "DataModule.h"
 #include "GridCommands.h"
 #include "GridExport.h"
-#include "LayoutStore.h"
 #include "HelpPages.h"
+#include "LayoutStore.h"
 #include "Messages.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -55,15 +55,20 @@ TMDIBaseData::TMDIBaseData(QWidget *parent)
     ColourBackground(ToolBar1, kToolBarColor);
     BtHelp = AddToolButton(ToolBar1, QStringLiteral("BtHelp"), QStringLiteral(" 帮助(F1)"), QString());
     SetToolBarControlVisible(ToolBar1, BtHelp, false);
-    BtAdd = AddToolButton(ToolBar1, QStringLiteral("BtAdd"), QStringLiteral(" 新增(&A)"), QStringLiteral("新增记录,快捷键[Alt+A]"));
-    BtEdit = AddToolButton(ToolBar1, QStringLiteral("BtEdit"), QStringLiteral(" 修改(&M)"), QStringLiteral("修改当前记录,快捷键[Alt+M]"));
-    BtDelete = AddToolButton(ToolBar1, QStringLiteral("BtDelete"), QStringLiteral(" 删除(&D)"), QStringLiteral("删除当前记录,快捷键[Alt+D]"));
-    BtFind = AddToolButton(ToolBar1, QStringLiteral("BtFind"), QStringLiteral(" 查找(&F)"), QStringLiteral("查找符合条件的记录,快捷键[Alt+F]"));
-    BtPrint = AddToolButton(ToolBar1, QStringLiteral("BtPrint"), QStringLiteral("打印(&P)"), QStringLiteral("打印当前资料,快捷键[Alt+P]"));
+    BtAdd = AddToolButton(
+        ToolBar1, QStringLiteral("BtAdd"), QStringLiteral(" 新增(&A)"), QStringLiteral("新增记录,快捷键[Alt+A]"));
+    BtEdit = AddToolButton(
+        ToolBar1, QStringLiteral("BtEdit"), QStringLiteral(" 修改(&M)"), QStringLiteral("修改当前记录,快捷键[Alt+M]"));
+    BtDelete = AddToolButton(ToolBar1, QStringLiteral("BtDelete"), QStringLiteral(" 删除(&D)"),
+        QStringLiteral("删除当前记录,快捷键[Alt+D]"));
+    BtFind = AddToolButton(ToolBar1, QStringLiteral("BtFind"), QStringLiteral(" 查找(&F)"),
+        QStringLiteral("查找符合条件的记录,快捷键[Alt+F]"));
+    BtPrint = AddToolButton(
+        ToolBar1, QStringLiteral("BtPrint"), QStringLiteral("打印(&P)"), QStringLiteral("打印当前资料,快捷键[Alt+P]"));
     BtInterface = AddToolButton(ToolBar1, QStringLiteral("BtInterface"), QStringLiteral("界面(&I)"),
-                            QStringLiteral("调整表格大小及显示控制,快捷键[Alt+I]"));
-    BtExit = AddToolButton(ToolBar1, QStringLiteral("BtExit"), QStringLiteral("关闭(E)"), QStringLiteral("退出本窗口,快捷键[Alt+E]"),
-                           QKeySequence(Qt::ALT | Qt::Key_E));
+        QStringLiteral("调整表格大小及显示控制,快捷键[Alt+I]"));
+    BtExit = AddToolButton(ToolBar1, QStringLiteral("BtExit"), QStringLiteral("关闭(E)"),
+        QStringLiteral("退出本窗口,快捷键[Alt+E]"), QKeySequence(Qt::ALT | Qt::Key_E));
     for (QToolButton *button : {BtHelp, BtAdd, BtEdit, BtDelete, BtFind, BtPrint, BtInterface, BtExit})
         button->setMinimumWidth(61);
 
@@ -71,12 +76,15 @@ TMDIBaseData::TMDIBaseData(QWidget *parent)
     AddNotProvidedItem(PopupMenu2, QStringLiteral("N4"), QStringLiteral("报表预览"));
     AddNotProvidedItem(PopupMenu2, QStringLiteral("N3"), QStringLiteral("报表打印"));
     AddNotProvidedItem(PopupMenu2, QStringLiteral("N5"), QStringLiteral("报表设计"));
-    PopupMenu2->addAction(QStringLiteral("导出Excel"), this, [this] {
-        ExportGridToSpreadsheet(*this, *DBGrid1, zk::SpreadsheetEntry::ListWindow);
-    })->setObjectName(QStringLiteral("NExcel"));
+    PopupMenu2
+        ->addAction(QStringLiteral("导出Excel"), this,
+            [this] { ExportGridToSpreadsheet(*this, *DBGrid1, zk::SpreadsheetEntry::ListWindow); })
+        ->setObjectName(QStringLiteral("NExcel"));
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->addAction(QStringLiteral("保存界面"), this, &TMDIBaseData::N1Click)->setObjectName(QStringLiteral("N1"));
-    PopupMenu1->addAction(QStringLiteral("显示控制"), this, &TMDIBaseData::N2Click)->setObjectName(QStringLiteral("N2"));
+    PopupMenu1->addAction(QStringLiteral("保存界面"), this, &TMDIBaseData::N1Click)
+        ->setObjectName(QStringLiteral("N1"));
+    PopupMenu1->addAction(QStringLiteral("显示控制"), this, &TMDIBaseData::N2Click)
+        ->setObjectName(QStringLiteral("N2"));
 
     connect(BtHelp, &QToolButton::clicked, this, &TMDIBaseData::BtHelpClick);
     connect(BtAdd, &QToolButton::clicked, this, [this] { BtAddClick(); });
@@ -107,8 +115,8 @@ void TMDIBaseData::BuildGrid()
     DBGrid1->setFixedColor(kToolBarColor);
     DBGrid1->setDefaultRowHeight(20);
     DBGrid1->setOptions(TZKDBGridOption::dgEditing | TZKDBGridOption::dgTitles | TZKDBGridOption::dgColumnResize
-                        | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgTabs
-                        | TZKDBGridOption::dgConfirmDelete | TZKDBGridOption::dgCancelOnExit);
+        | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgTabs
+        | TZKDBGridOption::dgConfirmDelete | TZKDBGridOption::dgCancelOnExit);
     DBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     DBGrid1->setDataSource(&ADOqData);
     connect(DBGrid1, &TZKDBGrid::DblClick, this, [this] { BtEdit->click(); });
@@ -171,8 +179,8 @@ void TMDIBaseData::BtDeleteClick()
 {
     if (!CanDelete())
         return;
-    const auto answer = Prompter::current().message({QStringLiteral("询问"), QStringLiteral("是否删除此记录？"), QMessageBox::Question,
-                                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok});
+    const auto answer = Prompter::current().message({QStringLiteral("询问"), QStringLiteral("是否删除此记录？"),
+        QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok});
     if (answer != QMessageBox::Ok)
         return;
     try {

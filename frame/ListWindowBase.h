@@ -1,8 +1,8 @@
 #pragma once
 #include "FormBase.h"
 #include "RowValues.h"
-#include "prompt/Prompter.h"
 #include "dataset/PagedDataSet.h"
+#include "prompt/Prompter.h"
 
 #include <memory>
 
@@ -97,13 +97,13 @@ protected:
     virtual bool CanDelete() = 0;
     // Runs the rules' writes to other tables inside the delete transaction,
     // before the row goes; an exception rolls everything back.
-    virtual void BeforeDelete() {}
+    virtual void BeforeDelete() { }
     // Add and edit requery the list; derived windows open their record
     // dialog first, then call these, then relocate.
     virtual void BtAddClick();
     virtual void BtEditClick();
     virtual void BtDeleteClick();
-    virtual void BtFindClick() {}
+    virtual void BtFindClick() { }
 
     void BtHelpClick();
     void DBGrid1TitleClick(TZKColumn *column);

@@ -3,10 +3,10 @@
 #include "DataModule.h"
 #include "FormBase.h"
 #include "Globals.h"
-#include "OperatorAccounts.h"
-#include "Session.h"
-#include "ProgramQuit.h"
 #include "Messages.h"
+#include "OperatorAccounts.h"
+#include "ProgramQuit.h"
+#include "Session.h"
 #include "prompt/Prompter.h"
 
 #include <QCloseEvent>
@@ -16,7 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrmKeyPassword::TFrmKeyPassword(QWidget *parent) : QDialog(parent)
+TFrmKeyPassword::TFrmKeyPassword(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmKeyPassword"));
     setFont(WindowFont());

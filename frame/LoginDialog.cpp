@@ -1,8 +1,8 @@
 #include "LoginDialog.h"
 
 #include "DataModule.h"
-#include "OperatorAccounts.h"
 #include "Messages.h"
+#include "OperatorAccounts.h"
 #include "prompt/Prompter.h"
 
 #include <QComboBox>
@@ -19,7 +19,8 @@ namespace {
 QString LoginResult;
 } // namespace
 
-TFrmLogin::TFrmLogin(QWidget *parent) : TFrmBaseD(parent)
+TFrmLogin::TFrmLogin(QWidget *parent)
+    : TFrmBaseD(parent)
 {
     setObjectName(QStringLiteral("FrmLogin"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -52,9 +53,9 @@ TFrmLogin::TFrmLogin(QWidget *parent) : TFrmBaseD(parent)
     setTabOrder(m_editName, m_editPassword);
     setTabOrder(m_editPassword, m_bitBtn1);
     setTabOrder(m_bitBtn1, m_bitBtn2);
-    for (QWidget *control : {static_cast<QWidget *>(m_cmbId), static_cast<QWidget *>(m_editName),
-                             static_cast<QWidget *>(m_editPassword), static_cast<QWidget *>(m_bitBtn1),
-                             static_cast<QWidget *>(m_bitBtn2)})
+    for (QWidget *control :
+        {static_cast<QWidget *>(m_cmbId), static_cast<QWidget *>(m_editName), static_cast<QWidget *>(m_editPassword),
+            static_cast<QWidget *>(m_bitBtn1), static_cast<QWidget *>(m_bitBtn2)})
         RouteKeysToForm(control);
 
     connect(m_cmbId, &QComboBox::currentIndexChanged, this, &TFrmLogin::CmbIdChange);
@@ -101,8 +102,8 @@ void TFrmLogin::FormKeyDown(QKeyEvent *event)
 void TFrmLogin::CmbIdChange()
 {
     m_editName->setText(m_cmbId->currentIndex() < 0
-                            ? QString()
-                            : accounts::OperatorNameOf(DMData->ADOConnection1(), m_cmbId->currentText()));
+            ? QString()
+            : accounts::OperatorNameOf(DMData->ADOConnection1(), m_cmbId->currentText()));
 }
 
 void TFrmLogin::BitBtn1Click()

@@ -16,6 +16,6 @@ void PlainMessage(const QString &text)
 bool AskExitUnsaved()
 {
     return Prompter::current().message({QStringLiteral("提示！"), QStringLiteral("数据未存盘，是否退出？"),
-                                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No})
+               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No})
         == QMessageBox::Yes;
 }

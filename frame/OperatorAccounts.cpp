@@ -15,8 +15,8 @@ struct StoredOperator {
 
 StoredOperator findOperator(const db::Connection &connection, const QString &code)
 {
-    QSqlQuery row = connection.query(QStringLiteral("SELECT UseCode, Passwords FROM SystemUser WHERE UseCode = ?"),
-                                     {code.trimmed()});
+    QSqlQuery row = connection.query(
+        QStringLiteral("SELECT UseCode, Passwords FROM SystemUser WHERE UseCode = ?"), {code.trimmed()});
     StoredOperator found;
     if (row.next()) {
         found.code = row.value(0).toString();
@@ -93,8 +93,8 @@ bool CheckPassword(const db::Connection &connection, const QString &code, const 
 void StorePassword(const db::Connection &connection, const QString &code, const QString &typedPassword)
 {
     const QString password = typedPassword.trimmed();
-    const QVariant stored =
-        password.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(crypto::hashPassword(password));
+    const QVariant stored
+        = password.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(crypto::hashPassword(password));
     connection.exec(QStringLiteral("UPDATE SystemUser SET Passwords = ? WHERE UseCode = ?"), {stored, code});
 }
 

@@ -23,12 +23,12 @@ using PickerOpener = std::function<PickedItem(QWidget *parent, const QString &pr
 // The areas never include each other; app/ fills this table in at start-up,
 // and a picker not filled in picks nothing.
 struct PickerOpeners {
-    PickerOpener pickClass;        // code and tree key of a class
-    PickerOpener pickBookCopy;     // barcode of a book copy
+    PickerOpener pickClass; // code and tree key of a class
+    PickerOpener pickBookCopy; // barcode of a book copy
     PickerOpener pickMagazineCopy; // barcode of a magazine copy
-    PickerOpener pickReader;       // card number and name of a reader
-    PickerOpener pickPublisher;    // name of a publisher
-    PickerOpener pickSupplier;     // name of a supplier
+    PickerOpener pickReader; // card number and name of a reader
+    PickerOpener pickPublisher; // name of a publisher
+    PickerOpener pickSupplier; // name of a supplier
 };
 
 PickerOpeners &Pickers();

@@ -4,7 +4,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-TFrmShowProcMess::TFrmShowProcMess(QWidget *parent) : TFrmBaseD(parent)
+TFrmShowProcMess::TFrmShowProcMess(QWidget *parent)
+    : TFrmBaseD(parent)
 {
     setObjectName(QStringLiteral("FrmShowProcMess"));
     m_lb = MakeNamed<QLabel>(QStringLiteral("Lb"), this);

@@ -1,11 +1,11 @@
 #include "QueryWindowBase.h"
 
 #include "DataModule.h"
+#include "GridCommands.h"
 #include "GridExport.h"
 #include "GridFooter.h"
-#include "GridCommands.h"
-#include "LayoutStore.h"
 #include "HelpPages.h"
+#include "LayoutStore.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QFrame>
@@ -39,24 +39,32 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
 
     ToolBar1 = MakeNamed<QToolBar>(QStringLiteral("ToolBar1"), this);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    BtFind = AddToolButton(ToolBar1, QStringLiteral("BtFind"), QStringLiteral(" 查询(&F) "), QStringLiteral("按条件进行查询,,快捷键[Alt+F]"));
-    BtPrint = AddToolButton(ToolBar1, QStringLiteral("BtPrint"), QStringLiteral(" 打印(&P) "), QStringLiteral("打印表格数据,快捷键[Alt+P]"));
-    BtInterface = AddToolButton(ToolBar1, QStringLiteral("BtInterface"), QStringLiteral(" 界面(&I) "), QStringLiteral("界面显示控制及保存,,快捷键[Alt+I]"));
-    BtExit = AddToolButton(ToolBar1, QStringLiteral("BtExit"), QStringLiteral(" 关闭(&E) "), QStringLiteral("关闭本窗口,快捷键[Alt+E]"));
-    BtHelp = AddToolButton(ToolBar1, QStringLiteral("BtHelp"), QStringLiteral(" 帮助(&H) "), QStringLiteral("显示当前帮助,快捷键[Alt+H]"));
+    BtFind = AddToolButton(ToolBar1, QStringLiteral("BtFind"), QStringLiteral(" 查询(&F) "),
+        QStringLiteral("按条件进行查询,,快捷键[Alt+F]"));
+    BtPrint = AddToolButton(ToolBar1, QStringLiteral("BtPrint"), QStringLiteral(" 打印(&P) "),
+        QStringLiteral("打印表格数据,快捷键[Alt+P]"));
+    BtInterface = AddToolButton(ToolBar1, QStringLiteral("BtInterface"), QStringLiteral(" 界面(&I) "),
+        QStringLiteral("界面显示控制及保存,,快捷键[Alt+I]"));
+    BtExit = AddToolButton(
+        ToolBar1, QStringLiteral("BtExit"), QStringLiteral(" 关闭(&E) "), QStringLiteral("关闭本窗口,快捷键[Alt+E]"));
+    BtHelp = AddToolButton(
+        ToolBar1, QStringLiteral("BtHelp"), QStringLiteral(" 帮助(&H) "), QStringLiteral("显示当前帮助,快捷键[Alt+H]"));
     SetToolBarControlVisible(ToolBar1, BtHelp, false);
 
     PopupMenu2 = new QMenu(this);
     AddNotProvidedItem(PopupMenu2, QStringLiteral("N1"), QStringLiteral("打印报表"));
     AddNotProvidedItem(PopupMenu2, QStringLiteral("N4"), QStringLiteral("打印预览"));
-    PopupMenu2->addAction(QStringLiteral("导出Excel"), this, [this] {
-        ExportGridToSpreadsheet(*this, *DBGridEh1, zk::SpreadsheetEntry::QueryWindow);
-    })->setObjectName(QStringLiteral("N7"));
+    PopupMenu2
+        ->addAction(QStringLiteral("导出Excel"), this,
+            [this] { ExportGridToSpreadsheet(*this, *DBGridEh1, zk::SpreadsheetEntry::QueryWindow); })
+        ->setObjectName(QStringLiteral("N7"));
     BtPrint->setMenu(PopupMenu2);
     BtPrint->setPopupMode(QToolButton::InstantPopup);
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->addAction(QStringLiteral("界面保存"), this, &TMDIBaseQuery::N2Click)->setObjectName(QStringLiteral("N2"));
-    PopupMenu1->addAction(QStringLiteral("界面控制"), this, &TMDIBaseQuery::N3Click)->setObjectName(QStringLiteral("N3"));
+    PopupMenu1->addAction(QStringLiteral("界面保存"), this, &TMDIBaseQuery::N2Click)
+        ->setObjectName(QStringLiteral("N2"));
+    PopupMenu1->addAction(QStringLiteral("界面控制"), this, &TMDIBaseQuery::N3Click)
+        ->setObjectName(QStringLiteral("N3"));
     BtInterface->setMenu(PopupMenu1);
     BtInterface->setPopupMode(QToolButton::InstantPopup);
 
@@ -76,8 +84,10 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
     connect(BtHelp, &QToolButton::clicked, this, [this] { OpenHelpTopic(HelpTopic); });
     connect(DBGridEh1, &TZKDBGrid::TitleClick, this, &TMDIBaseQuery::DBGridEh1TitleClick);
     connect(&ADOQueryBill, &data::DataSet::reset, this, &TMDIBaseQuery::ADOQueryBillAfterOpen);
-    connect(&ADOQueryBill, &data::DataSet::rowInserted, this, [this] { LbQty->setText(QString::number(ADOQueryBill.recordCount())); });
-    connect(&ADOQueryBill, &data::DataSet::rowRemoved, this, [this] { LbQty->setText(QString::number(ADOQueryBill.recordCount())); });
+    connect(&ADOQueryBill, &data::DataSet::rowInserted, this,
+        [this] { LbQty->setText(QString::number(ADOQueryBill.recordCount())); });
+    connect(&ADOQueryBill, &data::DataSet::rowRemoved, this,
+        [this] { LbQty->setText(QString::number(ADOQueryBill.recordCount())); });
 }
 
 TMDIBaseQuery::~TMDIBaseQuery() = default;
@@ -87,7 +97,7 @@ void TMDIBaseQuery::BuildGridAndCount()
     DBGridEh1 = MakeNamed<TZKDBGrid>(QStringLiteral("DBGridEh1"), this);
     DBGridEh1->setReadOnly(true);
     DBGridEh1->setOptions(TZKDBGridOption::dgTitles | TZKDBGridOption::dgIndicator | TZKDBGridOption::dgColumnResize
-                          | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgRowSelect);
+        | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgRowSelect);
     DBGridEh1->setFixedColor(kToolBarColor);
     DBGridEh1->setDataSource(&ADOQueryBill);
     DBSumList1 = new GridFooter(DBGridEh1, this);

@@ -51,7 +51,7 @@ protected:
     virtual bool SaveData();
     // Runs the rules' writes to other tables (cascades) inside the save
     // transaction, so that they commit together with the row.
-    virtual void BeforePost() {}
+    virtual void BeforePost() { }
 
     void BtSaveAddClick();
     void BtSaveExitClick();

@@ -26,7 +26,8 @@ void DataSet::setState(State state)
 void DataSet::requireBrowse(const char *operation) const
 {
     if (m_state != State::Browse)
-        throw DataSetError(QStringLiteral("Cannot %1: the data set is not in browse state").arg(QLatin1String(operation)));
+        throw DataSetError(
+            QStringLiteral("Cannot %1: the data set is not in browse state").arg(QLatin1String(operation)));
 }
 
 void DataSet::disableControls()

@@ -18,8 +18,17 @@ namespace data {
 class DataSet : public QObject {
     Q_OBJECT
 public:
-    enum class State { Inactive, Browse, Edit, Insert };
-    enum LocateOption { NoLocateOption = 0, CaseInsensitive = 1, PartialKey = 2 };
+    enum class State {
+        Inactive,
+        Browse,
+        Edit,
+        Insert
+    };
+    enum LocateOption {
+        NoLocateOption = 0,
+        CaseInsensitive = 1,
+        PartialKey = 2
+    };
     Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 
     explicit DataSet(QObject *parent = nullptr);

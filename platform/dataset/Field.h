@@ -6,15 +6,15 @@ namespace data {
 
 // Field types of the library database, as the windows see them.
 enum class FieldType {
-    String,   // text of a declared length
-    Memo,     // long text
+    String, // text of a declared length
+    Memo, // long text
     SmallInt,
     Integer,
-    AutoInc,  // integer key given by the engine
+    AutoInc, // integer key given by the engine
     Float,
     Currency, // money: kept exactly, in ten-thousandths
-    Boolean,  // Yes/No: stored 0/1, any non-zero value is true
-    Date,     // whole day
+    Boolean, // Yes/No: stored 0/1, any non-zero value is true
+    Date, // whole day
     DateTime,
     Blob,
 };

@@ -7,8 +7,8 @@
 #include "db/DbError.h"
 
 #include <QDateTime>
-#include <QSqlRecord>
 #include <QSet>
+#include <QSqlRecord>
 #include <algorithm>
 
 namespace data {
@@ -36,7 +36,9 @@ QVariant orderable(FieldType type, const QVariant &value)
         return bytes;
     }
     case FieldType::Date: {
-        const QDate date = value.typeId() == QMetaType::QDate ? value.toDate() : QDate::fromString(value.toString().left(10), Qt::ISODate);
+        const QDate date = value.typeId() == QMetaType::QDate
+            ? value.toDate()
+            : QDate::fromString(value.toString().left(10), Qt::ISODate);
         return double(date.toJulianDay());
     }
     case FieldType::DateTime: {
@@ -216,12 +218,14 @@ QString PagedDataSet::orderBy() const
     const bool descending = sortOrder() == Qt::DescendingOrder;
     const FieldType type = m_fields.at(f).type;
     const QString key = type == FieldType::String || type == FieldType::Memo ? dialect.textOrder(column(f)) : column(f);
-    return QStringLiteral(" ORDER BY %1 %2, %3 %4").arg(key, dialect.direction(descending), keyColumn(), dialect.direction(descending));
+    return QStringLiteral(" ORDER BY %1 %2, %3 %4")
+        .arg(key, dialect.direction(descending), keyColumn(), dialect.direction(descending));
 }
 
 std::vector<qint64> PagedDataSet::readKeys() const
 {
-    return m_connection.integerColumn(QStringLiteral("SELECT %1 FROM %2%3").arg(keyColumn(), source(), orderBy()), m_binds);
+    return m_connection.integerColumn(
+        QStringLiteral("SELECT %1 FROM %2%3").arg(keyColumn(), source(), orderBy()), m_binds);
 }
 
 void PagedDataSet::fetch(const std::vector<qint64> &keys) const
@@ -384,13 +388,15 @@ qint64 PagedDataSet::moneyAt(int row, int field) const
     const int slot = slotOfRow(row);
     if (slot < 0 || m_cache.isNull(slot, field))
         return 0;
-    return m_fields.at(field).type == FieldType::Currency ? m_cache.integer(slot, field) : money::fromVariant(m_cache.value(slot, field));
+    return m_fields.at(field).type == FieldType::Currency ? m_cache.integer(slot, field)
+                                                          : money::fromVariant(m_cache.value(slot, field));
 }
 
 void PagedDataSet::setValue(int field, const QVariant &value)
 {
     if (!editing())
-        throw DataSetError(QStringLiteral("Cannot change '%1': the data set is not in edit or insert state").arg(m_fields.value(field).name));
+        throw DataSetError(QStringLiteral("Cannot change '%1': the data set is not in edit or insert state")
+                               .arg(m_fields.value(field).name));
     // Kept in the form the cache would give back.
     RowStore one;
     one.reset({m_fields.at(field)});
@@ -505,7 +511,8 @@ void PagedDataSet::deleteRecord()
         throw DataSetError(QStringLiteral("Cannot delete: there is no current row"));
     const int slot = slotOfRow(m_row);
     const QVariantList before = valuesOfSlot(slot);
-    TableWriter(m_connection, m_updateTable, m_fields, m_idField).remove(m_idField >= 0 ? before.value(m_idField).toLongLong() : 0);
+    TableWriter(m_connection, m_updateTable, m_fields, m_idField)
+        .remove(m_idField >= 0 ? before.value(m_idField).toLongLong() : 0);
     if (slot >= 0)
         adjustSums(before, {});
     m_slots.remove(m_keys[size_t(m_row)]);
@@ -565,8 +572,8 @@ QVariant PagedDataSet::sortValueOfRow(int row) const
         return orderable(m_fields.at(f).type, m_cache.value(held, f));
     // One value read on its own: a search probes a few rows far apart.
     return orderable(m_fields.at(f).type,
-                     m_connection.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column(f), source(), keyColumn()),
-                                         m_binds + QVariantList{key}));
+        m_connection.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column(f), source(), keyColumn()),
+            m_binds + QVariantList{key}));
 }
 
 int PagedDataSet::sortedPosition(qint64 id, const QVariant &sortValue) const
@@ -694,8 +701,9 @@ bool PagedDataSet::locate(const QString &field, const QVariant &value, LocateOpt
         condition = column(f) + QStringLiteral(" IS NULL");
     } else if (text) {
         const QString wanted = value.toString();
-        const QString subject = partial ? QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2)").arg(column(f)).arg(wanted.size())
-                                        : QStringLiteral("CAST(%1 AS TEXT)").arg(column(f));
+        const QString subject = partial
+            ? QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2)").arg(column(f)).arg(wanted.size())
+            : QStringLiteral("CAST(%1 AS TEXT)").arg(column(f));
         condition = folded ? QStringLiteral("lower(%1) = lower(?)").arg(subject) : subject + QStringLiteral(" = ?");
         binds << wanted;
     } else {
@@ -718,7 +726,8 @@ bool PagedDataSet::locateInMemory(int field, const QVariant &value, LocateOption
 {
     for (int row = 0; row < recordCount(); ++row) {
         const int slot = m_slots.value(m_keys[size_t(row)], -1);
-        if (slot >= 0 && m_cache.matches(slot, field, value, options.testFlag(CaseInsensitive), options.testFlag(PartialKey)))
+        if (slot >= 0
+            && m_cache.matches(slot, field, value, options.testFlag(CaseInsensitive), options.testFlag(PartialKey)))
             return moveTo(row);
     }
     return false;
@@ -780,7 +789,9 @@ double PagedDataSet::sum(int field) const
     const auto known = m_sums.constFind(field);
     if (known != m_sums.constEnd())
         return known->number;
-    const double total = m_connection.scalar(QStringLiteral("SELECT SUM(%1) FROM %2").arg(column(field), source()), m_binds).toDouble();
+    const double total
+        = m_connection.scalar(QStringLiteral("SELECT SUM(%1) FROM %2").arg(column(field), source()), m_binds)
+              .toDouble();
     m_sums[field].number = total;
     return total;
 }
@@ -799,10 +810,12 @@ qint64 PagedDataSet::sumMoney(int field) const
     if (known != m_sums.constEnd())
         return known->money;
     // Whole ten-thousandths are added, never floating values.
-    const qint64 total = m_connection
-                             .scalar(QStringLiteral("SELECT SUM(CAST(ROUND(%1 * 10000) AS BIGINT)) FROM %2").arg(column(field), source()),
-                                     m_binds)
-                             .toLongLong();
+    const qint64 total
+        = m_connection
+              .scalar(
+                  QStringLiteral("SELECT SUM(CAST(ROUND(%1 * 10000) AS BIGINT)) FROM %2").arg(column(field), source()),
+                  m_binds)
+              .toLongLong();
     m_sums[field].money = total;
     return total;
 }

@@ -132,7 +132,7 @@ private:
 
     mutable RowStore m_cache;
     mutable QHash<qint64, int> m_slots; // key -> cache slot; -1: the row has gone
-    mutable QHash<int, Sum> m_sums;     // field -> sum over the whole result
+    mutable QHash<int, Sum> m_sums; // field -> sum over the whole result
 };
 
 } // namespace data

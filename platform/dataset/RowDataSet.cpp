@@ -203,7 +203,8 @@ bool RowDataSet::locate(const QString &field, const QVariant &value, LocateOptio
 {
     const int f = requireField(field);
     for (int row = 0; row < recordCount(); ++row) {
-        if (m_store.matches(m_order[size_t(row)], f, value, options.testFlag(CaseInsensitive), options.testFlag(PartialKey)))
+        if (m_store.matches(
+                m_order[size_t(row)], f, value, options.testFlag(CaseInsensitive), options.testFlag(PartialKey)))
             return moveTo(row);
     }
     return false;

@@ -67,7 +67,11 @@ protected:
     // Where changes go. The slot holds the new values; the hooks may fill in
     // values the source gives (a new Id) with loadValue/setRecordId.
     virtual void writeInsert(int slot) { Q_UNUSED(slot) }
-    virtual void writeUpdate(int slot, const QVariantList &before) { Q_UNUSED(slot) Q_UNUSED(before) }
+    virtual void writeUpdate(int slot, const QVariantList &before)
+    {
+        Q_UNUSED(slot)
+        Q_UNUSED(before)
+    }
     virtual void writeDelete(int slot) { Q_UNUSED(slot) }
 
 private:
@@ -81,7 +85,7 @@ private:
 
     QList<Field> m_fields;
     RowStore m_store;
-    std::vector<int> m_order;  // slots in their present order
+    std::vector<int> m_order; // slots in their present order
     std::vector<qint64> m_ids; // record id per slot
     int m_row = -1;
     QVariantList m_before; // the row's values when editing began

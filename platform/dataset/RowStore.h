@@ -34,7 +34,12 @@ public:
     bool matches(int slot, int field, const QVariant &wanted, bool caseInsensitive, bool partial) const;
 
 private:
-    enum class Kind { Integer, Real, Text, Bytes };
+    enum class Kind {
+        Integer,
+        Real,
+        Text,
+        Bytes
+    };
     struct Column {
         FieldType type;
         Kind kind;

@@ -1,8 +1,8 @@
 #include "SchemaCatalog.h"
 
 #include <QFile>
-#include <QSqlField>
 #include <QRegularExpression>
+#include <QSqlField>
 
 namespace data {
 namespace {
@@ -10,7 +10,8 @@ namespace {
 bool parseColumn(const QString &line, Field *field)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^\\s*(\\w+)\\s+(INTEGER PRIMARY KEY AUTOINCREMENT|INTEGER|SMALLINT|REAL|NUMERIC(?:\\(\\d+,\\d+\\))?|VARCHAR\\((\\d+)\\)|TEXT|DATE|"
+        QStringLiteral("^\\s*(\\w+)\\s+(INTEGER PRIMARY KEY "
+                       "AUTOINCREMENT|INTEGER|SMALLINT|REAL|NUMERIC(?:\\(\\d+,\\d+\\))?|VARCHAR\\((\\d+)\\)|TEXT|DATE|"
                        "TIMESTAMP|BLOB|BOOLEAN)(?=[\\s,]|$)"));
     const QRegularExpressionMatch m = pattern.match(line);
     if (!m.hasMatch())

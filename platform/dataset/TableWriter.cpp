@@ -8,7 +8,8 @@
 
 namespace data {
 
-TableWriter::TableWriter(const db::Connection &connection, const QString &table, const QList<Field> &fields, int idField)
+TableWriter::TableWriter(
+    const db::Connection &connection, const QString &table, const QList<Field> &fields, int idField)
     : m_connection(connection)
     , m_table(table)
     , m_fields(fields)

@@ -83,9 +83,8 @@ std::unique_ptr<Connection> Connection::openServer(const QString &uri)
     // system user, never from a configuration file: neither in the user part
     // nor as a parameter of the address.
     const auto parameters = QUrlQuery(url).queryItems();
-    const bool passwordParameter = std::any_of(parameters.begin(), parameters.end(), [](const auto &item) {
-        return item.first.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
-    });
+    const bool passwordParameter = std::any_of(parameters.begin(), parameters.end(),
+        [](const auto &item) { return item.first.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0; });
     if (!url.password().isEmpty() || passwordParameter)
         throw DbError(QStringLiteral("A database address must not carry a password"));
     const QString name = nextConnectionName();
@@ -98,8 +97,8 @@ std::unique_ptr<Connection> Connection::openServer(const QString &uri)
     return finishOpen(Engine::Postgres, uri, std::move(handle), name);
 }
 
-std::unique_ptr<Connection> Connection::finishOpen(Engine engine, const QString &target,
-                                                   std::unique_ptr<QSqlDatabase> handle, const QString &name)
+std::unique_ptr<Connection> Connection::finishOpen(
+    Engine engine, const QString &target, std::unique_ptr<QSqlDatabase> handle, const QString &name)
 {
     if (!handle->open()) {
         const QSqlError why = handle->lastError();

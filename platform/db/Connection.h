@@ -71,8 +71,8 @@ private:
     friend class Transaction;
     Connection(const Dialect &dialect, QString target, QSqlDatabase database, QString name);
     static std::unique_ptr<Connection> openServer(const QString &uri);
-    static std::unique_ptr<Connection> finishOpen(Engine engine, const QString &target, std::unique_ptr<QSqlDatabase> handle,
-                                                  const QString &name);
+    static std::unique_ptr<Connection> finishOpen(
+        Engine engine, const QString &target, std::unique_ptr<QSqlDatabase> handle, const QString &name);
     QSqlQuery prepareAndRun(const QString &sql, const QVariantList &binds) const;
     void optimizeBeforeClose() const;
     std::vector<qint64> sqliteIntegerColumn(const QString &sql, const QVariantList &binds) const;

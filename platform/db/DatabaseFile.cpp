@@ -89,7 +89,7 @@ bool writeCheckedSnapshot(const Connection &connection, const QString &copy)
 
 bool takePermissionsOf(const QString &file, const QString &model)
 {
-    struct stat live {};
+    struct stat live { };
     if (::stat(nativePath(model).constData(), &live) != 0)
         return false;
     const QByteArray path = nativePath(file);
@@ -102,7 +102,7 @@ bool takePermissionsOf(const QString &file, const QString &model)
         return true;
     // File systems without modes of their own (a FAT stick, some network
     // shares) refuse the change but give every file the same mode anyway.
-    struct stat now {};
+    struct stat now { };
     return ::stat(path.constData(), &now) == 0 && (now.st_mode & 07777) == wanted;
 }
 

@@ -16,7 +16,7 @@ DatabaseLock::DatabaseLock(const QString &databaseFile)
     // The lock file is made with the database file's permissions, so that
     // every user who may open the database may also lock it.
     mode_t mode = 0644;
-    struct stat database {};
+    struct stat database { };
     if (::stat(QFile::encodeName(databaseFile).constData(), &database) == 0)
         mode = database.st_mode & 0666;
     const QByteArray path = QFile::encodeName(m_path);
@@ -41,7 +41,7 @@ bool DatabaseLock::set(short type)
     // Open-file-description locks: a shared lock turns into an exclusive one
     // without being let go in between, and a refused change keeps the lock
     // that was held.
-    struct flock request {};
+    struct flock request { };
     request.l_type = type;
     request.l_whence = SEEK_SET;
     request.l_start = 0;

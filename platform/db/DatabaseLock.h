@@ -15,8 +15,8 @@ namespace db {
 class DatabaseLock {
 public:
     enum class Outcome {
-        Shared,      // the lock is held
-        Busy,        // another program held it exclusively for the whole wait
+        Shared, // the lock is held
+        Busy, // another program held it exclusively for the whole wait
         Unavailable, // the lock file cannot be made or opened
     };
 

@@ -26,7 +26,9 @@ bool isBusyCode(const QString &code)
 } // namespace
 
 DbError::DbError(const QString &engineText, const QString &statement, bool busy)
-    : std::runtime_error((engineText + (statement.isEmpty() ? QString() : QStringLiteral(" [") + statement + QLatin1Char(']'))).toStdString())
+    : std::runtime_error(
+        (engineText + (statement.isEmpty() ? QString() : QStringLiteral(" [") + statement + QLatin1Char(']')))
+            .toStdString())
     , m_engineText(engineText)
     , m_statement(statement)
     , m_busy(busy)
@@ -39,8 +41,9 @@ DbError::DbError(const QString &engineText, const QString &statement)
 }
 
 DbError::DbError(const QSqlError &error, const QString &statement)
-    : DbError(isBusyCode(error.nativeErrorCode()) ? kBusyText + QStringLiteral("\n") + engineTextOf(error) : engineTextOf(error),
-              statement, isBusyCode(error.nativeErrorCode()))
+    : DbError(isBusyCode(error.nativeErrorCode()) ? kBusyText + QStringLiteral("\n") + engineTextOf(error)
+                                                  : engineTextOf(error),
+        statement, isBusyCode(error.nativeErrorCode()))
 {
 }
 

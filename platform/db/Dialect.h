@@ -5,7 +5,10 @@
 
 namespace db {
 
-enum class Engine { Sqlite, Postgres };
+enum class Engine {
+    Sqlite,
+    Postgres
+};
 
 // How long a statement waits for another workstation's lock before it fails
 // (as busy) and its transaction is rolled back.

@@ -32,7 +32,8 @@ void checkSchema(const Connection &connection)
         const QSqlRecord present = connection.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).record();
         for (const data::Field &column : catalog.columns(table)) {
             if (present.indexOf(column.name) < 0)
-                throw DbError(QStringLiteral("Not a library database: column %1.%2 is missing").arg(table, column.name));
+                throw DbError(
+                    QStringLiteral("Not a library database: column %1.%2 is missing").arg(table, column.name));
         }
     }
 }

@@ -168,8 +168,8 @@ QByteArray DbfWriter::field(const DbfField &field, const QVariant &value, QStrin
     case 'L':
         return value.toBool() ? QByteArray("T") : QByteArray("F");
     case 'M': {
-        const QByteArray content = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
-                                                                             : m_encoder.encode(value.toString());
+        const QByteArray content
+            = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : m_encoder.encode(value.toString());
         if (content.isEmpty())
             return blank;
         const qint64 block = addMemo(content, error);

@@ -15,7 +15,8 @@ public:
     // The trimmed value (surrounding double quotes removed), or fallback when
     // the file, the section or the key is missing. readable, when given, is
     // set to whether the whole file could be read.
-    QString readString(const QString &section, const QString &key, const QString &fallback = {}, bool *readable = nullptr) const;
+    QString readString(
+        const QString &section, const QString &key, const QString &fallback = {}, bool *readable = nullptr) const;
 
     // Sets one key, adding the key or the section when missing. Returns false
     // with a reason when the file cannot be written, or when the value holds

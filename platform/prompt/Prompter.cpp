@@ -45,12 +45,14 @@ namespace prompt {
 
 void info(const QString &text)
 {
-    Prompter::current().message({QStringLiteral("信息"), text, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok});
+    Prompter::current().message(
+        {QStringLiteral("信息"), text, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok});
 }
 
 void error(const QString &text)
 {
-    Prompter::current().message({QStringLiteral("错误"), text, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
+    Prompter::current().message(
+        {QStringLiteral("错误"), text, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
 }
 
 } // namespace prompt

@@ -23,8 +23,10 @@ public:
     // Runs a dialog modally and returns its result code.
     virtual int runModal(QDialog &dialog) = 0;
     // A file to open or save, or an empty text when the user cancels.
-    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter) = 0;
-    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter) = 0;
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+        = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+        = 0;
 
     // The prompter in use; a real one showing Qt dialogs unless replaced.
     static Prompter &current();

@@ -1,15 +1,15 @@
-#include "app/BackupExitDialog.h"
-#include "admin/BackupRestore.h"
-#include "app/ExitSequence.h"
 #include "FrameFixture.h"
+#include "ProbeProcess.h"
+#include "ScriptedPrompter.h"
+#include "admin/BackupRestore.h"
+#include "app/BackupExitDialog.h"
+#include "app/ExitSequence.h"
 #include "app/MainWindow.h"
 #include "app/MaintenanceCommands.h"
-#include "ProbeProcess.h"
-#include "frame/ProgressWindow.h"
-#include "ScriptedPrompter.h"
 #include "db/DatabaseFile.h"
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
+#include "frame/ProgressWindow.h"
 #include "paths/ProgramFolder.h"
 
 #include <QApplication>
@@ -60,7 +60,7 @@ bool IsSoundLibrary(const QString &path)
 
 struct stat FileStatus(const QString &path)
 {
-    struct stat status {};
+    struct stat status { };
     ::stat(QFile::encodeName(path).constData(), &status);
     return status;
 }
@@ -92,9 +92,8 @@ class TestBackupRestore : public QObject {
 private Q_SLOTS:
     void init()
     {
-        static const QSet<QByteArray> anyEngine = {"backupName", "exitWithoutOperatorAsksNothing", "exitAnsweredNoStays",
-                                                    "closingTheMainWindowAsksFirst",
-                                                    "onTheServerTheFileCommandsSaySo"};
+        static const QSet<QByteArray> anyEngine = {"backupName", "exitWithoutOperatorAsksNothing",
+            "exitAnsweredNoStays", "closingTheMainWindowAsksFirst", "onTheServerTheFileCommandsSaySo"};
         if (ProgramFixture::onServer() && !anyEngine.contains(QTest::currentTestFunction()))
             QSKIP("works on a database file only");
     }
@@ -161,7 +160,8 @@ private Q_SLOTS:
     void backupWhileAnotherProgramWrites()
     {
         OpenLibrary library;
-        ProbeProcess writer({QStringLiteral("write"), library.db().target(), QStringLiteral("3000"), QStringLiteral("1500")});
+        ProbeProcess writer(
+            {QStringLiteral("write"), library.db().target(), QStringLiteral("3000"), QStringLiteral("1500")});
         QCOMPARE(writer.nextLine(), QStringLiteral("ready"));
         QVERIFY(QFileInfo::exists(db::journalFileOf(library.db().target())));
         const QString target = BackupPath(QStringLiteral("Bck-busy.XRB"));
@@ -209,7 +209,8 @@ private Q_SLOTS:
         AddReader(library.db(), QStringLiteral("R1"));
         const QString candidate = BackupPath(QStringLiteral("candidate.XRB"));
         if (content == "<other>") {
-            db::Connection::createFile(candidate)->exec(QStringLiteral("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Text TEXT)"));
+            db::Connection::createFile(candidate)->exec(
+                QStringLiteral("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Text TEXT)"));
         } else if (content == "<other with SystemUser>") {
             const auto other = db::Connection::createFile(candidate);
             other->exec(QStringLiteral("CREATE TABLE SystemUser (UseCode TEXT, Passwords TEXT)"));

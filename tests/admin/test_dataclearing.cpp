@@ -1,8 +1,8 @@
-#include "admin/ClearDataWindow.h"
-#include "admin/DataClearing.h"
 #include "FailureInjection.h"
 #include "FrameFixture.h"
 #include "ScriptedPrompter.h"
+#include "admin/ClearDataWindow.h"
+#include "admin/DataClearing.h"
 #include "db/DbError.h"
 
 #include <QDateEdit>
@@ -17,24 +17,35 @@ namespace {
 // loans, returned loans inside and outside a range, a reservation.
 void FillLibrary(const db::Connection &db)
 {
-    db.exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, IsOut, Borrowman) VALUES ('B1', '书一', '外借', '王芳')"));
+    db.exec(
+        QStringLiteral("INSERT INTO Bookinfo (Code, Name, IsOut, Borrowman) VALUES ('B1', '书一', '外借', '王芳')"));
     db.exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, IsOut) VALUES ('B2', '书二', '报废')"));
-    db.exec(QStringLiteral("INSERT INTO Magzinfo (Code, Name, IsOut, Borrowman) VALUES ('M1', '刊一', '外借', '李雷')"));
+    db.exec(
+        QStringLiteral("INSERT INTO Magzinfo (Code, Name, IsOut, Borrowman) VALUES ('M1', '刊一', '外借', '李雷')"));
     db.exec(QStringLiteral("INSERT INTO Magzinfo (Code, Name) VALUES ('M2', '刊二')"));
-    db.exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name, BookQty, BookQty1, Times) VALUES ('R1', '王芳', 1, 0, 5)"));
-    db.exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name, BookQty, BookQty1, Times) VALUES ('R2', '李雷', 0, 1, 2)"));
+    db.exec(
+        QStringLiteral("INSERT INTO Readerinfo (Code, Name, BookQty, BookQty1, Times) VALUES ('R1', '王芳', 1, 0, 5)"));
+    db.exec(
+        QStringLiteral("INSERT INTO Readerinfo (Code, Name, BookQty, BookQty1, Times) VALUES ('R2', '李雷', 0, 1, 2)"));
     db.exec(QStringLiteral("INSERT INTO ReaderType (Code) VALUES ('临时读者')"));
     db.exec(QStringLiteral("INSERT INTO Booksupplier (Code) VALUES ('城东书店')"));
     db.exec(QStringLiteral("INSERT INTO BookinfoPre (Name) VALUES ('预编')"));
-    const QString loan = QStringLiteral("INSERT INTO %1 (Code, Rcode, State, BorrowDate, ReturnDate) VALUES (?, ?, ?, ?, ?)");
+    const QString loan
+        = QStringLiteral("INSERT INTO %1 (Code, Rcode, State, BorrowDate, ReturnDate) VALUES (?, ?, ?, ?, ?)");
     for (const QString &table : {QStringLiteral("Borrowinfo"), QStringLiteral("Borrowinfo1")}) {
         const QString copy = table == QLatin1String("Borrowinfo") ? QStringLiteral("B") : QStringLiteral("M");
-        db.exec(loan.arg(table), {copy + u'1', QStringLiteral("R1"), QStringLiteral("未还"), QDate(2024, 1, 5), QDate(2024, 2, 5)});
-        db.exec(loan.arg(table), {copy + u'2', QStringLiteral("R1"), QStringLiteral("已还"), QDate(2024, 1, 2), QDate(2024, 1, 30)});
-        db.exec(loan.arg(table), {copy + u'2', QStringLiteral("R2"), QStringLiteral("已还"), QDate(2024, 2, 1), QDate(2024, 2, 29)});
-        db.exec(loan.arg(table), {copy + u'2', QStringLiteral("R2"), QStringLiteral("已还"), QDate(2024, 1, 1), QDate(2024, 1, 29)});
-        db.exec(loan.arg(table), {copy + u'2', QStringLiteral("R2"), QStringLiteral("已还"), QDate(2024, 2, 10), QDate(2024, 3, 1)});
-        db.exec(loan.arg(table), {copy + u'2', QStringLiteral("R2"), QStringLiteral("预约"), QDate(2024, 2, 10), QDate(2024, 2, 10)});
+        db.exec(loan.arg(table),
+            {copy + u'1', QStringLiteral("R1"), QStringLiteral("未还"), QDate(2024, 1, 5), QDate(2024, 2, 5)});
+        db.exec(loan.arg(table),
+            {copy + u'2', QStringLiteral("R1"), QStringLiteral("已还"), QDate(2024, 1, 2), QDate(2024, 1, 30)});
+        db.exec(loan.arg(table),
+            {copy + u'2', QStringLiteral("R2"), QStringLiteral("已还"), QDate(2024, 2, 1), QDate(2024, 2, 29)});
+        db.exec(loan.arg(table),
+            {copy + u'2', QStringLiteral("R2"), QStringLiteral("已还"), QDate(2024, 1, 1), QDate(2024, 1, 29)});
+        db.exec(loan.arg(table),
+            {copy + u'2', QStringLiteral("R2"), QStringLiteral("已还"), QDate(2024, 2, 10), QDate(2024, 3, 1)});
+        db.exec(loan.arg(table),
+            {copy + u'2', QStringLiteral("R2"), QStringLiteral("预约"), QDate(2024, 2, 10), QDate(2024, 2, 10)});
     }
 }
 
@@ -83,9 +94,15 @@ private Q_SLOTS:
             // Both ends of the range go; the days beside them stay, as do the
             // open loan and the reservation.
             QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 4);
-            QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE State = ?").arg(table), {QStringLiteral("已还")}), 2);
-            QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ReturnDate = ?").arg(table), {QDate(2024, 1, 29)}), 1);
-            QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ReturnDate = ?").arg(table), {QDate(2024, 3, 1)}), 1);
+            QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE State = ?").arg(table),
+                         {QStringLiteral("已还")}),
+                2);
+            QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ReturnDate = ?").arg(table),
+                         {QDate(2024, 1, 29)}),
+                1);
+            QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ReturnDate = ?").arg(table),
+                         {QDate(2024, 3, 1)}),
+                1);
         }
         QCOMPARE(Count(db, QStringLiteral("SELECT BookQty FROM Readerinfo WHERE Code = 'R1'")), 1);
     }
@@ -99,10 +116,13 @@ private Q_SLOTS:
         QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM Borrowinfo")), 0);
         QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM Borrowinfo1")), 0);
         QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM Bookinfo WHERE IsOut = ? OR Borrowman IS NOT NULL"),
-                       {QStringLiteral("外借")}), 0);
+                     {QStringLiteral("外借")}),
+            0);
         QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM Magzinfo WHERE IsOut = ? OR Borrowman IS NOT NULL"),
-                       {QStringLiteral("外借")}), 0);
-        QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM Bookinfo WHERE IsOut = ?"), {QStringLiteral("报废")}), 1);
+                     {QStringLiteral("外借")}),
+            0);
+        QCOMPARE(
+            Count(db, QStringLiteral("SELECT COUNT(*) FROM Bookinfo WHERE IsOut = ?"), {QStringLiteral("报废")}), 1);
         QCOMPARE(Count(db, QStringLiteral("SELECT SUM(BookQty) + SUM(BookQty1) FROM Readerinfo")), 0);
         QCOMPARE(Count(db, QStringLiteral("SELECT SUM(Times) FROM Readerinfo")), 7);
         QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM Readerinfo")), 2);
@@ -117,7 +137,8 @@ private Q_SLOTS:
         const int classes = Count(db, QStringLiteral("SELECT COUNT(*) FROM Type"));
         const int publishers = Count(db, QStringLiteral("SELECT COUNT(*) FROM BookPub"));
         admin::ClearData(db, admin::ClearScope::Everything, {});
-        for (const char *table : {"Bookinfo", "Magzinfo", "Readerinfo", "ReaderType", "Booksupplier", "Borrowinfo", "Borrowinfo1"})
+        for (const char *table :
+            {"Bookinfo", "Magzinfo", "Readerinfo", "ReaderType", "Booksupplier", "Borrowinfo", "Borrowinfo1"})
             QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0);
         QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM BookinfoPre")), 1);
         QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM SystemUser")), 1);
@@ -132,9 +153,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("scope");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("event");
-        QTest::newRow("everything, at the magazines") << int(admin::ClearScope::Everything) << "Magzinfo" << "DELETE";
-        QTest::newRow("circulation, at the readers' counts") << int(admin::ClearScope::Circulation) << "Readerinfo" << "UPDATE";
-        QTest::newRow("returned loans, at the magazine loans") << int(admin::ClearScope::ReturnedLoans) << "Borrowinfo1" << "DELETE";
+        QTest::newRow("everything, at the magazines") << int(admin::ClearScope::Everything) << "Magzinfo"
+                                                      << "DELETE";
+        QTest::newRow("circulation, at the readers' counts") << int(admin::ClearScope::Circulation) << "Readerinfo"
+                                                             << "UPDATE";
+        QTest::newRow("returned loans, at the magazine loans") << int(admin::ClearScope::ReturnedLoans) << "Borrowinfo1"
+                                                               << "DELETE";
     }
     void anErrorRollsTheClearBackWhole()
     {
@@ -159,7 +183,8 @@ private Q_SLOTS:
         QVERIFY(!window.ProgressBar1()->isVisible());
         QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 2);
         QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM Borrowinfo")), 6);
-        QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM Bookinfo WHERE IsOut = ?"), {QStringLiteral("外借")}), 1);
+        QCOMPARE(
+            Count(db, QStringLiteral("SELECT COUNT(*) FROM Bookinfo WHERE IsOut = ?"), {QStringLiteral("外借")}), 1);
         QVERIFY(!db.inTransaction());
     }
 

@@ -1,19 +1,19 @@
-#include "admin/DataUpgrade.h"
 #include "FailureInjection.h"
 #include "FrameFixture.h"
-#include "frame/OperatorAccounts.h"
-#include "admin/ParameterWindow.h"
 #include "ScriptedPrompter.h"
+#include "admin/DataUpgrade.h"
+#include "admin/ParameterWindow.h"
 #include "admin/UpDataWindow.h"
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
+#include "frame/OperatorAccounts.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QSpinBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,15 +32,20 @@ public:
         QFile::copy(ProgramFixture::builtProgramFolder() + QStringLiteral("/Data/brisk.dat"), path());
         QFile(path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         auto db = db::openLibraryDatabase(path());
-        db->exec(QStringLiteral("INSERT INTO SystemUser (UseCode, UseName, Duty, Passwords) VALUES ('old', '老操作员', '操作员', 'Secret7')"));
+        db->exec(QStringLiteral("INSERT INTO SystemUser (UseCode, UseName, Duty, Passwords) VALUES ('old', '老操作员', "
+                                "'操作员', 'Secret7')"));
         db->exec(QStringLiteral("INSERT INTO UserModule (Usecode, ModuleId, Ifcheck) VALUES ('old', 9, -1)"));
-        db->exec(QStringLiteral("INSERT INTO AcctInfo (CorpName, IfFine, IfExcced, Ifrepeat, InDay) VALUES ('旧馆', 1, 0, 0, 20)"));
+        db->exec(QStringLiteral(
+            "INSERT INTO AcctInfo (CorpName, IfFine, IfExcced, Ifrepeat, InDay) VALUES ('旧馆', 1, 0, 0, 20)"));
         db->exec(QStringLiteral("ALTER TABLE Readerinfo ADD COLUMN Legacy TEXT"));
-        db->exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name, BookQty, Legacy) VALUES ('OR1', '旧读者', 1, 'x')"));
+        db->exec(
+            QStringLiteral("INSERT INTO Readerinfo (Code, Name, BookQty, Legacy) VALUES ('OR1', '旧读者', 1, 'x')"));
         db->exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name) VALUES ('OR2', '旧读者二')"));
-        db->exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, RegDate, BookPrice) VALUES ('OB1', '旧书', '2019-05-04', 12.5)"));
+        db->exec(QStringLiteral(
+            "INSERT INTO Bookinfo (Code, Name, RegDate, BookPrice) VALUES ('OB1', '旧书', '2019-05-04', 12.5)"));
         db->exec(QStringLiteral("INSERT INTO BookPub (Code, Isbn) VALUES ('旧出版社', '7-999')"));
-        db->exec(QStringLiteral("INSERT INTO Type (sKey, SortCode, SortName, ParentKey) VALUES ('009999', 'Z9', '旧类', '00')"));
+        db->exec(QStringLiteral(
+            "INSERT INTO Type (sKey, SortCode, SortName, ParentKey) VALUES ('009999', 'Z9', '旧类', '00')"));
         db->exec(QStringLiteral("ALTER TABLE Bookinfo RENAME TO Bookinfo_renaming"));
         db->exec(QStringLiteral("ALTER TABLE Bookinfo_renaming RENAME TO BOOKINFO"));
         db->exec(QStringLiteral("DROP VIEW QryBorrow1"));
@@ -83,10 +88,14 @@ private Q_SLOTS:
         QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM Readerinfo")), 2);
         QCOMPARE(Count(db, QStringLiteral("SELECT BookQty FROM Readerinfo WHERE Code = 'OR1'")), 1);
         QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 1);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE RegDate = ?"), {QDate(2019, 5, 4)}).toString(),
-                 QStringLiteral("旧书"));
+        QCOMPARE(
+            db.scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE RegDate = ?"), {QDate(2019, 5, 4)}).toString(),
+            QStringLiteral("旧书"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT CorpName FROM AcctInfo")).toString(), QStringLiteral("旧馆"));
-        QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM UserModule WHERE Usecode = 'old' AND ModuleId = 9 AND Ifcheck <> 0")), 1);
+        QCOMPARE(Count(db,
+                     QStringLiteral(
+                         "SELECT COUNT(*) FROM UserModule WHERE Usecode = 'old' AND ModuleId = 9 AND Ifcheck <> 0")),
+            1);
         // Kept from the current file: magazine loans (the older file has
         // none), layouts, publishers and the classification.
         QCOMPARE(Count(db, QStringLiteral("SELECT COUNT(*) FROM Borrowinfo1")), 1);
@@ -104,7 +113,8 @@ private Q_SLOTS:
         const QString stored = library.storedPassword(QStringLiteral("old")).toString();
         QVERIFY(crypto::isPasswordHash(stored));
         QVERIFY(library.storedPassword(QStringLiteral("Admin")).isNull());
-        QCOMPARE(accounts::CheckLogin(library.db(), QStringLiteral("old"), QStringLiteral("secret7")), QStringLiteral("old"));
+        QCOMPARE(accounts::CheckLogin(library.db(), QStringLiteral("old"), QStringLiteral("secret7")),
+            QStringLiteral("old"));
     }
 
     void theSettingsWindowsCopyTakesThePublishers()
@@ -112,7 +122,9 @@ private Q_SLOTS:
         OpenLibrary library;
         OlderFile older;
         admin::UpgradeFrom(library.db(), *older.open(), true);
-        QCOMPARE(Count(library.db(), QStringLiteral("SELECT COUNT(*) FROM BookPub WHERE Code = ?"), {QStringLiteral("旧出版社")}), 1);
+        QCOMPARE(Count(library.db(), QStringLiteral("SELECT COUNT(*) FROM BookPub WHERE Code = ?"),
+                     {QStringLiteral("旧出版社")}),
+            1);
         QCOMPARE(Count(library.db(), QStringLiteral("SELECT COUNT(*) FROM Type WHERE sKey = '009999'")), 0);
     }
 
@@ -235,7 +247,8 @@ private Q_SLOTS:
 
         QTest::mouseClick(window.BtSave(), Qt::LeftButton);
         QCOMPARE(Count(library.db(), QStringLiteral("SELECT COUNT(*) FROM AcctInfo")), 1);
-        QCOMPARE(library.db().scalar(QStringLiteral("SELECT CorpName FROM AcctInfo")).toString(), QStringLiteral("旧馆"));
+        QCOMPARE(
+            library.db().scalar(QStringLiteral("SELECT CorpName FROM AcctInfo")).toString(), QStringLiteral("旧馆"));
         QCOMPARE(Count(library.db(), QStringLiteral("SELECT InDay FROM AcctInfo")), 20);
     }
 

@@ -1,12 +1,12 @@
-#include "admin/ChangePasswordDialog.h"
 #include "FailureInjection.h"
 #include "FrameFixture.h"
-#include "frame/OperatorAccounts.h"
+#include "ScriptedPrompter.h"
+#include "admin/ChangePasswordDialog.h"
 #include "admin/OperatorEditDialog.h"
 #include "admin/OperatorRights.h"
 #include "admin/RightSetWindow.h"
-#include "ScriptedPrompter.h"
 #include "db/DbError.h"
+#include "frame/OperatorAccounts.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
@@ -47,7 +47,7 @@ admin::OperatorInput Input(const QString &code, const QString &name, const QStri
 // Fills the add or edit dialog as the operator would and presses 确定,
 // answering Yes to its question.
 std::function<int(QDialog &)> FillOperator(ScriptedPrompter &prompter, const QString &code, const QString &name,
-                                           const QString &password, const QString &repeated)
+    const QString &password, const QString &repeated)
 {
     return [&prompter, code, name, password, repeated](QDialog &dialog) {
         auto &edit = dynamic_cast<TFrmUseradd &>(dialog);
@@ -87,9 +87,10 @@ private Q_SLOTS:
         OpenLibrary library;
         library.addOperator(QStringLiteral("clerk"), QStringLiteral("王芳"), QVariant());
         admin::SaveRights(library.db(), QStringLiteral("clerk"), Granting({0, 9}));
-        RefuseWrites(library.db(), QStringLiteral("UserModule"), QStringLiteral("INSERT"), QStringLiteral("NEW.ModuleId = 20"));
-        QVERIFY_THROWS_EXCEPTION(db::DbError,
-                                 admin::SaveRights(library.db(), QStringLiteral("clerk"), Granting({1, 2, 3})));
+        RefuseWrites(
+            library.db(), QStringLiteral("UserModule"), QStringLiteral("INSERT"), QStringLiteral("NEW.ModuleId = 20"));
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, admin::SaveRights(library.db(), QStringLiteral("clerk"), Granting({1, 2, 3})));
         QCOMPARE(RightRows(library.db(), QStringLiteral("clerk")), 35);
         QCOMPARE(GrantedRights(library.db(), QStringLiteral("clerk")), (QList<int>{0, 9}));
         QVERIFY(!library.db().inTransaction());
@@ -100,10 +101,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("duty");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("Admin, the super user") << "Admin" << "超级用户" << false;
-        QTest::newRow("another super user") << "boss" << "超级用户" << true;
-        QTest::newRow("Admin with another duty") << "Admin" << "管理员" << true;
-        QTest::newRow("a clerk") << "clerk" << "操作员" << true;
+        QTest::newRow("Admin, the super user") << "Admin"
+                                               << "超级用户" << false;
+        QTest::newRow("another super user") << "boss"
+                                            << "超级用户" << true;
+        QTest::newRow("Admin with another duty") << "Admin"
+                                                 << "管理员" << true;
+        QTest::newRow("a clerk") << "clerk"
+                                 << "操作员" << true;
     }
     void deleteRules()
     {
@@ -150,22 +155,23 @@ private Q_SLOTS:
         admin::SaveRights(library.db(), QStringLiteral("clerk"), Granting({9, 26}));
         const QString before = library.storedPassword(QStringLiteral("clerk")).toString();
 
-        const QString stored = admin::UpdateOperator(library.db(), QStringLiteral("clerk"),
-                                                         Input(QStringLiteral("  wangf "), QStringLiteral("王芳"), {}));
+        const QString stored = admin::UpdateOperator(
+            library.db(), QStringLiteral("clerk"), Input(QStringLiteral("  wangf "), QStringLiteral("王芳"), {}));
         QCOMPARE(stored, QStringLiteral("wangf"));
         QCOMPARE(RightRows(library.db(), QStringLiteral("clerk")), 0);
         QCOMPARE(RightRows(library.db(), QStringLiteral("wangf")), 35);
         QCOMPARE(GrantedRights(library.db(), QStringLiteral("wangf")), (QList<int>{9, 26}));
         // Two empty password boxes keep the password.
         QCOMPARE(library.storedPassword(QStringLiteral("wangf")).toString(), before);
-        QCOMPARE(accounts::CheckLogin(library.db(), QStringLiteral("wangf"), QStringLiteral("PW")), QStringLiteral("wangf"));
+        QCOMPARE(
+            accounts::CheckLogin(library.db(), QStringLiteral("wangf"), QStringLiteral("PW")), QStringLiteral("wangf"));
     }
 
     void theBuiltInAdminKeepsCodeAndDuty()
     {
         OpenLibrary library;
         admin::UpdateOperator(library.db(), QStringLiteral("Admin"),
-                                  {QStringLiteral("boss"), QStringLiteral("馆长"), QStringLiteral("操作员"), {}, {}});
+            {QStringLiteral("boss"), QStringLiteral("馆长"), QStringLiteral("操作员"), {}, {}});
         const auto admin = admin::FindOperator(library.db(), QStringLiteral("Admin"));
         QVERIFY(admin.has_value());
         QCOMPARE(admin->name, QStringLiteral("馆长"));
@@ -181,15 +187,60 @@ private Q_SLOTS:
         QTest::addColumn<QString>("repeated");
         QTest::addColumn<QString>("editedCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("code of blanks") << "   " << "王芳" << "" << "" << "" << "用户数据不完整，请重新输入";
-        QTest::newRow("no name") << "clerk" << "" << "" << "" << "" << "用户数据不完整，请重新输入";
-        QTest::newRow("passwords differ") << "clerk" << "王芳" << "a" << "b" << "" << "密码不一致，请重新输入";
-        QTest::newRow("passwords differ in case") << "clerk" << "王芳" << "a" << "A" << "" << "密码不一致，请重新输入";
-        QTest::newRow("code taken, other case") << "ADMIN" << "王芳" << "" << "" << "" << "用户编码重复，请重新输入";
-        QTest::newRow("code taken, with blanks") << " Admin " << "王芳" << "" << "" << "" << "用户编码重复，请重新输入";
-        QTest::newRow("edit to a taken code") << "Admin" << "王芳" << "" << "" << "clerk" << "用户编码重复，请重新输入";
-        QTest::newRow("edit keeping the code") << "CLERK" << "王芳" << "" << "" << "clerk" << "";
-        QTest::newRow("quote in the code") << "o'neil" << "王芳" << "" << "" << "" << "";
+        QTest::newRow("code of blanks") << "   "
+                                        << "王芳"
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "用户数据不完整，请重新输入";
+        QTest::newRow("no name") << "clerk"
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "用户数据不完整，请重新输入";
+        QTest::newRow("passwords differ") << "clerk"
+                                          << "王芳"
+                                          << "a"
+                                          << "b"
+                                          << ""
+                                          << "密码不一致，请重新输入";
+        QTest::newRow("passwords differ in case") << "clerk"
+                                                  << "王芳"
+                                                  << "a"
+                                                  << "A"
+                                                  << ""
+                                                  << "密码不一致，请重新输入";
+        QTest::newRow("code taken, other case") << "ADMIN"
+                                                << "王芳"
+                                                << ""
+                                                << ""
+                                                << ""
+                                                << "用户编码重复，请重新输入";
+        QTest::newRow("code taken, with blanks") << " Admin "
+                                                 << "王芳"
+                                                 << ""
+                                                 << ""
+                                                 << ""
+                                                 << "用户编码重复，请重新输入";
+        QTest::newRow("edit to a taken code") << "Admin"
+                                              << "王芳"
+                                              << ""
+                                              << ""
+                                              << "clerk"
+                                              << "用户编码重复，请重新输入";
+        QTest::newRow("edit keeping the code") << "CLERK"
+                                               << "王芳"
+                                               << ""
+                                               << ""
+                                               << "clerk"
+                                               << "";
+        QTest::newRow("quote in the code") << "o'neil"
+                                           << "王芳"
+                                           << ""
+                                           << ""
+                                           << ""
+                                           << "";
     }
     void inputChecks()
     {
@@ -213,7 +264,7 @@ private Q_SLOTS:
         TFrmRightSet window;
         window.show();
         prompter.onNextDialog(FillOperator(prompter, QStringLiteral(" clerk "), QStringLiteral(" 王芳 "),
-                                           QStringLiteral("Secret7"), QStringLiteral("Secret7")));
+            QStringLiteral("Secret7"), QStringLiteral("Secret7")));
         QTest::mouseClick(window.ToolButton(1), Qt::LeftButton);
 
         const auto row = admin::FindOperator(library.db(), QStringLiteral("clerk"));
@@ -223,7 +274,8 @@ private Q_SLOTS:
         const QString stored = library.storedPassword(QStringLiteral("clerk")).toString();
         QVERIFY(crypto::isPasswordHash(stored));
         QVERIFY(!stored.contains(QLatin1String("Secret7"), Qt::CaseInsensitive));
-        QCOMPARE(accounts::CheckLogin(library.db(), QStringLiteral("clerk"), QStringLiteral("secret7")), QStringLiteral("clerk"));
+        QCOMPARE(accounts::CheckLogin(library.db(), QStringLiteral("clerk"), QStringLiteral("secret7")),
+            QStringLiteral("clerk"));
         // A new operator starts with 35 rows, every right withheld, and is shown.
         QCOMPARE(RightRows(library.db(), QStringLiteral("clerk")), 35);
         QVERIFY(GrantedRights(library.db(), QStringLiteral("clerk")).isEmpty());
@@ -333,15 +385,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("repeated");
         QTest::addColumn<QString>("message"); // empty: changed
         const QVariant hashed = crypto::hashPassword(QStringLiteral("old1"));
-        QTest::newRow("changed") << hashed << "old1" << "new2" << "new2" << "";
-        QTest::newRow("old password in another case") << hashed << "OLD1" << "new2" << "new2" << "";
-        QTest::newRow("wrong old password") << hashed << "old" << "new2" << "new2" << "旧密码输入错误，请重新输入!";
-        QTest::newRow("new entries differ") << hashed << "old1" << "new2" << "new3" << "两次输入密码不一致，请重新输入!";
-        QTest::newRow("differ only in case") << hashed << "old1" << "new2" << "NEW2" << "两次输入密码不一致，请重新输入!";
-        QTest::newRow("no password, empty old entry") << QVariant() << "" << "new2" << "new2" << "";
-        QTest::newRow("no password, something typed") << QVariant() << "x" << "new2" << "new2" << "旧密码输入错误，请重新输入!";
-        QTest::newRow("plain text of an older file") << QVariant(QStringLiteral("old1")) << "old1" << "new2" << "new2" << "";
-        QTest::newRow("injection as old password") << hashed << "' or '1'='1" << "new2" << "new2" << "旧密码输入错误，请重新输入!";
+        QTest::newRow("changed") << hashed << "old1"
+                                 << "new2"
+                                 << "new2"
+                                 << "";
+        QTest::newRow("old password in another case") << hashed << "OLD1"
+                                                      << "new2"
+                                                      << "new2"
+                                                      << "";
+        QTest::newRow("wrong old password") << hashed << "old"
+                                            << "new2"
+                                            << "new2"
+                                            << "旧密码输入错误，请重新输入!";
+        QTest::newRow("new entries differ") << hashed << "old1"
+                                            << "new2"
+                                            << "new3"
+                                            << "两次输入密码不一致，请重新输入!";
+        QTest::newRow("differ only in case") << hashed << "old1"
+                                             << "new2"
+                                             << "NEW2"
+                                             << "两次输入密码不一致，请重新输入!";
+        QTest::newRow("no password, empty old entry") << QVariant() << ""
+                                                      << "new2"
+                                                      << "new2"
+                                                      << "";
+        QTest::newRow("no password, something typed") << QVariant() << "x"
+                                                      << "new2"
+                                                      << "new2"
+                                                      << "旧密码输入错误，请重新输入!";
+        QTest::newRow("plain text of an older file") << QVariant(QStringLiteral("old1")) << "old1"
+                                                     << "new2"
+                                                     << "new2"
+                                                     << "";
+        QTest::newRow("injection as old password") << hashed << "' or '1'='1"
+                                                   << "new2"
+                                                   << "new2"
+                                                   << "旧密码输入错误，请重新输入!";
     }
     void changeOwnPassword()
     {

@@ -1,9 +1,9 @@
 #include "FrameFixture.h"
+#include "ScriptedPrompter.h"
 #include "admin/InputCodeRegeneration.h"
+#include "admin/ParameterWindow.h"
 #include "frame/InputCodes.h"
 #include "frame/LibrarySettings.h"
-#include "admin/ParameterWindow.h"
-#include "ScriptedPrompter.h"
 #include "paths/ProgramFolder.h"
 
 #include <QCheckBox>
@@ -32,7 +32,8 @@ QList<CodeRow> Codes(const db::Connection &db, const QString &table)
 
 const InputCodeDictionary &Dictionary()
 {
-    static const InputCodeDictionary dictionary = InputCodeDictionary::load(ProgramFixture::builtProgramFolder() + QStringLiteral("/Ime.DCT"));
+    static const InputCodeDictionary dictionary
+        = InputCodeDictionary::load(ProgramFixture::builtProgramFolder() + QStringLiteral("/Ime.DCT"));
     return dictionary;
 }
 
@@ -88,9 +89,10 @@ private Q_SLOTS:
     {
         OpenLibrary library;
         CurrentSession().setBusinessDate(QDate(2024, 3, 15));
-        library.db().exec(QStringLiteral("INSERT INTO AcctInfo (CorpName, IfFine, IfExcced, Ifrepeat, PerFine, PerFine1, InDay) "
-                                         "VALUES ('馆', 1, 1, 1, ?, ?, 30)"),
-                          {QStringLiteral("0.5"), 0.25});
+        library.db().exec(
+            QStringLiteral("INSERT INTO AcctInfo (CorpName, IfFine, IfExcced, Ifrepeat, PerFine, PerFine1, InDay) "
+                           "VALUES ('馆', 1, 1, 1, ?, ?, 30)"),
+            {QStringLiteral("0.5"), 0.25});
         ScriptedPrompter prompter;
         TFrmParameter window;
         window.show();
@@ -158,8 +160,10 @@ private Q_SLOTS:
         OpenLibrary library;
         CurrentSession().setBusinessDate(QDate(2024, 3, 15));
         const db::Connection &db = library.db();
-        db.exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, Py, Wbh, Wb) VALUES ('B1', '中国历史', NULL, NULL, NULL)"));
-        db.exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, Py, Wbh, Wb) VALUES ('B2', '世界地理', 'kept', 'k', 'k')"));
+        db.exec(QStringLiteral(
+            "INSERT INTO Bookinfo (Code, Name, Py, Wbh, Wb) VALUES ('B1', '中国历史', NULL, NULL, NULL)"));
+        db.exec(QStringLiteral(
+            "INSERT INTO Bookinfo (Code, Name, Py, Wbh, Wb) VALUES ('B2', '世界地理', 'kept', 'k', 'k')"));
         db.exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, Py) VALUES ('B3', '', NULL)"));
         db.exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, Py) VALUES ('B4', '数学', '')"));
         db.exec(QStringLiteral("INSERT INTO Magzinfo (Code, Name) VALUES ('M1', '读者')"));
@@ -170,11 +174,13 @@ private Q_SLOTS:
         const PyWbCode history = Dictionary().codesOf(QStringLiteral("中国历史"));
         QVERIFY(!history.PY.isEmpty());
         QCOMPARE(books[0], (CodeRow{QStringLiteral("B1"), history.PY, history.WBH, history.WB}));
-        QCOMPARE(books[1], (CodeRow{QStringLiteral("B2"), QStringLiteral("kept"), QStringLiteral("k"), QStringLiteral("k")}));
+        QCOMPARE(books[1],
+            (CodeRow{QStringLiteral("B2"), QStringLiteral("kept"), QStringLiteral("k"), QStringLiteral("k")}));
         QVERIFY(books[2].py.isNull());
         QCOMPARE(books[3].py.toString(), Dictionary().codesOf(QStringLiteral("数学")).PY);
         QVERIFY(Codes(db, QStringLiteral("Magzinfo"))[0].py.isNull());
-        QCOMPARE(Codes(db, QStringLiteral("Readerinfo"))[0].py.toString(), Dictionary().codesOf(QStringLiteral("王芳")).PY);
+        QCOMPARE(
+            Codes(db, QStringLiteral("Readerinfo"))[0].py.toString(), Dictionary().codesOf(QStringLiteral("王芳")).PY);
 
         const QList<CodeRow> afterFirst = Codes(db, QStringLiteral("Bookinfo"));
         QCOMPARE(admin::RegenerateInputCodes(db, Dictionary(), {true, true, true}), 1);
@@ -197,7 +203,7 @@ private Q_SLOTS:
         QTest::mouseClick(window.Button1(), Qt::LeftButton);
         QCOMPARE(prompter.lastText(), QStringLiteral("生成成功!"));
         QCOMPARE(Codes(library.db(), QStringLiteral("Readerinfo"))[0].py.toString(),
-                 InputCodeDictionary::shared().codesOf(QStringLiteral("王芳")).PY);
+            InputCodeDictionary::shared().codesOf(QStringLiteral("王芳")).PY);
         QCOMPARE(window.Pb1()->value(), window.Pb1()->maximum());
     }
 };

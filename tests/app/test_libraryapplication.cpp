@@ -1,5 +1,5 @@
-#include "app/LibraryApplication.h"
 #include "ScriptedPrompter.h"
+#include "app/LibraryApplication.h"
 #include "db/DbError.h"
 
 #include <QPushButton>

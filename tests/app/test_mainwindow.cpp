@@ -1,11 +1,11 @@
-#include "app/AboutBox.h"
-#include "frame/HelpPages.h"
 #include "FrameFixture.h"
+#include "ScriptedPrompter.h"
+#include "app/AboutBox.h"
 #include "app/MainCommands.h"
 #include "app/MainWindow.h"
-#include "ScriptedPrompter.h"
 #include "app/ShortCutBox.h"
 #include "app/StatusLine.h"
+#include "frame/HelpPages.h"
 #include "zk/controls/GifButton.h"
 
 #include <QAction>
@@ -231,9 +231,10 @@ private Q_SLOTS:
         QFETCH(int, newBookDays);
         OpenLibrary library;
         CurrentSession().setBusinessDate(QDate(2024, 1, 7));
-        library.db().exec(QStringLiteral("INSERT INTO AcctInfo (CorpName, IfFine, IfExcced, Ifrepeat, PerFine, PerFine1, "
-                                         "InDay) VALUES (?, 1, 0, 0, ?, ?, ?)"),
-                          {QStringLiteral("城东小学图书室"), QStringLiteral("0.15"), 0.2, inDay});
+        library.db().exec(
+            QStringLiteral("INSERT INTO AcctInfo (CorpName, IfFine, IfExcced, Ifrepeat, PerFine, PerFine1, "
+                           "InDay) VALUES (?, 1, 0, 0, ?, ?, ?)"),
+            {QStringLiteral("城东小学图书室"), QStringLiteral("0.15"), 0.2, inDay});
         ScriptedPrompter prompter;
         prompter.onNextDialog(LoginAs(QStringLiteral("Admin"), QString()));
         prompter.onNextDialog(PickDate(QDate(2024, 12, 30)));
@@ -290,8 +291,8 @@ private Q_SLOTS:
         const QSize client = main.mdiArea()->viewport()->size();
         const QMdiSubWindow *windowA = main.mdiArea()->activeSubWindow();
         QCOMPARE(windowA->widget(), a);
-        QCOMPARE(windowA->pos(),
-                 QPoint((client.width() - windowA->width()) / 2, (client.height() - windowA->height()) / 4));
+        QCOMPARE(
+            windowA->pos(), QPoint((client.width() - windowA->width()) / 2, (client.height() - windowA->height()) / 4));
 
         auto *b = main.ShowMDIChild<ChildB>();
         QCOMPARE(main.mdiArea()->activeSubWindow()->widget(), b);
@@ -353,7 +354,7 @@ private Q_SLOTS:
             const QString name = QString::fromUtf16(page);
             QCOMPARE(HelpPageUrl(name), QUrl::fromLocalFile(program.file(QStringLiteral("help/") + name)));
             QVERIFY2(QFile::exists(ProgramFixture::builtProgramFolder() + QStringLiteral("/help/") + name),
-                     qPrintable(name));
+                qPrintable(name));
         }
         QCOMPARE(HelpTopicPage(QStringLiteral("lbxz.htm")), QStringLiteral("lbxz.html"));
     }

@@ -1,10 +1,10 @@
+#include "FrameFixture.h"
+#include "ScriptedPrompter.h"
 #include "app/MainWindow.h"
 #include "app/PickerRegistration.h"
 #include "catalog/BookPubDataWindow.h"
 #include "catalog/FirstDataWindow.h"
 #include "catalog/SortSetWindow.h"
-#include "FrameFixture.h"
-#include "ScriptedPrompter.h"
 #include "frame/PickerOpeners.h"
 
 #include <QAction>
@@ -54,7 +54,8 @@ private slots:
         main.action(QStringLiteral("N21"))->trigger();
         auto *publishers = qobject_cast<TFrmBookPubData *>(main.mdiArea()->activeSubWindow()->widget());
         QVERIFY(publishers);
-        QCOMPARE(publishers->ADOqData.recordCount(), Count(library.db(), QStringLiteral("SELECT COUNT(*) FROM BookPub")));
+        QCOMPARE(
+            publishers->ADOqData.recordCount(), Count(library.db(), QStringLiteral("SELECT COUNT(*) FROM BookPub")));
         Screenshot(*main.mdiArea()->activeSubWindow(), QStringLiteral("FrmBookPubData"));
 
         main.action(QStringLiteral("NBookWordSet"))->trigger();

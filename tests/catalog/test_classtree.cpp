@@ -1,8 +1,8 @@
+#include "FrameFixture.h"
+#include "ScriptedPrompter.h"
 #include "catalog/ClassTree.h"
 #include "catalog/SortSetEditDialog.h"
 #include "catalog/SortSetWindow.h"
-#include "FrameFixture.h"
-#include "ScriptedPrompter.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QLineEdit>
@@ -19,17 +19,22 @@ int Classes(const db::Connection &db)
     return Count(db, QStringLiteral("SELECT COUNT(*) FROM Type"));
 }
 
-void AddRow(const db::Connection &db, const QString &key, const QString &code, const QString &name, const QString &parent)
+void AddRow(
+    const db::Connection &db, const QString &key, const QString &code, const QString &name, const QString &parent)
 {
-    db.exec(QStringLiteral("INSERT INTO Type (sKey, SortCode, SortName, ParentKey) VALUES (?, ?, ?, ?)"), {key, code, name, parent});
+    db.exec(QStringLiteral("INSERT INTO Type (sKey, SortCode, SortName, ParentKey) VALUES (?, ?, ?, ?)"),
+        {key, code, name, parent});
 }
 
 // A three-level chain under E (000005) and a class elsewhere with the same code.
 void AddChain(const db::Connection &db)
 {
-    AddRow(db, QStringLiteral("0000050000"), QStringLiteral("E1"), QStringLiteral("军事理论"), QStringLiteral("000005"));
-    AddRow(db, QStringLiteral("00000500000000"), QStringLiteral("E11"), QStringLiteral("战略学"), QStringLiteral("0000050000"));
-    AddRow(db, QStringLiteral("0000060000"), QStringLiteral("E1"), QStringLiteral("同号的另一类"), QStringLiteral("000006"));
+    AddRow(
+        db, QStringLiteral("0000050000"), QStringLiteral("E1"), QStringLiteral("军事理论"), QStringLiteral("000005"));
+    AddRow(db, QStringLiteral("00000500000000"), QStringLiteral("E11"), QStringLiteral("战略学"),
+        QStringLiteral("0000050000"));
+    AddRow(db, QStringLiteral("0000060000"), QStringLiteral("E1"), QStringLiteral("同号的另一类"),
+        QStringLiteral("000006"));
 }
 
 // Answers the next modal class dialog with a code and a name.
@@ -55,12 +60,24 @@ private slots:
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QString>("largest");
         QTest::addColumn<QString>("next");
-        QTest::newRow("first under the root") << "00" << "" << "000000";
-        QTest::newRow("second under the root") << "00" << "000000" << "000001";
-        QTest::newRow("first under 000001") << "000001" << "" << "0000010000";
-        QTest::newRow("0008 to 0009") << "00" << "000008" << "000009";
-        QTest::newRow("0009 to 0010, four digits kept") << "00" << "000009" << "000010";
-        QTest::newRow("9999 used up") << "000001" << "0000019999" << "";
+        QTest::newRow("first under the root") << "00"
+                                              << ""
+                                              << "000000";
+        QTest::newRow("second under the root") << "00"
+                                               << "000000"
+                                               << "000001";
+        QTest::newRow("first under 000001") << "000001"
+                                            << ""
+                                            << "0000010000";
+        QTest::newRow("0008 to 0009") << "00"
+                                      << "000008"
+                                      << "000009";
+        QTest::newRow("0009 to 0010, four digits kept") << "00"
+                                                        << "000009"
+                                                        << "000010";
+        QTest::newRow("9999 used up") << "000001"
+                                      << "0000019999"
+                                      << "";
     }
     void nextChildKey()
     {
@@ -83,7 +100,8 @@ private slots:
         QVERIFY(tree.add(catalog::kRootClassKey, QStringLiteral("Y"), QStringLiteral("新类"), &added).ok());
         QCOMPARE(added.key, QStringLiteral("000023"));
 
-        AddRow(library.db(), QStringLiteral("0000019999"), QStringLiteral("A9"), QStringLiteral("末位"), QStringLiteral("000001"));
+        AddRow(library.db(), QStringLiteral("0000019999"), QStringLiteral("A9"), QStringLiteral("末位"),
+            QStringLiteral("000001"));
         const int before = Classes(library.db());
         const RuleResult full = tree.add(QStringLiteral("000001"), QStringLiteral("A10"), QStringLiteral("再加"));
         QCOMPARE(full.text(), QStringLiteral("该分类已用完,请重建分类!"));
@@ -107,7 +125,8 @@ private slots:
     {
         OpenLibrary library;
         AddChain(library.db());
-        AddRow(library.db(), QStringLiteral("0000050001"), QStringLiteral("E2"), QStringLiteral("兄弟类"), QStringLiteral("000005"));
+        AddRow(library.db(), QStringLiteral("0000050001"), QStringLiteral("E2"), QStringLiteral("兄弟类"),
+            QStringLiteral("000005"));
         const ClassTree tree(library.db());
         const int before = Classes(library.db());
         QVERIFY(tree.remove(QStringLiteral("0000050000")).ok());
@@ -164,8 +183,8 @@ private slots:
         QCOMPARE(e->child(0)->childCount(), 1);
 
         // A class whose parent the tree lacks goes to the top.
-        QTreeWidgetItem *orphan = window.AddClassNode(
-            {QStringLiteral("00999900000000"), QStringLiteral("Q9"), QStringLiteral("孤类"), QStringLiteral("0099990000")});
+        QTreeWidgetItem *orphan = window.AddClassNode({QStringLiteral("00999900000000"), QStringLiteral("Q9"),
+            QStringLiteral("孤类"), QStringLiteral("0099990000")});
         QCOMPARE(orphan->parent(), nullptr);
         QCOMPARE(window.Tvtemp->topLevelItemCount(), 2);
     }
@@ -264,7 +283,8 @@ private slots:
         window.Tvtemp->setCurrentItem(h->child(0));
         window.BtDelete->click(); // the question's default is Cancel
         QCOMPARE(prompter.messages().last().defaultButton, QMessageBox::Cancel);
-        QCOMPARE(prompter.lastText(), QStringLiteral("请不要随意删除,否则会影响正常运行,是否确定删除此类及其所有子类？"));
+        QCOMPARE(
+            prompter.lastText(), QStringLiteral("请不要随意删除,否则会影响正常运行,是否确定删除此类及其所有子类？"));
         QCOMPARE(Classes(library.db()), before);
         prompter.answerNext(QMessageBox::Ok);
         window.BtDelete->click();

@@ -36,14 +36,14 @@ class TestCopyRules : public QObject {
             marks << QStringLiteral("?");
             binds << it.value();
         }
-        return db().insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(kind.copyTable, columns.join(u','), marks.join(u',')),
-                           binds);
+        return db().insert(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(kind.copyTable, columns.join(u','), marks.join(u',')),
+            binds);
     }
     void addOrder(const ItemKind &kind, const QString &code, const QString &name, const QString &isbn) const
     {
         db().exec(QStringLiteral("INSERT INTO %1 (Code, Name, BookIsbn) VALUES (?, ?, ?)").arg(kind.orderTable),
-                  {code, name, isbn});
+            {code, name, isbn});
     }
     int bought(const ItemKind &kind, const QString &order) const
     {
@@ -67,14 +67,15 @@ private Q_SLOTS:
                                   << QStringList{"9787111075752", "978-7-1110-7575-2", "7111075757", "7-1110-7575-7"};
         QTest::newRow("hyphenated 13") << "978-7-111-07575-2"
                                        << QStringList{"978-7-111-07575-2", "9787111075752", "978-7-1110-7575-2",
-                                                      "7111075757", "7-1110-7575-7"};
+                                              "7111075757", "7-1110-7575-7"};
         QTest::newRow("plain 10") << "7111075757"
                                   << QStringList{"7111075757", "9787111075752", "978-7-1110-7575-2", "7-1110-7575-7"};
         QTest::newRow("hyphenated 10") << "7-111-07575-7"
                                        << QStringList{"7-111-07575-7", "9787111075752", "978-7-1110-7575-2",
-                                                      "7111075757", "7-1110-7575-7"};
+                                              "7111075757", "7-1110-7575-7"};
         QTest::newRow("10 ending X") << "711107503X"
-                                     << QStringList{"711107503X", "9787111075035", "978-7-1110-7503-5", "7-1110-7503-x"};
+                                     << QStringList{
+                                            "711107503X", "9787111075035", "978-7-1110-7503-5", "7-1110-7503-x"};
         QTest::newRow("979 has no ISBN-10") << "9791032305690" << QStringList{"9791032305690", "979-1-0323-0569-0"};
         QTest::newRow("other length") << "12345" << QStringList{"12345"};
         QTest::newRow("ten letters") << "abcdefghij" << QStringList{"abcdefghij"};
@@ -119,8 +120,8 @@ private Q_SLOTS:
         addCopy(book, "N", {{"BookIsbn", "9791032305690"}});
         addCopy(book, "L", {{"BookIsbn", "abcdefghij"}});
         const db::Condition condition = catalog::IsbnCondition(typed);
-        QSqlQuery rows = db().query(QStringLiteral("SELECT Code FROM Bookinfo WHERE %1 ORDER BY Code").arg(condition.sql),
-                                    condition.binds);
+        QSqlQuery rows = db().query(
+            QStringLiteral("SELECT Code FROM Bookinfo WHERE %1 ORDER BY Code").arg(condition.sql), condition.binds);
         QStringList codes;
         while (rows.next())
             codes << rows.value(0).toString();
@@ -139,9 +140,12 @@ private Q_SLOTS:
         QTest::newRow("book, non-numeric first") << "book" << QStringList{"abc", "5"} << true << "6";
         QTest::newRow("book, editing") << "book" << QStringList{"1"} << false << "";
         QTest::newRow("magazine, first of class") << "magazine" << QStringList{} << true << "1";
-        QTest::newRow("magazine, gaps not reused") << "magazine" << QStringList{"TP9/1", "TP9/2", "TP9/7"} << true << "8";
-        QTest::newRow("magazine, other class not counted") << "magazine" << QStringList{"TP9/1", "TP98/3"} << true << "2";
-        QTest::newRow("magazine, non-numeric tail passed over") << "magazine" << QStringList{"TP9/a", "TP9/2"} << true << "3";
+        QTest::newRow("magazine, gaps not reused")
+            << "magazine" << QStringList{"TP9/1", "TP9/2", "TP9/7"} << true << "8";
+        QTest::newRow("magazine, other class not counted")
+            << "magazine" << QStringList{"TP9/1", "TP98/3"} << true << "2";
+        QTest::newRow("magazine, non-numeric tail passed over")
+            << "magazine" << QStringList{"TP9/a", "TP9/2"} << true << "3";
         QTest::newRow("magazine, editing") << "magazine" << QStringList{"TP9/1"} << false << "";
     }
     void callNumbers()
@@ -158,8 +162,8 @@ private Q_SLOTS:
         }
         // A copy of another class with a larger number changes nothing.
         addCopy(itemKind, "OTHER", {{"SortCode", "TP8"}, {"SortNum", "50"}, {"Scode", "TP8/50"}});
-        const std::optional<catalog::CallNumber> next =
-            catalog::CopyRules(CurrentSession(), itemKind).nextCallNumber(QStringLiteral("TP9"), adding);
+        const std::optional<catalog::CallNumber> next
+            = catalog::CopyRules(CurrentSession(), itemKind).nextCallNumber(QStringLiteral("TP9"), adding);
         QCOMPARE(next.has_value(), !sortNum.isEmpty());
         if (next) {
             QCOMPARE(next->sortNum, sortNum);
@@ -171,18 +175,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("isbn");
         QTest::addColumn<QString>("publisher");
-        QTest::newRow("two at 7-50, one at 7-505") << "7-5053-1234-5" << "电子";
-        QTest::newRow("one at four characters") << "7-11-1234" << "机械";
-        QTest::newRow("only ambiguous prefixes") << "7-5099-1234-5" << "";
-        QTest::newRow("no prefix") << "9-9999-9999-9" << "";
-        QTest::newRow("shorter than the prefix") << "7-1" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("two at 7-50, one at 7-505") << "7-5053-1234-5"
+                                                   << "电子";
+        QTest::newRow("one at four characters") << "7-11-1234"
+                                                << "机械";
+        QTest::newRow("only ambiguous prefixes") << "7-5099-1234-5"
+                                                 << "";
+        QTest::newRow("no prefix") << "9-9999-9999-9"
+                                   << "";
+        QTest::newRow("shorter than the prefix") << "7-1"
+                                                 << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void publisherByIsbnPrefix()
     {
         QFETCH(QString, isbn);
         QFETCH(QString, publisher);
-        const QList<std::pair<QString, QString>> publishers{{"甲", "7-50"}, {"乙", "7-50"}, {"电子", "7-505"}, {"机械", "7-11"}};
+        const QList<std::pair<QString, QString>> publishers{
+            {"甲", "7-50"}, {"乙", "7-50"}, {"电子", "7-505"}, {"机械", "7-11"}};
         for (const auto &[code, prefix] : publishers)
             db().exec(QStringLiteral("INSERT INTO BookPub (Code, Isbn) VALUES (?, ?)"), {code, prefix});
         db().exec(QStringLiteral("INSERT INTO BookPub (Code, Isbn) VALUES ('无', '')"));
@@ -219,16 +230,18 @@ private Q_SLOTS:
         QFETCH(int, source);
         const ItemKind &itemKind = KindNamed(kind);
         const QVariantMap values{{"Name", "数据库原理"}, {"BookIsbn", "7-111-07575-7"}, {"SortCode", "TP9"},
-                                 {"Scode", "TP9/4"},   {"SortNum", "4"},               {"BookPrice", 39.5}};
-        const QString table = catalog::CopySource(source) == catalog::CopySource::PreCatalogue ? QStringLiteral("BookinfoPre")
-                                                                                                : itemKind.copyTable;
+            {"Scode", "TP9/4"}, {"SortNum", "4"}, {"BookPrice", 39.5}};
+        const QString table = catalog::CopySource(source) == catalog::CopySource::PreCatalogue
+            ? QStringLiteral("BookinfoPre")
+            : itemKind.copyTable;
         for (const QString &name : {QStringLiteral("数据库原理"), QStringLiteral("第二本")}) {
             QVariantMap row = values;
             row.insert("Name", name);
             if (table == QStringLiteral("BookinfoPre"))
-                db().exec(QStringLiteral("INSERT INTO BookinfoPre (Name, BookIsbn, SortCode, Scode, SortNum, BookPrice) "
-                                         "VALUES (?, ?, ?, ?, ?, ?)"),
-                          {row["Name"], row["BookIsbn"], row["SortCode"], row["Scode"], row["SortNum"], row["BookPrice"]});
+                db().exec(
+                    QStringLiteral("INSERT INTO BookinfoPre (Name, BookIsbn, SortCode, Scode, SortNum, BookPrice) "
+                                   "VALUES (?, ?, ?, ?, ?, ?)"),
+                    {row["Name"], row["BookIsbn"], row["SortCode"], row["Scode"], row["SortNum"], row["BookPrice"]});
             else
                 addCopy(itemKind, name == QStringLiteral("第二本") ? "S2" : "S1", row);
         }
@@ -260,16 +273,41 @@ private Q_SLOTS:
         const QString bookRequired = QStringLiteral("图书编号、中文名称和类别必须填写！");
         const QString magazineRequired = QStringLiteral("期刊编号、名称和分类号必须填写！");
         const QString duplicate = QStringLiteral("该图书已有重码！请重新录入");
-        QTest::newRow("book, new code") << "book" << "B2" << false << "书" << "TP9" << "";
-        QTest::newRow("book, duplicate in other case") << "book" << "b1" << false << "书" << "TP9" << duplicate;
-        QTest::newRow("book, own code when editing") << "book" << "b1" << true << "书" << "TP9" << "";
-        QTest::newRow("book, no title") << "book" << "B2" << false << " " << "TP9" << bookRequired;
-        QTest::newRow("book, no class") << "book" << "B2" << false << "书" << "" << bookRequired;
-        QTest::newRow("book, unknown class") << "book" << "B2" << false << "书" << "ZZ" << "无此分类号!";
-        QTest::newRow("magazine, duplicate in other case") << "magazine" << "b1" << false << "刊" << "TP9" << duplicate;
-        QTest::newRow("magazine, no code") << "magazine" << "" << false << "刊" << "TP9" << magazineRequired;
-        QTest::newRow("magazine, unknown class") << "magazine" << "M2" << false << "刊" << "ZZ" << "无此类别!";
-        QTest::newRow("magazine, class in other case") << "magazine" << "M2" << false << "刊" << "tp9" << "";
+        QTest::newRow("book, new code") << "book"
+                                        << "B2" << false << "书"
+                                        << "TP9"
+                                        << "";
+        QTest::newRow("book, duplicate in other case") << "book"
+                                                       << "b1" << false << "书"
+                                                       << "TP9" << duplicate;
+        QTest::newRow("book, own code when editing") << "book"
+                                                     << "b1" << true << "书"
+                                                     << "TP9"
+                                                     << "";
+        QTest::newRow("book, no title") << "book"
+                                        << "B2" << false << " "
+                                        << "TP9" << bookRequired;
+        QTest::newRow("book, no class") << "book"
+                                        << "B2" << false << "书"
+                                        << "" << bookRequired;
+        QTest::newRow("book, unknown class") << "book"
+                                             << "B2" << false << "书"
+                                             << "ZZ"
+                                             << "无此分类号!";
+        QTest::newRow("magazine, duplicate in other case") << "magazine"
+                                                           << "b1" << false << "刊"
+                                                           << "TP9" << duplicate;
+        QTest::newRow("magazine, no code") << "magazine"
+                                           << "" << false << "刊"
+                                           << "TP9" << magazineRequired;
+        QTest::newRow("magazine, unknown class") << "magazine"
+                                                 << "M2" << false << "刊"
+                                                 << "ZZ"
+                                                 << "无此类别!";
+        QTest::newRow("magazine, class in other case") << "magazine"
+                                                       << "M2" << false << "刊"
+                                                       << "tp9"
+                                                       << "";
     }
     void saveChecks()
     {
@@ -282,7 +320,7 @@ private Q_SLOTS:
         const ItemKind &itemKind = KindNamed(kind);
         const qint64 id = addCopy(itemKind, "B1", {{"Name", "旧"}, {"SortCode", "TP9"}});
         const Row row{{"Id", editingExisting ? QVariant(id) : QVariant()}, {"Code", code}, {"Name", name},
-                      {"SortCode", classCode}};
+            {"SortCode", classCode}};
         QCOMPARE(catalog::CopyRules(CurrentSession(), itemKind).checkSave(row).text(), refusal);
     }
 
@@ -312,12 +350,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("isbn");
         QTest::addColumn<bool>("adding");
         QTest::addColumn<QList<int>>("expected"); // BeBuy of the orders TITLE, ISBN, EMPTY, OTHER
-        QTest::newRow("book, title and ISBN") << "book" << "数据库" << "7111075757" << true << QList<int>{1, 1, 0, 0};
-        QTest::newRow("book, empty ISBN matches no empty order") << "book" << "数据库" << "" << true << QList<int>{1, 0, 0, 0};
-        QTest::newRow("book, empty title matches no empty order") << "book" << "" << "7111075757" << true << QList<int>{0, 1, 0, 0};
-        QTest::newRow("book, neither") << "book" << "" << "" << true << QList<int>{0, 0, 0, 0};
-        QTest::newRow("book, editing counts nothing") << "book" << "数据库" << "7111075757" << false << QList<int>{0, 0, 0, 0};
-        QTest::newRow("magazine, empty ISBN") << "magazine" << "数据库" << "" << true << QList<int>{1, 0, 0, 0};
+        QTest::newRow("book, title and ISBN") << "book"
+                                              << "数据库"
+                                              << "7111075757" << true << QList<int>{1, 1, 0, 0};
+        QTest::newRow("book, empty ISBN matches no empty order") << "book"
+                                                                 << "数据库"
+                                                                 << "" << true << QList<int>{1, 0, 0, 0};
+        QTest::newRow("book, empty title matches no empty order") << "book"
+                                                                  << ""
+                                                                  << "7111075757" << true << QList<int>{0, 1, 0, 0};
+        QTest::newRow("book, neither") << "book"
+                                       << ""
+                                       << "" << true << QList<int>{0, 0, 0, 0};
+        QTest::newRow("book, editing counts nothing") << "book"
+                                                      << "数据库"
+                                                      << "7111075757" << false << QList<int>{0, 0, 0, 0};
+        QTest::newRow("magazine, empty ISBN") << "magazine"
+                                              << "数据库"
+                                              << "" << true << QList<int>{1, 0, 0, 0};
     }
     void newCopyCountsAgainstOrders()
     {
@@ -335,8 +385,8 @@ private Q_SLOTS:
         const Row copy{{"Id", adding ? QVariant() : QVariant(id)}, {"Code", "C1"}, {"Name", name}, {"BookIsbn", isbn}};
         catalog::CopyRules(CurrentSession(), itemKind).beforeSave(copy, adding);
         QCOMPARE((QList<int>{bought(itemKind, "TITLE"), bought(itemKind, "ISBN"), bought(itemKind, "EMPTY"),
-                             bought(itemKind, "OTHER")}),
-                 expected);
+                     bought(itemKind, "OTHER")}),
+            expected);
     }
 
     void barcodeChangeMovesLoansAndWriteOffs_data()
@@ -356,9 +406,11 @@ private Q_SLOTS:
         const ItemKind &otherKind = itemKind.isMagazine ? BookKind() : MagazineKind();
         const qint64 id = addCopy(itemKind, "A1", {{"Name", "书"}});
         for (const char *state : {"未还", "已还"})
-            db().exec(QStringLiteral("INSERT INTO %1 (Code, Rcode, State) VALUES ('A1', 'R1', ?)").arg(itemKind.loanTable),
-                      {state});
-        db().exec(QStringLiteral("INSERT INTO %1 (Code, Rcode, State) VALUES ('A1', 'R1', '未还')").arg(otherKind.loanTable));
+            db().exec(
+                QStringLiteral("INSERT INTO %1 (Code, Rcode, State) VALUES ('A1', 'R1', ?)").arg(itemKind.loanTable),
+                {state});
+        db().exec(
+            QStringLiteral("INSERT INTO %1 (Code, Rcode, State) VALUES ('A1', 'R1', '未还')").arg(otherKind.loanTable));
         db().exec(QStringLiteral("INSERT INTO %1 (Code, RCode) VALUES ('A1', 'R1')").arg(itemKind.writeOffTable));
         if (failWrite)
             RefuseWrites(db(), itemKind.copyTable, QStringLiteral("UPDATE"));

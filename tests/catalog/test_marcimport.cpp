@@ -1,5 +1,5 @@
-#include "catalog/MarcImport.h"
 #include "FrameFixture.h"
+#include "catalog/MarcImport.h"
 #include "frame/InputCodes.h"
 #include "text/CodePage.h"
 
@@ -64,14 +64,18 @@ private slots:
         MarcBook tooLong = Book(2, QStringLiteral("太长"), 10.0);
         tooLong.texts.insert(QStringLiteral("Grade"), QString(21, QLatin1Char('x')));
         read.books = {Book(1, QStringLiteral("第一本"), 1.0), tooLong, Book(3, QStringLiteral("第三本"), 3.0)};
-        const auto result = catalog::ImportMarcBooks(library.db(), read, InputCodeDictionary::shared(), QDate(2026, 3, 14));
+        const auto result
+            = catalog::ImportMarcBooks(library.db(), read, InputCodeDictionary::shared(), QDate(2026, 3, 14));
         QCOMPARE(result.imported, 2);
         QCOMPARE(result.skipped, 1);
         QCOMPARE(result.messages.size(), 1);
         QVERIFY(result.messages.first().startsWith(QStringLiteral("第2条记录未导入：")));
         QCOMPARE(library.db().scalar(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre")).toInt(), 2);
-        QCOMPARE(library.db().scalar(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre WHERE Name = ?"),
-                                     {QStringLiteral("太长")}).toInt(), 0);
+        QCOMPARE(
+            library.db()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre WHERE Name = ?"), {QStringLiteral("太长")})
+                .toInt(),
+            0);
     }
 };
 

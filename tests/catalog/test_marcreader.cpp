@@ -28,21 +28,19 @@ QByteArray record(const QList<Field> &fields, bool terminated = true)
     for (const Field &field : fields) {
         const QByteArray text = QByteArray("  ") + field.body + '\x1E';
         directory += field.tag + QByteArray::number(text.size()).rightJustified(4, '0')
-                     + QByteArray::number(data.size()).rightJustified(5, '0');
+            + QByteArray::number(data.size()).rightJustified(5, '0');
         data += text;
     }
     const QByteArray rest = directory + '\x1E' + data;
-    const QByteArray leader = QByteArray::number(24 + rest.size() + 1).rightJustified(5, '0')
-                              + "nam0 22" + QByteArray::number(24 + directory.size() + 1).rightJustified(5, '0')
-                              + "   450 ";
+    const QByteArray leader = QByteArray::number(24 + rest.size() + 1).rightJustified(5, '0') + "nam0 22"
+        + QByteArray::number(24 + directory.size() + 1).rightJustified(5, '0') + "   450 ";
     return terminated ? leader + rest + '\x1D' : leader + rest.chopped(1);
 }
 
 QByteArray sample()
 {
     return record({{"010", sub('a', "7-111-11111-1") + sub('b', "平装") + sub('d', "CNY25.00")},
-                   {"101", sub('a', "chi")},
-                   {"200", sub('a', "计算机网络") + sub('f', "谢希仁")}});
+        {"101", sub('a', "chi")}, {"200", sub('a', "计算机网络") + sub('f', "谢希仁")}});
 }
 
 } // namespace
@@ -119,10 +117,9 @@ private slots:
         QTest::newRow("line ends") << first + "\r\n" + second + "\r\n";
         QTest::newRow("lines without terminators")
             << record({{"010", sub('a', "7-111-11111-1") + sub('b', "平装") + sub('d', "CNY25.00")},
-                       {"101", sub('a', "chi")},
-                       {"200", sub('a', "计算机网络") + sub('f', "谢希仁")}},
-                      false)
-                   + "\n" + record({{"200", sub('a', "第二本")}}, false);
+                          {"101", sub('a', "chi")}, {"200", sub('a', "计算机网络") + sub('f', "谢希仁")}},
+                   false)
+                + "\n" + record({{"200", sub('a', "第二本")}}, false);
         QTest::newRow("trailing blanks") << first + "\n  \n" + second + " \n\n";
     }
     void recordsSplit()
@@ -161,7 +158,7 @@ private slots:
         QCOMPARE(result.skipped, 1);
         QCOMPARE(result.messages.size(), 1);
         QVERIFY2(result.messages.first().startsWith(QStringLiteral("第2条记录未导入：")),
-                 qPrintable(result.messages.first()));
+            qPrintable(result.messages.first()));
     }
 
     void directoryReadsCompleteEntriesOnly()
@@ -196,7 +193,10 @@ private slots:
                     bytes.insert(at, char(random.bounded(256)));
                     break;
                 default:
-                    bytes.insert(at, QByteArray(random.bounded(1, 16), "\x1D\x1E\x1F" "9"[random.bounded(4)]));
+                    bytes.insert(at,
+                        QByteArray(random.bounded(1, 16),
+                            "\x1D\x1E\x1F"
+                            "9"[random.bounded(4)]));
                     break;
                 }
             }

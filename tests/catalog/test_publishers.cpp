@@ -1,10 +1,10 @@
+#include "FrameFixture.h"
+#include "ScriptedPrompter.h"
 #include "catalog/BookPubDataEditDialog.h"
 #include "catalog/BookPubDataWindow.h"
 #include "catalog/FindPublishPicker.h"
 #include "catalog/FindSupplierPicker.h"
 #include "catalog/Publishers.h"
-#include "FrameFixture.h"
-#include "ScriptedPrompter.h"
 #include "frame/InputCodes.h"
 #include "zk/data/ZKDBGrid.h"
 
@@ -19,7 +19,7 @@ void AddPublisher(const db::Connection &db, const QString &name, const QString &
 {
     const PyWbCode codes = GetPyWbCode(name);
     db.exec(QStringLiteral("INSERT INTO BookPub (Code, Isbn, PY, WB, WBH) VALUES (?, ?, ?, ?, ?)"),
-            {name, prefix, codes.PY, codes.WB, codes.WBH});
+        {name, prefix, codes.PY, codes.WB, codes.WBH});
 }
 
 int Publishers(const db::Connection &db)
@@ -78,7 +78,8 @@ private slots:
         QTest::newRow("the whole prefix") << "7-04" << QStringList{"高等教育出版社"};
         QTest::newRow("start of the pinyin, capitals") << "QHDX" << QStringList{"清华大学出版社"};
         QTest::newRow("a quote") << "O'Reilly" << QStringList{"O'Reilly 出版"};
-        QTest::newRow("a typed wildcard") << "人民%社" << QStringList{"人民出版社", "人民文学出版社", "人民教育出版社", "人民邮电出版社"};
+        QTest::newRow("a typed wildcard")
+            << "人民%社" << QStringList{"人民出版社", "人民文学出版社", "人民教育出版社", "人民邮电出版社"};
         QTest::newRow("a backslash") << "\\" << QStringList{};
         QTest::newRow("empty lists all") << "" << QStringList{};
     }
@@ -136,7 +137,8 @@ private slots:
         QCOMPARE(dialog.LastSavedCode, QStringLiteral("测试出版社"));
         const PyWbCode codes = GetPyWbCode(QStringLiteral("测试出版社"));
         QVERIFY(!codes.PY.isEmpty());
-        QSqlQuery saved = library.db().query(QStringLiteral("SELECT PY, WB, WBH FROM BookPub WHERE Code = ?"), {QStringLiteral("测试出版社")});
+        QSqlQuery saved = library.db().query(
+            QStringLiteral("SELECT PY, WB, WBH FROM BookPub WHERE Code = ?"), {QStringLiteral("测试出版社")});
         QVERIFY(saved.next());
         QCOMPARE(saved.value(0).toString(), codes.PY);
         QCOMPARE(saved.value(1).toString(), codes.WB);
@@ -156,7 +158,9 @@ private slots:
         Leave(dialog.EditIsbn);
         dialog.BtSaveExit->click();
         QVERIFY(prompter.texts().isEmpty());
-        QCOMPARE(Count(library.db(), QStringLiteral("SELECT COUNT(*) FROM BookPub WHERE Code = ?"), {QStringLiteral("另一无前缀社")}), 1);
+        QCOMPARE(Count(library.db(), QStringLiteral("SELECT COUNT(*) FROM BookPub WHERE Code = ?"),
+                     {QStringLiteral("另一无前缀社")}),
+            1);
     }
 
     void nameIsFixedInEditAndFreeAfterSaveAndAdd()
@@ -174,8 +178,10 @@ private slots:
         Type(dialog.EditIsbn, QStringLiteral("7-03"));
         dialog.BtSaveAdd->click();
         QVERIFY(prompter.texts().isEmpty());
-        QCOMPARE(library.db().scalar(QStringLiteral("SELECT Isbn FROM BookPub WHERE Code = ?"), {QStringLiteral("中华书局")}).toString(),
-                 QStringLiteral("7-03"));
+        QCOMPARE(library.db()
+                     .scalar(QStringLiteral("SELECT Isbn FROM BookPub WHERE Code = ?"), {QStringLiteral("中华书局")})
+                     .toString(),
+            QStringLiteral("7-03"));
         QVERIFY(!dialog.EditCode->isReadOnly());
         QCOMPARE(dialog.EditCode->text(), QString());
         dialog.reject();
@@ -252,7 +258,8 @@ private slots:
             picker.BtConfirm->click();
             return picker.result();
         });
-        const QString first = library.db().scalar(QStringLiteral("SELECT Code FROM Booksupplier ORDER BY Code LIMIT 1")).toString();
+        const QString first
+            = library.db().scalar(QStringLiteral("SELECT Code FROM Booksupplier ORDER BY Code LIMIT 1")).toString();
         QCOMPARE(PickSupplier(nullptr, QString()).code, first);
     }
 };

@@ -1,6 +1,6 @@
-#include "catalog/FirstDataWindow.h"
 #include "FrameFixture.h"
 #include "ScriptedPrompter.h"
+#include "catalog/FirstDataWindow.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QLabel>

@@ -46,8 +46,9 @@ private Q_SLOTS:
         dialog.EditCode->insert(QStringLiteral("访客"));
         dialog.BtSaveExit->click();
         QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
-        QSqlQuery row = db().query(QStringLiteral("SELECT IsLimit, IsLimit1, CeQty, LimitDay, RenewTime, CeQty1, LimitDay1 "
-                                                  "FROM ReaderType WHERE Code = '访客'"));
+        QSqlQuery row
+            = db().query(QStringLiteral("SELECT IsLimit, IsLimit1, CeQty, LimitDay, RenewTime, CeQty1, LimitDay1 "
+                                        "FROM ReaderType WHERE Code = '访客'"));
         QVERIFY(row.next());
         QCOMPARE(row.value(0).toBool(), false);
         QCOMPARE(row.value(1).toBool(), false);

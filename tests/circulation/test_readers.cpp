@@ -56,14 +56,17 @@ class TestReaders : public QObject {
     const db::Connection &db() const { return m_library->db(); }
     int count(const QString &sql, const QVariantList &binds = {}) const { return Count(db(), sql, binds); }
 
-    void addReader(const QString &code, const QString &name, const QString &py = QString(), const QString &department = QString())
+    void addReader(
+        const QString &code, const QString &name, const QString &py = QString(), const QString &department = QString())
     {
-        db().exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name, SortCode, Py, Department) VALUES (?, ?, '学生', ?, ?)"),
-                  {code, name, py, department});
+        db().exec(
+            QStringLiteral("INSERT INTO Readerinfo (Code, Name, SortCode, Py, Department) VALUES (?, ?, '学生', ?, ?)"),
+            {code, name, py, department});
     }
     void addLoan(const QString &table, const QString &reader, const QString &copy, const QString &state)
     {
-        db().exec(QStringLiteral("INSERT INTO %1 (Code, Rcode, State) VALUES (?, ?, ?)").arg(table), {copy, reader, state});
+        db().exec(
+            QStringLiteral("INSERT INTO %1 (Code, Rcode, State) VALUES (?, ?, ?)").arg(table), {copy, reader, state});
     }
     QString picture()
     {
@@ -118,8 +121,9 @@ private Q_SLOTS:
         QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
         QCOMPARE(dialog.LastSavedCode, newCode);
         for (const char *table : {"Borrowinfo", "Borrowinfo1", "BookReject", "MagzReject"}) {
-            const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(table).startsWith(u"Borrow") ? u"Rcode"_qs : u"RCode"_qs,
-                                                                         QLatin1String(table));
+            const QString sql = QStringLiteral("SELECT %1 FROM %2")
+                                    .arg(QLatin1String(table).startsWith(u"Borrow") ? u"Rcode"_qs : u"RCode"_qs,
+                                        QLatin1String(table));
             QSqlQuery rows = db().query(sql);
             while (rows.next())
                 QCOMPARE(rows.value(0).toString(), newCode);
@@ -160,8 +164,9 @@ private Q_SLOTS:
         Type(dialog.EditSort, QStringLiteral("教师"));
         dialog.BtSaveExit->click();
         QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
-        QSqlQuery row = db().query(QStringLiteral("SELECT RegDate, Isstop, Times, BookQty, Overdue, Times1, BookQty1, Overdue1 "
-                                                  "FROM Readerinfo WHERE Code = 'N001'"));
+        QSqlQuery row
+            = db().query(QStringLiteral("SELECT RegDate, Isstop, Times, BookQty, Overdue, Times1, BookQty1, Overdue1 "
+                                        "FROM Readerinfo WHERE Code = 'N001'"));
         QVERIFY(row.next());
         QCOMPARE(row.value(0).toDate(), kBusinessDay);
         QCOMPARE(row.value(1).toBool(), false);
@@ -240,8 +245,9 @@ private Q_SLOTS:
         dialog.KeyValue = QStringLiteral("A001");
         dialog.show();
         // A loan at another desk while the dialog is open.
-        db().exec(QStringLiteral("UPDATE Readerinfo SET BookQty = 2, Times = 7, BookQty1 = 1, BorrowDate = ? WHERE Code = 'A001'"),
-                  {kBusinessDay});
+        db().exec(QStringLiteral(
+                      "UPDATE Readerinfo SET BookQty = 2, Times = 7, BookQty1 = 1, BorrowDate = ? WHERE Code = 'A001'"),
+            {kBusinessDay});
         Type(dialog.EditName, QStringLiteral("张三丰"));
         dialog.BtSaveExit->click();
         QSqlQuery row = db().query(QStringLiteral("SELECT Name, BookQty, Times, BookQty1, BorrowDate FROM Readerinfo"));
@@ -388,7 +394,8 @@ private Q_SLOTS:
         using circulation::ReaderSearch;
         auto matches = [this](const ReaderSearch &search) {
             const db::Condition condition = circulation::ReaderSearchCondition(search);
-            return count(QStringLiteral("SELECT COUNT(*) FROM Readerinfo WHERE ") + condition.sqlOrTrue(), condition.binds);
+            return count(
+                QStringLiteral("SELECT COUNT(*) FROM Readerinfo WHERE ") + condition.sqlOrTrue(), condition.binds);
         };
         QCOMPARE(matches({QStringLiteral("a"), QStringLiteral("ww"), {}, {}, {}, {}}), 1);
         QCOMPARE(matches({{}, {}, {}, QStringLiteral("二班"), {}, {}}), 2);
@@ -399,7 +406,7 @@ private Q_SLOTS:
     {
         for (int i = 1; i <= 30; ++i)
             addReader(QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("读者%1").arg(i), QString(),
-                      i % 2 ? QStringLiteral("一班") : QStringLiteral("二班"));
+                i % 2 ? QStringLiteral("一班") : QStringLiteral("二班"));
         TFrmFindReader picker;
         picker.show();
         QCOMPARE(picker.ADOQuery1.recordCount(), 30);

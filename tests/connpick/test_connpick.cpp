@@ -15,7 +15,8 @@
 
 namespace {
 
-const QByteArray kIni = "; chosen by the connection picker\r\n[Server]\r\nPath=\r\nPassword=x\r\n[Other]\r\nPath=keep\r\n";
+const QByteArray kIni
+    = "; chosen by the connection picker\r\n[Server]\r\nPath=\r\nPassword=x\r\n[Other]\r\nPath=keep\r\n";
 
 QByteArray readAll(const QString &path)
 {
@@ -46,7 +47,8 @@ private Q_SLOTS:
         QString path = share.databasePath();
         if (capitalScheme)
             path.replace(QStringLiteral("postgresql:"), QStringLiteral("PostgreSQL:"));
-        QCOMPARE(TestAndRecordConnection(QStringLiteral("  ") + path + QStringLiteral(" \t"), ini), ConnectOutcome::Connected);
+        QCOMPARE(TestAndRecordConnection(QStringLiteral("  ") + path + QStringLiteral(" \t"), ini),
+            ConnectOutcome::Connected);
         QByteArray expected = kIni;
         expected.replace("[Server]\r\nPath=\r\n", "[Server]\r\nPath=" + path.toUtf8() + "\r\n");
         QCOMPARE(readAll(ini), expected);
@@ -96,7 +98,8 @@ private Q_SLOTS:
                 QSKIP("needs the database server");
             typed = program.databasePath() + QStringLiteral("?password=secret");
         }
-        typed = typed.replace(QStringLiteral("%1"), target).replace(QStringLiteral("%2"), program.file(QStringLiteral("Data")));
+        typed = typed.replace(QStringLiteral("%1"), target)
+                    .replace(QStringLiteral("%2"), program.file(QStringLiteral("Data")));
         const QString ini = program.file(QStringLiteral("ConSQL.ini"));
         QCOMPARE(TestAndRecordConnection(typed, ini), ConnectOutcome::Failed);
         QCOMPARE(readAll(ini), kIni);
@@ -108,7 +111,7 @@ private Q_SLOTS:
         ProgramFixture program;
         QVERIFY(QFile::remove(program.file(QStringLiteral("ConSQL.ini"))));
         QCOMPARE(TestAndRecordConnection(program.databasePath(), program.file(QStringLiteral("ConSQL.ini"))),
-                 ConnectOutcome::ConfigMissing);
+            ConnectOutcome::ConfigMissing);
         QVERIFY(!QFileInfo::exists(program.file(QStringLiteral("ConSQL.ini"))));
     }
 
@@ -131,8 +134,9 @@ private Q_SLOTS:
         window.BitBtn1->click();
         QCOMPARE(prompter.lastText(), QStringLiteral("连接成功!"));
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(IniFile(program.file(QStringLiteral("ConSQL.ini"))).readString(QStringLiteral("Server"), QStringLiteral("Path")),
-                 program.databasePath());
+        QCOMPARE(IniFile(program.file(QStringLiteral("ConSQL.ini")))
+                     .readString(QStringLiteral("Server"), QStringLiteral("Path")),
+            program.databasePath());
     }
 
     void escapeEndsWithoutWriting()

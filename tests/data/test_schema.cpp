@@ -1,12 +1,11 @@
 #include "ProgramFixture.h"
+#include "dataset/SchemaCatalog.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
-#include "dataset/SchemaCatalog.h"
-
-#include <QSqlRecord>
 
 #include <QSet>
+#include <QSqlRecord>
 #include <QTest>
 
 class TestSchema : public QObject {
@@ -36,7 +35,8 @@ private Q_SLOTS:
         for (QString &view : views)
             view = view.toLower();
         views.sort();
-        QStringList expected{"qrybookinfo", "qryborrow", "qryborrow1", "qryborrowqsort", "qryborrowsort", "qrymagzinfo", "qryreject", "qryreject1"};
+        QStringList expected{"qrybookinfo", "qryborrow", "qryborrow1", "qryborrowqsort", "qryborrowsort", "qrymagzinfo",
+            "qryreject", "qryreject1"};
         QCOMPARE(views, expected);
     }
 
@@ -45,14 +45,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("view");
         QTest::addColumn<QStringList>("columns");
-        const QStringList loan{"Id", "Code", "Rcode", "State", "BorrowDate", "ReturnDate", "ExceedDay", "ExceedFund", "IsPay",
-                               "Operator", "BName", "CodeSet", "BookIsbn", "RName", "Department", "TelDay", "HandTel"};
-        const QStringList reject{"Code", "BName", "BookIsbn", "Publisher", "Writer", "Sortcode", "RCode", "RName", "RSortcode",
-                                 "RejectDate", "Finesum", "Remarks"};
+        const QStringList loan{"Id", "Code", "Rcode", "State", "BorrowDate", "ReturnDate", "ExceedDay", "ExceedFund",
+            "IsPay", "Operator", "BName", "CodeSet", "BookIsbn", "RName", "Department", "TelDay", "HandTel"};
+        const QStringList reject{"Code", "BName", "BookIsbn", "Publisher", "Writer", "Sortcode", "RCode", "RName",
+            "RSortcode", "RejectDate", "Finesum", "Remarks"};
         const QStringList byClass{"sKey", "BorrowDate", "BookQty", "beQty", "NotQty"};
         QTest::newRow("QryBorrow") << "QryBorrow" << loan + QStringList{"RenewDate", "RenewTimes"};
         QTest::newRow("QryBorrow1") << "QryBorrow1"
-                                    << loan + QStringList{"Writer", "Publisher", "Orderyear", "PeriodNo", "ZPeriodNo", "PeriodSt"};
+                                    << loan
+                + QStringList{"Writer", "Publisher", "Orderyear", "PeriodNo", "ZPeriodNo", "PeriodSt"};
         QTest::newRow("QryReject") << "QryReject" << reject + QStringList{"YName", "CodeSet", "Translator"};
         QTest::newRow("QryReject1") << "QryReject1" << reject + QStringList{"Orderyear", "PeriodNo", "ZPeriodNo"};
         QTest::newRow("QryBookInfo") << "QryBookInfo" << QStringList{"sKey", "BookPrice"};
@@ -64,7 +65,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, view);
         QFETCH(QStringList, columns);
-        const QSqlRecord offered = m_db->query(QStringLiteral("SELECT * FROM ") + view + QStringLiteral(" WHERE 1 = 0")).record();
+        const QSqlRecord offered
+            = m_db->query(QStringLiteral("SELECT * FROM ") + view + QStringLiteral(" WHERE 1 = 0")).record();
         for (const QString &column : columns)
             QVERIFY2(offered.indexOf(column) >= 0, qPrintable(view + u'.' + column));
     }
@@ -73,7 +75,8 @@ private Q_SLOTS:
     {
         const auto &catalog = data::SchemaCatalog::library();
         for (const QString &table : m_db->tableNames()) {
-            const QSqlRecord columns = m_db->query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0")).record();
+            const QSqlRecord columns
+                = m_db->query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0")).record();
             QCOMPARE(catalog.columns(table).size(), columns.count());
             for (int i = 0; i < columns.count(); ++i)
                 QVERIFY2(catalog.column(table, columns.fieldName(i)), qPrintable(table + u'.' + columns.fieldName(i)));
@@ -84,8 +87,10 @@ private Q_SLOTS:
 
     void adminHoldsEveryRight()
     {
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SystemUser WHERE UseCode = 'admin' AND Duty = '超级用户'")), 1);
-        QSqlQuery q = m_db->query(QStringLiteral("SELECT ModuleId, Ifcheck FROM UserModule WHERE Usecode = 'Admin' ORDER BY ModuleId"));
+        QCOMPARE(
+            count(QStringLiteral("SELECT COUNT(*) FROM SystemUser WHERE UseCode = 'admin' AND Duty = '超级用户'")), 1);
+        QSqlQuery q = m_db->query(
+            QStringLiteral("SELECT ModuleId, Ifcheck FROM UserModule WHERE Usecode = 'Admin' ORDER BY ModuleId"));
         int expected = 0;
         while (q.next()) {
             QCOMPARE(q.value(0).toInt(), expected++);
@@ -96,33 +101,41 @@ private Q_SLOTS:
 
     void everyWindowHasAVisibleLayout()
     {
-        const QStringList forms{
-            "FrmBookData", "FrmBookPreData", "FrmBookPubData", "FrmBookRejectData", "FrmBookShortData", "FrmMagzData",
-            "FrmMagzOrderData", "FrmMagzRejectData", "FrmReaderData", "FrmReaderTypeData", "FrmQryBookDataS", "FrmQryMagzDataS",
-            "FrmQryBorrow", "FrmQryBorrow1", "FrmQryBorrowList", "FrmQryBorrowList1", "FrmQryBorrowOrder", "FrmQryBorrowOrder1",
-            "FrmQryBorrowOrderq", "FrmQryBorrowOrderq1", "FrmQryBorrowS", "FrmQryBorrowqS", "FrmQryDayBorrow", "FrmQryDayBorrow1",
+        const QStringList forms{"FrmBookData", "FrmBookPreData", "FrmBookPubData", "FrmBookRejectData",
+            "FrmBookShortData", "FrmMagzData", "FrmMagzOrderData", "FrmMagzRejectData", "FrmReaderData",
+            "FrmReaderTypeData", "FrmQryBookDataS", "FrmQryMagzDataS", "FrmQryBorrow", "FrmQryBorrow1",
+            "FrmQryBorrowList", "FrmQryBorrowList1", "FrmQryBorrowOrder", "FrmQryBorrowOrder1", "FrmQryBorrowOrderq",
+            "FrmQryBorrowOrderq1", "FrmQryBorrowS", "FrmQryBorrowqS", "FrmQryDayBorrow", "FrmQryDayBorrow1",
             "FrmQryDayIn", "FrmQryDayIn1", "FrmQryDayLent", "FrmQryDayLent1", "FrmQryDayReject", "FrmQryDayReject1",
             "FrmQryLent", "FrmQryLent1", "FrmQryOperator", "FrmQryOperator1"};
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ModuleTable")), forms.size());
         QStringList layouts{"Borrowinfo", "Renewinfo", "Returninfo", "Borrowinfo1", "Returninfo1"};
         for (const QString &form : forms) {
-            const QVariant code = m_db->scalar(QStringLiteral("SELECT TableCode FROM ModuleTable WHERE ModuleCode = ?"), {form});
+            const QVariant code
+                = m_db->scalar(QStringLiteral("SELECT TableCode FROM ModuleTable WHERE ModuleCode = ?"), {form});
             QVERIFY2(code.isValid(), qPrintable(form));
             layouts << code.toString();
         }
         for (const QString &layout : layouts) {
-            QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM TableStructure WHERE TableCode = ? AND IsVisible <> 0"), {layout}) > 0,
-                     qPrintable(layout));
-            QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM TableStructure WHERE TableCode = ? AND IsKey <> 0"), {layout}) <= 1,
-                     qPrintable(layout));
+            QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM TableStructure WHERE TableCode = ? AND IsVisible <> 0"),
+                         {layout})
+                    > 0,
+                qPrintable(layout));
+            QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM TableStructure WHERE TableCode = ? AND IsKey <> 0"),
+                         {layout})
+                    <= 1,
+                qPrintable(layout));
         }
     }
 
     void classificationTopLevel()
     {
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Type WHERE ParentKey = '00'")), 22);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Type WHERE ParentKey = '00' AND (length(sKey) <> 6 OR substr(sKey, 1, 2) <> '00')")), 0);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT SortCode FROM Type WHERE sKey = '000001'")).toString(), QStringLiteral("A"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Type WHERE ParentKey = '00' AND (length(sKey) <> 6 OR "
+                                      "substr(sKey, 1, 2) <> '00')")),
+            0);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT SortCode FROM Type WHERE sKey = '000001'")).toString(),
+            QStringLiteral("A"));
     }
 
     void rulesThatHoldAcrossWorkstations_data()
@@ -130,23 +143,28 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("statements");
         QTest::addColumn<bool>("lastFails");
         const QString loan = QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State) VALUES ('%1', 'R1', '%2')");
-        QTest::newRow("second open loan of a copy") << QStringList{loan.arg("B1", "未还"), loan.arg("b1", "未还")} << true;
-        QTest::newRow("returned loans may repeat") << QStringList{loan.arg("B1", "已还"), loan.arg("B1", "已还"), loan.arg("B1", "未还")} << false;
+        QTest::newRow("second open loan of a copy")
+            << QStringList{loan.arg("B1", "未还"), loan.arg("b1", "未还")} << true;
+        QTest::newRow("returned loans may repeat")
+            << QStringList{loan.arg("B1", "已还"), loan.arg("B1", "已还"), loan.arg("B1", "未还")} << false;
         QTest::newRow("grid mark never stored") << QStringList{loan.arg("B1", "新借")} << true;
         QTest::newRow("magazine open loans too")
             << QStringList{"INSERT INTO Borrowinfo1 (Code, Rcode, State) VALUES ('M1', 'R1', '未还')",
-                           "INSERT INTO Borrowinfo1 (Code, Rcode, State) VALUES ('M1', 'R2', '未还')"}
+                   "INSERT INTO Borrowinfo1 (Code, Rcode, State) VALUES ('M1', 'R2', '未还')"}
             << true;
         QTest::newRow("barcode unique without regard to case")
-            << QStringList{"INSERT INTO Bookinfo (Code, Name) VALUES ('ab01', 'x')", "INSERT INTO Bookinfo (Code, Name) VALUES ('AB01', 'y')"} << true;
+            << QStringList{"INSERT INTO Bookinfo (Code, Name) VALUES ('ab01', 'x')",
+                   "INSERT INTO Bookinfo (Code, Name) VALUES ('AB01', 'y')"}
+            << true;
         QTest::newRow("card number unique") << QStringList{"INSERT INTO Readerinfo (Code, Name) VALUES ('r9', 'x')",
-                                                           "INSERT INTO Readerinfo (Code, Name) VALUES ('R9', 'y')"}
+            "INSERT INTO Readerinfo (Code, Name) VALUES ('R9', 'y')"}
                                             << true;
-        QTest::newRow("operator code unique") << QStringList{"INSERT INTO SystemUser (UseCode, UseName, Duty) VALUES ('ADMIN', 'x', '操作员')"} << true;
-        QTest::newRow("text longer than its column") << QStringList{"INSERT INTO Bookinfo (Code, Name) VALUES ('" + QString(31, u'1') + "', 'x')"}
-                                                     << true;
-        QTest::newRow("text of its full length") << QStringList{"INSERT INTO Bookinfo (Code, Name) VALUES ('" + QString(30, u'书') + "', 'x')"}
-                                                 << false;
+        QTest::newRow("operator code unique")
+            << QStringList{"INSERT INTO SystemUser (UseCode, UseName, Duty) VALUES ('ADMIN', 'x', '操作员')"} << true;
+        QTest::newRow("text longer than its column")
+            << QStringList{"INSERT INTO Bookinfo (Code, Name) VALUES ('" + QString(31, u'1') + "', 'x')"} << true;
+        QTest::newRow("text of its full length")
+            << QStringList{"INSERT INTO Bookinfo (Code, Name) VALUES ('" + QString(30, u'书') + "', 'x')"} << false;
     }
     void rulesThatHoldAcrossWorkstations()
     {
@@ -167,7 +185,8 @@ private Q_SLOTS:
     {
         m_db->exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name) VALUES ('R1', '张三')"));
         m_db->exec(QStringLiteral("UPDATE Readerinfo SET BookQty = BookQty + 1, Times = Times + 1 WHERE Code = 'r1'"));
-        QSqlQuery q = m_db->query(QStringLiteral("SELECT BookQty, Times, BookQty1, Overdue, Isstop FROM Readerinfo WHERE Code = 'R1'"));
+        QSqlQuery q = m_db->query(
+            QStringLiteral("SELECT BookQty, Times, BookQty1, Overdue, Isstop FROM Readerinfo WHERE Code = 'R1'"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 1);
         QCOMPARE(q.value(1).toInt(), 1);
@@ -179,8 +198,10 @@ private Q_SLOTS:
 
     void copyJoinsOneClassEvenWhenCodesRepeat()
     {
-        m_db->exec(QStringLiteral("INSERT INTO Type (sKey, SortCode, SortName, ParentKey) VALUES ('0000010001', 'A', '重复', '000001')"));
-        m_db->exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, SortCode, BookPrice) VALUES ('B1', 'x', 'a', 12.5)"));
+        m_db->exec(QStringLiteral(
+            "INSERT INTO Type (sKey, SortCode, SortName, ParentKey) VALUES ('0000010001', 'A', '重复', '000001')"));
+        m_db->exec(
+            QStringLiteral("INSERT INTO Bookinfo (Code, Name, SortCode, BookPrice) VALUES ('B1', 'x', 'a', 12.5)"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM QryBookInfo")), 1);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT sKey FROM QryBookInfo")).toString(), QStringLiteral("000001"));
         m_db->query(QStringLiteral("SELECT IsOut, BookPrice FROM QryBookInfo"));
@@ -191,7 +212,8 @@ private Q_SLOTS:
     {
         m_db->exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name) VALUES ('R1', '李四')"));
         m_db->exec(QStringLiteral("INSERT INTO Borrowinfo1 (Code, Rcode, State) VALUES ('M1', 'r1', '未还')"));
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT RName FROM QryBorrow1 WHERE Code = 'M1'")).toString(), QStringLiteral("李四"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT RName FROM QryBorrow1 WHERE Code = 'M1'")).toString(),
+            QStringLiteral("李四"));
     }
 };
 

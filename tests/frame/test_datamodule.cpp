@@ -1,11 +1,11 @@
-#include "frame/DataModule.h"
-#include "frame/Globals.h"
 #include "ProbeProcess.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
 #include "db/DatabaseFile.h"
 #include "db/DatabaseLock.h"
 #include "db/DbError.h"
+#include "frame/DataModule.h"
+#include "frame/Globals.h"
 
 #include <QDir>
 #include <QTest>
@@ -31,7 +31,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("configured");
         QTest::addColumn<QString>("opened");
         const QString local = QStringLiteral("/opt/book/Data/brisk.dat");
-        QTest::newRow("absolute path (a mounted share)") << "/mnt/library/Data/brisk.dat" << "/mnt/library/Data/brisk.dat";
+        QTest::newRow("absolute path (a mounted share)") << "/mnt/library/Data/brisk.dat"
+                                                         << "/mnt/library/Data/brisk.dat";
         QTest::newRow("server address") << "postgresql://librarian@db.school.lan:5432/library"
                                         << "postgresql://librarian@db.school.lan:5432/library";
         QTest::newRow("server address, scheme in capitals") << "PostgreSQL://librarian@db.school.lan/library"
@@ -147,7 +148,7 @@ private Q_SLOTS:
             QSKIP("works on a database file only");
         const QString live = program.localDatabasePath();
         const QStringList leftovers{db::restoreStagingFileOf(live), db::compactionWorkFileOf(live),
-                                    db::journalFileOf(db::compactionWorkFileOf(live))};
+            db::journalFileOf(db::compactionWorkFileOf(live))};
         for (const QString &file : leftovers)
             QVERIFY(QFile::copy(live, file));
         ScriptedPrompter prompter;

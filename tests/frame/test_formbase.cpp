@@ -16,7 +16,11 @@ namespace {
 // handles Esc would.
 class KeyEater final : public QWidget {
 public:
-    explicit KeyEater(QWidget *parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+    explicit KeyEater(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override { event->accept(); }
@@ -119,10 +123,10 @@ private Q_SLOTS:
         CountingWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QWidget *target = control == QLatin1String("edit")     ? static_cast<QWidget *>(window.edit)
-                          : control == QLatin1String("eater")  ? static_cast<QWidget *>(window.eater)
-                          : control == QLatin1String("routed") ? static_cast<QWidget *>(window.routed)
-                                                               : static_cast<QWidget *>(&window);
+        QWidget *target = control == QLatin1String("edit") ? static_cast<QWidget *>(window.edit)
+            : control == QLatin1String("eater")            ? static_cast<QWidget *>(window.eater)
+            : control == QLatin1String("routed")           ? static_cast<QWidget *>(window.routed)
+                                                           : static_cast<QWidget *>(&window);
         if (target == &window)
             window.setFocus();
         else

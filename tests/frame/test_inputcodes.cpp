@@ -1,5 +1,5 @@
-#include "frame/InputCodes.h"
 #include "ProgramFixture.h"
+#include "frame/InputCodes.h"
 #include "text/CodePage.h"
 
 #include <QFile>
@@ -29,16 +29,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("py");
         QTest::addColumn<QString>("wbh");
         QTest::addColumn<QString>("wb");
-        QTest::newRow("two characters") << "中国" << "zg" << "ss" << "kl";
-        QTest::newRow("Latin letters add nothing and shift nothing") << "C语言" << "yy" << "nn" << "yy";
-        QTest::newRow("digits and blanks between") << "图 2书" << "ts" << "sz" << "ln";
-        QTest::newRow("character outside the dictionary") << "𠀀图" << "t" << "s" << "l";
-        QTest::newRow("empty") << "" << "" << "" << "";
+        QTest::newRow("two characters") << "中国"
+                                        << "zg"
+                                        << "ss"
+                                        << "kl";
+        QTest::newRow("Latin letters add nothing and shift nothing") << "C语言"
+                                                                     << "yy"
+                                                                     << "nn"
+                                                                     << "yy";
+        QTest::newRow("digits and blanks between") << "图 2书"
+                                                   << "ts"
+                                                   << "sz"
+                                                   << "ln";
+        QTest::newRow("character outside the dictionary") << "𠀀图"
+                                                          << "t"
+                                                          << "s"
+                                                          << "l";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << ""
+                               << "";
         // Characters with several readings take the one GB2312 files them
         // under, which is the common one.
-        QTest::newRow("长江 is cj") << "长江" << "cj" << "pn" << "ti";
-        QTest::newRow("茄子 is qz") << "茄子" << "qz" << "hz" << "ab";
-        QTest::newRow("厦门 is xm") << "厦门" << "xm" << "hn" << "du";
+        QTest::newRow("长江 is cj") << "长江"
+                                    << "cj"
+                                    << "pn"
+                                    << "ti";
+        QTest::newRow("茄子 is qz") << "茄子"
+                                    << "qz"
+                                    << "hz"
+                                    << "ab";
+        QTest::newRow("厦门 is xm") << "厦门"
+                                    << "xm"
+                                    << "hn"
+                                    << "du";
     }
     void shippedDictionary()
     {
@@ -46,7 +70,8 @@ private Q_SLOTS:
         QFETCH(QString, py);
         QFETCH(QString, wbh);
         QFETCH(QString, wb);
-        const auto dictionary = InputCodeDictionary::load(ProgramFixture::builtProgramFolder() + QStringLiteral("/Ime.DCT"));
+        const auto dictionary
+            = InputCodeDictionary::load(ProgramFixture::builtProgramFolder() + QStringLiteral("/Ime.DCT"));
         QCOMPARE(dictionary.size(), 6763);
         const PyWbCode codes = dictionary.codesOf(text);
         QCOMPARE(codes.PY, py);
@@ -87,7 +112,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(dictionaryLine(QStringLiteral("书"), 'n', ' ', 's'));
         f.write(codepage::encodeGb(QStringLiteral("言")) + "    y\r\n"); // ends before byte 13
-        f.write(dictionaryLine(QStringLiteral("书"), 'x', 'x', 'x'));  // a later duplicate is ignored
+        f.write(dictionaryLine(QStringLiteral("书"), 'x', 'x', 'x')); // a later duplicate is ignored
         f.close();
         const PyWbCode codes = InputCodeDictionary::load(path).codesOf(QStringLiteral("书言"));
         QCOMPARE(codes.PY, QStringLiteral("s"));

@@ -10,10 +10,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("isbn13");
         QTest::addColumn<QString>("isbn10");
-        QTest::newRow("known pair") << "978-7-111-07575-2" << "7111075757";
-        QTest::newRow("remainder 1 ends in x") << "9787111075030" << "711107503x";
-        QTest::newRow("remainder 10 ends in 1") << "9787111075020" << "7111075021";
-        QTest::newRow("remainder 0 ends in 0") << "9787111075080" << "7111075080";
+        QTest::newRow("known pair") << "978-7-111-07575-2"
+                                    << "7111075757";
+        QTest::newRow("remainder 1 ends in x") << "9787111075030"
+                                               << "711107503x";
+        QTest::newRow("remainder 10 ends in 1") << "9787111075020"
+                                                << "7111075021";
+        QTest::newRow("remainder 0 ends in 0") << "9787111075080"
+                                               << "7111075080";
     }
     void conversions()
     {

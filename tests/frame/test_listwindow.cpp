@@ -1,9 +1,9 @@
-#include "frame/ColumnSettingsDialog.h"
 #include "FrameFixture.h"
-#include "frame/ListWindowBase.h"
-#include "frame/QueryWindowBase.h"
 #include "ScriptedPrompter.h"
 #include "db/DbError.h"
+#include "frame/ColumnSettingsDialog.h"
+#include "frame/ListWindowBase.h"
+#include "frame/QueryWindowBase.h"
 #include "frame/RowValues.h"
 #include "frame/RuleResult.h"
 #include "zk/data/ZKDBGrid.h"
@@ -44,10 +44,7 @@ private:
 // A list window over the publishers, the smallest seeded layout.
 class PublisherList : public TMDIBaseData {
 public:
-    explicit PublisherList(const QString &formName = QStringLiteral("FrmBookPubData"))
-    {
-        setObjectName(formName);
-    }
+    explicit PublisherList(const QString &formName = QStringLiteral("FrmBookPubData")) { setObjectName(formName); }
     PublisherDeleteRules rules{CurrentSession()};
 
 protected:
@@ -103,7 +100,8 @@ private Q_SLOTS:
         m_prompter = std::make_unique<ScriptedPrompter>();
         db().exec(QStringLiteral("DELETE FROM BookPub"));
         for (const char *name : {"甲出版社", "乙出版社", "丙出版社"})
-            db().exec(QStringLiteral("INSERT INTO BookPub (Code, Isbn) VALUES (?, ?)"), {QString::fromUtf8(name), QStringLiteral("7-1")});
+            db().exec(QStringLiteral("INSERT INTO BookPub (Code, Isbn) VALUES (?, ?)"),
+                {QString::fromUtf8(name), QStringLiteral("7-1")});
     }
     void cleanup()
     {
@@ -124,9 +122,12 @@ private Q_SLOTS:
     void titlesMatchTheExactFieldName()
     {
         // "Code" must not take the title of "CodeSet", which comes first.
-        db().exec(QStringLiteral("INSERT INTO ModuleTable (ModuleCode, TableCode) VALUES ('FrmPrefixList', 'PrefixList')"));
-        db().exec(QStringLiteral("INSERT INTO TableStructure (TableCode, ColumnsCode, ColumnsName, TableOrder, ColumnsLength, IsKey, IsVisible) "
-                                 "VALUES ('PrefixList', 'CodeSet', '丛书号', 1, 90, 0, 1), ('PrefixList', 'code', '条码', 2, 120, 1, 1)"));
+        db().exec(
+            QStringLiteral("INSERT INTO ModuleTable (ModuleCode, TableCode) VALUES ('FrmPrefixList', 'PrefixList')"));
+        db().exec(QStringLiteral(
+            "INSERT INTO TableStructure (TableCode, ColumnsCode, ColumnsName, TableOrder, ColumnsLength, IsKey, "
+            "IsVisible) "
+            "VALUES ('PrefixList', 'CodeSet', '丛书号', 1, 90, 0, 1), ('PrefixList', 'code', '条码', 2, 120, 1, 1)"));
         std::unique_ptr<PublisherList> list(new PublisherList(QStringLiteral("FrmPrefixList")));
         QVERIFY(list->LoadLayout());
         list->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -161,8 +162,8 @@ private Q_SLOTS:
         list->DBGrid1->Columns().Changed();
         QHeaderView *header = list->DBGrid1->horizontalHeader();
         auto clickTitle = [&](int column) {
-            const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                            header->height() - 4);
+            const QPoint at(
+                header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() - 4);
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
         };
         auto codes = [&] {
@@ -248,13 +249,15 @@ private Q_SLOTS:
     void saveLayoutTouchesOnlyShownColumns()
     {
         auto list = openList();
-        const auto hiddenBefore = db().scalar(QStringLiteral("SELECT TableOrder || '/' || ColumnsLength FROM TableStructure "
-                                                             "WHERE TableCode = 'BookPubData' AND ColumnsCode = 'PY'"));
+        const auto hiddenBefore
+            = db().scalar(QStringLiteral("SELECT TableOrder || '/' || ColumnsLength FROM TableStructure "
+                                         "WHERE TableCode = 'BookPubData' AND ColumnsCode = 'PY'"));
         list->DBGrid1->Columns().Move(1, 0);
         list->DBGrid1->Columns().Items(0)->Width = 150;
         list->PopupMenu1->actions().at(0)->trigger(); // 保存界面
-        QSqlQuery rows = db().query(QStringLiteral("SELECT ColumnsCode, TableOrder, ColumnsLength FROM TableStructure "
-                                                   "WHERE TableCode = 'BookPubData' AND IsVisible <> 0 ORDER BY TableOrder"));
+        QSqlQuery rows
+            = db().query(QStringLiteral("SELECT ColumnsCode, TableOrder, ColumnsLength FROM TableStructure "
+                                        "WHERE TableCode = 'BookPubData' AND IsVisible <> 0 ORDER BY TableOrder"));
         QVERIFY(rows.next());
         QCOMPARE(rows.value(0).toString(), QStringLiteral("Isbn"));
         QCOMPARE(rows.value(2).toInt(), 150);
@@ -263,7 +266,7 @@ private Q_SLOTS:
         QCOMPARE(rows.value(1).toInt(), 2);
         QCOMPARE(db().scalar(QStringLiteral("SELECT TableOrder || '/' || ColumnsLength FROM TableStructure "
                                             "WHERE TableCode = 'BookPubData' AND ColumnsCode = 'PY'")),
-                 hiddenBefore);
+            hiddenBefore);
     }
 
     void columnSettingsWriteNothingUntilConfirmed_data()
@@ -281,16 +284,18 @@ private Q_SLOTS:
             settings.show();
             settings.DBGridEh1->item(0, 0)->setText(QStringLiteral("出版社名称"));
             settings.DBGridEh1->item(2, 1)->setCheckState(Qt::Checked); // show PY
-            settings.DBGridEh1->setCurrentCell(1, 0);                    // the cursor leaves the edited rows
+            settings.DBGridEh1->setCurrentCell(1, 0); // the cursor leaves the edited rows
             (confirm ? settings.BitBtn1 : settings.BitBtn2)->click();
             return settings.result();
         });
         list->PopupMenu1->actions().at(1)->trigger(); // 显示控制
-        const int shownPy = db().scalar(QStringLiteral("SELECT IsVisible FROM TableStructure WHERE TableCode = 'BookPubData' "
-                                                       "AND ColumnsCode = 'PY'")).toInt();
+        const int shownPy
+            = db().scalar(QStringLiteral("SELECT IsVisible FROM TableStructure WHERE TableCode = 'BookPubData' "
+                                         "AND ColumnsCode = 'PY'"))
+                  .toInt();
         QCOMPARE(shownPy != 0, confirm);
         QCOMPARE(titles(*list->DBGrid1),
-                 confirm ? (QStringList{"出版社名称", "ISBN前缀", "拼音码"}) : (QStringList{"出版社", "ISBN前缀"}));
+            confirm ? (QStringList{"出版社名称", "ISBN前缀", "拼音码"}) : (QStringList{"出版社", "ISBN前缀"}));
     }
 };
 

@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
-#include "frame/LockScreen.h"
 #include "ScriptedPrompter.h"
+#include "frame/LockScreen.h"
 
 #include <QCloseEvent>
 #include <QTest>
@@ -38,13 +38,14 @@ private Q_SLOTS:
     void acceptsAPasswordChangedAfterLogin()
     {
         OpenLibrary library;
-        library.addOperator(QStringLiteral("clerk"), QStringLiteral("王芳"), crypto::hashPassword(QStringLiteral("old")));
+        library.addOperator(
+            QStringLiteral("clerk"), QStringLiteral("王芳"), crypto::hashPassword(QStringLiteral("old")));
         ScriptedPrompter prompter;
         prompter.onNextDialog(LoginAs(QStringLiteral("clerk"), QStringLiteral("old")));
         CurrentSession().setOperator({ShowLogin(), {}});
         QCOMPARE(OperatorCode(), QStringLiteral("clerk"));
         library.db().exec(QStringLiteral("UPDATE SystemUser SET Passwords = ? WHERE UseCode = 'clerk'"),
-                          {crypto::hashPassword(QStringLiteral("New2"))});
+            {crypto::hashPassword(QStringLiteral("New2"))});
 
         TFrmKeyPassword lock;
         lock.show();
@@ -65,7 +66,8 @@ private Q_SLOTS:
     void followsARenameAndOutlivesTheOwnRow()
     {
         OpenLibrary library;
-        library.addOperator(QStringLiteral("clerk"), QStringLiteral("王芳"), crypto::hashPassword(QStringLiteral("pw")));
+        library.addOperator(
+            QStringLiteral("clerk"), QStringLiteral("王芳"), crypto::hashPassword(QStringLiteral("pw")));
         ScriptedPrompter prompter;
         prompter.onNextDialog(LoginAs(QStringLiteral("clerk"), QStringLiteral("pw")));
         const QString code = ShowLogin();
@@ -75,8 +77,9 @@ private Q_SLOTS:
         // The operator renames the own row and changes the password there.
         library.db().exec(QStringLiteral("UPDATE SystemUser SET UseCode = 'clerk2', UseName = '王芳芳', Passwords = ? "
                                          "WHERE UseCode = 'clerk'"),
-                          {crypto::hashPassword(QStringLiteral("pw2"))});
-        CurrentSession().followOperatorRename(QStringLiteral("clerk"), QStringLiteral("clerk2"), QStringLiteral("王芳芳"));
+            {crypto::hashPassword(QStringLiteral("pw2"))});
+        CurrentSession().followOperatorRename(
+            QStringLiteral("clerk"), QStringLiteral("clerk2"), QStringLiteral("王芳芳"));
         QCOMPARE(OperatorCode(), QStringLiteral("clerk2"));
         QCOMPARE(OperatorName(), QStringLiteral("王芳芳"));
         QVERIFY(!UnlocksLockScreen(CurrentSession(), QStringLiteral("pw")));

@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
-#include "frame/OperatorAccounts.h"
 #include "ScriptedPrompter.h"
+#include "frame/OperatorAccounts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,21 +19,51 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typedPassword");
         QTest::addColumn<bool>("accepted");
 
-        QTest::newRow("right password") << "<hash:Secret7>" << "clerk" << "Secret7" << true;
-        QTest::newRow("wrong password") << "<hash:Secret7>" << "clerk" << "Secret8" << false;
-        QTest::newRow("letters in another case") << "<hash:Secret7>" << "clerk" << "sECRET7" << true;
-        QTest::newRow("blanks around the password") << "<hash:Secret7>" << "clerk" << "  Secret7 " << true;
-        QTest::newRow("empty entry, password set") << "<hash:Secret7>" << "clerk" << "" << false;
-        QTest::newRow("code in another case") << "<hash:Secret7>" << "CLERK" << "Secret7" << true;
-        QTest::newRow("NULL password, empty entry") << "<null>" << "clerk" << "" << true;
-        QTest::newRow("NULL password, blanks") << "<null>" << "clerk" << "   " << true;
-        QTest::newRow("empty password, empty entry") << "" << "clerk" << "" << true;
-        QTest::newRow("no password, something typed") << "<null>" << "clerk" << "x" << false;
-        QTest::newRow("injection in the password") << "<hash:Secret7>" << "clerk" << "' or '1'='1" << false;
-        QTest::newRow("injection in the code") << "<hash:Secret7>" << "x' or '1'='1" << "' or '1'='1" << false;
-        QTest::newRow("unknown operator") << "<hash:Secret7>" << "nobody" << "Secret7" << false;
-        QTest::newRow("plain text of an older file") << "Secret7" << "clerk" << "secret7" << true;
-        QTest::newRow("plain text, wrong password") << "Secret7" << "clerk" << "Secret" << false;
+        QTest::newRow("right password") << "<hash:Secret7>"
+                                        << "clerk"
+                                        << "Secret7" << true;
+        QTest::newRow("wrong password") << "<hash:Secret7>"
+                                        << "clerk"
+                                        << "Secret8" << false;
+        QTest::newRow("letters in another case") << "<hash:Secret7>"
+                                                 << "clerk"
+                                                 << "sECRET7" << true;
+        QTest::newRow("blanks around the password") << "<hash:Secret7>"
+                                                    << "clerk"
+                                                    << "  Secret7 " << true;
+        QTest::newRow("empty entry, password set") << "<hash:Secret7>"
+                                                   << "clerk"
+                                                   << "" << false;
+        QTest::newRow("code in another case") << "<hash:Secret7>"
+                                              << "CLERK"
+                                              << "Secret7" << true;
+        QTest::newRow("NULL password, empty entry") << "<null>"
+                                                    << "clerk"
+                                                    << "" << true;
+        QTest::newRow("NULL password, blanks") << "<null>"
+                                               << "clerk"
+                                               << "   " << true;
+        QTest::newRow("empty password, empty entry") << ""
+                                                     << "clerk"
+                                                     << "" << true;
+        QTest::newRow("no password, something typed") << "<null>"
+                                                      << "clerk"
+                                                      << "x" << false;
+        QTest::newRow("injection in the password") << "<hash:Secret7>"
+                                                   << "clerk"
+                                                   << "' or '1'='1" << false;
+        QTest::newRow("injection in the code") << "<hash:Secret7>"
+                                               << "x' or '1'='1"
+                                               << "' or '1'='1" << false;
+        QTest::newRow("unknown operator") << "<hash:Secret7>"
+                                          << "nobody"
+                                          << "Secret7" << false;
+        QTest::newRow("plain text of an older file") << "Secret7"
+                                                     << "clerk"
+                                                     << "secret7" << true;
+        QTest::newRow("plain text, wrong password") << "Secret7"
+                                                    << "clerk"
+                                                    << "Secret" << false;
     }
     void passwordCheck()
     {
@@ -61,18 +91,21 @@ private Q_SLOTS:
         QVERIFY(accounts::CheckLogin(library.db(), QStringLiteral("clerk"), QStringLiteral("wrong")).isEmpty());
         QCOMPARE(library.storedPassword(QStringLiteral("clerk")).toString(), QStringLiteral("Secret7"));
 
-        QCOMPARE(accounts::CheckLogin(library.db(), QStringLiteral("clerk"), QStringLiteral("SECRET7")), QStringLiteral("clerk"));
+        QCOMPARE(accounts::CheckLogin(library.db(), QStringLiteral("clerk"), QStringLiteral("SECRET7")),
+            QStringLiteral("clerk"));
         const QString stored = library.storedPassword(QStringLiteral("clerk")).toString();
         QVERIFY(crypto::isPasswordHash(stored));
         QVERIFY(!stored.contains(QLatin1String("ecret7"), Qt::CaseInsensitive));
-        QCOMPARE(accounts::CheckLogin(library.db(), QStringLiteral("clerk"), QStringLiteral("secret7")), QStringLiteral("clerk"));
+        QCOMPARE(accounts::CheckLogin(library.db(), QStringLiteral("clerk"), QStringLiteral("secret7")),
+            QStringLiteral("clerk"));
         QCOMPARE(library.storedPassword(QStringLiteral("clerk")).toString(), stored);
     }
 
     void dialogLogsInAndReportsWrongEntries()
     {
         OpenLibrary library;
-        library.addOperator(QStringLiteral("clerk"), QStringLiteral("王芳"), crypto::hashPassword(QStringLiteral("pw")));
+        library.addOperator(
+            QStringLiteral("clerk"), QStringLiteral("王芳"), crypto::hashPassword(QStringLiteral("pw")));
         ScriptedPrompter prompter;
 
         QStringList listed;
@@ -131,7 +164,8 @@ private Q_SLOTS:
     void enterMovesThroughTheBoxesAndOnlyTheButtonLogsIn()
     {
         OpenLibrary library;
-        library.addOperator(QStringLiteral("clerk"), QStringLiteral("王芳"), crypto::hashPassword(QStringLiteral("pw")));
+        library.addOperator(
+            QStringLiteral("clerk"), QStringLiteral("王芳"), crypto::hashPassword(QStringLiteral("pw")));
         ScriptedPrompter prompter;
         QStringList focusAfterEnter;
         bool openAfterPasswordEnter = false;
@@ -142,7 +176,7 @@ private Q_SLOTS:
             login.CmbId()->setCurrentIndex(1);
             login.EditPassword()->setText(QStringLiteral("pw"));
             for (QWidget *box : {static_cast<QWidget *>(login.CmbId()), static_cast<QWidget *>(login.EditName()),
-                                 static_cast<QWidget *>(login.EditPassword())}) {
+                     static_cast<QWidget *>(login.EditPassword())}) {
                 box->setFocus();
                 QTest::keyClick(box, Qt::Key_Return);
                 const QWidget *focus = QApplication::focusWidget();
@@ -155,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(ShowLogin(), QStringLiteral("clerk"));
         QVERIFY(openAfterPasswordEnter);
         QCOMPARE(focusAfterEnter,
-                 (QStringList{QStringLiteral("EditName"), QStringLiteral("EditPassword"), QStringLiteral("BitBtn1")}));
+            (QStringList{QStringLiteral("EditName"), QStringLiteral("EditPassword"), QStringLiteral("BitBtn1")}));
     }
 };
 

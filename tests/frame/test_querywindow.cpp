@@ -1,22 +1,22 @@
-#include "frame/ConditionDialogBase.h"
 #include "FrameFixture.h"
+#include "ScriptedPrompter.h"
+#include "frame/ConditionDialogBase.h"
 #include "frame/GridFooter.h"
 #include "frame/QueryWindowBase.h"
-#include "ScriptedPrompter.h"
-#include "zk/print/OpenExported.h"
 #include "zk/data/ZKDBGrid.h"
+#include "zk/print/OpenExported.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QMenu>
-#include <QTemporaryDir>
-#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QVBoxLayout>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -49,13 +49,11 @@ private Q_SLOTS:
     void init()
     {
         m_library = std::make_unique<OpenLibrary>();
-        db().exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice, RegDate) VALUES "
-                                 "('B3', '丙', 10.5, '2024-01-07'), ('B1', '甲', 20, '2024-01-07'), ('B2', '乙', NULL, '2024-01-08')"));
+        db().exec(QStringLiteral(
+            "INSERT INTO Bookinfo (Code, Name, BookPrice, RegDate) VALUES "
+            "('B3', '丙', 10.5, '2024-01-07'), ('B1', '甲', 20, '2024-01-07'), ('B2', '乙', NULL, '2024-01-08')"));
     }
-    void cleanup()
-    {
-        m_library.reset();
-    }
+    void cleanup() { m_library.reset(); }
 
     void countsSumsAndSortsTheRows()
     {
@@ -71,8 +69,9 @@ private Q_SLOTS:
         QVERIFY(code);
         for (int click = 0; click < 2; ++click) {
             Q_EMIT window.DBGridEh1->TitleClick(code);
-            QCOMPARE(window.ADOQueryBill.valueAt(0, window.ADOQueryBill.requireField(QStringLiteral("Code"))).toString(),
-                     QStringLiteral("B1"));
+            QCOMPARE(
+                window.ADOQueryBill.valueAt(0, window.ADOQueryBill.requireField(QStringLiteral("Code"))).toString(),
+                QStringLiteral("B1"));
         }
     }
 
@@ -108,7 +107,8 @@ private Q_SLOTS:
         QTest::newRow("Enter in an edit confirms") << "edit" << int(Qt::Key_Return) << int(QDialog::Accepted) << false;
         QTest::newRow("Esc in an edit cancels") << "edit" << int(Qt::Key_Escape) << int(QDialog::Rejected) << false;
         QTest::newRow("Enter on 取消 cancels") << "BtCancel" << int(Qt::Key_Return) << int(QDialog::Rejected) << false;
-        QTest::newRow("Enter on 确定 confirms") << "BtConfirm" << int(Qt::Key_Return) << int(QDialog::Accepted) << false;
+        QTest::newRow("Enter on 确定 confirms")
+            << "BtConfirm" << int(Qt::Key_Return) << int(QDialog::Accepted) << false;
         QTest::newRow("Enter in a note moves on") << "note" << int(Qt::Key_Return) << int(QDialog::Rejected) << true;
     }
     void conditionDialogKeys()

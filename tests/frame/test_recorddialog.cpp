@@ -1,9 +1,9 @@
-#include "frame/CodePickerBase.h"
 #include "FrameFixture.h"
-#include "frame/RecordDialogBase.h"
 #include "ScriptedPrompter.h"
-#include "frame/Messages.h"
 #include "db/DbError.h"
+#include "frame/CodePickerBase.h"
+#include "frame/Messages.h"
+#include "frame/RecordDialogBase.h"
 #include "frame/RowValues.h"
 #include "frame/RuleResult.h"
 #include "zk/data/ZKDBGrid.h"
@@ -121,7 +121,8 @@ private Q_SLOTS:
             QCOMPARE(dialog.AdoqEdit.state(), data::DataSet::State::Insert);
         }
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookPub")), 3);
-        QCOMPARE(db().scalar(QStringLiteral("SELECT Isbn FROM BookPub WHERE Code = '出版社2'")).toString(), QStringLiteral("7-2"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Isbn FROM BookPub WHERE Code = '出版社2'")).toString(),
+            QStringLiteral("7-2"));
         dialog.BtCancelExit->click(); // the blank new row goes
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookPub")), 3);
         QVERIFY(m_prompter->messages().isEmpty());
@@ -175,7 +176,8 @@ private Q_SLOTS:
 
     void editModeFindsTheRowWithoutRegardToCase()
     {
-        db().exec(QStringLiteral("INSERT INTO BookPub (Code, Isbn) VALUES ('Alpha Press', '7-1'), ('Beta Press', '7-2')"));
+        db().exec(
+            QStringLiteral("INSERT INTO BookPub (Code, Isbn) VALUES ('Alpha Press', '7-1'), ('Beta Press', '7-2')"));
         PublisherDialog dialog;
         dialog.EditMode = 2;
         dialog.KeyField = QStringLiteral("Code");
@@ -184,7 +186,8 @@ private Q_SLOTS:
         QCOMPARE(dialog.name->text(), QStringLiteral("Beta Press"));
         dialog.type(QStringLiteral("Beta Books"), QStringLiteral("7-22"));
         dialog.BtSaveExit->click();
-        QCOMPARE(db().scalar(QStringLiteral("SELECT Isbn FROM BookPub WHERE Code = 'Beta Books'")).toString(), QStringLiteral("7-22"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Isbn FROM BookPub WHERE Code = 'Beta Books'")).toString(),
+            QStringLiteral("7-22"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookPub WHERE Code = 'Alpha Press'")), 1);
     }
 
@@ -199,7 +202,8 @@ private Q_SLOTS:
         QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("要修改的记录不存在！")});
         QCOMPARE(dialog.AdoqEdit.state(), data::DataSet::State::Browse);
         QTRY_VERIFY(!dialog.isVisible());
-        QCOMPARE(db().scalar(QStringLiteral("SELECT Isbn FROM BookPub WHERE Code = 'Alpha Press'")).toString(), QStringLiteral("7-1"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Isbn FROM BookPub WHERE Code = 'Alpha Press'")).toString(),
+            QStringLiteral("7-1"));
     }
 
     void pickerReturnsCodeAndName_data()
@@ -207,8 +211,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fields");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("code and name") << "Code, Code AS Name, Isbn" << "Alpha Press" << "Alpha Press";
-        QTest::newRow("one column: no name") << "Code" << "Alpha Press" << "";
+        QTest::newRow("code and name") << "Code, Code AS Name, Isbn"
+                                       << "Alpha Press"
+                                       << "Alpha Press";
+        QTest::newRow("one column: no name") << "Code"
+                                             << "Alpha Press"
+                                             << "";
     }
     void pickerReturnsCodeAndName()
     {
@@ -259,8 +267,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("code");
-        QTest::newRow("确定") << "BtConfirm" << "Alpha Press";
-        QTest::newRow("退出") << "BtCancel" << "";
+        QTest::newRow("确定") << "BtConfirm"
+                              << "Alpha Press";
+        QTest::newRow("退出") << "BtCancel"
+                              << "";
     }
     void enterOnAPickerButtonPressesIt()
     {

@@ -40,10 +40,7 @@ private Q_SLOTS:
         }
     }
 
-    void refusesAnEmptyPath()
-    {
-        QVERIFY_THROWS_EXCEPTION(db::DbError, db::openLibraryDatabase(QStringLiteral("  ")));
-    }
+    void refusesAnEmptyPath() { QVERIFY_THROWS_EXCEPTION(db::DbError, db::openLibraryDatabase(QStringLiteral("  "))); }
 
     void refusesAnotherSchemaVersion()
     {
@@ -113,7 +110,8 @@ private Q_SLOTS:
         QVERIFY(!second->inTransaction());
         holding.commit();
         QCOMPARE(second->scalar(QStringLiteral("SELECT COUNT(*) FROM Readerinfo WHERE Code = 'R2'")).toInt(), 0);
-        QCOMPARE(second->scalar(QStringLiteral("SELECT Name FROM Readerinfo WHERE Code = 'R1'")).toString(), QStringLiteral("第一台"));
+        QCOMPARE(second->scalar(QStringLiteral("SELECT Name FROM Readerinfo WHERE Code = 'R1'")).toString(),
+            QStringLiteral("第一台"));
     }
 
     void failedStatementCarriesEngineTextAndStatement()
@@ -172,7 +170,9 @@ private Q_SLOTS:
             }
             outer.commit();
         }
-        QCOMPARE(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM BookSize WHERE Code IN ('8开','128开')")).toInt(), 1);
+        QCOMPARE(
+            connection->scalar(QStringLiteral("SELECT COUNT(*) FROM BookSize WHERE Code IN ('8开','128开')")).toInt(),
+            1);
         QCOMPARE(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM BookSize WHERE Code = '8开'")).toInt(), 1);
     }
 
@@ -195,8 +195,10 @@ private Q_SLOTS:
             QFAIL("the second barcode was accepted");
         } catch (const db::DbError &) {
         }
-        QCOMPARE(first->scalar(QStringLiteral("SELECT COUNT(*) FROM Bookinfo WHERE Code IN ('T0001', 'T0002')")).toInt(), 1);
-        QCOMPARE(second->scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Code = 'T0001'")).toString(), QStringLiteral("第一台"));
+        QCOMPARE(
+            first->scalar(QStringLiteral("SELECT COUNT(*) FROM Bookinfo WHERE Code IN ('T0001', 'T0002')")).toInt(), 1);
+        QCOMPARE(second->scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Code = 'T0001'")).toString(),
+            QStringLiteral("第一台"));
         QVERIFY(!second->inTransaction());
     }
 
@@ -204,7 +206,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("address");
         QTest::newRow("password in the address") << "postgresql://librarian:secret@127.0.0.1:5432/library";
-        QTest::newRow("password as a parameter") << "postgresql://librarian@127.0.0.1:5432/library?sslmode=disable&Password=secret";
+        QTest::newRow("password as a parameter")
+            << "postgresql://librarian@127.0.0.1:5432/library?sslmode=disable&Password=secret";
         QTest::newRow("no database name") << "postgresql://librarian@127.0.0.1:5432/";
         QTest::newRow("no host") << "postgresql:///library";
         QTest::newRow("nobody listening") << "postgresql://librarian@127.0.0.1:1/library";
@@ -228,12 +231,17 @@ private Q_SLOTS:
     {
         ProgramFixture program;
         auto connection = db::openLibraryDatabase(program.databasePath());
-        const qint64 id = connection->insert(QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State, BorrowDate) VALUES (?, ?, ?, ?)"),
-                                             {QStringLiteral("B1"), QStringLiteral("R1"), QStringLiteral("未还"), QDate(2024, 1, 7)});
+        const qint64 id = connection->insert(
+            QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State, BorrowDate) VALUES (?, ?, ?, ?)"),
+            {QStringLiteral("B1"), QStringLiteral("R1"), QStringLiteral("未还"), QDate(2024, 1, 7)});
         QVERIFY(id > 0);
         QCOMPARE(connection->scalar(QStringLiteral("SELECT BorrowDate FROM Borrowinfo WHERE Id = ?"), {id}).toString(),
-                 QStringLiteral("2024-01-07"));
-        QCOMPARE(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM Borrowinfo WHERE BorrowDate >= ?"), {QDate(2024, 1, 7)}).toInt(), 1);
+            QStringLiteral("2024-01-07"));
+        QCOMPARE(
+            connection
+                ->scalar(QStringLiteral("SELECT COUNT(*) FROM Borrowinfo WHERE BorrowDate >= ?"), {QDate(2024, 1, 7)})
+                .toInt(),
+            1);
     }
 };
 

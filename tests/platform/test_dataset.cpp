@@ -22,7 +22,7 @@ class TestDataSet : public QObject {
     void addCopy(const QString &code, const QString &name, const QVariant &price, const QVariant &regDate = {})
     {
         m_db->exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice, RegDate) VALUES (?, ?, ?, ?)"),
-                   {code, name, price, regDate.isValid() ? regDate : QVariant(QMetaType(QMetaType::QDate))});
+            {code, name, price, regDate.isValid() ? regDate : QVariant(QMetaType(QMetaType::QDate))});
     }
     std::unique_ptr<QueryDataSet> books()
     {
@@ -90,7 +90,8 @@ private Q_SLOTS:
         set->edit();
         set->setValue(QStringLiteral("BookPrice"), 40);
         set->post();
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Id = ?"), {id}).toString(), QStringLiteral("红楼梦（新版）"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Id = ?"), {id}).toString(),
+            QStringLiteral("红楼梦（新版）"));
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT BookPrice FROM Bookinfo WHERE Id = ?"), {id}).toDouble(), 40.0);
         QCOMPARE(set->state(), DataSet::State::Browse);
     }
@@ -106,7 +107,8 @@ private Q_SLOTS:
         const qint64 id = set->value(QStringLiteral("Id")).toLongLong();
         QVERIFY(id > 0);
         QCOMPARE(set->bookmark(), id);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Id = ?"), {id}).toString(), QStringLiteral("西游记"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Id = ?"), {id}).toString(),
+            QStringLiteral("西游记"));
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT Times FROM Bookinfo WHERE Id = ?"), {id}).toInt(), 0);
     }
 
@@ -199,8 +201,9 @@ private Q_SLOTS:
 
     void moneyStaysExact()
     {
-        m_db->exec(QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State, ExceedFund) VALUES ('B001', 'R1', '已还', 0.1), "
-                                  "('B002', 'R1', '已还', 0.2), ('b003', 'R1', '已还', 1.35)"));
+        m_db->exec(QStringLiteral(
+            "INSERT INTO Borrowinfo (Code, Rcode, State, ExceedFund) VALUES ('B001', 'R1', '已还', 0.1), "
+            "('B002', 'R1', '已还', 0.2), ('b003', 'R1', '已还', 1.35)"));
         QueryDataSet loans(*m_db);
         loans.setSql(QStringLiteral("SELECT * FROM Borrowinfo ORDER BY Code"));
         loans.setUpdateTable(QStringLiteral("Borrowinfo"));
@@ -212,8 +215,9 @@ private Q_SLOTS:
         loans.edit();
         loans.setValue(fund, QStringLiteral("2.0001"));
         loans.post();
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT ExceedFund FROM Borrowinfo WHERE Code = 'B001'")).toString().left(6),
-                 QStringLiteral("2.0001"));
+        QCOMPARE(
+            m_db->scalar(QStringLiteral("SELECT ExceedFund FROM Borrowinfo WHERE Code = 'B001'")).toString().left(6),
+            QStringLiteral("2.0001"));
     }
 
     void moneyText_data()

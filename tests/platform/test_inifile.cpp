@@ -31,7 +31,8 @@ private Q_SLOTS:
         QTest::newRow("plain") << QByteArray("[Server]\r\nPath=/srv/lib/brisk.dat\r\n") << "/srv/lib/brisk.dat";
         QTest::newRow("backslashes kept") << QByteArray("[Server]\r\nPath=\\\\server\\share\\Data\\brisk.dat\r\n")
                                           << "\\\\server\\share\\Data\\brisk.dat";
-        QTest::newRow("names ignore case, blanks trimmed") << QByteArray("[ server ]\npath = /a/b.dat  \n") << "/a/b.dat";
+        QTest::newRow("names ignore case, blanks trimmed")
+            << QByteArray("[ server ]\npath = /a/b.dat  \n") << "/a/b.dat";
         QTest::newRow("quoted value") << QByteArray("[Server]\nPath=\" /a b/c.dat \"\n") << " /a b/c.dat ";
         QTest::newRow("key of another section") << QByteArray("[Other]\nPath=/x\n[Server]\nName=y\n") << "none";
         QTest::newRow("comment line is no key") << QByteArray("[Server]\n;Path=/x\n") << "none";
@@ -48,18 +49,22 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ConSQL.ini"));
         writeAll(path, content);
-        QCOMPARE(IniFile(path).readString(QStringLiteral("Server"), QStringLiteral("Path"), QStringLiteral("none")), value);
+        QCOMPARE(
+            IniFile(path).readString(QStringLiteral("Server"), QStringLiteral("Path"), QStringLiteral("none")), value);
     }
 
     void write_data()
     {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("replaces the key only") << QByteArray("; note\r\n[Server]\r\nPath=old\r\nUser=x\r\n[Other]\r\nPath=keep\r\n")
-                                               << QByteArray("; note\r\n[Server]\r\nPath=/new.dat\r\nUser=x\r\n[Other]\r\nPath=keep\r\n");
-        QTest::newRow("adds the key to its section") << QByteArray("[Server]\r\nUser=x\r\n\r\n[Other]\r\nA=1\r\n")
-                                                     << QByteArray("[Server]\r\nUser=x\r\nPath=/new.dat\r\n\r\n[Other]\r\nA=1\r\n");
-        QTest::newRow("adds the section") << QByteArray("[Other]\nA=1") << QByteArray("[Other]\nA=1\n[Server]\nPath=/new.dat\n");
+        QTest::newRow("replaces the key only")
+            << QByteArray("; note\r\n[Server]\r\nPath=old\r\nUser=x\r\n[Other]\r\nPath=keep\r\n")
+            << QByteArray("; note\r\n[Server]\r\nPath=/new.dat\r\nUser=x\r\n[Other]\r\nPath=keep\r\n");
+        QTest::newRow("adds the key to its section")
+            << QByteArray("[Server]\r\nUser=x\r\n\r\n[Other]\r\nA=1\r\n")
+            << QByteArray("[Server]\r\nUser=x\r\nPath=/new.dat\r\n\r\n[Other]\r\nA=1\r\n");
+        QTest::newRow("adds the section")
+            << QByteArray("[Other]\nA=1") << QByteArray("[Other]\nA=1\n[Server]\nPath=/new.dat\n");
         QTest::newRow("empty file") << QByteArray() << QByteArray("[Server]\r\nPath=/new.dat\r\n");
     }
     void write()
@@ -69,7 +74,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ConSQL.ini"));
         writeAll(path, before);
-        QVERIFY(IniFile(path).writeString(QStringLiteral("Server"), QStringLiteral("Path"), QStringLiteral("/new.dat")));
+        QVERIFY(
+            IniFile(path).writeString(QStringLiteral("Server"), QStringLiteral("Path"), QStringLiteral("/new.dat")));
         QCOMPARE(readAll(path), after);
     }
 
@@ -78,7 +84,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ConSQL.ini"));
         QString why;
-        QVERIFY(!IniFile(path).writeString(QStringLiteral("Server"), QStringLiteral("Path"), QStringLiteral("/x"), &why));
+        QVERIFY(
+            !IniFile(path).writeString(QStringLiteral("Server"), QStringLiteral("Path"), QStringLiteral("/x"), &why));
         QVERIFY(!why.isEmpty());
         QVERIFY(!QFileInfo::exists(path));
     }

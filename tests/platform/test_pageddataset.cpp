@@ -21,7 +21,7 @@ class TestPagedDataSet : public QObject {
     qint64 addCopy(const QString &code, const QVariant &name, double price)
     {
         return m_db->insert(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) VALUES (?, ?, ?)"),
-                            {code, name.isValid() ? name : QVariant(QMetaType(QMetaType::QString)), price});
+            {code, name.isValid() ? name : QVariant(QMetaType(QMetaType::QString)), price});
     }
     std::unique_ptr<PagedDataSet> books(const QString &sql = QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"))
     {
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(money::toText(set->sumMoney(price)), QStringLiteral("7.8"));
         QCOMPARE(resets.count(), 0); // only the rows touched were told
         QCOMPARE(money::toText(set->sumMoney(price)),
-                 money::toText(money::fromVariant(m_db->scalar(QStringLiteral("SELECT SUM(BookPrice) FROM Bookinfo")))));
+            money::toText(money::fromVariant(m_db->scalar(QStringLiteral("SELECT SUM(BookPrice) FROM Bookinfo")))));
     }
 
     void rowThatNoLongerMatchesStaysUntilRequery()
@@ -153,7 +153,8 @@ private Q_SLOTS:
         set->edit();
         set->setValue(QStringLiteral("Name"), QStringLiteral("改了"));
         set->post();
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Code = 'B2'")).toString(), QStringLiteral("改了"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Code = 'B2'")).toString(),
+            QStringLiteral("改了"));
         QCOMPARE(set->value(QStringLiteral("Name")).toString(), QStringLiteral("改了"));
         set->deleteRecord();
         QCOMPARE(column(*set, "Code"), (QStringList{"B5", "B4", "B3", "B1"}));
@@ -168,7 +169,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("prefix");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("code prefix, case ignored") << "Code" << true << "b" << QStringList{"B1", "B2", "B3", "B4", "B5"};
+        QTest::newRow("code prefix, case ignored")
+            << "Code" << true << "b" << QStringList{"B1", "B2", "B3", "B4", "B5"};
         QTest::newRow("code prefix") << "Code" << true << "B4" << QStringList{"B4"};
         QTest::newRow("typed wildcard") << "Code" << true << "B_" << QStringList{"B1", "B2", "B3", "B4", "B5"};
         QTest::newRow("title contains") << "Name" << false << "LPH" << QStringList{"B2", "B4"};
@@ -184,7 +186,8 @@ private Q_SLOTS:
         const db::TextSearch search(*m_db, QStringLiteral("Bookinfo"), column);
         const db::Condition condition = prefix ? search.startsWith(text) : search.contains(text);
         PagedDataSet set(*m_db);
-        set.setSql(QStringLiteral("SELECT * FROM Bookinfo WHERE ") + condition.sql + QStringLiteral(" ORDER BY Code"), condition.binds);
+        set.setSql(QStringLiteral("SELECT * FROM Bookinfo WHERE ") + condition.sql + QStringLiteral(" ORDER BY Code"),
+            condition.binds);
         set.open();
         QCOMPARE(TestPagedDataSet::column(set, "Code"), codes);
     }

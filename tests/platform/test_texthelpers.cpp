@@ -15,14 +15,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("old");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("every occurrence, any case") << "Field a, FIELD b, field" << "field" << "字段"
+        QTest::newRow("every occurrence, any case") << "Field a, FIELD b, field"
+                                                    << "field"
+                                                    << "字段"
                                                     << "字段 a, 字段 b, 字段";
-        QTest::newRow("nothing found") << "abc" << "x" << "y" << "abc";
-        QTest::newRow("match formed by a replacement") << "aabb" << "ab" << "" << "";
-        QTest::newRow("new text contains the old") << "a-b-c" << "-" << "--" << "a--b--c";
-        QTest::newRow("new text contains the old in other case") << "xAx" << "a" << "[A]" << "x[A]x";
-        QTest::newRow("new text is the old") << "Key key" << "KEY" << "key" << "key key";
-        QTest::newRow("empty old text") << "abc" << "" << "z" << "abc";
+        QTest::newRow("nothing found") << "abc"
+                                       << "x"
+                                       << "y"
+                                       << "abc";
+        QTest::newRow("match formed by a replacement") << "aabb"
+                                                       << "ab"
+                                                       << ""
+                                                       << "";
+        QTest::newRow("new text contains the old") << "a-b-c"
+                                                   << "-"
+                                                   << "--"
+                                                   << "a--b--c";
+        QTest::newRow("new text contains the old in other case") << "xAx"
+                                                                 << "a"
+                                                                 << "[A]"
+                                                                 << "x[A]x";
+        QTest::newRow("new text is the old") << "Key key"
+                                             << "KEY"
+                                             << "key"
+                                             << "key key";
+        QTest::newRow("empty old text") << "abc"
+                                        << ""
+                                        << "z"
+                                        << "abc";
     }
     void replaceAll()
     {
@@ -38,13 +58,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("found");
-        QTest::newRow("other case") << "BMaterial,BStock" << "bstock" << true;
-        QTest::newRow("blank belongs to the item") << "BMaterial, BStock" << "BStock" << false;
-        QTest::newRow("blank given too") << "BMaterial, BStock" << " BStock" << true;
-        QTest::newRow("part of an item") << "BMaterial,BStock" << "Stock" << false;
-        QTest::newRow("trailing comma adds no empty item") << "a," << "" << false;
-        QTest::newRow("empty item between commas") << "a,,b" << "" << true;
-        QTest::newRow("empty list") << "" << "" << false;
+        QTest::newRow("other case") << "BMaterial,BStock"
+                                    << "bstock" << true;
+        QTest::newRow("blank belongs to the item") << "BMaterial, BStock"
+                                                   << "BStock" << false;
+        QTest::newRow("blank given too") << "BMaterial, BStock"
+                                         << " BStock" << true;
+        QTest::newRow("part of an item") << "BMaterial,BStock"
+                                         << "Stock" << false;
+        QTest::newRow("trailing comma adds no empty item") << "a,"
+                                                           << "" << false;
+        QTest::newRow("empty item between commas") << "a,,b"
+                                                   << "" << true;
+        QTest::newRow("empty list") << ""
+                                    << "" << false;
     }
     void inCommaList()
     {

@@ -5,7 +5,7 @@
 // table for the rows matching a condition on NEW or OLD, so that a test can
 // break a multi-table change half-way and see it rolled back whole.
 inline void RefuseWrites(const db::Connection &connection, const QString &table, const QString &event,
-                         const QString &condition = QStringLiteral("1 = 1"))
+    const QString &condition = QStringLiteral("1 = 1"))
 {
     const QString name = QStringLiteral("refuse_%1_%2").arg(table, event).toLower();
     if (connection.dialect().engine() == db::Engine::Sqlite) {

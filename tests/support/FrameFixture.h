@@ -1,11 +1,11 @@
 #pragma once
+#include "ProgramFixture.h"
+#include "crypto/PasswordHash.h"
+#include "db/Connection.h"
 #include "frame/BusinessDateDialog.h"
 #include "frame/DataModule.h"
 #include "frame/Globals.h"
 #include "frame/LoginDialog.h"
-#include "ProgramFixture.h"
-#include "crypto/PasswordHash.h"
-#include "db/Connection.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -39,16 +39,18 @@ public:
     void addOperator(const QString &code, const QString &name, const QVariant &storedPassword) const
     {
         db().exec(QStringLiteral("INSERT INTO SystemUser (UseCode, UseName, Duty, Passwords) VALUES (?, ?, ?, ?)"),
-                  {code, name, QStringLiteral("操作员"), storedPassword});
+            {code, name, QStringLiteral("操作员"), storedPassword});
     }
     // Writes the operator's rights rows: granted numbers 1, the others given 0.
     void setRights(const QString &code, const QList<int> &granted, const QList<int> &withheld) const
     {
         db().exec(QStringLiteral("DELETE FROM UserModule WHERE Usecode = ?"), {code});
         for (int right : granted)
-            db().exec(QStringLiteral("INSERT INTO UserModule (Usecode, ModuleId, Ifcheck) VALUES (?, ?, 1)"), {code, right});
+            db().exec(
+                QStringLiteral("INSERT INTO UserModule (Usecode, ModuleId, Ifcheck) VALUES (?, ?, 1)"), {code, right});
         for (int right : withheld)
-            db().exec(QStringLiteral("INSERT INTO UserModule (Usecode, ModuleId, Ifcheck) VALUES (?, ?, 0)"), {code, right});
+            db().exec(
+                QStringLiteral("INSERT INTO UserModule (Usecode, ModuleId, Ifcheck) VALUES (?, ?, 0)"), {code, right});
     }
     QVariant storedPassword(const QString &code) const
     {

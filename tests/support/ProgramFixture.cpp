@@ -49,7 +49,8 @@ ProgramFixture::ProgramFixture(bool withDatabase)
             m_serverDatabase = QStringLiteral("booktest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
             onMaintenanceDatabase(QStringLiteral("CREATE DATABASE %1 TEMPLATE library_template").arg(m_serverDatabase));
             m_serverUri = serverBase() + QLatin1Char('/') + m_serverDatabase;
-            IniFile(file(QStringLiteral("ConSQL.ini"))).writeString(QStringLiteral("Server"), QStringLiteral("Path"), m_serverUri);
+            IniFile(file(QStringLiteral("ConSQL.ini")))
+                .writeString(QStringLiteral("Server"), QStringLiteral("Path"), m_serverUri);
         }
     }
     qputenv("BOOK_HOME", folder().toUtf8());

@@ -34,7 +34,7 @@ void say(const char *line)
 void insertReader(const db::Connection &db, const QString &code)
 {
     db.exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name, Remarks) VALUES (?, ?, ?)"),
-            {code, QStringLiteral("探针"), QString(150, u'x')});
+        {code, QStringLiteral("探针"), QString(150, u'x')});
 }
 
 int hold(const db::Connection &db)
@@ -64,8 +64,7 @@ int write(const db::Connection &db, int rows, int commitAfterMs)
     say("ready");
     if (commitAfterMs < 0) {
         std::string rest;
-        while (std::getline(std::cin, rest)) {
-        }
+        while (std::getline(std::cin, rest)) { }
         db.query(QStringLiteral("ROLLBACK"));
         return 0;
     }

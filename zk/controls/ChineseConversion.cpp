@@ -1,10 +1,8 @@
 #include "Drawing.h"
 
 #include <QMutex>
-
-#include <unicode/utrans.h>
-
 #include <memory>
+#include <unicode/utrans.h>
 #include <vector>
 
 namespace zk {

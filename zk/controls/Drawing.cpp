@@ -45,9 +45,12 @@ QColor BottomLeftColor(const QImage &picture)
 QColor TransparentColor::resolve(const QImage &picture) const
 {
     switch (m_kind) {
-    case Kind::None: return {};
-    case Kind::BottomLeft: return BottomLeftColor(picture);
-    case Kind::Given: return m_color;
+    case Kind::None:
+        return {};
+    case Kind::BottomLeft:
+        return BottomLeftColor(picture);
+    case Kind::Given:
+        return m_color;
     }
     return {};
 }
@@ -67,8 +70,8 @@ QImage WithTransparentColor(const QImage &picture, const QColor &color)
     return out;
 }
 
-void StretchDrawTransparent(QPainter &painter, const QImage &picture, TransparentColor transparent, QRect source,
-                            QRect destination)
+void StretchDrawTransparent(
+    QPainter &painter, const QImage &picture, TransparentColor transparent, QRect source, QRect destination)
 {
     if (picture.isNull())
         return;
@@ -86,7 +89,7 @@ void StretchDrawTransparent(QPainter &painter, const QImage &picture, Transparen
 }
 
 void DrawBitmapInRect(QPainter &painter, int x, int y, TransparentColor transparent, const QImage &picture,
-                      const QRect &source, int width, int height)
+    const QRect &source, int width, int height)
 {
     StretchDrawTransparent(painter, picture, transparent, source, QRect(x, y, width, height));
 }

@@ -34,8 +34,16 @@ public:
     QColor resolve(const QImage &picture) const;
 
 private:
-    enum class Kind { None, BottomLeft, Given };
-    TransparentColor(Kind kind, QColor color) : m_kind(kind), m_color(color) {}
+    enum class Kind {
+        None,
+        BottomLeft,
+        Given
+    };
+    TransparentColor(Kind kind, QColor color)
+        : m_kind(kind)
+        , m_color(color)
+    {
+    }
     Kind m_kind;
     QColor m_color;
 };
@@ -52,13 +60,13 @@ QImage WithTransparentColor(const QImage &picture, const QColor &color);
 // with a width or height below 1 means the whole picture; a destination width
 // or height below 1 takes the picture's. Pixels are dropped or repeated when
 // stretching, never blended.
-void StretchDrawTransparent(QPainter &painter, const QImage &picture, TransparentColor transparent, QRect source,
-                            QRect destination);
+void StretchDrawTransparent(
+    QPainter &painter, const QImage &picture, TransparentColor transparent, QRect source, QRect destination);
 
 // Draws the source part of a picture stretched to width x height at (x, y),
 // leaving the destination visible where the picture has its transparent colour.
 void DrawBitmapInRect(QPainter &painter, int x, int y, TransparentColor transparent, const QImage &picture,
-                      const QRect &source, int width, int height);
+    const QRect &source, int width, int height);
 
 // The flat border of a window: 2-pixel strips along the four edges of the
 // rectangle in the button-face colour, or in the window colour.

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
-TEffectBmp::TEffectBmp(const QImage &picture) : m_image(picture.convertToFormat(QImage::Format_RGB888)) {}
+TEffectBmp::TEffectBmp(const QImage &picture)
+    : m_image(picture.convertToFormat(QImage::Format_RGB888))
+{
+}
 
 void TEffectBmp::Blend(const TEffectBmp &other, double factor)
 {

@@ -7,7 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TEffectGControl::TEffectGControl(QWidget *parent) : QWidget(parent)
+TEffectGControl::TEffectGControl(QWidget *parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
@@ -40,9 +41,10 @@ void TEffectGControl::paintEvent(QPaintEvent *)
     painter.drawImage(0, 0, offscreen);
 }
 
-void TEffectGControl::PaintEffect(QPainter &) {}
+void TEffectGControl::PaintEffect(QPainter &) { }
 
-tZKGifButton::tZKGifButton(QWidget *parent) : TEffectGControl(parent)
+tZKGifButton::tZKGifButton(QWidget *parent)
+    : TEffectGControl(parent)
 {
     resize(100, 100);
     m_timer.setInterval(100);
@@ -77,9 +79,8 @@ void tZKGifButton::PaintEffect(QPainter &painter)
 {
     if (m_up.isNull() || m_active.isNull())
         return;
-    const auto transparency = [this] {
-        return m_glyphsTransparent ? zk::TransparentColor::bottomLeft() : zk::TransparentColor::none();
-    };
+    const auto transparency
+        = [this] { return m_glyphsTransparent ? zk::TransparentColor::bottomLeft() : zk::TransparentColor::none(); };
     if (m_mouseInside && m_pressed && !m_down.isNull()) {
         zk::StretchDrawTransparent(painter, m_down, transparency(), {}, QRect(QPoint(0, 0), m_down.size()));
         return;

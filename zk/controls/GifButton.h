@@ -1,10 +1,10 @@
 #pragma once
+#include "WavePlayer.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-
-#include "WavePlayer.h"
 
 // A control painted through an off-screen picture in one copy, either on its
 // own colour or, when Transparent, over whatever its parent shows beneath it.
@@ -88,7 +88,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    enum class Fade { In, Out };
+    enum class Fade {
+        In,
+        Out
+    };
     void startFade(Fade direction);
 
     QImage m_up, m_active, m_down;

@@ -15,7 +15,8 @@ constexpr int kHidePauseMs = 5000;
 } // namespace
 
 TFlatHintWindow::TFlatHintWindow(TZkHint &settings)
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_settings(settings)
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_settings(settings)
 {
     setObjectName(QStringLiteral("FlatHintWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -37,10 +38,14 @@ QRect TFlatHintWindow::Placement(const QPoint &pointer, const QSize &box, int qu
     const int w = box.width(), h = box.height();
     const int px = pointer.x(), py = pointer.y();
     switch (quadrant) {
-    case 0: return QRect(px - w - gap, py + gap, w, h);
-    case 1: return QRect(px + gap, py + gap, w, h);
-    case 2: return QRect(px - w - gap, py - h - gap, w, h);
-    default: return QRect(px + gap, py - h - gap, w, h);
+    case 0:
+        return QRect(px - w - gap, py + gap, w, h);
+    case 1:
+        return QRect(px + gap, py + gap, w, h);
+    case 2:
+        return QRect(px - w - gap, py - h - gap, w, h);
+    default:
+        return QRect(px + gap, py - h - gap, w, h);
     }
 }
 
@@ -56,16 +61,28 @@ QRect TFlatHintWindow::ArrowStrip(const QSize &box, int quadrant)
 
 QPolygon TFlatHintWindow::ArrowPoints(const QRect &strip, int quadrant)
 {
-    static const int offsets[17][2] = {{0, 0}, {0, 6}, {1, 6}, {1, 0}, {6, 0}, {6, 1}, {2, 1}, {2, 4}, {5, 7},
-                                       {6, 7}, {3, 4}, {3, 3}, {6, 6}, {7, 6}, {3, 2}, {4, 2}, {7, 5}};
+    static const int offsets[17][2] = {{0, 0}, {0, 6}, {1, 6}, {1, 0}, {6, 0}, {6, 1}, {2, 1}, {2, 4}, {5, 7}, {6, 7},
+        {3, 4}, {3, 3}, {6, 6}, {7, 6}, {3, 2}, {4, 2}, {7, 5}};
     const int stripRight = strip.right() + 1, stripBottom = strip.bottom() + 1;
     QPoint anchor;
     int sx = 1, sy = 1;
     switch (quadrant) {
-    case 0: anchor = QPoint(stripRight - 3, strip.top() + 2); sx = -1; break;
-    case 1: anchor = QPoint(strip.left() + 2, strip.top() + 2); break;
-    case 2: anchor = QPoint(stripRight - 3, stripBottom - 3); sx = -1; sy = -1; break;
-    default: anchor = QPoint(strip.left() + 2, stripBottom - 3); sy = -1; break;
+    case 0:
+        anchor = QPoint(stripRight - 3, strip.top() + 2);
+        sx = -1;
+        break;
+    case 1:
+        anchor = QPoint(strip.left() + 2, strip.top() + 2);
+        break;
+    case 2:
+        anchor = QPoint(stripRight - 3, stripBottom - 3);
+        sx = -1;
+        sy = -1;
+        break;
+    default:
+        anchor = QPoint(strip.left() + 2, stripBottom - 3);
+        sy = -1;
+        break;
     }
     QPolygon points;
     for (const auto &offset : offsets)
@@ -101,7 +118,8 @@ void TFlatHintWindow::paintEvent(QPaintEvent *)
     const int w = width(), h = height();
     const QRect strip = ArrowStrip(size(), m_quadrant);
     const bool stripLeft = m_quadrant == 1 || m_quadrant == 3;
-    const QRect textArea = stripLeft ? QRect(QPoint(15, 1), QPoint(w - 2, h - 2)) : QRect(QPoint(1, 1), QPoint(w - 16, h - 2));
+    const QRect textArea
+        = stripLeft ? QRect(QPoint(15, 1), QPoint(w - 2, h - 2)) : QRect(QPoint(1, 1), QPoint(w - 16, h - 2));
     painter.fillRect(strip, m_settings.ColorArrowBackground);
     painter.fillRect(textArea, m_settings.ColorBackground);
     painter.setPen(m_settings.ColorBorder);
@@ -113,7 +131,8 @@ void TFlatHintWindow::paintEvent(QPaintEvent *)
     painter.drawText(textArea.adjusted(3, 1, -3, -1), kTextFlags, m_text);
 }
 
-TZkHint::TZkHint(QObject *parent) : QObject(parent)
+TZkHint::TZkHint(QObject *parent)
+    : QObject(parent)
 {
     setObjectName(QStringLiteral("ZkHint1"));
     m_hidePause.setSingleShot(true);

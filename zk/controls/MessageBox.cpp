@@ -19,11 +19,16 @@ namespace {
 QStyle::StandardPixmap iconPixmap(TDefaultIcons icon)
 {
     switch (icon) {
-    case TDefaultIcons::icWarning: return QStyle::SP_MessageBoxWarning;
-    case TDefaultIcons::icError: return QStyle::SP_MessageBoxCritical;
-    case TDefaultIcons::icInformation: return QStyle::SP_MessageBoxInformation;
-    case TDefaultIcons::icConfirmation: return QStyle::SP_MessageBoxQuestion;
-    case TDefaultIcons::icNone: break;
+    case TDefaultIcons::icWarning:
+        return QStyle::SP_MessageBoxWarning;
+    case TDefaultIcons::icError:
+        return QStyle::SP_MessageBoxCritical;
+    case TDefaultIcons::icInformation:
+        return QStyle::SP_MessageBoxInformation;
+    case TDefaultIcons::icConfirmation:
+        return QStyle::SP_MessageBoxQuestion;
+    case TDefaultIcons::icNone:
+        break;
     }
     return QStyle::SP_CustomBase;
 }
@@ -42,18 +47,21 @@ QString titleOrApplication(const QString &title)
 // A standard question with two buttons: kind 1 makes the first the default,
 // kind 2 the second; any other kind shows nothing and gives NoButton.
 QMessageBox::StandardButton askTwoWay(const QString &title, const QString &text, int kind,
-                                      QMessageBox::StandardButton first, QMessageBox::StandardButton second)
+    QMessageBox::StandardButton first, QMessageBox::StandardButton second)
 {
     if (kind != 1 && kind != 2)
         return QMessageBox::NoButton;
-    return Prompter::current().message(
-        {titleOrApplication(title), zk::ConvertCaption(text), QMessageBox::Question, first | second, kind == 1 ? first : second});
+    return Prompter::current().message({titleOrApplication(title), zk::ConvertCaption(text), QMessageBox::Question,
+        first | second, kind == 1 ? first : second});
 }
 
 // The in-house box: its buttons report their index before closing it.
 class MsgDialog final : public QDialog {
 public:
-    explicit MsgDialog(int defaultButton) : m_default(defaultButton) {}
+    explicit MsgDialog(int defaultButton)
+        : m_default(defaultButton)
+    {
+    }
     int pressed = -1;
 
 protected:
@@ -82,7 +90,8 @@ private:
 
 } // namespace
 
-TZKMsgdlg::TZKMsgdlg() : Font(zk::MapFontFamily(QStringLiteral("宋体")))
+TZKMsgdlg::TZKMsgdlg()
+    : Font(zk::MapFontFamily(QStringLiteral("宋体")))
 {
     Font.setPointSize(9);
 }

@@ -12,8 +12,20 @@ class QDialog;
 // boxes and go through Prompter::message with their caption, icon, buttons
 // and default button.
 
-enum class TDefaultIcons { icWarning, icError, icInformation, icConfirmation, icNone };
-enum class TWAV { wavCustom, wavAsterisk, wavExclamation, wavQuestion, wavDefault };
+enum class TDefaultIcons {
+    icWarning,
+    icError,
+    icInformation,
+    icConfirmation,
+    icNone
+};
+enum class TWAV {
+    wavCustom,
+    wavAsterisk,
+    wavExclamation,
+    wavQuestion,
+    wavDefault
+};
 
 // A box built at run time from message lines and button captions; Execute
 // returns the index of the button pressed.

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QWidget>
-
 #include <utility>
 
 namespace zk {
@@ -49,7 +48,10 @@ void SwapWords(quint16 &first, quint16 &second)
 }
 
 TBroadcastEvent::TBroadcastEvent(int message, QWidget *sender, qintptr parameter)
-    : QEvent(eventType()), m_message(message), m_sender(sender), m_parameter(parameter)
+    : QEvent(eventType())
+    , m_message(message)
+    , m_sender(sender)
+    , m_parameter(parameter)
 {
 }
 

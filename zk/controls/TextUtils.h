@@ -22,8 +22,14 @@ QFontMetrics GetFontMetrics(const QFont &font);
 int FontLineHeight(const QFont &font);
 int FontAverageCharWidth(const QFont &font);
 
-inline int RectWidth(const QRect &rect) { return rect.width(); }
-inline int RectHeight(const QRect &rect) { return rect.height(); }
+inline int RectWidth(const QRect &rect)
+{
+    return rect.width();
+}
+inline int RectHeight(const QRect &rect)
+{
+    return rect.height();
+}
 
 void SwapWords(quint16 &first, quint16 &second);
 

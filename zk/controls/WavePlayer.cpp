@@ -7,8 +7,8 @@ namespace {
 
 class SilentOutput final : public SoundOutput {
 public:
-    void play(const QByteArray &, int) override {}
-    void stop() override {}
+    void play(const QByteArray &, int) override { }
+    void stop() override { }
 };
 
 SoundOutput *installedOutput = nullptr;
@@ -69,7 +69,10 @@ void TepWave::Assign(const TepWave *source)
     changed();
 }
 
-TepWavePlayer::TepWavePlayer(QObject *parent) : QObject(parent) {}
+TepWavePlayer::TepWavePlayer(QObject *parent)
+    : QObject(parent)
+{
+}
 
 TepWavePlayer::~TepWavePlayer()
 {

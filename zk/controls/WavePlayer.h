@@ -9,7 +9,12 @@ class QIODevice;
 // output in use stays silent unless another one is installed.
 class SoundOutput {
 public:
-    enum Flag { Async = 1, NoDefault = 2, Loop = 8, NoStop = 16 };
+    enum Flag {
+        Async = 1,
+        NoDefault = 2,
+        Loop = 8,
+        NoStop = 16
+    };
     virtual ~SoundOutput() = default;
     // Plays one complete WAV file image.
     virtual void play(const QByteArray &wav, int flags) = 0;
@@ -40,7 +45,13 @@ private:
     bool m_modified = false;
 };
 
-enum class TepWavePlayOpt { wpoSync = 0, wpoAsync = 1, wpoNoDefault = 2, wpoLoop = 8, wpoNoStop = 16 };
+enum class TepWavePlayOpt {
+    wpoSync = 0,
+    wpoAsync = 1,
+    wpoNoDefault = 2,
+    wpoLoop = 8,
+    wpoNoStop = 16
+};
 
 // Plays its wave on the current sound output.
 class TepWavePlayer : public QObject {

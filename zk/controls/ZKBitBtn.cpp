@@ -31,7 +31,8 @@ void TZKBitBtn::paintEvent(QPaintEvent *)
     const int shift = isDown() ? 1 : 0;
     QRect content = area.adjusted(3, 3, -3, -3).translated(shift, shift);
 
-    const QPixmap picture = icon().isNull() ? QPixmap() : icon().pixmap(iconSize(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const QPixmap picture
+        = icon().isNull() ? QPixmap() : icon().pixmap(iconSize(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
     const QFontMetrics metrics = fontMetrics();
     const int textWidth = metrics.horizontalAdvance(text());
     const int gap = picture.isNull() || text().isEmpty() ? 0 : 4;
@@ -43,8 +44,8 @@ void TZKBitBtn::paintEvent(QPaintEvent *)
     }
     painter.setFont(font());
     painter.setPen(isEnabled() ? SystemColor(SysColor::BtnText) : SystemColor(SysColor::GrayText));
-    painter.drawText(QRect(x, content.top(), textWidth + 1, content.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
-                     text());
+    painter.drawText(QRect(x, content.top(), textWidth + 1, content.height()),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
     if (hasFocus()) {
         painter.setPen(QPen(SystemColor(SysColor::BtnText), 1, Qt::DotLine));
         painter.drawRect(area.adjusted(3, 3, -4, -4));

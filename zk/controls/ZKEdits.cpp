@@ -146,8 +146,8 @@ void TZKEditButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     zk::DrawButtonFace(painter, rect(), m_pressed);
-    const QPoint at((width() - m_glyph.width()) / 2 + (m_pressed ? 1 : 0),
-                    (height() - m_glyph.height()) / 2 + (m_pressed ? 1 : 0));
+    const QPoint at(
+        (width() - m_glyph.width()) / 2 + (m_pressed ? 1 : 0), (height() - m_glyph.height()) / 2 + (m_pressed ? 1 : 0));
     painter.drawPixmap(at, m_glyph);
 }
 

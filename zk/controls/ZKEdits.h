@@ -13,7 +13,10 @@ class TZKCustomLinkEdit;
 class TZKCustomEdit : public QLineEdit {
     Q_OBJECT
 public:
-    enum class TBorderStyle { bsNone, bsSingle };
+    enum class TBorderStyle {
+        bsNone,
+        bsSingle
+    };
 
     explicit TZKCustomEdit(QWidget *parent = nullptr);
 

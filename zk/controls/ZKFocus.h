@@ -10,8 +10,14 @@ namespace zk {
 // hidden and non-tabbing widgets are passed over, and the walk wraps round
 // the window. No key is sent. False when no other control takes the focus.
 bool MoveFocus(QWidget &from, bool forward);
-inline bool FocusNextControl(QWidget &from) { return MoveFocus(from, true); }
-inline bool FocusPreviousControl(QWidget &from) { return MoveFocus(from, false); }
+inline bool FocusNextControl(QWidget &from)
+{
+    return MoveFocus(from, true);
+}
+inline bool FocusPreviousControl(QWidget &from)
+{
+    return MoveFocus(from, false);
+}
 
 // The numeric keypad's "+", which opens a control's pad, list or lookup;
 // the "+" of the main keyboard is a character like any other.

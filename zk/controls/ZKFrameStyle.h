@@ -6,7 +6,12 @@
 class QPainter;
 
 // The sides on which a flat control draws a one-pixel line.
-enum class TFrameSide { fsTop = 0x1, fsBottom = 0x2, fsLeft = 0x4, fsRight = 0x8 };
+enum class TFrameSide {
+    fsTop = 0x1,
+    fsBottom = 0x2,
+    fsLeft = 0x4,
+    fsRight = 0x8
+};
 Q_DECLARE_FLAGS(TFrameStyle, TFrameSide)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFrameStyle)
 

@@ -3,7 +3,13 @@
 
 #include <QLabel>
 
-enum class TTextStyle { tsNone, tsRaised, tsRecessed, tsShadow, tsFrame };
+enum class TTextStyle {
+    tsNone,
+    tsRaised,
+    tsRecessed,
+    tsShadow,
+    tsFrame
+};
 
 // A one-line label with raised, recessed or shadowed text, frame lines on
 // chosen sides, and, as a link, a raised bold underlined look under the mouse.

@@ -37,8 +37,8 @@ public:
 
         if (boxes) {
             const int columnLeft = rtl ? option.rect.right() + 1 - kCheckColumn : option.rect.left();
-            QRect square(columnLeft, option.rect.top() + (option.rect.height() - kCheckColumn) / 2, kCheckColumn,
-                         kCheckColumn);
+            QRect square(
+                columnLeft, option.rect.top() + (option.rect.height() - kCheckColumn) / 2, kCheckColumn, kCheckColumn);
             const auto state = Qt::CheckState(index.data(kStateRole).toInt());
             if (m_list.m_flat) {
                 zk::DrawFlatCheckBox(*painter, square.adjusted(2, 2, -2, -2), state, m_list.isEnabled());

@@ -3,7 +3,10 @@
 #include <QListWidget>
 #include <QPixmap>
 
-enum class TListBoxStyleFlag { lbsCheckBox = 0x1, lbsBitmap = 0x2 };
+enum class TListBoxStyleFlag {
+    lbsCheckBox = 0x1,
+    lbsBitmap = 0x2
+};
 Q_DECLARE_FLAGS(TListBoxStyle, TListBoxStyleFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TListBoxStyle)
 

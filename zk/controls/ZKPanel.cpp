@@ -125,11 +125,20 @@ void TZKPanel::updateMargins()
     QMargins margins(frame, frame, frame, frame);
     const int lines = splitterLines();
     switch (m_align) {
-    case TPanelAlign::alTop: margins.setBottom(margins.bottom() + lines); break;
-    case TPanelAlign::alBottom: margins.setTop(margins.top() + lines); break;
-    case TPanelAlign::alLeft: margins.setRight(margins.right() + lines); break;
-    case TPanelAlign::alRight: margins.setLeft(margins.left() + lines); break;
-    default: break;
+    case TPanelAlign::alTop:
+        margins.setBottom(margins.bottom() + lines);
+        break;
+    case TPanelAlign::alBottom:
+        margins.setTop(margins.top() + lines);
+        break;
+    case TPanelAlign::alLeft:
+        margins.setRight(margins.right() + lines);
+        break;
+    case TPanelAlign::alRight:
+        margins.setLeft(margins.left() + lines);
+        break;
+    default:
+        break;
     }
     setContentsMargins(margins);
     update();
@@ -215,8 +224,8 @@ void TZKPanel::paintEvent(QPaintEvent *)
         const int lineHeight = fontMetrics().height();
         const QRect line(area.left(), area.top() + (area.height() - lineHeight) / 2, area.width(), lineHeight);
         const Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
-        painter.drawText(line, int((horizontal ? horizontal : Qt::AlignHCenter) | Qt::AlignVCenter | Qt::TextExpandTabs),
-                         m_caption);
+        painter.drawText(
+            line, int((horizontal ? horizontal : Qt::AlignHCenter) | Qt::AlignVCenter | Qt::TextExpandTabs), m_caption);
     }
 }
 
@@ -226,11 +235,16 @@ bool TZKPanel::inSizingStrip(const QPoint &pos) const
         return false;
     const int strip = m_borderWidth == 0 ? 3 : m_borderWidth + 2;
     switch (m_align) {
-    case TPanelAlign::alTop: return pos.y() >= height() - strip;
-    case TPanelAlign::alBottom: return pos.y() < strip;
-    case TPanelAlign::alLeft: return pos.x() >= width() - strip;
-    case TPanelAlign::alRight: return pos.x() < strip;
-    default: return false;
+    case TPanelAlign::alTop:
+        return pos.y() >= height() - strip;
+    case TPanelAlign::alBottom:
+        return pos.y() < strip;
+    case TPanelAlign::alLeft:
+        return pos.x() >= width() - strip;
+    case TPanelAlign::alRight:
+        return pos.x() < strip;
+    default:
+        return false;
     }
 }
 
@@ -260,11 +274,20 @@ void TZKPanel::mouseMoveEvent(QMouseEvent *event)
     }
     // The dragged edge follows the mouse; the parent's layout places the panel again.
     switch (m_align) {
-    case TPanelAlign::alTop: setFixedHeight(std::max(1, at.y())); break;
-    case TPanelAlign::alBottom: setFixedHeight(std::max(1, height() - at.y())); break;
-    case TPanelAlign::alLeft: setFixedWidth(std::max(1, at.x())); break;
-    case TPanelAlign::alRight: setFixedWidth(std::max(1, width() - at.x())); break;
-    default: break;
+    case TPanelAlign::alTop:
+        setFixedHeight(std::max(1, at.y()));
+        break;
+    case TPanelAlign::alBottom:
+        setFixedHeight(std::max(1, height() - at.y()));
+        break;
+    case TPanelAlign::alLeft:
+        setFixedWidth(std::max(1, at.x()));
+        break;
+    case TPanelAlign::alRight:
+        setFixedWidth(std::max(1, width() - at.x()));
+        break;
+    default:
+        break;
     }
     event->accept();
 }

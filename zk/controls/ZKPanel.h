@@ -2,9 +2,20 @@
 #include <QPixmap>
 #include <QWidget>
 
-enum class TPanelBevel { bvNone, bvLowered, bvRaised };
+enum class TPanelBevel {
+    bvNone,
+    bvLowered,
+    bvRaised
+};
 // The side of its parent a panel is aligned to; its inner edge faces the rest.
-enum class TPanelAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum class TPanelAlign {
+    alNone,
+    alTop,
+    alBottom,
+    alLeft,
+    alRight,
+    alClient
+};
 
 // A panel on the button-face colour, or on a tiled picture that nested
 // panels continue as one pattern. As a splitter, a panel aligned to one side

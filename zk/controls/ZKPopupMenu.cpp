@@ -17,7 +17,8 @@ void TZKPopupMenu::showEvent(QShowEvent *event)
     animation->setStartValue(1);
     animation->setEndValue(height());
     animation->setDuration(150);
-    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { rollOut(value.toInt()); });
+    connect(
+        animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { rollOut(value.toInt()); });
     connect(animation, &QVariantAnimation::finished, this, &QWidget::clearMask);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

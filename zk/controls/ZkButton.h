@@ -5,8 +5,17 @@
 
 class QMenu;
 
-enum class TZkButtonStyle { sbsRightButton, sbsNormal, sbsButtonMenu };
-enum class TSWLayOut { GlyphTop, GlyphBottom, GlyphLeft, GlyphRight };
+enum class TZkButtonStyle {
+    sbsRightButton,
+    sbsNormal,
+    sbsButtonMenu
+};
+enum class TSWLayOut {
+    GlyphTop,
+    GlyphBottom,
+    GlyphLeft,
+    GlyphRight
+};
 
 // A flat button drawn by itself: flat until the mouse is over it, raised
 // then, sunken while pressed. With a menu part (9 pixels at the right) it
@@ -48,7 +57,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    enum class Look { Flat, Raised, Sunken };
+    enum class Look {
+        Flat,
+        Raised,
+        Sunken
+    };
     void paintContent(QPainter &painter, const QRect &main);
 
     QPixmap m_glyph;

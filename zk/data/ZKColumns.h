@@ -23,7 +23,11 @@ struct TZKColumnTitle {
     QFont Font;
 };
 
-enum class TZKColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
+enum class TZKColumnButtonStyle {
+    cbsAuto,
+    cbsEllipsis,
+    cbsNone
+};
 
 // One column of the data grid, bound to a field of the grid's data set by name.
 class TZKColumn {

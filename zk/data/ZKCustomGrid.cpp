@@ -18,7 +18,7 @@ TZKCustomGrid::TZKCustomGrid(QWidget *parent)
     , m_fixedColor(SystemColor(SysColor::BtnFace))
     , m_color(SystemColor(SysColor::Window))
     , m_gridOptions(TSWGridOption::goFixedVertLine | TSWGridOption::goFixedHorzLine | TSWGridOption::goVertLine
-                    | TSWGridOption::goHorzLine | TSWGridOption::goRangeSelect)
+          | TSWGridOption::goHorzLine | TSWGridOption::goRangeSelect)
     , m_delegate(new TZKEditorDelegate(*this))
 {
     // The grid draws its own lines, so that each kind can be on or off.
@@ -154,7 +154,8 @@ bool TZKCustomGrid::eventFilter(QObject *watched, QEvent *event)
         paintCorner(m_corner);
         return true;
     }
-    if (watched == m_corner && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+    if (watched == m_corner
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton) {
             const bool press = event->type() == QEvent::MouseButtonPress;

@@ -25,7 +25,11 @@ enum class TSWGridOption {
 Q_DECLARE_FLAGS(TSWGridOptions, TSWGridOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TSWGridOptions)
 
-enum class TSWGridDrawStateFlag { gdSelected = 0x1, gdFocused = 0x2, gdFixed = 0x4 };
+enum class TSWGridDrawStateFlag {
+    gdSelected = 0x1,
+    gdFocused = 0x2,
+    gdFixed = 0x4
+};
 Q_DECLARE_FLAGS(TSWGridDrawState, TSWGridDrawStateFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TSWGridDrawState)
 
@@ -86,7 +90,7 @@ protected:
     // row when whole rows are selected).
     virtual bool IsCellSelected(const QModelIndex &index) const;
     // Called after the default row height changed.
-    virtual void DefaultRowHeightChanged() {}
+    virtual void DefaultRowHeightChanged() { }
     // The editor for a cell; the base grid's is a plain TZKInplaceEdit.
     virtual TZKInplaceEdit *CreateEditor(QWidget *parent);
     // The right button went down and up on the corner cell.
@@ -95,7 +99,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // A typed character belongs to the cell (it opens the editor where the
     // cell may be edited); it never moves to a row starting with it.
-    void keyboardSearch(const QString &) override {}
+    void keyboardSearch(const QString &) override { }
     void applyRowHeight(int height);
     TZKGridDelegate *cellDelegate() const { return m_delegate; }
 

@@ -58,8 +58,8 @@ private:
 };
 
 constexpr auto kLayoutOptions = TZKDBGridOptions(TZKDBGridOption::dgEditing) | TZKDBGridOption::dgAlwaysShowEditor
-    | TZKDBGridOption::dgTitles | TZKDBGridOption::dgIndicator | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines
-    | TZKDBGridOption::dgRowSelect | TZKDBGridOption::dgAlwaysShowSelection;
+    | TZKDBGridOption::dgTitles | TZKDBGridOption::dgIndicator | TZKDBGridOption::dgColLines
+    | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgRowSelect | TZKDBGridOption::dgAlwaysShowSelection;
 
 } // namespace
 
@@ -67,8 +67,8 @@ TZKDBGrid::TZKDBGrid(QWidget *parent)
     : TZKCustomGrid(parent)
     , m_columns(this)
     , m_options(TZKDBGridOption::dgEditing | TZKDBGridOption::dgTitles | TZKDBGridOption::dgIndicator
-                | TZKDBGridOption::dgColumnResize | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines
-                | TZKDBGridOption::dgTabs | TZKDBGridOption::dgConfirmDelete | TZKDBGridOption::dgCancelOnExit)
+          | TZKDBGridOption::dgColumnResize | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines
+          | TZKDBGridOption::dgTabs | TZKDBGridOption::dgConfirmDelete | TZKDBGridOption::dgCancelOnExit)
     , m_titleFont(font())
     , m_titleHeader(new TZKTitleHeader(*this, false, this))
     , m_indicator(new TZKIndicatorHeader(*this))
@@ -317,7 +317,7 @@ void TZKDBGrid::setOptions(TZKDBGridOptions options)
                                                                         : QAbstractItemView::SelectItems);
     const bool editable = options.testFlag(TZKDBGridOption::dgEditing) && !m_readOnly;
     setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                                   | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                              : QAbstractItemView::NoEditTriggers);
     if (relayout)
         LayoutChanged();
@@ -404,7 +404,8 @@ bool TZKDBGrid::CanLocateSelectedField() const
 
 bool TZKDBGrid::RowSelected(int row) const
 {
-    return linkActive() && row >= 0 && row < m_dataSet->recordCount() && m_selected.Contains(m_dataSet->recordIdAt(row));
+    return linkActive() && row >= 0 && row < m_dataSet->recordCount()
+        && m_selected.Contains(m_dataSet->recordIdAt(row));
 }
 
 bool TZKDBGrid::CurrentRowSelected() const
@@ -493,7 +494,8 @@ void TZKDBGrid::DrawCell(QPainter &painter, const QRect &rect, const QModelIndex
     painter.restore();
 }
 
-void TZKDBGrid::drawCellContent(QPainter &painter, const QRect &rect, const QModelIndex &index, const TZKColumn &columnRef)
+void TZKDBGrid::drawCellContent(
+    QPainter &painter, const QRect &rect, const QModelIndex &index, const TZKColumn &columnRef)
 {
     const TZKColumn *column = &columnRef;
     const int field = m_model->fieldOfColumn(index.column());
@@ -509,9 +511,8 @@ void TZKDBGrid::drawCellContent(QPainter &painter, const QRect &rect, const QMod
     cell.highlighted = HighlightCell(index);
     cell.markedBar = m_options.testFlag(TZKDBGridOption::dgSelectedBar) && RowSelected(index.row());
     cell.enabled = isEnabled();
-    const TCellLook look = ResolveDataCellLook(cell, [this](const QString &name, QString &text, QColor &color) {
-        DoGetCellTextStyle(name, text, color);
-    });
+    const TCellLook look = ResolveDataCellLook(
+        cell, [this](const QString &name, QString &text, QColor &color) { DoGetCellTextStyle(name, text, color); });
 
     QFont cellFont = !frozen && column->Font.resolveMask() != 0 ? column->Font : font();
     cellFont.setBold(look.bold);
@@ -578,8 +579,8 @@ void TZKDBGrid::DrawDataCell(QPainter &painter, const QRect &rect, const QString
         m_onDrawDataCell(painter, rect, fieldName, state);
 }
 
-void TZKDBGrid::DrawColumnCell(QPainter &painter, const QRect &rect, int dataCol, TZKColumn *column,
-                               TSWGridDrawState state)
+void TZKDBGrid::DrawColumnCell(
+    QPainter &painter, const QRect &rect, int dataCol, TZKColumn *column, TSWGridDrawState state)
 {
     if (m_onDrawColumnCell)
         m_onDrawColumnCell(painter, rect, dataCol, column, state);

@@ -150,10 +150,10 @@ public:
     void setOnColExit(TColExitEvent handler) { m_onColExit = std::move(handler); }
     // Drawing of a data cell after the grid's own: by its field, and by its
     // data column and column.
-    using TDrawDataCellEvent = std::function<void(QPainter &painter, const QRect &rect, const QString &fieldName,
-                                                  TSWGridDrawState state)>;
-    using TDrawColumnCellEvent = std::function<void(QPainter &painter, const QRect &rect, int dataCol,
-                                                    TZKColumn *column, TSWGridDrawState state)>;
+    using TDrawDataCellEvent
+        = std::function<void(QPainter &painter, const QRect &rect, const QString &fieldName, TSWGridDrawState state)>;
+    using TDrawColumnCellEvent = std::function<void(
+        QPainter &painter, const QRect &rect, int dataCol, TZKColumn *column, TSWGridDrawState state)>;
     void setOnDrawDataCell(TDrawDataCellEvent handler) { m_onDrawDataCell = std::move(handler); }
     void setOnDrawColumnCell(TDrawColumnCellEvent handler) { m_onDrawColumnCell = std::move(handler); }
     // The cell text of an input-code column changed; a candidate's code is asked for.
@@ -197,12 +197,12 @@ protected:
     virtual void DoSaveTitleClick() { Q_EMIT SaveTitleClick(); }
     virtual void DoColumnMoved(int fromIndex, int toIndex) { Q_EMIT ColumnMoved(fromIndex, toIndex); }
     virtual void DrawDataCell(QPainter &painter, const QRect &rect, const QString &fieldName, TSWGridDrawState state);
-    virtual void DrawColumnCell(QPainter &painter, const QRect &rect, int dataCol, TZKColumn *column,
-                                TSWGridDrawState state);
+    virtual void DrawColumnCell(
+        QPainter &painter, const QRect &rect, int dataCol, TZKColumn *column, TSWGridDrawState state);
     // The pop-up editor of an object field; fields of this grid have none.
     virtual void ShowPopupEditor(TZKColumn *column) { Q_UNUSED(column) }
     // The lookup of a field that has a browse structure; no field has one yet.
-    virtual void RunLookupAction() {}
+    virtual void RunLookupAction() { }
     // One entry of the title menu, by its tag.
     virtual void TitleMenuClick(int tag);
 

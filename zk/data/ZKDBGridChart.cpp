@@ -24,7 +24,12 @@
 
 namespace {
 
-enum class ChartKind { None, Bar, Line, Pie };
+enum class ChartKind {
+    None,
+    Bar,
+    Line,
+    Pie
+};
 
 ChartKind KindOf(const QString &text)
 {
@@ -91,7 +96,8 @@ QWidget *TFrmdbGridChart::buildSettingPage()
     m_y->setObjectName(QStringLiteral("lbx1Y"));
     m_y->setListBoxStyle(TListBoxStyleFlag::lbsCheckBox);
     m_y->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_type1 = Combo({QStringLiteral("柱形"), QStringLiteral("线形"), QStringLiteral("饼形")}, QStringLiteral("柱形"), methodOne);
+    m_type1 = Combo(
+        {QStringLiteral("柱形"), QStringLiteral("线形"), QStringLiteral("饼形")}, QStringLiteral("柱形"), methodOne);
     auto *ok1 = new QPushButton(QStringLiteral("确定"), methodOne);
     ok1->setObjectName(QStringLiteral("BtnOK1"));
     one->addWidget(new QLabel(QStringLiteral("X坐标"), methodOne), 0, 0);
@@ -108,9 +114,10 @@ QWidget *TFrmdbGridChart::buildSettingPage()
     m_compared->setObjectName(QStringLiteral("lbxCurr"));
     m_compared->setListBoxStyle(TListBoxStyleFlag::lbsCheckBox);
     m_compared->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_type2 = Combo({QStringLiteral("柱形"), QStringLiteral("线形"), QStringLiteral("饼形")}, QStringLiteral("饼形"), methodTwo);
-    m_data = Combo({QStringLiteral("最后一行"), QStringLiteral("当前行"), QStringLiteral("合计")}, QStringLiteral("最后一行"),
-                   methodTwo);
+    m_type2 = Combo(
+        {QStringLiteral("柱形"), QStringLiteral("线形"), QStringLiteral("饼形")}, QStringLiteral("饼形"), methodTwo);
+    m_data = Combo({QStringLiteral("最后一行"), QStringLiteral("当前行"), QStringLiteral("合计")},
+        QStringLiteral("最后一行"), methodTwo);
     auto *ok2 = new QPushButton(QStringLiteral("确定"), methodTwo);
     ok2->setObjectName(QStringLiteral("BtnOK2"));
     two->addWidget(new QLabel(QStringLiteral("当前比较字段"), methodTwo), 0, 0, 1, 2);
@@ -218,9 +225,8 @@ void TFrmdbGridChart::BtnOK1Click()
             continue;
         if (kind == ChartKind::None)
             return;
-        auto label = [&](int row) {
-            return xField >= 0 ? data::DataSetModel::displayText(*dataSet, row, xField) : QString();
-        };
+        auto label
+            = [&](int row) { return xField >= 0 ? data::DataSetModel::displayText(*dataSet, row, xField) : QString(); };
         auto value = [&](int row) { return FourPlaces(dataSet->valueAt(row, yField).toDouble()); };
         QAbstractSeries *series = nullptr;
         if (kind == ChartKind::Pie) {

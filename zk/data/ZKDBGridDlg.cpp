@@ -25,7 +25,8 @@ QList<QPixmap> EntryPictures()
     return pictures;
 }
 
-const QString kListHint = QStringLiteral("通过此功能，您可以设定那些数据显示，那些数据不显示.并可以设定输入时光标只在您选定的列上来回跳动。");
+const QString kListHint = QStringLiteral(
+    "通过此功能，您可以设定那些数据显示，那些数据不显示.并可以设定输入时光标只在您选定的列上来回跳动。");
 
 } // namespace
 
@@ -39,7 +40,8 @@ TFrmDBGridDlg::TFrmDBGridDlg(TZKDBGrid &grid, int mode, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmDBGridDlg"));
     setWindowTitle(QStringLiteral("数据编辑框参数设定"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(344, 301);
 
     auto *columnsLabel = new TZKLabel(QStringLiteral("显示字段设定："), this);
@@ -52,7 +54,8 @@ TFrmDBGridDlg::TFrmDBGridDlg(TZKDBGrid &grid, int mode, QWidget *parent)
         TZKListBox *list;
         const char *name;
         QRect bounds;
-    } lists[] = {{m_columns, "LbxColumns", QRect(8, 26, 152, 231)}, {m_tabStops, "LbxTabStop", QRect(176, 26, 159, 230)}};
+    } lists[]
+        = {{m_columns, "LbxColumns", QRect(8, 26, 152, 231)}, {m_tabStops, "LbxTabStop", QRect(176, 26, 159, 230)}};
     for (const auto &entry : lists) {
         entry.list->setObjectName(QLatin1String(entry.name));
         entry.list->setGeometry(entry.bounds);
@@ -74,7 +77,7 @@ TFrmDBGridDlg::TFrmDBGridDlg(TZKDBGrid &grid, int mode, QWidget *parent)
     });
     m_columns->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_columns, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_columnMenu->popup(m_columns->viewport()->mapToGlobal(at)); });
+        [this](const QPoint &at) { m_columnMenu->popup(m_columns->viewport()->mapToGlobal(at)); });
 
     auto *bevel = new QFrame(this);
     bevel->setFrameShape(QFrame::HLine);

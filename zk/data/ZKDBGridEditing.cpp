@@ -1,7 +1,6 @@
 // The data grid's cell editing: the editor's text from and to the field,
 // and the edit button.
 #include "ZKDBGrid.h"
-
 #include "ZKDBGridInplaceEdit.h"
 #include "ZKSetQueryDate.h"
 #include "dataset/DataSetModel.h"

@@ -241,8 +241,8 @@ void TZKDBGridInplaceEdit::paintEvent(QPaintEvent *event)
         painter.fillRect(rect(), SystemColor(SysColor::InfoBk));
         const data::DataSet *dataSet = dbGrid().DataSource();
         const bool checked = dataSet->value(dataSet->fieldIndex(dbGrid().SelectedColumn()->FieldName)).toBool();
-        zk::DrawFlatCheckBox(painter, CheckBoxRect(rect().adjusted(0, 0, 0, -1)), checked ? Qt::Checked : Qt::Unchecked,
-                             isEnabled());
+        zk::DrawFlatCheckBox(
+            painter, CheckBoxRect(rect().adjusted(0, 0, 0, -1)), checked ? Qt::Checked : Qt::Unchecked, isEnabled());
         return;
     }
     TZKInplaceEdit::paintEvent(event);
@@ -265,7 +265,8 @@ void TZKDBGridInplaceEdit::paintEvent(QPaintEvent *event)
     arrow.initFrom(this);
     arrow.rect = button;
     arrow.state = QStyle::State_None;
-    const bool hasList = m_style == TEditStyle::esPickList && dbGrid().SelectedColumn() && !dbGrid().SelectedColumn()->PickList.isEmpty();
+    const bool hasList = m_style == TEditStyle::esPickList && dbGrid().SelectedColumn()
+        && !dbGrid().SelectedColumn()->PickList.isEmpty();
     if (hasList)
         arrow.state |= QStyle::State_Enabled;
     if (m_buttonPressed)

@@ -7,7 +7,12 @@ class TZKDBGrid;
 class TZKColumn;
 class TPopupListbox;
 
-enum class TEditStyle { esSimple, esEllipsis, esPickList, esDataList };
+enum class TEditStyle {
+    esSimple,
+    esEllipsis,
+    esPickList,
+    esDataList
+};
 
 // The data grid's cell editor, on the tooltip colour: a Yes/No cell shows
 // only its check box (Space, Ctrl, keypad "+" or a click turns it over), a
@@ -33,7 +38,7 @@ public:
 protected:
     // The lookup list of a lookup field; the grid's data sets have no
     // lookup fields yet, so it shows nothing.
-    virtual void DropDownLookupList() {}
+    virtual void DropDownLookupList() { }
 
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;

@@ -1,6 +1,5 @@
 // The data grid's keyboard, mouse and cursor movement.
 #include "ZKDBGrid.h"
-
 #include "ZKFrozenColumns.h"
 #include "ZKIndicator.h"
 #include "ZKInplaceEdit.h"
@@ -288,8 +287,8 @@ bool TZKDBGrid::KeyDown(QKeyEvent &keyEvent)
     event->accept();
     const int pageRows = std::max(1, viewport()->height() / std::max(1, DefaultRowHeight()));
     const int firstShown = std::max(0, rowAt(0));
-    const int lastShown = rowAt(viewport()->height() - 1) < 0 ? m_dataSet->recordCount() - 1
-                                                               : rowAt(viewport()->height() - 1);
+    const int lastShown
+        = rowAt(viewport()->height() - 1) < 0 ? m_dataSet->recordCount() - 1 : rowAt(viewport()->height() - 1);
     const bool rowsOnly = m_shown.size() <= 1 || m_options.testFlag(TZKDBGridOption::dgRowSelect);
     int horizontal = key;
     if (layoutDirection() == Qt::RightToLeft && (key == Qt::Key_Left || key == Qt::Key_Right))
@@ -340,8 +339,8 @@ bool TZKDBGrid::KeyDown(QKeyEvent &keyEvent)
     case Qt::Key_Right: {
         const int step = horizontal == Qt::Key_Left ? -1 : 1;
         if (m_options.testFlag(TZKDBGridOption::dgRowSelect))
-            horizontalScrollBar()->triggerAction(step < 0 ? QAbstractSlider::SliderSingleStepSub
-                                                           : QAbstractSlider::SliderSingleStepAdd);
+            horizontalScrollBar()->triggerAction(
+                step < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
         else if (ctrl)
             MoveCol(step < 0 ? m_frozenShown : int(m_shown.size()) - 1, -step);
         else
@@ -421,8 +420,6 @@ void TZKDBGrid::keyPressEvent(QKeyEvent *event)
         return;
     QTableView::keyPressEvent(event);
 }
-
-
 
 void TZKDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {

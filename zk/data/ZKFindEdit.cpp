@@ -120,8 +120,8 @@ void TFindEdit::locate(const QString &text)
         try {
             const TZKColumn *column = m_grid.SelectedColumn();
             if (column)
-                m_grid.DataSource()->locate(column->FieldName, text,
-                                            data::DataSet::CaseInsensitive | data::DataSet::PartialKey);
+                m_grid.DataSource()->locate(
+                    column->FieldName, text, data::DataSet::CaseInsensitive | data::DataSet::PartialKey);
         } catch (const std::exception &) {
             // A value the field cannot hold finds nothing; the beep says so.
         }

@@ -12,7 +12,11 @@ class TZKDBGrid;
 class TFindEdit : public QLineEdit {
     Q_OBJECT
 public:
-    enum class Mark { None = 0, Accepted = 1, Cancelled = 2 };
+    enum class Mark {
+        None = 0,
+        Accepted = 1,
+        Cancelled = 2
+    };
 
     TFindEdit(TZKDBGrid &grid, QWidget *parent);
 

@@ -22,5 +22,6 @@ void ShowGridExport(TZKDBGrid &grid)
     if (!dataSet)
         return;
     const QList<zk::ExportColumn> columns = ExportColumnsOf(grid);
-    ShowTranOut(dataSet, columns, [dataSet, columns] { zk::ExportGridToWord(*dataSet, columns, QString(), QString()); });
+    ShowTranOut(
+        dataSet, columns, [dataSet, columns] { zk::ExportGridToWord(*dataSet, columns, QString(), QString()); });
 }

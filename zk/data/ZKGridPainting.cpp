@@ -68,7 +68,7 @@ bool IsPureDeviceColour(const QPaintDevice *device, const QColor &colour)
 }
 
 void WriteCellText(QPainter &painter, const QRect &rect, const QString &text, Qt::Alignment alignment, int margin,
-                   const QColor &background)
+    const QColor &background)
 {
     if (text.isEmpty())
         return;
@@ -76,7 +76,7 @@ void WriteCellText(QPainter &painter, const QRect &rect, const QString &text, Qt
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
         painter.drawText(rect.adjusted(margin, 2, -margin, -2),
-                         int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, text);
+            int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, text);
         painter.restore();
         return;
     }

@@ -13,7 +13,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // The grid paints its Yes/No cells itself; a click does not toggle them.
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
+        const QModelIndex &index) override;
 
 private:
     TZKCustomGrid &m_grid;
@@ -23,9 +23,9 @@ private:
 struct TCellInputs {
     QString fieldName;
     QString text;
-    QColor gridColor;   // the grid's background
+    QColor gridColor; // the grid's background
     QColor columnColor; // invalid: the grid's
-    QColor fontColor;   // the column's font colour
+    QColor fontColor; // the column's font colour
     bool frozen = false;
     bool highlighted = false;
     bool markedBar = false; // in the selection list, with selected-bar painting
@@ -55,7 +55,7 @@ TCellLook ResolveDataCellLook(const TCellInputs &cell, const TGetCellTextStyle &
 // (fewer colours than 24 bits): word-wrapped from the top, inside the margin.
 // An invalid background counts as one the device shows.
 void WriteCellText(QPainter &painter, const QRect &rect, const QString &text, Qt::Alignment alignment, int margin = 1,
-                   const QColor &background = QColor());
+    const QColor &background = QColor());
 // Whether the device shows the colour exactly.
 bool IsPureDeviceColour(const QPaintDevice *device, const QColor &colour);
 

@@ -29,9 +29,12 @@ int TZKIndicatorHeader::imageOfRow(int row) const
     if (row != dataSet->recNo())
         return -1;
     switch (dataSet->state()) {
-    case data::DataSet::State::Edit: return int(TIndicatorImage::Edit);
-    case data::DataSet::State::Insert: return int(TIndicatorImage::Insert);
-    default: return int(TIndicatorImage::Arrow);
+    case data::DataSet::State::Edit:
+        return int(TIndicatorImage::Edit);
+    case data::DataSet::State::Insert:
+        return int(TIndicatorImage::Insert);
+    default:
+        return int(TIndicatorImage::Arrow);
     }
 }
 

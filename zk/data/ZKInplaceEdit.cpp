@@ -151,7 +151,8 @@ void TZKEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *, cons
         m_grid.SetEditText(index, edit->text());
 }
 
-void TZKEditorDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const
+void TZKEditorDelegate::updateEditorGeometry(
+    QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     // The editor covers the cell inside its grid lines.
     editor->setGeometry(option.rect.adjusted(0, 0, -1, -1));

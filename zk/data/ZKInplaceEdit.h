@@ -17,7 +17,7 @@ public:
 
     TZKCustomGrid &Grid() const { return m_grid; }
     // Called after the grid placed the editor over its cell.
-    virtual void BoundsChanged() {}
+    virtual void BoundsChanged() { }
     // Takes the cell's text from the grid.
     virtual void UpdateContents();
 
@@ -49,7 +49,8 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void updateEditorGeometry(
+        QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

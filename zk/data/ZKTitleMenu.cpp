@@ -1,12 +1,11 @@
 // The data grid's title menu and what it reaches: the column dialog, the
 // locate box, marking every record, and the chart.
 #include "ZKDBGrid.h"
-
 #include "ZKDBGridChart.h"
 #include "ZKDBGridDlg.h"
 #include "ZKFindEdit.h"
-#include "zk/controls/ZKPopupMenu.h"
 #include "ZKGridExport.h"
+#include "zk/controls/ZKPopupMenu.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,9 +19,17 @@ struct TitleMenuEntry {
 
 // In display order; the separators have tags too, as entries of the menu.
 constexpr TitleMenuEntry kTitleMenu[] = {
-    {0, u"输入及显示控制"}, {1, u"数据转入转出"}, {2, u"数据定位"}, {3, u"全部选定"},
-    {4, u"清除所选"},       {10, u"-"},           {5, u"保存设置"}, {6, u"恢复设置"},
-    {7, u"-"},              {8, u"数据输出"},     {9, u"数据图表"},
+    {0, u"输入及显示控制"},
+    {1, u"数据转入转出"},
+    {2, u"数据定位"},
+    {3, u"全部选定"},
+    {4, u"清除所选"},
+    {10, u"-"},
+    {5, u"保存设置"},
+    {6, u"恢复设置"},
+    {7, u"-"},
+    {8, u"数据输出"},
+    {9, u"数据图表"},
 };
 
 } // namespace

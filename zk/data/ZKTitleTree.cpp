@@ -147,7 +147,7 @@ bool GroupOneRun(THeadTreeNode &root, const QList<THeadTreeNode *> &leaves)
         // A run stays among siblings: a leaf already under another band ends it.
         int last = i;
         while (last + 1 < leaves.size() && leaves.at(last + 1)->Host == leaves.at(i)->Host
-               && TitleParts(leaves.at(last + 1)->Text).value(0) == group)
+            && TitleParts(leaves.at(last + 1)->Text).value(0) == group)
             ++last;
         const int cut = SecondPartStart(leaves.at(i)->Text);
         for (int k = i; k <= last; ++k)
@@ -173,8 +173,7 @@ QList<THeadTreeNode *> BuildTitleTree(THeadTreeNode &root, const QList<TTitleCol
     QList<THeadTreeNode *> leaves;
     for (const TTitleColumn &column : columns)
         leaves << root.AddChild(&root, column.caption, column.width, titleHeight);
-    while (GroupOneRun(root, leaves)) {
-    }
+    while (GroupOneRun(root, leaves)) { }
     return leaves;
 }
 

@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
-
 #include <cmath>
 
 namespace zk {
@@ -62,8 +61,8 @@ NumberLayout ReadSection(const QString &section)
             continue;
         }
         const bool placeholder = c == u'0' || c == u'#';
-        if (!digitsDone && (placeholder || ((c == u',' || c == u'.') && layout.hasDigits)
-                            || (c == u'.' && !layout.hasDigits))) {
+        if (!digitsDone
+            && (placeholder || ((c == u',' || c == u'.') && layout.hasDigits) || (c == u'.' && !layout.hasDigits))) {
             if (c == u',') {
                 layout.thousands = true;
             } else if (c == u'.') {
@@ -199,12 +198,12 @@ QString FormatDateTimeMask(const QString &mask, const QDateTime &value)
         } else if (lower == u'm') {
             count = qMin(run(u'm'), 4);
             out += count == 4 ? locale.monthName(date.month(), QLocale::LongFormat)
-                 : count == 3 ? locale.monthName(date.month(), QLocale::ShortFormat)
+                : count == 3  ? locale.monthName(date.month(), QLocale::ShortFormat)
                               : QString::number(date.month()).rightJustified(count, u'0');
         } else if (lower == u'd') {
             count = qMin(run(u'd'), 4);
             out += count == 4 ? locale.dayName(date.dayOfWeek(), QLocale::LongFormat)
-                 : count == 3 ? locale.dayName(date.dayOfWeek(), QLocale::ShortFormat)
+                : count == 3  ? locale.dayName(date.dayOfWeek(), QLocale::ShortFormat)
                               : QString::number(date.day()).rightJustified(count, u'0');
         } else if (lower == u'h') {
             count = qMin(run(u'h'), 2);

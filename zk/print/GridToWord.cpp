@@ -14,7 +14,7 @@
 namespace zk {
 
 bool WriteGridToOdt(data::DataSet &dataSet, const QList<ExportColumn> &columns, const QString &heading,
-                    const QString &closing, QIODevice &device, ExportProgress *progress, ExportResult &result)
+    const QString &closing, QIODevice &device, ExportProgress *progress, ExportResult &result)
 {
     QTextDocument document;
     QTextCursor cursor(&document);
@@ -47,8 +47,8 @@ bool WriteGridToOdt(data::DataSet &dataSet, const QList<ExportColumn> &columns, 
                 const data::FieldType type = dataSet.fields().at(fields[c]).type;
                 const QVariant value = dataSet.value(fields[c]);
                 const QString text = type == data::FieldType::Boolean
-                                         ? (value.toBool() ? QStringLiteral("是") : QStringLiteral("否"))
-                                         : FieldValueText(type, value);
+                    ? (value.toBool() ? QStringLiteral("是") : QStringLiteral("否"))
+                    : FieldValueText(type, value);
                 table->cellAt(row + 1, c).firstCursorPosition().insertText(text);
             }
         }
@@ -64,11 +64,11 @@ bool WriteGridToOdt(data::DataSet &dataSet, const QList<ExportColumn> &columns, 
     return true;
 }
 
-bool ExportGridToWord(data::DataSet &dataSet, const QList<ExportColumn> &columns, const QString &heading,
-                      const QString &closing)
+bool ExportGridToWord(
+    data::DataSet &dataSet, const QList<ExportColumn> &columns, const QString &heading, const QString &closing)
 {
-    QString fileName = Prompter::current().saveFileName(nullptr, QStringLiteral("导出Word"), QString(),
-                                                        QStringLiteral("OpenDocument 文本 (*.odt)"));
+    QString fileName = Prompter::current().saveFileName(
+        nullptr, QStringLiteral("导出Word"), QString(), QStringLiteral("OpenDocument 文本 (*.odt)"));
     if (fileName.isEmpty())
         return false;
     ExportResult result;

@@ -15,7 +15,7 @@ std::optional<QDateTime> ReadDateTime(const QString &text)
         return std::nullopt;
     const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
     const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt(),
-                     match.captured(7).leftJustified(3, u'0').toInt());
+        match.captured(7).leftJustified(3, u'0').toInt());
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(date, time);
@@ -68,8 +68,8 @@ ReportValue LongDate1(const Args &args)
     if (args.size() != 1 || args[0].kind != ReportValue::Kind::String)
         return WrongArguments(QStringLiteral("LongDate1"));
     const std::optional<QDateTime> value = ReadDateTime(args[0].text);
-    return ReportValue::String(value ? FormatDateTimeMask(QStringLiteral("yyyy\"-\"mm\"-\"dd"), *value)
-                                     : QString(10, u' '));
+    return ReportValue::String(
+        value ? FormatDateTimeMask(QStringLiteral("yyyy\"-\"mm\"-\"dd"), *value) : QString(10, u' '));
 }
 
 ReportValue DateDiff(const Args &args)
@@ -80,7 +80,8 @@ ReportValue DateDiff(const Args &args)
     const std::optional<QDateTime> to = ReadDateTime(args[1].text);
     if (!from || !to)
         return WrongArguments(QStringLiteral("DATEDIFF"));
-    const double days = from->date().daysTo(to->date()) + (to->time().msecsSinceStartOfDay() - from->time().msecsSinceStartOfDay()) / 86400000.0;
+    const double days = from->date().daysTo(to->date())
+        + (to->time().msecsSinceStartOfDay() - from->time().msecsSinceStartOfDay()) / 86400000.0;
     return ReportValue::Float(days);
 }
 
@@ -89,7 +90,8 @@ ReportValue FormatDateTime(const Args &args)
     if (args.size() != 2 || args[0].kind != ReportValue::Kind::String || args[1].kind != ReportValue::Kind::String)
         return WrongArguments(QStringLiteral("FORMATDATETIME"));
     const std::optional<QDateTime> value = ReadDateTime(args[0].text);
-    return value ? ReportValue::String(FormatDateTimeMask(args[1].text, *value)) : WrongArguments(QStringLiteral("FORMATDATETIME"));
+    return value ? ReportValue::String(FormatDateTimeMask(args[1].text, *value))
+                 : WrongArguments(QStringLiteral("FORMATDATETIME"));
 }
 
 ReportValue CalcDate(const Args &args)

@@ -11,8 +11,13 @@ using Kind = ReportValue::Kind;
 class Parser {
 public:
     Parser(const QString &text, const ReportFunctionLibrary &library, const ReportExpression::FieldLookup &fields,
-           const ReportPages &pages, QList<ReportAggregate> &totals, bool updating)
-        : m_text(text), m_library(library), m_fields(fields), m_pages(pages), m_totals(totals), m_updating(updating)
+        const ReportPages &pages, QList<ReportAggregate> &totals, bool updating)
+        : m_text(text)
+        , m_library(library)
+        , m_fields(fields)
+        , m_pages(pages)
+        , m_totals(totals)
+        , m_updating(updating)
     {
     }
 
@@ -167,8 +172,8 @@ private:
             return a;
         if (b.isError())
             return b;
-        if (op == u'+' && (a.kind == Kind::String || b.kind == Kind::String)
-            && (a.kind == Kind::String || a.isNumber()) && (b.kind == Kind::String || b.isNumber())) {
+        if (op == u'+' && (a.kind == Kind::String || b.kind == Kind::String) && (a.kind == Kind::String || a.isNumber())
+            && (b.kind == Kind::String || b.isNumber())) {
             const QString left = a.kind == Kind::String ? a.text : PlainNumberText(a);
             const QString right = b.kind == Kind::String ? b.text : PlainNumberText(b);
             return ReportValue::String(left + right);
@@ -182,9 +187,9 @@ private:
         }
         if (a.kind == Kind::Integer && b.kind == Kind::Integer) {
             qint64 result = 0;
-            const bool overflow = op == u'+'   ? __builtin_add_overflow(a.integer, b.integer, &result)
-                                  : op == u'-' ? __builtin_sub_overflow(a.integer, b.integer, &result)
-                                               : __builtin_mul_overflow(a.integer, b.integer, &result);
+            const bool overflow = op == u'+' ? __builtin_add_overflow(a.integer, b.integer, &result)
+                : op == u'-'                 ? __builtin_sub_overflow(a.integer, b.integer, &result)
+                                             : __builtin_mul_overflow(a.integer, b.integer, &result);
             if (!overflow)
                 return ReportValue::Integer(result);
         }
@@ -358,7 +363,9 @@ private:
                 return {};
             }
             if (argument.isError() || !argument.isNumber()) {
-                running.value = argument.isError() ? argument : ReportValue::Error(QStringLiteral("函数 %1 的参数不正确").arg(upper));
+                running.value = argument.isError()
+                    ? argument
+                    : ReportValue::Error(QStringLiteral("函数 %1 的参数不正确").arg(upper));
                 return {};
             }
             if (running.value.isError())
@@ -463,7 +470,9 @@ private:
 } // namespace
 
 ReportExpression::ReportExpression(const ReportFunctionLibrary &library, FieldLookup fields, ReportPages pages)
-    : m_library(library), m_fields(std::move(fields)), m_pages(pages)
+    : m_library(library)
+    , m_fields(std::move(fields))
+    , m_pages(pages)
 {
 }
 

@@ -2,7 +2,6 @@
 #include "ReportFunctions.h"
 
 #include <QHash>
-
 #include <optional>
 
 namespace zk {

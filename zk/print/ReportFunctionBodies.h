@@ -3,7 +3,6 @@
 
 #include <QDateTime>
 #include <QList>
-
 #include <optional>
 
 // The calculations behind the report functions; each checks its arguments

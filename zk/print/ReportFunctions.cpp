@@ -1,4 +1,5 @@
 #include "ReportFunctions.h"
+
 #include "ReportFunctionBodies.h"
 
 namespace zk {
@@ -24,7 +25,8 @@ namespace {
 
 using Calculation = ReportValue (*)(const ReportArgs &);
 
-std::function<ReportValue(const ReportArgs &, const ReportPages &)> PageFunction(const QString &name, int ReportPages::*field)
+std::function<ReportValue(const ReportArgs &, const ReportPages &)> PageFunction(
+    const QString &name, int ReportPages::*field)
 {
     return [name, field](const ReportArgs &args, const ReportPages &pages) {
         return args.isEmpty() ? ReportValue::Integer(pages.*field) : reportfn::WrongArguments(name);
@@ -45,7 +47,8 @@ void RegisterReportFunctions(ReportFunctionLibrary &library)
     const auto page = [&](const QString &name, const QString &description, int ReportPages::*field) {
         library.add({name, description, kVendor, QStringLiteral("3"), PageFunction(name, field)});
     };
-    page(QStringLiteral("PAGENUM"), QStringLiteral("PageNum|取当前正确的页码(主要是拼页时使用)"), &ReportPages::pageNum);
+    page(
+        QStringLiteral("PAGENUM"), QStringLiteral("PageNum|取当前正确的页码(主要是拼页时使用)"), &ReportPages::pageNum);
     page(QStringLiteral("PAGECOUNT"), QStringLiteral("PageCount|总页数"), &ReportPages::pageCount);
     page(QStringLiteral("SPANPAGENUM"), QStringLiteral("SpanPageNum|当前属于第几个拼页"), &ReportPages::spanPageNum);
     page(QStringLiteral("SPANPAGECOUNT"), QStringLiteral("SpanPageCount|共有多少个拼页"), &ReportPages::spanPageCount);
@@ -75,18 +78,24 @@ void RegisterReportFunctions(ReportFunctionLibrary &library)
         {u"CALCTIME", u"CALCTIME( T, H, M, S )|时间< T > 增加 H 小时, M 分钟 , S 秒", u"1SNNN", reportfn::CalcTime},
         {u"TRIM", u"TRIM(<S>)|去除字符串< S >的前后空格", u"7S", reportfn::Trim},
         {u"STRLEN", u"STRLEN(<S>)|返回< S >的字符长度", u"7S", reportfn::StrLen},
-        {u"STRETCHSTR", u"STRETCHSTR(<S>,<L>)|在字符串< S >的每个字符之间添加< L >个空格", u"7SN", reportfn::StretchStr},
+        {u"STRETCHSTR", u"STRETCHSTR(<S>,<L>)|在字符串< S >的每个字符之间添加< L >个空格", u"7SN",
+            reportfn::StretchStr},
         {u"CHR", u"CHR(<I>)|将ASCII码转换成字符", u"7N", reportfn::Chr},
         {u"ABS", u"ABS(<I>)|返回< I >的绝对值", u"2N", reportfn::Abs},
         {u"PADLEFT", u"PADLEFT(<S>,<Len>)|在字符串< S >前添加空格,直至长度为< Len >", u"7SN", reportfn::PadLeft},
         {u"PADRIGHT", u"PADRIGHT(<S>,<Len>)|在字符串< S >后添加空格,直至长度为< Len >", u"7SN", reportfn::PadRight},
-        {u"PADLEFTZERO", u"PADLEFTZERO(<S>,<Len>)|在字符串< S >后添加\"0\",直至长度为< Len >", u"7SN", reportfn::PadLeftZero},
-        {u"INSERTSTR", u"INSERTSTR(<Source>,<Insert>)|在字符串<Source>包含\"%s\"的地方，用<Insert>代替", u"7SS", reportfn::InsertStr},
-        {u"ROUND", u"ROUND(<浮点数>,<第几位取整>)|<浮点数>按<第几位取整>取整，round(126.12,1) ==> 126.1 ; round(126.12,-1) ==> 130 ", u"7NN", reportfn::Round},
+        {u"PADLEFTZERO", u"PADLEFTZERO(<S>,<Len>)|在字符串< S >后添加\"0\",直至长度为< Len >", u"7SN",
+            reportfn::PadLeftZero},
+        {u"INSERTSTR", u"INSERTSTR(<Source>,<Insert>)|在字符串<Source>包含\"%s\"的地方，用<Insert>代替", u"7SS",
+            reportfn::InsertStr},
+        {u"ROUND",
+            u"ROUND(<浮点数>,<第几位取整>)|<浮点数>按<第几位取整>取整，round(126.12,1) ==> 126.1 ; round(126.12,-1) "
+            u"==> 130 ",
+            u"7NN", reportfn::Round},
     };
     for (const auto &f : functions) {
         library.add({QString::fromUtf16(f.name), QString::fromUtf16(f.description), kVendor,
-                     QString::fromUtf16(f.arguments), Plain(f.calculation)});
+            QString::fromUtf16(f.arguments), Plain(f.calculation)});
     }
 }
 

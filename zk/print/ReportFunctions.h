@@ -2,7 +2,6 @@
 #include "ReportValue.h"
 
 #include <QList>
-
 #include <functional>
 
 namespace zk {

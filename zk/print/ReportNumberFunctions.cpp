@@ -2,7 +2,6 @@
 #include "ReportFunctionBodies.h"
 
 #include <QLocale>
-
 #include <cmath>
 #include <limits>
 

@@ -6,7 +6,13 @@ namespace zk {
 // One value of a report expression: what a field, a literal, an operator or
 // a function yields. An error carries the text the expression reports.
 struct ReportValue {
-    enum class Kind { Integer, Float, String, Boolean, Error };
+    enum class Kind {
+        Integer,
+        Float,
+        String,
+        Boolean,
+        Error
+    };
 
     Kind kind = Kind::String;
     qint64 integer = 0;
@@ -14,12 +20,42 @@ struct ReportValue {
     QString text;
     bool boolean = false;
 
-    static ReportValue Integer(qint64 value) { ReportValue v; v.kind = Kind::Integer; v.integer = value; return v; }
-    static ReportValue Float(double value) { ReportValue v; v.kind = Kind::Float; v.number = value; return v; }
+    static ReportValue Integer(qint64 value)
+    {
+        ReportValue v;
+        v.kind = Kind::Integer;
+        v.integer = value;
+        return v;
+    }
+    static ReportValue Float(double value)
+    {
+        ReportValue v;
+        v.kind = Kind::Float;
+        v.number = value;
+        return v;
+    }
     // Texts are cut at 255 characters, the most a report value holds.
-    static ReportValue String(const QString &value) { ReportValue v; v.kind = Kind::String; v.text = value.left(255); return v; }
-    static ReportValue Boolean(bool value) { ReportValue v; v.kind = Kind::Boolean; v.boolean = value; return v; }
-    static ReportValue Error(const QString &message) { ReportValue v; v.kind = Kind::Error; v.text = message; return v; }
+    static ReportValue String(const QString &value)
+    {
+        ReportValue v;
+        v.kind = Kind::String;
+        v.text = value.left(255);
+        return v;
+    }
+    static ReportValue Boolean(bool value)
+    {
+        ReportValue v;
+        v.kind = Kind::Boolean;
+        v.boolean = value;
+        return v;
+    }
+    static ReportValue Error(const QString &message)
+    {
+        ReportValue v;
+        v.kind = Kind::Error;
+        v.text = message;
+        return v;
+    }
 
     bool isError() const { return kind == Kind::Error; }
     bool isNumber() const { return kind == Kind::Integer || kind == Kind::Float; }

@@ -64,8 +64,8 @@ bool hasTime(const QVariant &value)
 
 // What a field's values need, found in one pass over the rows.
 struct Needs {
-    int text = 0;     // bytes of the longest text
-    int integer = 0;  // characters of the widest whole number, sign included
+    int text = 0; // bytes of the longest text
+    int integer = 0; // characters of the widest whole number, sign included
     int decimals = 0; // places after the point of the most precise fraction
     bool time = false;
 };
@@ -167,8 +167,8 @@ QList<dbase::DbfField> TZKDataSetToDBF::TableFields(data::DataSet &dataSet)
     return table;
 }
 
-bool TZKDataSetToDBF::write(QIODevice &table, QIODevice &memo, zk::ExportProgress *progress,
-                            zk::ExportResult &result) const
+bool TZKDataSetToDBF::write(
+    QIODevice &table, QIODevice &memo, zk::ExportProgress *progress, zk::ExportResult &result) const
 {
     data::DataSet &dataSet = *DataSet;
     const QList<dbase::DbfField> layout = TableFields(dataSet);

@@ -33,7 +33,7 @@ QString escaped(const QString &text)
 } // namespace
 
 bool TZKDataSetToHTML::write(data::DataSet &dataSet, const QList<zk::ExportColumn> &columns, QIODevice &device,
-                             zk::ExportProgress *progress, zk::ExportResult &result) const
+    zk::ExportProgress *progress, zk::ExportResult &result) const
 {
     codepage::Cp936Encoder encoder;
     auto put = [&](const QString &line) {
@@ -45,8 +45,7 @@ bool TZKDataSetToHTML::write(data::DataSet &dataSet, const QList<zk::ExportColum
     };
     const QString q = QStringLiteral("\"");
     const QStringList header = Header.isEmpty() ? QStringList{QStringLiteral("<html>"),
-                                                              QStringLiteral("<head> <title> DataSet </title> </head>"),
-                                                              QStringLiteral("<body>")}
+                                   QStringLiteral("<head> <title> DataSet </title> </head>"), QStringLiteral("<body>")}
                                                 : Header;
     for (const QString &line : header) {
         if (!put(line))
@@ -54,9 +53,9 @@ bool TZKDataSetToHTML::write(data::DataSet &dataSet, const QList<zk::ExportColum
     }
     const int count = dataSet.recordCount();
     if (!put(QStringLiteral("<table border = ") + q + QStringLiteral("1") + q + QStringLiteral(" rows = ") + q
-             + QString::number(count) + q + QStringLiteral(" bordercolor=") + q + QStringLiteral("#000000") + q
-             + QStringLiteral(" cellspacing=") + q + QStringLiteral("0") + q + QStringLiteral(" cellpadding=") + q
-             + QStringLiteral("2") + q + QStringLiteral(">")))
+            + QString::number(count) + q + QStringLiteral(" bordercolor=") + q + QStringLiteral("#000000") + q
+            + QStringLiteral(" cellspacing=") + q + QStringLiteral("0") + q + QStringLiteral(" cellpadding=") + q
+            + QStringLiteral("2") + q + QStringLiteral(">")))
         return false;
 
     const QList<int> fields = zk::ColumnFields(dataSet, columns);
@@ -105,7 +104,8 @@ bool TZKDataSetToHTML::write(data::DataSet &dataSet, const QList<zk::ExportColum
     }
     if (!put(QStringLiteral("</table>")))
         return false;
-    const QStringList footer = Footer.isEmpty() ? QStringList{QStringLiteral("</body>"), QStringLiteral("</html>")} : Footer;
+    const QStringList footer
+        = Footer.isEmpty() ? QStringList{QStringLiteral("</body>"), QStringLiteral("</html>")} : Footer;
     for (const QString &line : footer) {
         if (!put(line))
             return false;
@@ -114,8 +114,8 @@ bool TZKDataSetToHTML::write(data::DataSet &dataSet, const QList<zk::ExportColum
     return true;
 }
 
-zk::ExportResult TZKDataSetToHTML::ExportGrid(data::DataSet *dataSet, const QList<zk::ExportColumn> &columns,
-                                              const QString &fileName) const
+zk::ExportResult TZKDataSetToHTML::ExportGrid(
+    data::DataSet *dataSet, const QList<zk::ExportColumn> &columns, const QString &fileName) const
 {
     zk::ExportResult result;
     result.fileName = fileName;

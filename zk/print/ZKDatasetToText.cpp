@@ -6,7 +6,7 @@
 #include <QSaveFile>
 
 bool TZKDatasetToText::write(data::DataSet &dataSet, const QList<zk::ExportColumn> &columns, QIODevice &text,
-                             QIODevice &side, zk::ExportProgress *progress, zk::ExportResult &result) const
+    QIODevice &side, zk::ExportProgress *progress, zk::ExportResult &result) const
 {
     using data::FieldType;
     const QList<int> fields = zk::ColumnFields(dataSet, columns);
@@ -33,8 +33,8 @@ bool TZKDatasetToText::write(data::DataSet &dataSet, const QList<zk::ExportColum
                 const FieldType type = dataSet.fields().at(fields[c]).type;
                 const QVariant value = dataSet.value(fields[c]);
                 if (type == FieldType::Memo || type == FieldType::Blob) {
-                    const QByteArray content =
-                        type == FieldType::Blob ? value.toByteArray() : encoder.encode(value.toString());
+                    const QByteArray content
+                        = type == FieldType::Blob ? value.toByteArray() : encoder.encode(value.toString());
                     if (side.write(content) != content.size()) {
                         result.error = side.errorString();
                         return false;
@@ -57,8 +57,8 @@ bool TZKDatasetToText::write(data::DataSet &dataSet, const QList<zk::ExportColum
     return true;
 }
 
-zk::ExportResult TZKDatasetToText::ExportGrid(data::DataSet *dataSet, const QList<zk::ExportColumn> &columns,
-                                              const QString &fileName) const
+zk::ExportResult TZKDatasetToText::ExportGrid(
+    data::DataSet *dataSet, const QList<zk::ExportColumn> &columns, const QString &fileName) const
 {
     zk::ExportResult result;
     if (!dataSet) {

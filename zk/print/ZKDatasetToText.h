@@ -19,10 +19,10 @@ public:
     // The rows to the text device, memo and binary contents to the side
     // device. The data set is left on its last row.
     bool write(data::DataSet &dataSet, const QList<zk::ExportColumn> &columns, QIODevice &text, QIODevice &side,
-               zk::ExportProgress *progress, zk::ExportResult &result) const;
+        zk::ExportProgress *progress, zk::ExportResult &result) const;
 
     // Writes the file (".txt" added to a name without extension) and its
     // side file; a failed or cancelled export leaves neither behind.
-    zk::ExportResult ExportGrid(data::DataSet *dataSet, const QList<zk::ExportColumn> &columns,
-                                const QString &fileName) const;
+    zk::ExportResult ExportGrid(
+        data::DataSet *dataSet, const QList<zk::ExportColumn> &columns, const QString &fileName) const;
 };

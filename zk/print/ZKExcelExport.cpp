@@ -22,11 +22,20 @@ namespace {
 using data::FieldType;
 
 constexpr lxw_color_t kTitleGrey = 0xC0C0C0; // colour index 15
-constexpr lxw_color_t kMarkTan = 0xFFCC99;   // colour index 40
-constexpr lxw_color_t kMarkBlue = 0x0000FF;  // colour index 5
+constexpr lxw_color_t kMarkTan = 0xFFCC99; // colour index 40
+constexpr lxw_color_t kMarkBlue = 0x0000FF; // colour index 5
 
-enum class CellKind { Plain, Fraction, Text, Date };
-enum class Emphasis { None, Bold, Coloured };
+enum class CellKind {
+    Plain,
+    Fraction,
+    Text,
+    Date
+};
+enum class Emphasis {
+    None,
+    Bold,
+    Coloured
+};
 
 CellKind kindOf(FieldType type)
 {
@@ -120,8 +129,8 @@ lxw_datetime toSpreadsheet(const QVariant &value, FieldType type)
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
 }
 
-lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, FieldType type, const QVariant &value,
-                    lxw_format *format)
+lxw_error writeCell(
+    lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, FieldType type, const QVariant &value, lxw_format *format)
 {
     if (value.isNull() || type == FieldType::Blob)
         return worksheet_write_blank(sheet, row, col, format);
@@ -146,8 +155,8 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, FieldTyp
 }
 
 // Writes the workbook to a path; false with the error text otherwise.
-bool writeBook(data::DataSet &dataSet, const QList<ExportColumn> &columns, SpreadsheetEntry entry,
-               const QString &title, const QString &footer, const QString &path, ExportResult &result)
+bool writeBook(data::DataSet &dataSet, const QList<ExportColumn> &columns, SpreadsheetEntry entry, const QString &title,
+    const QString &footer, const QString &path, ExportResult &result)
 {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -180,8 +189,8 @@ bool writeBook(data::DataSet &dataSet, const QList<ExportColumn> &columns, Sprea
         row = 1;
     }
     for (int c = 0; c < columns.size(); ++c)
-        check(worksheet_write_string(sheet, row, lxw_col_t(c), columns[c].title.toUtf8().constData(),
-                                     formats.titleRow()));
+        check(worksheet_write_string(
+            sheet, row, lxw_col_t(c), columns[c].title.toUtf8().constData(), formats.titleRow()));
     ++row;
 
     const QList<int> fields = ColumnFields(dataSet, columns);
@@ -245,7 +254,7 @@ QString safeFileName(QString name)
 } // namespace
 
 ExportResult WriteSpreadsheet(data::DataSet &dataSet, const QList<ExportColumn> &columns, SpreadsheetEntry entry,
-                              const QString &title, const QString &footer, const QString &fileName)
+    const QString &title, const QString &footer, const QString &fileName)
 {
     ExportResult result;
     result.fileName = fileName;
@@ -266,7 +275,7 @@ ExportResult WriteSpreadsheet(data::DataSet &dataSet, const QList<ExportColumn> 
         return result;
     std::error_code failed;
     std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(),
-                            QFile::encodeName(target.absoluteFilePath()).toStdString(), failed);
+        QFile::encodeName(target.absoluteFilePath()).toStdString(), failed);
     if (failed) {
         result.error = QString::fromStdString(failed.message());
         return result;
@@ -277,13 +286,13 @@ ExportResult WriteSpreadsheet(data::DataSet &dataSet, const QList<ExportColumn> 
 }
 
 void ExportToSpreadsheet(QWidget *window, data::DataSet &dataSet, const QList<ExportColumn> &columns,
-                         SpreadsheetEntry entry, const QString &caption, const QDate &businessDate)
+    SpreadsheetEntry entry, const QString &caption, const QDate &businessDate)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString proposed = QDir(folder).filePath(
-        safeFileName(caption + businessDate.toString(u"yyyy-MM-dd")) + QStringLiteral(".xlsx"));
-    QString fileName = Prompter::current().saveFileName(window, QStringLiteral("导出Excel"), proposed,
-                                                        QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    const QString proposed
+        = QDir(folder).filePath(safeFileName(caption + businessDate.toString(u"yyyy-MM-dd")) + QStringLiteral(".xlsx"));
+    QString fileName = Prompter::current().saveFileName(
+        window, QStringLiteral("导出Excel"), proposed, QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (fileName.isEmpty())
         return;
     if (!HasExtension(fileName))

@@ -16,7 +16,11 @@ namespace zk {
 // list windows write no title and no borders and stop after the rows;
 // query windows add the title above and the footer below the rows; the
 // export dialog also draws thin borders round every cell of the table.
-enum class SpreadsheetEntry { ListWindow, QueryWindow, ExportDialog };
+enum class SpreadsheetEntry {
+    ListWindow,
+    QueryWindow,
+    ExportDialog
+};
 
 // Writes the shown columns of every row of the data set into an .xlsx
 // workbook: a grey, bold, centred title row, then one row per record;
@@ -26,12 +30,12 @@ enum class SpreadsheetEntry { ListWindow, QueryWindow, ExportDialog };
 // background and blue text. The data set goes back to its first row. The
 // file appears under its name only when complete.
 ExportResult WriteSpreadsheet(data::DataSet &dataSet, const QList<ExportColumn> &columns, SpreadsheetEntry entry,
-                              const QString &title, const QString &footer, const QString &fileName);
+    const QString &title, const QString &footer, const QString &fileName);
 
 // The command of the list and query windows: asks for the file name (the
 // default is the caption with the business date, ".xlsx"), writes the
 // workbook and opens it.
 void ExportToSpreadsheet(QWidget *window, data::DataSet &dataSet, const QList<ExportColumn> &columns,
-                         SpreadsheetEntry entry, const QString &caption, const QDate &businessDate);
+    SpreadsheetEntry entry, const QString &caption, const QDate &businessDate);
 
 } // namespace zk

@@ -20,11 +20,19 @@
 
 namespace {
 
-enum Choice { ChoiceWord = 0, ChoiceExcel = 1, ChoiceTxt = 2, ChoiceHtml = 3, ChoiceDbf = 4 };
+enum Choice {
+    ChoiceWord = 0,
+    ChoiceExcel = 1,
+    ChoiceTxt = 2,
+    ChoiceHtml = 3,
+    ChoiceDbf = 4
+};
 
 const QStringList kItems = {
-    QStringLiteral("Word     OFFICE的Word格式"), QStringLiteral("Excel    OFFICE的Excel格式"),
-    QStringLiteral("Txt      本文格式"),          QStringLiteral("Html     网页格式"),
+    QStringLiteral("Word     OFFICE的Word格式"),
+    QStringLiteral("Excel    OFFICE的Excel格式"),
+    QStringLiteral("Txt      本文格式"),
+    QStringLiteral("Html     网页格式"),
     QStringLiteral("DBF      文件数据库格式"),
 };
 
@@ -44,14 +52,14 @@ QPixmap ellipsisGlyph()
 // A plain message box captioned with the program's name.
 void showMessage(const QString &text)
 {
-    Prompter::current().message({QApplication::applicationDisplayName(), text, QMessageBox::NoIcon, QMessageBox::Ok,
-                                 QMessageBox::Ok});
+    Prompter::current().message(
+        {QApplication::applicationDisplayName(), text, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok});
 }
 
 } // namespace
 
-TFrmTranOut::TFrmTranOut(data::DataSet *dataSet, const QList<zk::ExportColumn> &columns,
-                         std::function<void()> wordExport, QWidget *parent)
+TFrmTranOut::TFrmTranOut(
+    data::DataSet *dataSet, const QList<zk::ExportColumn> &columns, std::function<void()> wordExport, QWidget *parent)
     : QDialog(parent)
     , m_dataSet(dataSet)
     , m_columns(columns)
@@ -165,13 +173,13 @@ void TFrmTranOut::BtnOKClick()
         else if (m_dataSet)
             zk::ExportGridToWord(*m_dataSet, m_columns, QString(), QString());
     } else if (index == ChoiceExcel) {
-        QString name = Prompter::current().saveFileName(this, QString(), QString(),
-                                                        QStringLiteral("Excel 工作簿 (*.xlsx)"));
+        QString name
+            = Prompter::current().saveFileName(this, QString(), QString(), QStringLiteral("Excel 工作簿 (*.xlsx)"));
         if (!name.isEmpty() && m_dataSet) {
             if (!zk::HasExtension(name))
                 name += QStringLiteral(".xlsx");
-            const zk::ExportResult result = zk::WriteSpreadsheet(*m_dataSet, m_columns, zk::SpreadsheetEntry::ExportDialog,
-                                                                 QString(), QString(), name);
+            const zk::ExportResult result = zk::WriteSpreadsheet(
+                *m_dataSet, m_columns, zk::SpreadsheetEntry::ExportDialog, QString(), QString(), name);
             zk::ReportExport(result);
             if (!result.ok)
                 return;

@@ -23,7 +23,7 @@ class TFrmTranOut : public QDialog {
     Q_OBJECT
 public:
     TFrmTranOut(data::DataSet *dataSet, const QList<zk::ExportColumn> &columns, std::function<void()> wordExport,
-                QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     // The chosen format, 0 to 4 as the items are listed; -1 when none is.
     int ItemIndex() const;
@@ -53,5 +53,4 @@ private:
 
 // Shows the export dialog modally for a grid's data set and shown columns.
 // Its Word choice runs wordExport; without one, the plain document export.
-void ShowTranOut(data::DataSet *dataSet, const QList<zk::ExportColumn> &columns,
-                 std::function<void()> wordExport = {});
+void ShowTranOut(data::DataSet *dataSet, const QList<zk::ExportColumn> &columns, std::function<void()> wordExport = {});

@@ -62,12 +62,12 @@ private Q_SLOTS:
     void bottomLeftColourLeavesTheDestinationVisible()
     {
         const QImage target = Draw(PictureWithMagenta(), zk::TransparentColor::bottomLeft(), QRect(1, 1, 4, 4));
-        QCOMPARE(target.pixelColor(1, 4), kGreen);      // the bottom-left pixel
-        QCOMPARE(target.pixelColor(3, 1), kGreen);      // the magenta corner
+        QCOMPARE(target.pixelColor(1, 4), kGreen); // the bottom-left pixel
+        QCOMPARE(target.pixelColor(3, 1), kGreen); // the magenta corner
         QCOMPARE(target.pixelColor(4, 2), kGreen);
         QCOMPARE(target.pixelColor(1, 1), kBlue);
         QCOMPARE(target.pixelColor(4, 4), kBlue);
-        QCOMPARE(target.pixelColor(0, 0), kGreen);      // outside the picture
+        QCOMPARE(target.pixelColor(0, 0), kGreen); // outside the picture
     }
 
     void stretchingDropsPixelsWithoutBlending()

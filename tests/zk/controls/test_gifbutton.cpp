@@ -172,17 +172,17 @@ private Q_SLOTS:
         parent.show();
 
         QImage shot = parent.grab().toImage();
-        QCOMPARE(shot.pixelColor(12, 25), kGreen);       // magenta of the up picture
+        QCOMPARE(shot.pixelColor(12, 25), kGreen); // magenta of the up picture
         QCOMPARE(shot.pixelColor(25, 12), QColor(Qt::blue));
-        QCOMPARE(shot.pixelColor(35, 35), kGreen);       // the button beyond its picture
+        QCOMPARE(shot.pixelColor(35, 35), kGreen); // the button beyond its picture
 
         Enter(button);
         FadeToTheEnd(button);
         shot = parent.grab().toImage();
         QCOMPARE(shot.pixelColor(25, 12), QColor(Qt::yellow));
         QCOMPARE(shot.pixelColor(12, 12), QColor(Qt::yellow));
-        QCOMPARE(shot.pixelColor(35, 35), kGreen);       // the larger active picture is cropped
-        QCOMPARE(shot.pixelColor(10, 29), kGreen);       // blended bottom-left colour stays transparent
+        QCOMPARE(shot.pixelColor(35, 35), kGreen); // the larger active picture is cropped
+        QCOMPARE(shot.pixelColor(10, 29), kGreen); // blended bottom-left colour stays transparent
     }
 
     void withoutBothPicturesOnlyTheBackgroundShows()

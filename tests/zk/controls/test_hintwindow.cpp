@@ -15,7 +15,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("quadrant");
         QTest::addColumn<QRect>("box");
         const QSize size(100, 40);
-        QTest::newRow("upper left: below and right, wider gap") << QPoint(100, 100) << 1 << QRect(QPoint(112, 112), size);
+        QTest::newRow("upper left: below and right, wider gap")
+            << QPoint(100, 100) << 1 << QRect(QPoint(112, 112), size);
         QTest::newRow("upper right: below and left") << QPoint(900, 100) << 0 << QRect(QPoint(795, 105), size);
         QTest::newRow("lower left: above and right") << QPoint(100, 700) << 3 << QRect(QPoint(105, 655), size);
         QTest::newRow("lower right: above and left") << QPoint(900, 700) << 2 << QRect(QPoint(795, 655), size);
@@ -69,7 +70,8 @@ private Q_SLOTS:
         const int lineHeight = QFontMetrics(hint.Font).height();
         QVERIFY(shortBox.height() >= lineHeight + 6 && shortBox.height() <= lineHeight + 7);
 
-        const QSize longBox = window.BoxSize(QStringLiteral("这是一条很长的提示文字，它比提示框允许的宽度还要长，所以必须换行显示。"));
+        const QSize longBox
+            = window.BoxSize(QStringLiteral("这是一条很长的提示文字，它比提示框允许的宽度还要长，所以必须换行显示。"));
         QVERIFY(longBox.width() <= hint.MaxHintWidth);
         QVERIFY(longBox.height() >= 2 * lineHeight + 6);
 

@@ -34,8 +34,9 @@ struct Form {
     Form()
     {
         auto *layout = new QVBoxLayout(&window);
-        for (QWidget *w : {static_cast<QWidget *>(first), static_cast<QWidget *>(check), static_cast<QWidget *>(disabled),
-                           static_cast<QWidget *>(hidden), static_cast<QWidget *>(noFocus), static_cast<QWidget *>(last)})
+        for (QWidget *w :
+            {static_cast<QWidget *>(first), static_cast<QWidget *>(check), static_cast<QWidget *>(disabled),
+                static_cast<QWidget *>(hidden), static_cast<QWidget *>(noFocus), static_cast<QWidget *>(last)})
             layout->addWidget(w);
         disabled->setEnabled(false);
         hidden->hide();
@@ -137,7 +138,8 @@ private Q_SLOTS:
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        for (const auto &[key, target] : {std::pair{Qt::Key_Return, after}, std::pair{Qt::Key_Right, after}, std::pair{Qt::Key_Left, before}}) {
+        for (const auto &[key, target] :
+            {std::pair{Qt::Key_Return, after}, std::pair{Qt::Key_Right, after}, std::pair{Qt::Key_Left, before}}) {
             group->setFocus();
             QTest::keyClick(group, key);
             QCOMPARE(QApplication::focusWidget(), target);

@@ -14,20 +14,23 @@ using State = data::DataSet::State;
 
 namespace {
 
-enum Column { Name, Amount, Note, Done, Day, Stamp };
+enum Column {
+    Name,
+    Amount,
+    Note,
+    Done,
+    Day,
+    Stamp
+};
 
 std::unique_ptr<MemoryDataSet> Books()
 {
     return std::make_unique<MemoryDataSet>(
-        QList<data::Field>{{"Name", FieldType::String, 20, false},
-                           {"Amount", FieldType::Integer, 0, false},
-                           {"Note", FieldType::String, 20, false},
-                           {"Done", FieldType::Boolean, 0, false},
-                           {"Day", FieldType::Date, 0, false},
-                           {"Stamp", FieldType::DateTime, 0, false}},
+        QList<data::Field>{{"Name", FieldType::String, 20, false}, {"Amount", FieldType::Integer, 0, false},
+            {"Note", FieldType::String, 20, false}, {"Done", FieldType::Boolean, 0, false},
+            {"Day", FieldType::Date, 0, false}, {"Stamp", FieldType::DateTime, 0, false}},
         QList<QVariantList>{{"Alpha", 1, "", false, QDate(2020, 1, 1), QDateTime()},
-                            {"Beta", 2, "n", true, QDate(), QDateTime()},
-                            {"Gamma", 3, "m", false, QDate(), QDateTime()}});
+            {"Beta", 2, "n", true, QDate(), QDateTime()}, {"Gamma", 3, "m", false, QDate(), QDateTime()}});
 }
 
 struct EditedGrid {

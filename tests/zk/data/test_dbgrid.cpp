@@ -1,6 +1,6 @@
 #include "ScriptedPrompter.h"
-#include "zk/controls/SystemColors.h"
 #include "dataset/RowDataSet.h"
+#include "zk/controls/SystemColors.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QDialog>
@@ -288,8 +288,7 @@ private Q_SLOTS:
     void titleBandSpansItsColumns()
     {
         const QList<data::Field> fields{{u"Publisher"_qs, FieldType::String, 20, false},
-                                        {u"PubDate"_qs, FieldType::String, 20, false},
-                                        {u"Name"_qs, FieldType::String, 20, false}};
+            {u"PubDate"_qs, FieldType::String, 20, false}, {u"Name"_qs, FieldType::String, 20, false}};
         MemorySet set(fields, {{u"x"_qs, u"y"_qs, u"z"_qs}});
         auto grid = ShownGrid(set);
         QVERIFY(grid);
@@ -372,7 +371,8 @@ private Q_SLOTS:
         QCOMPARE(grid->currentIndex().column(), 2);
         QTest::keyClick(grid.get(), Qt::Key_Left);
         QCOMPARE(grid->currentIndex().column(), 2);
-        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(frozen->model()->index(1, 0)).center());
+        QTest::mouseClick(
+            frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(frozen->model()->index(1, 0)).center());
         QCOMPARE(set->recNo(), 1);
         QCOMPARE(grid->currentIndex().column(), 2);
 
@@ -426,13 +426,16 @@ private Q_SLOTS:
 
     void yesNoColumnShowsACheckBox()
     {
-        const QList<data::Field> fields{{u"Name"_qs, FieldType::String, 20, false}, {u"IsPay"_qs, FieldType::Boolean, 0, false}};
+        const QList<data::Field> fields{
+            {u"Name"_qs, FieldType::String, 20, false}, {u"IsPay"_qs, FieldType::Boolean, 0, false}};
         MemorySet set(fields, {{u"甲"_qs, true}, {u"乙"_qs, false}});
         auto grid = ShownGrid(set);
         QVERIFY(grid);
         grid->setCurrentIndex(grid->model()->index(0, 0));
         const QImage image = grid->viewport()->grab().toImage();
-        auto box = [&](int row) { return CheckBoxRect(grid->visualRect(grid->model()->index(row, 1)).adjusted(0, 0, -1, -1)); };
+        auto box = [&](int row) {
+            return CheckBoxRect(grid->visualRect(grid->model()->index(row, 1)).adjusted(0, 0, -1, -1));
+        };
         auto blackInside = [&](const QRect &square) {
             int count = 0;
             for (int y = square.top() + 1; y < square.bottom(); ++y)
@@ -511,8 +514,7 @@ private Q_SLOTS:
     void withoutColumnsEachFieldGetsOneAlignedByItsType()
     {
         const QList<data::Field> fields{{u"Name"_qs, FieldType::String, 20, false},
-                                        {u"Price"_qs, FieldType::Currency, 0, false},
-                                        {u"Times"_qs, FieldType::Integer, 0, false}};
+            {u"Price"_qs, FieldType::Currency, 0, false}, {u"Times"_qs, FieldType::Integer, 0, false}};
         MemorySet set(fields, {{u"甲"_qs, qint64(125000), 3}});
         TZKDBGrid grid;
         grid.setDataSource(&set);
@@ -525,7 +527,8 @@ private Q_SLOTS:
             grid.Columns().Add()->FieldName = name;
         grid.Columns().Changed();
         auto alignment = [&](int column) {
-            return Qt::Alignment(grid.model()->index(0, column).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+            return Qt::Alignment(grid.model()->index(0, column).data(Qt::TextAlignmentRole).toInt())
+                & Qt::AlignHorizontal_Mask;
         };
         QCOMPARE(alignment(0), Qt::AlignRight);
         QCOMPARE(alignment(1), Qt::AlignLeft);

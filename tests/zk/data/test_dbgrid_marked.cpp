@@ -18,7 +18,8 @@ private Q_SLOTS:
         const std::unique_ptr<db::Connection> db = db::openLibraryDatabase(program.databasePath());
         const QStringList names{u"戊"_qs, u"甲"_qs, u"丁"_qs, u"乙"_qs, u"丙"_qs};
         for (int i = 0; i < names.size(); ++i)
-            db->exec(u"INSERT INTO Bookinfo (Code, Name) VALUES (?, ?)"_qs, {QStringLiteral("B%1").arg(i + 1), names.at(i)});
+            db->exec(
+                u"INSERT INTO Bookinfo (Code, Name) VALUES (?, ?)"_qs, {QStringLiteral("B%1").arg(i + 1), names.at(i)});
         data::QueryDataSet books(*db);
         books.setSql(u"SELECT Id, Code, Name FROM Bookinfo ORDER BY Code"_qs);
         books.setUpdateTable(u"Bookinfo"_qs);

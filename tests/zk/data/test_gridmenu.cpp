@@ -9,21 +9,21 @@
 #include <QAbstractButton>
 #include <QChart>
 #include <QComboBox>
-#include <QPieSeries>
 #include <QDesktopServices>
 #include <QFile>
-#include <QTextDocument>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPieSeries>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 using data::FieldType;
 
 namespace {
 
-const QStringList kMenuCaptions = {"输入及显示控制", "数据转入转出", "数据定位", "全部选定", "清除所选", "",
-                                   "保存设置",       "恢复设置",     "",         "数据输出", "数据图表"};
+const QStringList kMenuCaptions = {"输入及显示控制", "数据转入转出", "数据定位", "全部选定", "清除所选", "", "保存设置",
+    "恢复设置", "", "数据输出", "数据图表"};
 
 // Fruit names, amounts and days, one record per name.
 std::unique_ptr<MemoryDataSet> Fruit(const QStringList &names)
@@ -33,9 +33,8 @@ std::unique_ptr<MemoryDataSet> Fruit(const QStringList &names)
     for (const QString &name : names)
         rows << QVariantList{name, ++amount, QDate(2024, 1, amount)};
     return std::make_unique<MemoryDataSet>(
-        QList<data::Field>{{"Name", FieldType::String, 20, false},
-                           {"Amount", FieldType::Integer, 0, false},
-                           {"Day", FieldType::Date, 0, false}},
+        QList<data::Field>{{"Name", FieldType::String, 20, false}, {"Amount", FieldType::Integer, 0, false},
+            {"Day", FieldType::Date, 0, false}},
         rows);
 }
 
@@ -84,8 +83,8 @@ void RightClick(QWidget *widget, const QPoint &at)
 }
 
 // Checks the column dialog's lists as given and presses one of its buttons.
-std::function<int(QDialog &)> AnswerColumnDialog(QList<bool> shown, QList<bool> tabStops, const char *button,
-                                                 int *mode = nullptr)
+std::function<int(QDialog &)> AnswerColumnDialog(
+    QList<bool> shown, QList<bool> tabStops, const char *button, int *mode = nullptr)
 {
     return [=](QDialog &dialog) {
         auto &columns = dynamic_cast<TFrmDBGridDlg &>(dialog);

@@ -41,13 +41,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<QString>("shape");
-        QTest::newRow("two levels") << QStringList{u"出版_社"_qs, u"出版_日期"_qs, u"书名"_qs} << u"出版(社 日期) 书名"_qs;
+        QTest::newRow("two levels") << QStringList{u"出版_社"_qs, u"出版_日期"_qs, u"书名"_qs}
+                                    << u"出版(社 日期) 书名"_qs;
         QTest::newRow("three levels") << QStringList{u"A_B_x"_qs, u"A_B_y"_qs, u"A_z"_qs} << u"A(B(x y) z)"_qs;
-        QTest::newRow("separated runs make two bands") << QStringList{u"A_x"_qs, u"B"_qs, u"A_y"_qs}
-                                                      << u"A(x) B A(y)"_qs;
+        QTest::newRow("separated runs make two bands")
+            << QStringList{u"A_x"_qs, u"B"_qs, u"A_y"_qs} << u"A(x) B A(y)"_qs;
         QTest::newRow("trailing underscore forms no band") << QStringList{u"A_"_qs, u"B"_qs} << u"A_ B"_qs;
-        QTest::newRow("a caption without a second part joins a run") << QStringList{u"A_x"_qs, u"A"_qs}
-                                                                    << u"A(x )"_qs;
+        QTest::newRow("a caption without a second part joins a run") << QStringList{u"A_x"_qs, u"A"_qs} << u"A(x )"_qs;
         QTest::newRow("a run stays under one band") << QStringList{u"X_A_p"_qs, u"A_q"_qs} << u"X(A(p)) A(q)"_qs;
         // Every caption of a run is cut where the second part of the run's
         // first caption starts.

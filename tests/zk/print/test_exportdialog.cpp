@@ -28,7 +28,13 @@ private:
     int m_row;
 };
 
-enum Choice { Word = 0, Excel = 1, Txt = 2, Html = 3, Dbf = 4 };
+enum Choice {
+    Word = 0,
+    Excel = 1,
+    Txt = 2,
+    Html = 3,
+    Dbf = 4
+};
 
 } // namespace
 
@@ -145,11 +151,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("choice");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("side");
-        QTest::newRow("text") << int(Txt) << "out.txt" << "out.mem";
-        QTest::newRow("html") << int(Html) << "out.html" << "";
-        QTest::newRow("dbase") << int(Dbf) << "out.dbf" << "out.dbt";
-        QTest::newRow("spreadsheet") << int(Excel) << "out.xlsx" << "";
-        QTest::newRow("document") << int(Word) << "out.odt" << "";
+        QTest::newRow("text") << int(Txt) << "out.txt"
+                              << "out.mem";
+        QTest::newRow("html") << int(Html) << "out.html"
+                              << "";
+        QTest::newRow("dbase") << int(Dbf) << "out.dbf"
+                               << "out.dbt";
+        QTest::newRow("spreadsheet") << int(Excel) << "out.xlsx"
+                                     << "";
+        QTest::newRow("document") << int(Word) << "out.odt"
+                                  << "";
     }
     void cancellingLeavesNoFileBehind()
     {
@@ -190,7 +201,8 @@ private Q_SLOTS:
     {
         ScriptedPrompter prompter;
         zk::SetFileOpener([](const QUrl &) { return false; });
-        QVERIFY(zk::WriteSpreadsheet(m_books, bookColumns(), zk::SpreadsheetEntry::ListWindow, {}, {}, path("a.xlsx")).ok);
+        QVERIFY(
+            zk::WriteSpreadsheet(m_books, bookColumns(), zk::SpreadsheetEntry::ListWindow, {}, {}, path("a.xlsx")).ok);
         zk::OpenExportedFile(path("a.xlsx"));
         QCOMPARE(prompter.lastText(), QStringLiteral("已导出到：") + QDir::toNativeSeparators(path("a.xlsx")));
         QCOMPARE(prompter.messages().last().icon, QMessageBox::Information);

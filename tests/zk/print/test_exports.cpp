@@ -111,10 +111,10 @@ private Q_SLOTS:
         side.open(QIODevice::WriteOnly);
         zk::ExportResult result;
         QVERIFY(TZKDatasetToText().write(m_books, bookColumns(), text, side, nullptr, result));
-        const QByteArray expected =
-            gbk(QStringLiteral("\"B1\"\t\"甲 \"\"乙\"\"\t丙\"\t\"1234567890\"\t\"12.5\"\t\"True\"\t\"2024-01-07\"\t\"6\"\r\n"
-                               "\"B2\"\t\"a<b & c\"\t\"0.125\"\t\"\"\t\"False\"\t\"\"\t\"0\"\r\n"
-                               "\"B3\"\t\"长名字超过了十个字节的书名\"\t\"-2.5\"\t\"1234.5678\"\t\"True\"\t\"2023-12-31\"\t\"0\"\r\n"));
+        const QByteArray expected = gbk(QStringLiteral(
+            "\"B1\"\t\"甲 \"\"乙\"\"\t丙\"\t\"1234567890\"\t\"12.5\"\t\"True\"\t\"2024-01-07\"\t\"6\"\r\n"
+            "\"B2\"\t\"a<b & c\"\t\"0.125\"\t\"\"\t\"False\"\t\"\"\t\"0\"\r\n"
+            "\"B3\"\t\"长名字超过了十个字节的书名\"\t\"-2.5\"\t\"1234.5678\"\t\"True\"\t\"2023-12-31\"\t\"0\"\r\n"));
         QCOMPARE(text.data(), expected);
         QCOMPARE(side.data(), gbk(QStringLiteral("备注一")));
         QCOMPARE(m_books.recNo(), 2); // left on the last row
@@ -126,10 +126,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("side");
         QTest::addColumn<bool>("memo");
-        QTest::newRow("no extension") << "books" << "books.txt" << "books.mem" << true;
-        QTest::newRow("own extension") << "books.csv" << "books.csv" << "books.mem" << true;
-        QTest::newRow("several dots") << "a.b.c" << "a.b.c" << "a.b.mem" << true;
-        QTest::newRow("memos all empty") << "plain" << "plain.txt" << "plain.mem" << false;
+        QTest::newRow("no extension") << "books"
+                                      << "books.txt"
+                                      << "books.mem" << true;
+        QTest::newRow("own extension") << "books.csv"
+                                       << "books.csv"
+                                       << "books.mem" << true;
+        QTest::newRow("several dots") << "a.b.c"
+                                      << "a.b.c"
+                                      << "a.b.mem" << true;
+        QTest::newRow("memos all empty") << "plain"
+                                         << "plain.txt"
+                                         << "plain.mem" << false;
     }
     void textFileNamesAndSideFile()
     {
@@ -187,8 +195,8 @@ private Q_SLOTS:
         QBuffer out;
         out.open(QIODevice::WriteOnly);
         zk::ExportResult result;
-        const QList<zk::ExportColumn> columns{{QStringLiteral("Code"), QStringLiteral("条码"), 60},
-                                              {QStringLiteral("Fee"), QStringLiteral("费用"), 60}};
+        const QList<zk::ExportColumn> columns{
+            {QStringLiteral("Code"), QStringLiteral("条码"), 60}, {QStringLiteral("Fee"), QStringLiteral("费用"), 60}};
         TZKDataSetToHTML html;
         html.OnFormatCell = [](int row, int column, const QString &field, QString &attrs, QString &) {
             if (row == 2 && column == 2 && field == QLatin1String("Fee"))
@@ -197,10 +205,10 @@ private Q_SLOTS:
         QVERIFY(html.write(m_books, columns, out, nullptr, result));
         const QStringList lines = codepage::decodeGb(out.data()).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.mid(0, 12),
-                 QStringList({"<html>", "<head> <title> DataSet </title> </head>", "<body>",
-                              "<table border = \"1\" rows = \"3\" bordercolor=\"#000000\" cellspacing=\"0\" cellpadding=\"2\">",
-                              "<tr>", "<th  >条码 </th>", "<th  >费用 </th>", "</tr>", "<tr>", "<td nowrap  >B1 </td>",
-                              "<td nowrap align=right >￥12.50 </td>", "</tr>"}));
+            QStringList({"<html>", "<head> <title> DataSet </title> </head>", "<body>",
+                "<table border = \"1\" rows = \"3\" bordercolor=\"#000000\" cellspacing=\"0\" cellpadding=\"2\">",
+                "<tr>", "<th  >条码 </th>", "<th  >费用 </th>", "</tr>", "<tr>", "<td nowrap  >B1 </td>",
+                "<td nowrap align=right >￥12.50 </td>", "</tr>"}));
         QCOMPARE(lines.at(14), QStringLiteral("<td nowrap  >&nbsp </td>"));
         QCOMPARE(lines.mid(lines.size() - 4), QStringList({"</table>", "</body>", "</html>", ""}));
     }
@@ -215,9 +223,9 @@ private Q_SLOTS:
         const QJsonArray rows = page["rows"].toArray();
         QCOMPARE(rows.size(), 4);
         QCOMPARE(rows[0].toArray().toVariantList(),
-                 QVariantList({"条码", "书名", "单价", "费用", "借出", "登记日期", "备注"}));
+            QVariantList({"条码", "书名", "单价", "费用", "借出", "登记日期", "备注"}));
         QCOMPARE(rows[1].toArray().toVariantList(),
-                 QVariantList({"B1", "甲 \"乙\"\t丙", "1234567890", "￥12.50", "True", "2024-01-07", "备注一"}));
+            QVariantList({"B1", "甲 \"乙\"\t丙", "1234567890", "￥12.50", "True", "2024-01-07", "备注一"}));
         QCOMPARE(values(rows[2]), QVariantList({"B2", "a<b & c", "0.125", "", "False", "", ""}));
         QCOMPARE(rows[3].toArray()[3].toString(), QStringLiteral("￥1,234.57"));
     }
@@ -229,19 +237,15 @@ private Q_SLOTS:
         MemoryDataSet set;
         using data::FieldType;
         set.load({{QStringLiteral("BookNameLong1"), FieldType::String, 4},
-                  {QStringLiteral("BookNameLong2"), FieldType::String, 30},
-                  {QStringLiteral("借阅日期时间"), FieldType::DateTime},
-                  {QStringLiteral("Price"), FieldType::Float},
-                  {QStringLiteral("Fee"), FieldType::Currency},
-                  {QStringLiteral("Qty"), FieldType::SmallInt},
-                  {QStringLiteral("Id"), FieldType::AutoInc},
-                  {QStringLiteral("Lent"), FieldType::Boolean},
-                  {QStringLiteral("RegDate"), FieldType::Date},
-                  {QStringLiteral("Note"), FieldType::Memo}},
-                 {{QStringLiteral("中文书名"), QStringLiteral("x"), QDateTime(QDate(2024, 1, 7), QTime(9, 30)),
-                   1234567890.125, 12.5, 7, 9876543210LL, true, QDate(2024, 1, 7), QStringLiteral("很长的备注")},
-                  {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 2, QVariant(), QVariant(),
-                   QVariant()}});
+                     {QStringLiteral("BookNameLong2"), FieldType::String, 30},
+                     {QStringLiteral("借阅日期时间"), FieldType::DateTime}, {QStringLiteral("Price"), FieldType::Float},
+                     {QStringLiteral("Fee"), FieldType::Currency}, {QStringLiteral("Qty"), FieldType::SmallInt},
+                     {QStringLiteral("Id"), FieldType::AutoInc}, {QStringLiteral("Lent"), FieldType::Boolean},
+                     {QStringLiteral("RegDate"), FieldType::Date}, {QStringLiteral("Note"), FieldType::Memo}},
+            {{QStringLiteral("中文书名"), QStringLiteral("x"), QDateTime(QDate(2024, 1, 7), QTime(9, 30)),
+                 1234567890.125, 12.5, 7, 9876543210LL, true, QDate(2024, 1, 7), QStringLiteral("很长的备注")},
+                {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 2, QVariant(), QVariant(),
+                    QVariant()}});
         TZKDataSetToDBF dbf;
         dbf.DataSet = &set;
         const zk::ExportResult result = dbf.ExportToFile(path("books"));
@@ -251,27 +255,24 @@ private Q_SLOTS:
         QCOMPARE(table["language"].toInt(), 0x7A);
         QCOMPARE(table["encoding"].toString(), QStringLiteral("cp936"));
         QCOMPARE(table["fields"].toArray().toVariantList(),
-                 QVariantList({QVariantList{"BookNameLo", "C", 8, 0}, QVariantList{"BookName_1", "C", 30, 0},
-                               QVariantList{"借阅日期时", "C", 19, 0}, QVariantList{"Price", "F", 20, 3},
-                               QVariantList{"Fee", "N", 20, 4}, QVariantList{"Qty", "N", 6, 0},
-                               QVariantList{"Id", "N", 11, 0}, QVariantList{"Lent", "L", 1, 0},
-                               QVariantList{"RegDate", "D", 8, 0}, QVariantList{"Note", "M", 10, 0}}));
+            QVariantList({QVariantList{"BookNameLo", "C", 8, 0}, QVariantList{"BookName_1", "C", 30, 0},
+                QVariantList{"借阅日期时", "C", 19, 0}, QVariantList{"Price", "F", 20, 3},
+                QVariantList{"Fee", "N", 20, 4}, QVariantList{"Qty", "N", 6, 0}, QVariantList{"Id", "N", 11, 0},
+                QVariantList{"Lent", "L", 1, 0}, QVariantList{"RegDate", "D", 8, 0},
+                QVariantList{"Note", "M", 10, 0}}));
         const QJsonArray records = table["records"].toArray();
         QCOMPARE(values(records[0]),
-                 QVariantList({"中文书名", "x", "2024-01-07 09:30:00", 1234567890.125, 12.5, 7, 9876543210LL, true,
-                               "2024-01-07", "很长的备注"}));
+            QVariantList({"中文书名", "x", "2024-01-07 09:30:00", 1234567890.125, 12.5, 7, 9876543210LL, true,
+                "2024-01-07", "很长的备注"}));
         // dbfread gives blank text fields as empty texts, other blank fields as null.
-        QCOMPARE(values(records[1]), QVariantList({"", "", "", QVariant(), QVariant(), QVariant(), 2, QVariant(),
-                                                   QVariant(), QVariant()}));
+        QCOMPARE(values(records[1]),
+            QVariantList({"", "", "", QVariant(), QVariant(), QVariant(), 2, QVariant(), QVariant(), QVariant()}));
     }
 
     void dbaseLayerReadsWhatItWrites()
     {
-        const QList<dbase::DbfField> fields{{QStringLiteral("名称"), 'C', 10, 0},
-                                            {QStringLiteral("N"), 'N', 8, 2},
-                                            {QStringLiteral("D"), 'D', 8, 0},
-                                            {QStringLiteral("L"), 'L', 1, 0},
-                                            {QStringLiteral("M"), 'M', 10, 0}};
+        const QList<dbase::DbfField> fields{{QStringLiteral("名称"), 'C', 10, 0}, {QStringLiteral("N"), 'N', 8, 2},
+            {QStringLiteral("D"), 'D', 8, 0}, {QStringLiteral("L"), 'L', 1, 0}, {QStringLiteral("M"), 'M', 10, 0}};
         const QByteArray picture("\x00\x1A\x1F binary", 10);
         QBuffer table;
         QBuffer memo;
@@ -280,7 +281,8 @@ private Q_SLOTS:
         dbase::DbfWriter writer(table, &memo);
         QString error;
         QVERIFY(writer.begin(fields, 2, &error));
-        QVERIFY(writer.addRecord({QStringLiteral("一二三四五六"), 3.5, QDate(2024, 2, 29), false, QString(600, QChar(u'字'))}, &error));
+        QVERIFY(writer.addRecord(
+            {QStringLiteral("一二三四五六"), 3.5, QDate(2024, 2, 29), false, QString(600, QChar(u'字'))}, &error));
         QVERIFY(writer.addRecord({QVariant(), QVariant(), QVariant(), QVariant(), picture}, &error));
         QVERIFY(!writer.addRecord({}, &error));
         QVERIFY(writer.finish(&error));
@@ -290,7 +292,7 @@ private Q_SLOTS:
         QCOMPARE(read.language, dbase::kLanguageCp936);
         QCOMPARE(read.fields.size(), 5);
         QCOMPARE(read.records.at(0),
-                 QVariantList({QStringLiteral("一二三四五"), 3.5, QDate(2024, 2, 29), false, QString(600, QChar(u'字'))}));
+            QVariantList({QStringLiteral("一二三四五"), 3.5, QDate(2024, 2, 29), false, QString(600, QChar(u'字'))}));
         QCOMPARE(read.records.at(1).mid(0, 4), QVariantList({QVariant(), QVariant(), QVariant(), QVariant()}));
         QVERIFY(memo.data().contains(picture));
     }
@@ -310,8 +312,8 @@ private Q_SLOTS:
         if (!pythonHas(QStringLiteral("openpyxl")))
             QSKIP("python3-openpyxl is not installed: the workbook cannot be read back");
         m_books.next();
-        const zk::ExportResult result = zk::WriteSpreadsheet(m_books, bookColumns(), zk::SpreadsheetEntry(entry),
-                                                             QString(), QString(), path("books.xlsx"));
+        const zk::ExportResult result = zk::WriteSpreadsheet(
+            m_books, bookColumns(), zk::SpreadsheetEntry(entry), QString(), QString(), path("books.xlsx"));
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(m_books.recNo(), 0);
         const QJsonObject book = readBack(QString::fromLatin1(kXlsx), path("books.xlsx")).object();
@@ -346,10 +348,12 @@ private Q_SLOTS:
         if (!pythonHas(QStringLiteral("openpyxl")))
             QSKIP("python3-openpyxl is not installed: the workbook cannot be read back");
         MemoryDataSet set;
-        set.load({{QStringLiteral("Name"), data::FieldType::String, 10}, {QStringLiteral("HarborID"), data::FieldType::Integer}},
-                 {{QStringLiteral("a"), 2}, {QStringLiteral("b"), 3}, {QStringLiteral("c"), 4}, {QStringLiteral("d"), QVariant()}});
+        set.load({{QStringLiteral("Name"), data::FieldType::String, 10},
+                     {QStringLiteral("HarborID"), data::FieldType::Integer}},
+            {{QStringLiteral("a"), 2}, {QStringLiteral("b"), 3}, {QStringLiteral("c"), 4},
+                {QStringLiteral("d"), QVariant()}});
         QVERIFY(zk::WriteSpreadsheet(set, {{QStringLiteral("Name"), QStringLiteral("名"), 60}},
-                                     zk::SpreadsheetEntry::ListWindow, QString(), QString(), path("marks.xlsx"))
+            zk::SpreadsheetEntry::ListWindow, QString(), QString(), path("marks.xlsx"))
                     .ok);
         const QJsonArray rows = readBack(QString::fromLatin1(kXlsx), path("marks.xlsx")).object()["rows"].toArray();
         auto cell = [&](int row) { return rows[row].toArray()[0].toObject(); };
@@ -369,8 +373,8 @@ private Q_SLOTS:
         QFile file(path("books.odt"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         zk::ExportResult result;
-        QVERIFY(zk::WriteGridToOdt(m_books, bookColumns(), QStringLiteral("新书目录"), QStringLiteral("完"), file,
-                                   nullptr, result));
+        QVERIFY(zk::WriteGridToOdt(
+            m_books, bookColumns(), QStringLiteral("新书目录"), QStringLiteral("完"), file, nullptr, result));
         file.close();
         const QJsonObject odt = readBack(QString::fromLatin1(kOdt), path("books.odt")).object();
         QVERIFY(odt["bad"].isNull());
@@ -391,8 +395,9 @@ private Q_SLOTS:
         QList<QVariantList> rows;
         for (int i = 1; i <= 120; ++i)
             rows << QVariantList{QStringLiteral("B%1").arg(i), QStringLiteral("书名%1").arg(i)};
-        set.load({{QStringLiteral("Code"), data::FieldType::String, 10}, {QStringLiteral("Name"), data::FieldType::String, 20}},
-                 rows);
+        set.load({{QStringLiteral("Code"), data::FieldType::String, 10},
+                     {QStringLiteral("Name"), data::FieldType::String, 20}},
+            rows);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path("listing.pdf"));

@@ -25,11 +25,11 @@ private slots:
             names << function.name;
             QCOMPARE(function.vendor, QStringLiteral("ZuvEdo"));
         }
-        QCOMPARE(names.mid(0, 7), QStringList({"PAGENUM", "PAGECOUNT", "SPANPAGENUM", "SPANPAGECOUNT", "RMBDX",
-                                               "RMB", "LongDate"}));
+        QCOMPARE(names.mid(0, 7),
+            QStringList({"PAGENUM", "PAGECOUNT", "SPANPAGENUM", "SPANPAGECOUNT", "RMBDX", "RMB", "LongDate"}));
         QCOMPARE(names.last(), QStringLiteral("ROUND"));
         QCOMPARE(m_library.find("padleftzero")->description,
-                 QStringLiteral("PADLEFTZERO(<S>,<Len>)|在字符串< S >后添加\"0\",直至长度为< Len >"));
+            QStringLiteral("PADLEFTZERO(<S>,<Len>)|在字符串< S >后添加\"0\",直至长度为< Len >"));
         QCOMPARE(m_library.find("CALCDATE")->arguments, QStringLiteral("1SNNN"));
         QVERIFY(m_library.find("ROUND")->description.endsWith(u"==> 130 "));
         QCOMPARE(m_library.find("CURRENCY")->arguments, QStringLiteral("7"));
@@ -192,17 +192,28 @@ private slots:
     {
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("text");
-        QTest::newRow("sum") << "SUM(价格)" << "6.5";
-        QTest::newRow("integer sum") << "SUM(册数)" << "6";
-        QTest::newRow("count") << "COUNT()" << "3";
-        QTest::newRow("max") << "MAX(价格)" << "3";
-        QTest::newRow("min") << "MIN(价格)" << "1";
-        QTest::newRow("average") << "AVERAGE(册数)" << "2";
-        QTest::newRow("each place its own total") << "SUM(价格) + SUM(价格 * 2)" << "19.5";
-        QTest::newRow("joined to text") << "'合计: ' + SUM(册数)" << "合计: 6";
-        QTest::newRow("text refused") << "SUM('a')" << "函数 SUM 的参数不正确";
-        QTest::newRow("nested refused") << "SUM(SUM(价格))" << "合计函数不能嵌套";
-        QTest::newRow("count takes no argument") << "COUNT(价格)" << "函数 COUNT 的参数不正确";
+        QTest::newRow("sum") << "SUM(价格)"
+                             << "6.5";
+        QTest::newRow("integer sum") << "SUM(册数)"
+                                     << "6";
+        QTest::newRow("count") << "COUNT()"
+                               << "3";
+        QTest::newRow("max") << "MAX(价格)"
+                             << "3";
+        QTest::newRow("min") << "MIN(价格)"
+                             << "1";
+        QTest::newRow("average") << "AVERAGE(册数)"
+                                 << "2";
+        QTest::newRow("each place its own total") << "SUM(价格) + SUM(价格 * 2)"
+                                                  << "19.5";
+        QTest::newRow("joined to text") << "'合计: ' + SUM(册数)"
+                                        << "合计: 6";
+        QTest::newRow("text refused") << "SUM('a')"
+                                      << "函数 SUM 的参数不正确";
+        QTest::newRow("nested refused") << "SUM(SUM(价格))"
+                                        << "合计函数不能嵌套";
+        QTest::newRow("count takes no argument") << "COUNT(价格)"
+                                                 << "函数 COUNT 的参数不正确";
     }
 
     void aggregates()
@@ -264,14 +275,22 @@ private slots:
     {
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("text");
-        QTest::newRow("short date") << "yyyy-mm-dd" << "2023-07-09";
-        QTest::newRow("no padding") << "yy/m/d" << "23/7/9";
-        QTest::newRow("time with n") << "hh:nn:ss.zzz" << "14:05:06.007";
-        QTest::newRow("minutes after hour") << "h:mm" << "14:05";
-        QTest::newRow("twelve hour") << "hh:nn am/pm" << "02:05 pm";
-        QTest::newRow("long month name") << "mmmm" << "七月";
-        QTest::newRow("upper case letters") << "YYYY-MM-DD" << "2023-07-09";
-        QTest::newRow("quoted letters") << "'yyyy'yyyy" << "yyyy2023";
+        QTest::newRow("short date") << "yyyy-mm-dd"
+                                    << "2023-07-09";
+        QTest::newRow("no padding") << "yy/m/d"
+                                    << "23/7/9";
+        QTest::newRow("time with n") << "hh:nn:ss.zzz"
+                                     << "14:05:06.007";
+        QTest::newRow("minutes after hour") << "h:mm"
+                                            << "14:05";
+        QTest::newRow("twelve hour") << "hh:nn am/pm"
+                                     << "02:05 pm";
+        QTest::newRow("long month name") << "mmmm"
+                                         << "七月";
+        QTest::newRow("upper case letters") << "YYYY-MM-DD"
+                                            << "2023-07-09";
+        QTest::newRow("quoted letters") << "'yyyy'yyyy"
+                                        << "yyyy2023";
     }
 
     void dateMask()
