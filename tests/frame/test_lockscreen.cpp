@@ -72,7 +72,8 @@ private Q_SLOTS:
         prompter.onNextDialog(LoginAs(QStringLiteral("clerk"), QStringLiteral("pw")));
         const QString code = ShowLogin();
         CurrentSession().setOperator(LoggedInOperator(library.db(), code));
-        QVERIFY(!CurrentSession().currentOperator().passwordHash.contains(QLatin1String("pw")));
+        // The session keeps the stored hash, never the typed password.
+        QVERIFY(crypto::isPasswordHash(CurrentSession().currentOperator().passwordHash));
 
         // The operator renames the own row and changes the password there.
         library.db().exec(QStringLiteral("UPDATE SystemUser SET UseCode = 'clerk2', UseName = '王芳芳', Passwords = ? "
