@@ -138,43 +138,42 @@ private Q_SLOTS:
             QStringLiteral("A"));
     }
 
+    // Each statement is its SQL followed by its bound values.
     void rulesThatHoldAcrossWorkstations_data()
     {
-        QTest::addColumn<QStringList>("statements");
+        using Statements = QList<QVariantList>;
+        QTest::addColumn<Statements>("statements");
         QTest::addColumn<bool>("lastFails");
-        const QString loan = QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State) VALUES ('%1', 'R1', '%2')");
-        QTest::newRow("second open loan of a copy")
-            << QStringList{loan.arg("B1", "未还"), loan.arg("b1", "未还")} << true;
+        const QString loan = QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State) VALUES (?, 'R1', ?)");
+        const QString magazineLoan = QStringLiteral("INSERT INTO Borrowinfo1 (Code, Rcode, State) VALUES (?, ?, ?)");
+        const QString copy = QStringLiteral("INSERT INTO Bookinfo (Code, Name) VALUES (?, ?)");
+        const QString reader = QStringLiteral("INSERT INTO Readerinfo (Code, Name) VALUES (?, ?)");
+        QTest::newRow("second open loan of a copy") << Statements{{loan, "B1", "未还"}, {loan, "b1", "未还"}} << true;
         QTest::newRow("returned loans may repeat")
-            << QStringList{loan.arg("B1", "已还"), loan.arg("B1", "已还"), loan.arg("B1", "未还")} << false;
-        QTest::newRow("grid mark never stored") << QStringList{loan.arg("B1", "新借")} << true;
+            << Statements{{loan, "B1", "已还"}, {loan, "B1", "已还"}, {loan, "B1", "未还"}} << false;
+        QTest::newRow("grid mark never stored") << Statements{{loan, "B1", "新借"}} << true;
         QTest::newRow("magazine open loans too")
-            << QStringList{"INSERT INTO Borrowinfo1 (Code, Rcode, State) VALUES ('M1', 'R1', '未还')",
-                   "INSERT INTO Borrowinfo1 (Code, Rcode, State) VALUES ('M1', 'R2', '未还')"}
-            << true;
+            << Statements{{magazineLoan, "M1", "R1", "未还"}, {magazineLoan, "M1", "R2", "未还"}} << true;
         QTest::newRow("barcode unique without regard to case")
-            << QStringList{"INSERT INTO Bookinfo (Code, Name) VALUES ('ab01', 'x')",
-                   "INSERT INTO Bookinfo (Code, Name) VALUES ('AB01', 'y')"}
-            << true;
-        QTest::newRow("card number unique") << QStringList{"INSERT INTO Readerinfo (Code, Name) VALUES ('r9', 'x')",
-            "INSERT INTO Readerinfo (Code, Name) VALUES ('R9', 'y')"}
-                                            << true;
-        QTest::newRow("operator code unique")
-            << QStringList{"INSERT INTO SystemUser (UseCode, UseName, Duty) VALUES ('ADMIN', 'x', '操作员')"} << true;
-        QTest::newRow("text longer than its column")
-            << QStringList{"INSERT INTO Bookinfo (Code, Name) VALUES ('" + QString(31, u'1') + "', 'x')"} << true;
-        QTest::newRow("text of its full length")
-            << QStringList{"INSERT INTO Bookinfo (Code, Name) VALUES ('" + QString(30, u'书') + "', 'x')"} << false;
+            << Statements{{copy, "ab01", "x"}, {copy, "AB01", "y"}} << true;
+        QTest::newRow("card number unique") << Statements{{reader, "r9", "x"}, {reader, "R9", "y"}} << true;
+        QTest::newRow("operator code unique") << Statements{
+            {QStringLiteral("INSERT INTO SystemUser (UseCode, UseName, Duty) VALUES (?, ?, ?)"), "ADMIN", "x",
+                "操作员"}} << true;
+        QTest::newRow("text longer than its column") << Statements{{copy, QString(31, u'1'), "x"}} << true;
+        QTest::newRow("text of its full length") << Statements{{copy, QString(30, u'书'), "x"}} << false;
     }
     void rulesThatHoldAcrossWorkstations()
     {
-        QFETCH(QStringList, statements);
+        QFETCH(QList<QVariantList>, statements);
         QFETCH(bool, lastFails);
+        const auto run
+            = [this](const QVariantList &statement) { m_db->exec(statement.first().toString(), statement.mid(1)); };
         for (int i = 0; i + 1 < statements.size(); ++i)
-            m_db->exec(statements.at(i));
+            run(statements.at(i));
         bool failed = false;
         try {
-            m_db->exec(statements.last());
+            run(statements.last());
         } catch (const db::DbError &) {
             failed = true;
         }
