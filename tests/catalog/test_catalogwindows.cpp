@@ -1,5 +1,6 @@
 #include "FrameFixture.h"
 #include "ScriptedPrompter.h"
+#include "Screenshots.h"
 #include "app/MainWindow.h"
 #include "app/PickerRegistration.h"
 #include "catalog/BookPubDataWindow.h"
@@ -13,18 +14,6 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTreeWidget>
-
-namespace {
-
-// Saves a picture of a window into BOOK_SCREENSHOT_DIR when it is set.
-void Screenshot(QWidget &window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("BOOK_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        QVERIFY(window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-}
-
-} // namespace
 
 class TestCatalogWindows : public QObject {
     Q_OBJECT
@@ -44,7 +33,7 @@ private slots:
             tree = window.Tvtemp->topLevelItem(0)->text(0);
             QTreeWidgetItem *k = window.NodeOfKey(QStringLiteral("000011"));
             window.Tvtemp->setCurrentItem(k);
-            Screenshot(window, QStringLiteral("FrmSortSet"));
+            SaveScreenshot(window, QStringLiteral("FrmSortSet"));
             window.close();
             return window.result();
         });
@@ -56,13 +45,13 @@ private slots:
         QVERIFY(publishers);
         QCOMPARE(
             publishers->ADOqData.recordCount(), Count(library.db(), QStringLiteral("SELECT COUNT(*) FROM BookPub")));
-        Screenshot(*main.mdiArea()->activeSubWindow(), QStringLiteral("FrmBookPubData"));
+        QVERIFY(SaveScreenshot(*main.mdiArea()->activeSubWindow(), QStringLiteral("FrmBookPubData")));
 
         main.action(QStringLiteral("NBookWordSet"))->trigger();
         auto *words = qobject_cast<TFrmFirstData *>(main.mdiArea()->activeSubWindow()->widget());
         QVERIFY(words);
         QCOMPARE(words->CurrentTable(), QStringLiteral("Booksupplier"));
-        Screenshot(*main.mdiArea()->activeSubWindow(), QStringLiteral("FrmFirstData"));
+        QVERIFY(SaveScreenshot(*main.mdiArea()->activeSubWindow(), QStringLiteral("FrmFirstData")));
         QVERIFY(prompter.texts().isEmpty());
     }
 

@@ -1,6 +1,7 @@
 #include "FailureInjection.h"
 #include "FrameFixture.h"
 #include "ScriptedPrompter.h"
+#include "Screenshots.h"
 #include "circulation/FindReaderPicker.h"
 #include "circulation/ReaderCondDialog.h"
 #include "circulation/ReaderDataEditDialog.h"
@@ -34,14 +35,6 @@ void Leave(QWidget *box)
 {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(box, &out);
-}
-
-// Shots of the windows for a look by eye, when a folder is named.
-void Shoot(QWidget &window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("BOOK_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -280,7 +273,7 @@ private Q_SLOTS:
             m_prompter->nextFileName(face);
             dialog.SBtIn->click();
             QVERIFY(!dialog.Image1->pixmap().isNull());
-            Shoot(dialog, QStringLiteral("reader-dialog"));
+            SaveScreenshot(dialog, QStringLiteral("reader-dialog"));
             dialog.BtSaveExit->click();
         }
         const QByteArray stored = db().scalar(QStringLiteral("SELECT PhotoBmp FROM Readerinfo")).toByteArray();
@@ -369,7 +362,7 @@ private Q_SLOTS:
         addReader(QStringLiteral("A003"), QStringLiteral("王五"), QStringLiteral("WW"), QStringLiteral("二班"));
         std::unique_ptr<TFrmReaderData> list(TMDIBaseData::Create<TFrmReaderData>());
         list->show();
-        Shoot(*list, QStringLiteral("reader-list"));
+        SaveScreenshot(*list, QStringLiteral("reader-list"));
         QCOMPARE(list->EditQty->text(), QStringLiteral("3"));
         Type(list->Editcode, QStringLiteral("zs"));
         list->SbtFind->click();
