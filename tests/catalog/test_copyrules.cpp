@@ -1,7 +1,7 @@
 #include "FailureInjection.h"
 #include "FrameFixture.h"
 #include "catalog/CopyRules.h"
-#include "catalog/IsbnSearch.h"
+#include "frame/IsbnSearch.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "frame/Globals.h"
@@ -87,7 +87,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QStringList, spellings);
-        QCOMPARE(catalog::SpellingsOf(typed).spellings, spellings);
+        QCOMPARE(SpellingsOf(typed).spellings, spellings);
     }
 
     // Copies stored under every spelling publishers and librarians use; each
@@ -119,7 +119,7 @@ private Q_SLOTS:
         addCopy(book, "X", {{"BookIsbn", "7-111-07503-X"}});
         addCopy(book, "N", {{"BookIsbn", "9791032305690"}});
         addCopy(book, "L", {{"BookIsbn", "abcdefghij"}});
-        const db::Condition condition = catalog::IsbnCondition(typed);
+        const db::Condition condition = IsbnCondition(typed);
         QSqlQuery rows = db().query(
             QStringLiteral("SELECT Code FROM Bookinfo WHERE %1 ORDER BY Code").arg(condition.sql), condition.binds);
         QStringList codes;

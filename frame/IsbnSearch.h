@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-namespace catalog {
-
 // The spellings under which a copy of a typed ISBN may be stored: plain and
 // hyphenated, as ISBN-13 and as ISBN-10. Text that is no ISBN (non-digits,
 // another length) has no spellings beyond itself.
@@ -24,5 +22,3 @@ IsbnSpellings SpellingsOf(const QString &typed);
 // without regard to case, because publishers group the digits differently
 // (7-111-07575-7) from the fixed groups the display forms write.
 db::Condition IsbnCondition(const QString &typed);
-
-} // namespace catalog

@@ -1,9 +1,7 @@
 #include "IsbnSearch.h"
 
-#include "frame/Isbn.h"
-#include "frame/SharedRoutines.h"
-
-namespace catalog {
+#include "Isbn.h"
+#include "SharedRoutines.h"
 
 namespace {
 
@@ -73,5 +71,3 @@ db::Condition IsbnCondition(const QString &typed)
     condition.sql = QLatin1Char('(') + condition.sql + QLatin1Char(')');
     return condition;
 }
-
-} // namespace catalog
