@@ -122,7 +122,7 @@ private Q_SLOTS:
     {
         TFrmReaderFirstData window;
         window.show();
-        QCOMPARE(window.Table(), QStringLiteral("Readerdept"));
+        QCOMPARE(window.CurrentTable(), QStringLiteral("Readerdept"));
         const int departments = count(QStringLiteral("SELECT COUNT(*) FROM Readerdept"));
         QTest::keyClick(window.DBGrid1, Qt::Key_F2);
         window.AdoqData.setValue(QStringLiteral("Code"), QStringLiteral("新部门"));
@@ -145,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(m_prompter->messages().isEmpty());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Readerdept")), departments + 1);
         window.SBtAddr->click();
-        QCOMPARE(window.Table(), QStringLiteral("ReaderAddr"));
+        QCOMPARE(window.CurrentTable(), QStringLiteral("ReaderAddr"));
         QCOMPARE(window.AdoqData.recordCount(), count(QStringLiteral("SELECT COUNT(*) FROM ReaderAddr")));
     }
 };
