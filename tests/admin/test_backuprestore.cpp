@@ -425,7 +425,7 @@ private Q_SLOTS:
     void exitAnsweredNoStays()
     {
         OpenLibrary library;
-        CurrentSession().setOperator({QStringLiteral("Admin"), {}});
+        CurrentSession().setOperator({QStringLiteral("Admin"), {}, {}});
         ScriptedPrompter prompter;
         prompter.answerNext(QMessageBox::No);
         QVERIFY(!RunExitSequence());
@@ -435,7 +435,7 @@ private Q_SLOTS:
     void closingTheMainWindowAsksFirst()
     {
         OpenLibrary library;
-        CurrentSession().setOperator({QStringLiteral("Admin"), {}});
+        CurrentSession().setOperator({QStringLiteral("Admin"), {}, {}});
         ScriptedPrompter prompter;
         TFrmMain main;
         main.show();
@@ -448,7 +448,7 @@ private Q_SLOTS:
     void exitOffersABackupAndCompacts()
     {
         OpenLibrary library;
-        CurrentSession().setOperator({QStringLiteral("Admin"), {}});
+        CurrentSession().setOperator({QStringLiteral("Admin"), {}, {}});
         AddReader(library.db(), QStringLiteral("R1"));
         LeaveFreePages(library.db());
         const QString live = library.db().target();
@@ -497,7 +497,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(db::compactionWorkFileOf(ProgramFile(QStringLiteral("Data/brisk.dat")))));
 
         // Leaving neither offers a backup nor compacts.
-        CurrentSession().setOperator({QStringLiteral("Admin"), {}});
+        CurrentSession().setOperator({QStringLiteral("Admin"), {}, {}});
         prompter.clear();
         prompter.answerNext(QMessageBox::Yes);
         bool offered = false;

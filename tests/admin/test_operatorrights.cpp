@@ -431,7 +431,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         OpenLibrary library;
         library.addOperator(QStringLiteral("clerk"), QStringLiteral("王芳"), stored);
-        CurrentSession().setOperator({QStringLiteral("clerk"), {}});
+        CurrentSession().setOperator({QStringLiteral("clerk"), {}, {}});
         ScriptedPrompter prompter;
         TFrmChangePassword dialog;
         dialog.show();

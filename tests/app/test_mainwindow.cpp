@@ -116,7 +116,7 @@ private Q_SLOTS:
             library.setRights(operatorCode, grantedRows, withheldRows);
 
         TFrmMain main;
-        CurrentSession().setOperator({operatorCode, {}});
+        CurrentSession().setOperator({operatorCode, {}, {}});
         main.ApplyRights();
         VerifyRights(main, granted);
     }
@@ -157,7 +157,7 @@ private Q_SLOTS:
         TFrmMain main;
         main.show();
         QVERIFY(QTest::qWaitForWindowActive(&main));
-        CurrentSession().setOperator({QStringLiteral("clerk"), {}});
+        CurrentSession().setOperator({QStringLiteral("clerk"), {}, {}});
         main.ApplyRights();
 
         QTest::keyClick(&main, Qt::Key_F2, Qt::ControlModifier);

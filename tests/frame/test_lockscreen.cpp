@@ -12,7 +12,7 @@ private Q_SLOTS:
     void survivesEscAndClose()
     {
         OpenLibrary library;
-        CurrentSession().setOperator({QStringLiteral("Admin"), QStringLiteral("系统管理员")});
+        CurrentSession().setOperator({QStringLiteral("Admin"), QStringLiteral("系统管理员"), {}});
         TFrmKeyPassword lock;
         lock.show();
         QCOMPARE(lock.windowTitle(), QStringLiteral("本系统已被  [系统管理员]  挂起"));
@@ -42,7 +42,7 @@ private Q_SLOTS:
             QStringLiteral("clerk"), QStringLiteral("王芳"), crypto::hashPassword(QStringLiteral("old")));
         ScriptedPrompter prompter;
         prompter.onNextDialog(LoginAs(QStringLiteral("clerk"), QStringLiteral("old")));
-        CurrentSession().setOperator({ShowLogin(), {}});
+        CurrentSession().setOperator({ShowLogin(), {}, {}});
         QCOMPARE(OperatorCode(), QStringLiteral("clerk"));
         library.db().exec(QStringLiteral("UPDATE SystemUser SET Passwords = ? WHERE UseCode = 'clerk'"),
             {crypto::hashPassword(QStringLiteral("New2"))});
