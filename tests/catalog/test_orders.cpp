@@ -1,15 +1,19 @@
 #include "FrameFixture.h"
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
+#include "app/MainWindow.h"
 #include "catalog/OrderCondDialog.h"
 #include "catalog/OrderDataEditDialog.h"
 #include "catalog/OrderDataWindow.h"
 #include "catalog/OrderRules.h"
 #include "frame/ItemKind.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -89,6 +93,40 @@ private Q_SLOTS:
     {
         m_prompter.reset();
         m_library.reset();
+    }
+
+    void commandsOpenTheWindows_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("book orders") << "NBookShort"
+                                     << "FrmBookShortData"
+                                     << "图书征订";
+        QTest::newRow("magazine orders") << "NMagzOrder"
+                                         << "FrmMagzOrderData"
+                                         << "期刊征订";
+        QTest::newRow("book write-offs") << "NBookReject"
+                                         << "FrmBookRejectData"
+                                         << "图书报废";
+        QTest::newRow("magazine write-offs") << "NMagzReject"
+                                             << "FrmMagzRejectData"
+                                             << "期刊报废";
+    }
+    void commandsOpenTheWindows()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, form);
+        QFETCH(QString, caption);
+        TFrmMain main;
+        main.resize(1024, 700);
+        main.show();
+        main.action(command)->trigger();
+        QMdiSubWindow *shown = main.mdiArea()->activeSubWindow();
+        QVERIFY(shown);
+        QCOMPARE(shown->widget()->objectName(), form);
+        QCOMPARE(shown->widget()->windowTitle(), caption);
+        QVERIFY(m_prompter->texts().isEmpty());
     }
 
     void clearingCompleteOrdersRemovesThemFromTableAndList_data()
