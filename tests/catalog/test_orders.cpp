@@ -191,6 +191,7 @@ private Q_SLOTS:
             Leave(dialog.EditPrice);
             QCOMPARE(dialog.EditBookSum->text(), QStringLiteral("59.7"));
         }
+        SaveScreenshot(dialog, k.orderForm + QStringLiteral("Edit"));
         dialog.BtSaveExit->click();
         QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
         QCOMPARE(dialog.LastSavedCode, QStringLiteral("D001"));
