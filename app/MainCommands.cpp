@@ -9,7 +9,9 @@
 #include "admin/UpDataWindow.h"
 #include "catalog/BookPubDataWindow.h"
 #include "catalog/FirstDataWindow.h"
+#include "catalog/OrderDataWindow.h"
 #include "catalog/SortSetWindow.h"
+#include "catalog/WriteOffDataWindow.h"
 #include "circulation/ReaderDataWindow.h"
 #include "circulation/ReaderFirstDataWindow.h"
 #include "circulation/ReaderTypeDataWindow.h"
@@ -60,14 +62,26 @@ const std::vector<MainCommand> &MainCommands()
         Command(kMenuBasic, u"NBookSet"_s, u"图书编目"_s, right::BookCatalogue)
             .withShortcut(Ctrl(Qt::Key_F2))
             .withButtons({u"GbtBookSet"_s, u"GbtBookSet1"_s}),
-        Command(kMenuBasic, u"NBookShort"_s, u"图书征订"_s, right::BookOrders),
-        Command(kMenuBasic, u"NBookReject"_s, u"图书报废"_s, right::BookWriteOffs),
+        Command(kMenuBasic, u"NBookShort"_s, u"图书征订"_s, right::BookOrders).runs([](TFrmMain &main) {
+            main.ShowMDIChild(
+                TFrmBookShortData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmBookShortData>(); });
+        }),
+        Command(kMenuBasic, u"NBookReject"_s, u"图书报废"_s, right::BookWriteOffs).runs([](TFrmMain &main) {
+            main.ShowMDIChild(
+                TFrmBookRejectData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmBookRejectData>(); });
+        }),
         Command(kMenuBasic, u"NMagzSet"_s, u"期刊编目"_s, right::MagzCatalogue)
             .afterSeparator()
             .withShortcut(Ctrl(Qt::Key_F3))
             .withButtons({u"GbtMagzSet"_s, u"GbtMagzSet1"_s}),
-        Command(kMenuBasic, u"NMagzOrder"_s, u"期刊征订"_s, right::MagzOrders),
-        Command(kMenuBasic, u"NMagzReject"_s, u"期刊报废"_s, right::MagzWriteOffs),
+        Command(kMenuBasic, u"NMagzOrder"_s, u"期刊征订"_s, right::MagzOrders).runs([](TFrmMain &main) {
+            main.ShowMDIChild(
+                TFrmMagzOrderData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmMagzOrderData>(); });
+        }),
+        Command(kMenuBasic, u"NMagzReject"_s, u"期刊报废"_s, right::MagzWriteOffs).runs([](TFrmMain &main) {
+            main.ShowMDIChild(
+                TFrmMagzRejectData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmMagzRejectData>(); });
+        }),
         Command(kMenuBasic, u"NBarcode"_s, u"打印条码书标"_s).afterSeparator(),
         Command(kMenuBasic, u"NReaderSet"_s, u"读者管理"_s, right::Readers)
             .afterSeparator()

@@ -32,6 +32,17 @@ ItemKind MakeBookKind()
     kind.catalogueForm = QStringLiteral("FrmBookData");
     kind.orderForm = QStringLiteral("FrmBookShortData");
     kind.writeOffForm = QStringLiteral("FrmBookRejectData");
+    kind.orderCaption = QStringLiteral("图书征订");
+    kind.orderDialogCaption = QStringLiteral("图书征订");
+    kind.writeOffCaption = QStringLiteral("图书报废");
+    kind.titleCaption = QStringLiteral("中文名称");
+    kind.orderWriterCaption = QStringLiteral("作者");
+    kind.orderWriterSearchCaption = QStringLiteral("作者");
+    kind.isbnCaption = QStringLiteral("ISBN号");
+    kind.orderPriceCaption = QStringLiteral("书籍价格");
+    kind.orderDateCaption = QStringLiteral("订购日期");
+    kind.writeOffSourceColumn = QStringLiteral("Publisher");
+    kind.writeOffSourceCaption = QStringLiteral("出版社");
     return kind;
 }
 
@@ -63,6 +74,17 @@ ItemKind MakeMagazineKind()
     kind.catalogueForm = QStringLiteral("FrmMagzData");
     kind.orderForm = QStringLiteral("FrmMagzOrderData");
     kind.writeOffForm = QStringLiteral("FrmMagzRejectData");
+    kind.orderCaption = QStringLiteral("期刊征订");
+    kind.orderDialogCaption = QStringLiteral("征订信息");
+    kind.writeOffCaption = QStringLiteral("期刊报废");
+    kind.titleCaption = QStringLiteral("期刊名称");
+    kind.orderWriterCaption = QStringLiteral("编辑部");
+    kind.orderWriterSearchCaption = QStringLiteral("编辑人");
+    kind.isbnCaption = QStringLiteral("ISSN号");
+    kind.orderPriceCaption = QStringLiteral("期刊价格");
+    kind.orderDateCaption = QStringLiteral("预订日期");
+    kind.writeOffSourceColumn = QStringLiteral("Writer");
+    kind.writeOffSourceCaption = QStringLiteral("编辑部");
     return kind;
 }
 

@@ -47,6 +47,20 @@ struct ItemKind {
     QString orderForm;
     QString writeOffForm;
 
+    // Subscription orders and write-offs: captions that differ between the
+    // twins, and the copy column the write-off dialog shows as its source.
+    QString orderCaption; // the order list
+    QString orderDialogCaption; // the order entry dialog
+    QString writeOffCaption; // the write-off list and its entry dialog
+    QString titleCaption; // the title box of orders and write-offs
+    QString orderWriterCaption; // the writer box of the order entry dialog
+    QString orderWriterSearchCaption; // the writer box of the order search
+    QString isbnCaption;
+    QString orderPriceCaption;
+    QString orderDateCaption;
+    QString writeOffSourceColumn; // Publisher / Writer of the copy
+    QString writeOffSourceCaption;
+
     qint64 finePerDayIn(const LibrarySettings &settings) const { return settings.*finePerDay; }
 };
 
