@@ -32,6 +32,9 @@ ItemKind MakeBookKind()
     kind.catalogueForm = QStringLiteral("FrmBookData");
     kind.orderForm = QStringLiteral("FrmBookShortData");
     kind.writeOffForm = QStringLiteral("FrmBookRejectData");
+    kind.fineForm = QStringLiteral("FrmReaderFine");
+    kind.reservationForm = QStringLiteral("FrmBookDest");
+    kind.overdueForm = QStringLiteral("FrmBookExceedList");
     return kind;
 }
 
@@ -63,6 +66,11 @@ ItemKind MakeMagazineKind()
     kind.catalogueForm = QStringLiteral("FrmMagzData");
     kind.orderForm = QStringLiteral("FrmMagzOrderData");
     kind.writeOffForm = QStringLiteral("FrmMagzRejectData");
+    kind.fineForm = QStringLiteral("FrmReaderFine1");
+    kind.reservationForm = QStringLiteral("FrmMagzDest");
+    kind.overdueForm = QStringLiteral("FrmMagzExceedList");
+    kind.issueColumns = {
+        {QStringLiteral("Orderyear"), QStringLiteral("年度")}, {QStringLiteral("PeriodNo"), QStringLiteral("期号")}};
     return kind;
 }
 
