@@ -14,5 +14,5 @@ void AddListColumn(TZKDBGrid *grid, const QString &field, const QString &title, 
 void AddIssueColumns(TZKDBGrid *grid, const ItemKind &kind)
 {
     for (const auto &[field, title] : kind.issueColumns)
-        AddListColumn(grid, field, title, 60);
+        AddListColumn(grid, field, title, 50);
 }

@@ -62,17 +62,17 @@ TFrmReaderFine::TFrmReaderFine(const ItemKind &kind, QWidget *parent)
 {
     setObjectName(kind.fineForm);
     setWindowTitle(QStringLiteral("罚款管理"));
-    resize(640, 520);
+    resize(680, 520);
 
     DBGridEh1 = MakeNamed<TZKDBGrid>(QStringLiteral("DBGridEh1"), this);
     DBGridEh1->setReadOnly(true);
     DBGridEh1->setOptions(TZKDBGridOption::dgTitles | TZKDBGridOption::dgColumnResize | TZKDBGridOption::dgColLines
         | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgRowSelect | TZKDBGridOption::dgAlwaysShowSelection);
     AddListColumn(DBGridEh1, QStringLiteral("Code"), QStringLiteral("图书编号"));
-    AddListColumn(DBGridEh1, QStringLiteral("Name"), QStringLiteral("名称"), 150);
+    AddListColumn(DBGridEh1, QStringLiteral("Name"), QStringLiteral("名称"), 130);
     AddIssueColumns(DBGridEh1, kind);
-    AddListColumn(DBGridEh1, QStringLiteral("ExceedDay"), QStringLiteral("逾期天数"), 70);
-    AddListColumn(DBGridEh1, QStringLiteral("ExceedFund"), QStringLiteral("应罚金额"), 70);
+    AddListColumn(DBGridEh1, QStringLiteral("ExceedDay"), QStringLiteral("逾期天数"), 60);
+    AddListColumn(DBGridEh1, QStringLiteral("ExceedFund"), QStringLiteral("应罚金额"), 60);
     AddListColumn(DBGridEh1, QStringLiteral("BorrowDate"), QStringLiteral("借书日"));
     AddListColumn(DBGridEh1, QStringLiteral("ReturnDate"), QStringLiteral("还书日"));
     DBGridEh1->setDataSource(&ADOQuery1);

@@ -49,7 +49,7 @@ TFrmReservationList::TFrmReservationList(const ItemKind &kind, const db::Conditi
     AddListColumn(DBGrid1, QStringLiteral("ReaderName"), QStringLiteral("读者姓名"));
     AddListColumn(DBGrid1, QStringLiteral("BorrowDate"), QStringLiteral("预约日期"));
     AddListColumn(DBGrid1, QStringLiteral("Code"), kind.word + QStringLiteral("编号"));
-    AddListColumn(DBGrid1, QStringLiteral("BookName"), kind.word + QStringLiteral("名称"), 160);
+    AddListColumn(DBGrid1, QStringLiteral("BookName"), kind.word + QStringLiteral("名称"), 150);
     AddIssueColumns(DBGrid1, kind);
     DBGrid1->setDataSource(&AdoqDest);
 
