@@ -64,6 +64,11 @@ QString FineDesk::unpaidFinesSql() const
         .arg(issue, m_kind.loanTable, m_kind.copyTable);
 }
 
+QVariantList FineDesk::unpaidFinesBinds() const
+{
+    return {readerCode(), kReturned, false};
+}
+
 void FineDesk::chooseLoan(const Row &loan)
 {
     ChosenFine fine;

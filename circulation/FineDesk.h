@@ -42,7 +42,7 @@ public:
     // issue columns, BorrowDate, ReturnDate, ExceedDay, ExceedFund) and its
     // bound values.
     QString unpaidFinesSql() const;
-    QVariantList unpaidFinesBinds() const { return {readerCode(), QStringLiteral("已还"), false}; }
+    QVariantList unpaidFinesBinds() const;
 
     // Chooses the loan of a row of that list; no days are waived yet.
     void chooseLoan(const Row &loan);
