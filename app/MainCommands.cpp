@@ -12,10 +12,14 @@
 #include "catalog/OrderDataWindow.h"
 #include "catalog/SortSetWindow.h"
 #include "catalog/WriteOffDataWindow.h"
+#include "circulation/OverdueListWindow.h"
 #include "circulation/ReaderDataWindow.h"
+#include "circulation/ReaderFineWindow.h"
 #include "circulation/ReaderFirstDataWindow.h"
 #include "circulation/ReaderTypeDataWindow.h"
+#include "circulation/ReservationListWindow.h"
 #include "frame/HelpPages.h"
+#include "frame/ItemKind.h"
 #include "frame/ListWindowBase.h"
 #include "frame/LockScreen.h"
 #include "frame/Rights.h"
@@ -104,12 +108,18 @@ const std::vector<MainCommand> &MainCommands()
         Command(kMenuLending, u"NBorrow"_s, u"借还图书"_s, right::BookLending)
             .withShortcut(Ctrl(Qt::Key_F5))
             .withButtons({u"GbtBorrow"_s, u"GbtQryBorrow1"_s}),
-        Command(kMenuLending, u"NFine"_s, u"图书罚款"_s, right::BookFines),
+        Command(kMenuLending, u"NFine"_s, u"图书罚款"_s, right::BookFines).runs([](TFrmMain &main) {
+            TFrmReaderFine window(BookKind(), &main);
+            Prompter::current().runModal(window);
+        }),
         Command(kMenuLending, u"NBorrowMagz"_s, u"借还期刊"_s, right::MagzLending)
             .afterSeparator()
             .withShortcut(Ctrl(Qt::Key_F6))
             .withButtons({u"GbtBorrowq"_s, u"GbtQryBorrowq1"_s}),
-        Command(kMenuLending, u"NFineMagz"_s, u"期刊罚款"_s, right::MagzFines),
+        Command(kMenuLending, u"NFineMagz"_s, u"期刊罚款"_s, right::MagzFines).runs([](TFrmMain &main) {
+            TFrmReaderFine window(MagazineKind(), &main);
+            Prompter::current().runModal(window);
+        }),
 
         // 【图书报表】
         Command(kMenuBookReports, u"NQryBorrow"_s, u"借阅查询"_s, right::BookLoanQuery)
@@ -131,7 +141,9 @@ const std::vector<MainCommand> &MainCommands()
         Command(kMenuBookReports, u"NDayBorrow"_s, u"每日借书"_s, right::BookDailyLists).inSubmenu(u"NDayCheck"_s),
         Command(kMenuBookReports, u"NDayLent"_s, u"每日还书"_s, right::BookDailyLists).inSubmenu(u"NDayCheck"_s),
         Command(kMenuBookReports, u"NDayReject"_s, u"每日报损"_s, right::BookDailyLists).inSubmenu(u"NDayCheck"_s),
-        Command(kMenuBookReports, u"NDest"_s, u"预约查询"_s).afterSeparator(),
+        Command(kMenuBookReports, u"NDest"_s, u"预约查询"_s).afterSeparator().runs([](TFrmMain &main) {
+            ShowReservationList(BookKind(), &main);
+        }),
 
         // 【期刊报表】
         Command(kMenuMagzReports, u"NQryBorrow1"_s, u"借阅查询"_s, right::MagzLoanQuery),
@@ -150,7 +162,9 @@ const std::vector<MainCommand> &MainCommands()
         Command(kMenuMagzReports, u"N38"_s, u"每日借书"_s, right::MagzDailyLists).inSubmenu(u"NDayCheck1"_s),
         Command(kMenuMagzReports, u"N40"_s, u"每日还书"_s, right::MagzDailyLists).inSubmenu(u"NDayCheck1"_s),
         Command(kMenuMagzReports, u"N39"_s, u"每日报损"_s, right::MagzDailyLists).inSubmenu(u"NDayCheck1"_s),
-        Command(kMenuMagzReports, u"NDest1"_s, u"预约查询"_s).afterSeparator(),
+        Command(kMenuMagzReports, u"NDest1"_s, u"预约查询"_s).afterSeparator().runs([](TFrmMain &main) {
+            ShowReservationList(MagazineKind(), &main);
+        }),
 
         // 【系统 管理】
         Command(kMenuSystem, u"NChangeOperator"_s, u"更换操作员"_s).runs([](TFrmMain &main) { main.ChangeOperator(); }),
@@ -198,7 +212,10 @@ const std::vector<MainCommand> &MainCommands()
 
 const std::vector<ChildOpener> &OverdueListsAtLogin()
 {
-    static const std::vector<ChildOpener> openers;
+    static const std::vector<ChildOpener> openers = {
+        [](TFrmMain &main) -> QWidget * { return main.ShowMDIChild<TFrmBookExceedList>(); },
+        [](TFrmMain &main) -> QWidget * { return main.ShowMDIChild<TFrmMagzExceedList>(); },
+    };
     return openers;
 }
 

@@ -43,6 +43,9 @@ ItemKind MakeBookKind()
     kind.orderDateCaption = QStringLiteral("订购日期");
     kind.writeOffSourceColumn = QStringLiteral("Publisher");
     kind.writeOffSourceCaption = QStringLiteral("出版社");
+    kind.fineForm = QStringLiteral("FrmReaderFine");
+    kind.reservationForm = QStringLiteral("FrmBookDest");
+    kind.overdueForm = QStringLiteral("FrmBookExceedList");
     return kind;
 }
 
@@ -85,6 +88,11 @@ ItemKind MakeMagazineKind()
     kind.orderDateCaption = QStringLiteral("预订日期");
     kind.writeOffSourceColumn = QStringLiteral("Writer");
     kind.writeOffSourceCaption = QStringLiteral("编辑部");
+    kind.fineForm = QStringLiteral("FrmReaderFine1");
+    kind.reservationForm = QStringLiteral("FrmMagzDest");
+    kind.overdueForm = QStringLiteral("FrmMagzExceedList");
+    kind.issueColumns = {
+        {QStringLiteral("Orderyear"), QStringLiteral("年度")}, {QStringLiteral("PeriodNo"), QStringLiteral("期号")}};
     return kind;
 }
 

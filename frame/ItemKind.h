@@ -1,6 +1,7 @@
 #pragma once
 #include "LibrarySettings.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 
@@ -60,6 +61,13 @@ struct ItemKind {
     QString orderDateCaption;
     QString writeOffSourceColumn; // Publisher / Writer of the copy
     QString writeOffSourceCaption;
+    // The fine window, the reservation list and the overdue list.
+    QString fineForm;
+    QString reservationForm;
+    QString overdueForm;
+    // Columns naming an issue beyond its code and title (magazines: year and
+    // number), each with its title.
+    QList<std::pair<QString, QString>> issueColumns;
 
     qint64 finePerDayIn(const LibrarySettings &settings) const { return settings.*finePerDay; }
 };

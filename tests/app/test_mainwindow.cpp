@@ -358,6 +358,68 @@ private Q_SLOTS:
         }
         QCOMPARE(HelpTopicPage(QStringLiteral("lbxz.htm")), QStringLiteral("lbxz.html"));
     }
+
+    // The fine windows and the reservation lists open modally, each with
+    // its kind.
+    void fineAndReservationCommandsOpenTheirKindsWindow_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("book fines") << "NFine" << "FrmReaderFine";
+        QTest::newRow("magazine fines") << "NFineMagz" << "FrmReaderFine1";
+        QTest::newRow("book reservations") << "NDest" << "FrmBookDest";
+        QTest::newRow("magazine reservations") << "NDest1" << "FrmMagzDest";
+    }
+    void fineAndReservationCommandsOpenTheirKindsWindow()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, form);
+        OpenLibrary library;
+        CurrentSession().setBusinessDate(QDate(2024, 1, 7));
+        ScriptedPrompter prompter;
+        TFrmMain main;
+        QString opened;
+        prompter.onNextDialog([&](QDialog &dialog) {
+            opened = dialog.objectName();
+            return 0;
+        });
+        main.action(command)->trigger();
+        QCOMPARE(opened, form);
+        QVERIFY(prompter.messages().isEmpty());
+    }
+
+    // With the overdue warning on, both overdue lists open at login, the
+    // magazine list above the book list.
+    void overdueListsOpenAtLoginWhenWarned_data()
+    {
+        QTest::addColumn<int>("warning");
+        QTest::addColumn<QStringList>("forms");
+        QTest::newRow("warning on") << 1 << QStringList{"FrmBookExceedList", "FrmMagzExceedList"};
+        QTest::newRow("warning off") << 0 << QStringList{};
+    }
+    void overdueListsOpenAtLoginWhenWarned()
+    {
+        QFETCH(int, warning);
+        QFETCH(QStringList, forms);
+        OpenLibrary library;
+        CurrentSession().setBusinessDate(QDate(2024, 1, 7));
+        library.db().exec(
+            QStringLiteral("INSERT INTO AcctInfo (CorpName, IfFine, IfExcced, Ifrepeat) VALUES ('图书室', 0, ?, 1)"),
+            {warning});
+        ScriptedPrompter prompter;
+        prompter.onNextDialog(LoginAs(QStringLiteral("Admin"), QString()));
+        prompter.onNextDialog(PickDate(QDate(2024, 1, 7)));
+        TFrmMain main;
+        main.resize(1000, 700);
+        main.show();
+        QVERIFY(main.InitForm());
+        QStringList opened;
+        for (QMdiSubWindow *window : main.mdiArea()->subWindowList(QMdiArea::CreationOrder))
+            opened << window->widget()->objectName();
+        QCOMPARE(opened, forms);
+        if (!forms.isEmpty())
+            QCOMPARE(main.mdiArea()->activeSubWindow()->widget()->objectName(), forms.last());
+    }
 };
 
 QTEST_MAIN(TestMainWindow)

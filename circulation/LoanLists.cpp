@@ -1,0 +1,89 @@
+#include "LoanLists.h"
+
+#include "db/Connection.h"
+#include "db/TextSearch.h"
+#include "frame/ItemKind.h"
+
+#include <QDate>
+
+namespace circulation {
+
+namespace {
+
+const QString kReserved = QStringLiteral("预约");
+const QString kOpenLoan = QStringLiteral("未还");
+
+// "a.Code IN (?, ?, …)" over the codes.
+db::Condition CodeAmong(const QStringList &codes)
+{
+    QStringList marks;
+    db::Condition condition;
+    for (const QString &code : codes) {
+        marks << QStringLiteral("?");
+        condition.binds << code;
+    }
+    condition.sql = QStringLiteral("a.Code IN (%1)").arg(marks.join(QStringLiteral(", ")));
+    return condition;
+}
+
+} // namespace
+
+ListQuery ReservationQuery(const ItemKind &kind, const db::Condition &condition)
+{
+    QString issue;
+    for (const auto &[column, title] : kind.issueColumns)
+        issue += QStringLiteral(", b.%1").arg(column);
+    const db::Condition where = db::Condition{QStringLiteral("a.State = ?"), {kReserved}} && condition;
+    return {QStringLiteral("SELECT a.Id, a.Code, b.Name AS BookName%1, a.Rcode, c.Name AS ReaderName, a.BorrowDate "
+                           "FROM %2 a LEFT JOIN %3 b ON a.Code = b.Code LEFT JOIN Readerinfo c ON a.Rcode = c.Code "
+                           "WHERE %4 ORDER BY a.BorrowDate, a.Id")
+                .arg(issue, kind.loanTable, kind.copyTable, where.sql),
+        where.binds};
+}
+
+db::Condition ReservationsOfReader(const QString &readerCode)
+{
+    return {QStringLiteral("a.Rcode = ?"), {readerCode}};
+}
+
+db::Condition ReservationsOfCopies(const QStringList &codes)
+{
+    return CodeAmong(codes);
+}
+
+db::Condition ReservationSearch(const db::Connection &connection, const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    const db::Condition title = db::TextSearch(connection, QString(), QStringLiteral("b.Name")).contains(t);
+    return {QStringLiteral("(a.Code = ? OR %1)").arg(title.sql), QVariantList{t} + title.binds};
+}
+
+bool AnyReservationOf(const db::Connection &connection, const ItemKind &kind, const QStringList &codes)
+{
+    if (codes.isEmpty())
+        return false;
+    const db::Condition copies = CodeAmong(codes);
+    return connection
+               .scalar(
+                   QStringLiteral("SELECT COUNT(*) FROM %1 a WHERE a.State = ? AND %2").arg(kind.loanTable, copies.sql),
+                   QVariantList{kReserved} + copies.binds)
+               .toInt()
+        > 0;
+}
+
+int DeleteReservation(const db::Connection &connection, const ItemKind &kind, qint64 id)
+{
+    return connection.exec(
+        QStringLiteral("DELETE FROM %1 WHERE Id = ? AND State = ?").arg(kind.loanTable), {id, kReserved});
+}
+
+ListQuery OverdueQuery(const ItemKind &kind, const QDate &businessDate)
+{
+    return {QStringLiteral("SELECT * FROM %1 WHERE State = ? AND ReturnDate < ? ORDER BY ReturnDate, Id")
+                .arg(kind.loanView),
+        {kOpenLoan, businessDate}};
+}
+
+} // namespace circulation

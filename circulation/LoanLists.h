@@ -1,0 +1,45 @@
+#pragma once
+#include "db/Condition.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace db {
+class Connection;
+}
+struct ItemKind;
+
+namespace circulation {
+
+// A list's statement with its bound values.
+struct ListQuery {
+    QString sql;
+    QVariantList binds;
+};
+
+// The reservations matching a condition on the loan table "a" and the item
+// table "b" (all of them when it is empty), with the reader's and the item's
+// names: Id, Code, BookName, the issue columns, Rcode, ReaderName,
+// BorrowDate. Readers queue by reservation date, then by the order the
+// reservations were taken, so the list shows the queue as it is served.
+ListQuery ReservationQuery(const ItemKind &kind, const db::Condition &condition = {});
+// The reservations of one reader.
+db::Condition ReservationsOfReader(const QString &readerCode);
+// The reservations waiting for any of the copies.
+db::Condition ReservationsOfCopies(const QStringList &codes);
+// The list's search: the exact item code, or a title holding the text;
+// empty (every reservation) for an empty text.
+db::Condition ReservationSearch(const db::Connection &connection, const QString &text);
+// Whether any reservation waits for one of the copies.
+bool AnyReservationOf(const db::Connection &connection, const ItemKind &kind, const QStringList &codes);
+// Deletes one reservation row; a row that is no reservation (any more)
+// stays. Answers the rows deleted.
+int DeleteReservation(const db::Connection &connection, const ItemKind &kind, qint64 id);
+
+// The open loans due before the business date, with reader and item names
+// (the columns of the kind's loan view), the longest overdue first.
+ListQuery OverdueQuery(const ItemKind &kind, const QDate &businessDate);
+
+} // namespace circulation

@@ -1,0 +1,7 @@
+#include "ReaderContact.h"
+
+ReaderContactOpener &ReaderContact()
+{
+    static ReaderContactOpener opener;
+    return opener;
+}
