@@ -10,6 +10,7 @@
 #include "catalog/BookPubDataWindow.h"
 #include "catalog/FirstDataWindow.h"
 #include "catalog/SortSetWindow.h"
+#include "circulation/BorrowBillWindow.h"
 #include "circulation/ReaderDataWindow.h"
 #include "circulation/ReaderFirstDataWindow.h"
 #include "circulation/ReaderTypeDataWindow.h"
@@ -89,12 +90,14 @@ const std::vector<MainCommand> &MainCommands()
         // 【借还管理】
         Command(kMenuLending, u"NBorrow"_s, u"借还图书"_s, right::BookLending)
             .withShortcut(Ctrl(Qt::Key_F5))
-            .withButtons({u"GbtBorrow"_s, u"GbtQryBorrow1"_s}),
+            .withButtons({u"GbtBorrow"_s, u"GbtQryBorrow1"_s})
+            .runs([](TFrmMain &main) { main.ShowMDIChild<TFrmBorrowBill>(); }),
         Command(kMenuLending, u"NFine"_s, u"图书罚款"_s, right::BookFines),
         Command(kMenuLending, u"NBorrowMagz"_s, u"借还期刊"_s, right::MagzLending)
             .afterSeparator()
             .withShortcut(Ctrl(Qt::Key_F6))
-            .withButtons({u"GbtBorrowq"_s, u"GbtQryBorrowq1"_s}),
+            .withButtons({u"GbtBorrowq"_s, u"GbtQryBorrowq1"_s})
+            .runs([](TFrmMain &main) { main.ShowMDIChild<TFrmBorrowBill1>(); }),
         Command(kMenuLending, u"NFineMagz"_s, u"期刊罚款"_s, right::MagzFines),
 
         // 【图书报表】

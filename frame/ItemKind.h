@@ -2,6 +2,7 @@
 #include "LibrarySettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 // What differs between the library's two kinds of item, books and
@@ -47,6 +48,18 @@ struct ItemKind {
     QString orderForm;
     QString writeOffForm;
 
+    // The lending desk.
+    QString deskForm; // form name of the kind's lending window
+    QString deskCaption; // "借还图书" / "借还期刊"
+    QString deskBarcodeLabel; // caption of the barcode box
+    QString borrowLayout; // grid layout codes of the desk's modes
+    QString renewLayout; // empty when the kind is not renewed
+    QString returnLayout;
+    QStringList deskCopyColumns; // columns of the copy a bill row shows
+    QString lentPickerForm; // form name of the picker of lent copies
+    QString lentPickerCaption;
+
+    bool isRenewed() const { return !categoryRenewalsColumn.isEmpty(); }
     qint64 finePerDayIn(const LibrarySettings &settings) const { return settings.*finePerDay; }
 };
 
