@@ -107,6 +107,9 @@ void TMDIBase::BuildToolBar()
     BtInterface = MakeButton(Panel5, QStringLiteral("BtInterface"), QStringLiteral("界面(F8)"));
     BtHelp = MakeButton(Panel5, QStringLiteral("BtHelp"), QStringLiteral("帮助(F1)"));
     BtHelp->setVisible(false);
+    // The modes write longer captions into the save button: room for them
+    // all, so that the bar does not shift when the mode changes.
+    BtSave->setMinimumWidth(BtSave->fontMetrics().horizontalAdvance(QStringLiteral("确定借书(F2/ENTER)")) + 24);
     auto *row = new QHBoxLayout(Panel5);
     for (QPushButton *button : {BtSave, BtClear, SbtDest, SbtReaderinfo, BtInterface, BtExit, BtHelp}) {
         // The buttons never take the focus from the reader box: a click runs
@@ -239,6 +242,7 @@ void TMDIBase::BuildFooter()
     EditQty->setText(QStringLiteral("0"));
     EditQty->setMaximumWidth(80);
     EditQty->setAlignment(Qt::AlignRight);
+    Label6->setMinimumWidth(Label6->fontMetrics().horizontalAdvance(QStringLiteral("本次借书:")) + 8);
     Label7 = MakeNamed<QLabel>(QStringLiteral("Label7"), QStringLiteral("本"));
     auto *row = new QHBoxLayout(Panel6);
     row->addStretch();

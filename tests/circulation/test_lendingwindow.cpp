@@ -7,6 +7,8 @@
 #include "frame/ItemKind.h"
 #include "frame/PickerOpeners.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +26,14 @@ void Scan(QLineEdit *box, const QString &text)
 {
     box->setText(text);
     QTest::keyClick(box, Qt::Key_Return);
+}
+
+// The window as the operator sees it, once its layout has followed the
+// captions set last.
+void Look(QWidget &window, const QString &name)
+{
+    QCoreApplication::sendPostedEvents();
+    SaveScreenshot(window, name);
 }
 
 QStringList GridColumn(const QTableView *grid, int column)
@@ -50,6 +60,13 @@ class TestLendingWindow : public QObject {
                                  "LimitDay1 = 10 WHERE Code = '学生'"));
         db().exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name, SortCode, Department, DepoSum) VALUES "
                                  "('R1', '张三', '学生', '一班', 50), ('R2', '李四', '学生', '二班', 20)"));
+        QImage face(60, 80, QImage::Format_RGB32);
+        face.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        face.save(&buffer, "PNG");
+        db().exec(QStringLiteral("UPDATE Readerinfo SET PhotoBmp = ? WHERE Code = 'R1'"), {png});
         for (const ItemKind *kind : ItemKinds()) {
             const QString sql = QStringLiteral("INSERT INTO %1 (Code, Name, BookIsbn, Publisher, BookPrice) "
                                                "VALUES (?, ?, ?, '人民出版社', 25.5)")
@@ -105,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(desk->EditQty->text(), QStringLiteral("2"));
         QCOMPARE(GridColumn(desk->DBGrid1, 0), QStringList({"新借", "新借"}));
         QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
-        SaveScreenshot(*desk, magazine ? "desk-magazine-borrow" : "desk-book-borrow");
+        Look(*desk, magazine ? "desk-magazine-borrow" : "desk-book-borrow");
 
         // The empty barcode box saves on Enter.
         QTest::keyClick(desk->EditBCode, Qt::Key_Return);
@@ -134,9 +151,10 @@ private Q_SLOTS:
             // A barcode alone finds the reader.
             Scan(desk->EditBCode, "C4");
             QCOMPARE(desk->EditRCode->text(), QStringLiteral("R1"));
+            QVERIFY(!desk->Image1->pixmap().isNull());
             QCOMPARE(desk->EditQty->text(), QStringLiteral("1"));
             QCOMPARE(GridColumn(desk->DBGrid1, 0), QStringList({"新还"}));
-            SaveScreenshot(*desk, magazine ? "desk-magazine-return" : "desk-book-return");
+            Look(*desk, magazine ? "desk-magazine-return" : "desk-book-return");
             // Another reader typed while the bill holds a return: No keeps the bill.
             m_prompter->answerNext(QMessageBox::No);
             Scan(desk->EditRCode, "R2");
@@ -163,7 +181,7 @@ private Q_SLOTS:
         emit desk.DBGrid1->doubleClicked(row);
         QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
         QCOMPARE(GridColumn(desk.DBGrid1, 0), QStringList({"续借"}));
-        SaveScreenshot(desk, "desk-book-renew");
+        Look(desk, "desk-book-renew");
         m_prompter->answerNext(QMessageBox::Yes);
         desk.close();
         QCOMPARE(m_prompter->lastText(), QStringLiteral("数据未存盘，是否退出？"));
@@ -184,7 +202,7 @@ private Q_SLOTS:
         m_prompter->onNextDialog([](QDialog &dialog) {
             auto &picker = dynamic_cast<TFrmFindBorrBook &>(dialog);
             picker.show();
-            SaveScreenshot(picker, "lent-magazine-picker");
+            Look(picker, "lent-magazine-picker");
             if (picker.ADOQuery1.recordCount() != 1)
                 return int(QDialog::Rejected);
             picker.BtConfirm->click();
