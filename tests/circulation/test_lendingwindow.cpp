@@ -2,15 +2,19 @@
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
 #include "circulation/BorrowBillWindow.h"
+#include "circulation/DueDateDialog.h"
 #include "circulation/LentCopyPicker.h"
+#include "circulation/ReaderDetailDialog.h"
 #include "frame/Globals.h"
 #include "frame/ItemKind.h"
 #include "frame/PickerOpeners.h"
 
 #include <QBuffer>
+#include <QCalendarWidget>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -192,6 +196,42 @@ private Q_SLOTS:
         QTest::keyClick(magazines.EditRCode, Qt::Key_F10);
         QVERIFY(magazines.Rb1->isChecked());
         QCOMPARE(magazines.LayoutCode, QStringLiteral("Borrowinfo1"));
+    }
+
+    void dueDateAndContactDialogs()
+    {
+        db().exec(QStringLiteral("UPDATE Readerinfo SET TelDay = '1234', HandTel = '139' WHERE Code = 'R2'"));
+        TFrmBorrowBill desk;
+        desk.show();
+        Scan(desk.EditRCode, "R2");
+        Scan(desk.EditBCode, "C1");
+        const QDate chosen = D.addDays(45);
+        QDate shownFirst;
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &calendar = dynamic_cast<TFrmFindHuanDate &>(dialog);
+            calendar.show();
+            shownFirst = calendar.MonthCalendar->selectedDate();
+            calendar.MonthCalendar->setSelectedDate(chosen);
+            QTest::keyClick(calendar.MonthCalendar, Qt::Key_Return);
+            return calendar.result();
+        });
+        emit desk.DBGrid1->doubleClicked(desk.DBGrid1->model()->index(0, 0));
+        QCOMPARE(shownFirst, D.addDays(30));
+        QCOMPARE(desk.Bill().lines[0].returnDate, chosen);
+        // An empty date opens on the business date.
+        TFrmFindHuanDate empty{QDate()};
+        QCOMPARE(empty.MonthCalendar->selectedDate(), D);
+
+        QString phones;
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &detail = dynamic_cast<TFrmReaderDetail &>(dialog);
+            phones = detail.Memo1->toPlainText();
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(desk.EditBCode, Qt::Key_F7);
+        QCOMPARE(phones, QStringLiteral("电话(日):1234\n电话(夜):\n手机:139"));
+        m_prompter->answerNext(QMessageBox::Yes);
+        desk.close();
     }
 
     void lentCopyPickerListsOnlyOpenLoans()
