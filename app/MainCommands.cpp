@@ -12,6 +12,7 @@
 #include "catalog/OrderDataWindow.h"
 #include "catalog/SortSetWindow.h"
 #include "catalog/WriteOffDataWindow.h"
+#include "circulation/BorrowBillWindow.h"
 #include "circulation/OverdueListWindow.h"
 #include "circulation/ReaderDataWindow.h"
 #include "circulation/ReaderFineWindow.h"
@@ -107,7 +108,8 @@ const std::vector<MainCommand> &MainCommands()
         // 【借还管理】
         Command(kMenuLending, u"NBorrow"_s, u"借还图书"_s, right::BookLending)
             .withShortcut(Ctrl(Qt::Key_F5))
-            .withButtons({u"GbtBorrow"_s, u"GbtQryBorrow1"_s}),
+            .withButtons({u"GbtBorrow"_s, u"GbtQryBorrow1"_s})
+            .runs([](TFrmMain &main) { main.ShowMDIChild<TFrmBorrowBill>(); }),
         Command(kMenuLending, u"NFine"_s, u"图书罚款"_s, right::BookFines).runs([](TFrmMain &main) {
             TFrmReaderFine window(BookKind(), &main);
             Prompter::current().runModal(window);
@@ -115,7 +117,8 @@ const std::vector<MainCommand> &MainCommands()
         Command(kMenuLending, u"NBorrowMagz"_s, u"借还期刊"_s, right::MagzLending)
             .afterSeparator()
             .withShortcut(Ctrl(Qt::Key_F6))
-            .withButtons({u"GbtBorrowq"_s, u"GbtQryBorrowq1"_s}),
+            .withButtons({u"GbtBorrowq"_s, u"GbtQryBorrowq1"_s})
+            .runs([](TFrmMain &main) { main.ShowMDIChild<TFrmBorrowBill1>(); }),
         Command(kMenuLending, u"NFineMagz"_s, u"期刊罚款"_s, right::MagzFines).runs([](TFrmMain &main) {
             TFrmReaderFine window(MagazineKind(), &main);
             Prompter::current().runModal(window);

@@ -2,7 +2,7 @@
 
 #include "LoanListGrid.h"
 #include "LoanLists.h"
-#include "ReaderContact.h"
+#include "ReaderDetailDialog.h"
 #include "frame/DataModule.h"
 #include "frame/Globals.h"
 #include "frame/ItemKind.h"
@@ -64,9 +64,9 @@ void TFrmExceedList::InitForm()
 
 void TFrmExceedList::BtLookClick()
 {
-    if (!AdoqDest.isActive() || AdoqDest.isEmpty() || !ReaderContact())
+    if (!AdoqDest.isActive() || AdoqDest.isEmpty())
         return;
-    ReaderContact()(this, AdoqDest.value(QStringLiteral("Rcode")).toString());
+    ShowReaderDetail(AdoqDest.value(QStringLiteral("Rcode")).toString(), this);
 }
 
 TFrmBookExceedList::TFrmBookExceedList(QWidget *parent)

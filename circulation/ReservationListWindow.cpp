@@ -2,7 +2,7 @@
 
 #include "LoanListGrid.h"
 #include "LoanLists.h"
-#include "ReaderContact.h"
+#include "ReaderDetailDialog.h"
 #include "db/DbError.h"
 #include "frame/DataModule.h"
 #include "frame/ItemKind.h"
@@ -111,9 +111,9 @@ void TFrmReservationList::BtDeleteClick()
 
 void TFrmReservationList::BtLookClick()
 {
-    if (!AdoqDest.isActive() || AdoqDest.isEmpty() || !ReaderContact())
+    if (!AdoqDest.isActive() || AdoqDest.isEmpty())
         return;
-    ReaderContact()(this, AdoqDest.value(QStringLiteral("Rcode")).toString());
+    ShowReaderDetail(AdoqDest.value(QStringLiteral("Rcode")).toString(), this);
 }
 
 bool TFrmReservationList::eventFilter(QObject *watched, QEvent *event)

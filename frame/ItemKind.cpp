@@ -46,6 +46,17 @@ ItemKind MakeBookKind()
     kind.fineForm = QStringLiteral("FrmReaderFine");
     kind.reservationForm = QStringLiteral("FrmBookDest");
     kind.overdueForm = QStringLiteral("FrmBookExceedList");
+    // The lending desk.
+    kind.deskForm = QStringLiteral("FrmBorrowBill");
+    kind.deskCaption = QStringLiteral("借还图书");
+    kind.deskBarcodeLabel = QStringLiteral("图书编号 (条形码):");
+    kind.borrowLayout = QStringLiteral("Borrowinfo");
+    kind.renewLayout = QStringLiteral("Renewinfo");
+    kind.returnLayout = QStringLiteral("Returninfo");
+    kind.deskCopyColumns = {QStringLiteral("Name"), QStringLiteral("BookPrice"), QStringLiteral("Publisher"),
+        QStringLiteral("SortCode")};
+    kind.lentPickerForm = QStringLiteral("FrmFindBorrBook");
+    kind.lentPickerCaption = QStringLiteral("选择借出图书");
     return kind;
 }
 
@@ -93,6 +104,17 @@ ItemKind MakeMagazineKind()
     kind.overdueForm = QStringLiteral("FrmMagzExceedList");
     kind.issueColumns = {
         {QStringLiteral("Orderyear"), QStringLiteral("年度")}, {QStringLiteral("PeriodNo"), QStringLiteral("期号")}};
+    // The lending desk.
+    kind.deskForm = QStringLiteral("FrmBorrowBill1");
+    kind.deskCaption = QStringLiteral("借还期刊");
+    kind.deskBarcodeLabel = QStringLiteral("期刊编号 (条形码):");
+    kind.borrowLayout = QStringLiteral("Borrowinfo1");
+    kind.returnLayout = QStringLiteral("Returninfo1");
+    kind.deskCopyColumns = {QStringLiteral("Name"), QStringLiteral("BookPrice"), QStringLiteral("Writer"),
+        QStringLiteral("SortCode"), QStringLiteral("Orderyear"), QStringLiteral("PeriodNo"), QStringLiteral("ZPeriodNo"),
+        QStringLiteral("PeriodSt")};
+    kind.lentPickerForm = QStringLiteral("FrmFindBorrMagz");
+    kind.lentPickerCaption = QStringLiteral("选择借出期刊");
     return kind;
 }
 

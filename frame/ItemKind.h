@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 // What differs between the library's two kinds of item, books and
@@ -69,6 +70,18 @@ struct ItemKind {
     // number), each with its title.
     QList<std::pair<QString, QString>> issueColumns;
 
+    // The lending desk.
+    QString deskForm; // form name of the kind's lending window
+    QString deskCaption; // "借还图书" / "借还期刊"
+    QString deskBarcodeLabel; // caption of the barcode box
+    QString borrowLayout; // grid layout codes of the desk's modes
+    QString renewLayout; // empty when the kind is not renewed
+    QString returnLayout;
+    QStringList deskCopyColumns; // columns of the copy a bill row shows
+    QString lentPickerForm; // form name of the picker of lent copies
+    QString lentPickerCaption;
+
+    bool isRenewed() const { return !categoryRenewalsColumn.isEmpty(); }
     qint64 finePerDayIn(const LibrarySettings &settings) const { return settings.*finePerDay; }
 };
 

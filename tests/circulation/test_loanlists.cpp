@@ -3,7 +3,7 @@
 #include "ScriptedPrompter.h"
 #include "circulation/LoanLists.h"
 #include "circulation/OverdueListWindow.h"
-#include "circulation/ReaderContact.h"
+#include "circulation/ReaderDetailDialog.h"
 #include "circulation/ReservationListWindow.h"
 #include "frame/Globals.h"
 #include "frame/ItemKind.h"
@@ -104,11 +104,9 @@ private Q_SLOTS:
                     {QStringLiteral("C%1").arg(i + 1), QString::fromUtf8(titles[i])});
         }
         db().exec(QStringLiteral("UPDATE Magzinfo SET Orderyear = '2024', PeriodNo = '5'"));
-        ReaderContact() = nullptr;
     }
     void cleanup()
     {
-        ReaderContact() = nullptr;
         m_prompter.reset();
         m_library.reset();
     }
@@ -192,7 +190,10 @@ private Q_SLOTS:
         const qint64 second = reserve(itemKind, QStringLiteral("R1"), QStringLiteral("C2"), 3);
         const qint64 third = reserve(itemKind, QStringLiteral("R2"), QStringLiteral("C4"), 1);
         QStringList contacted;
-        ReaderContact() = [&contacted](QWidget *, const QString &reader) { contacted << reader; };
+        m_prompter->onNextDialog([&contacted](QDialog &dialog) {
+            contacted << static_cast<TFrmReaderDetail &>(dialog).EditCode->text();
+            return 0;
+        });
 
         TFrmReservationList window(itemKind, circulation::ReservationsOfReader(QStringLiteral("R1")));
         window.show();
@@ -323,7 +324,10 @@ private Q_SLOTS:
         reserve(itemKind, QStringLiteral("R2"), QStringLiteral("C6"), 20);
         addLoan(otherKind, QStringLiteral("R1"), QStringLiteral("C6"), open, borrowed, kBusinessDay.addDays(-9));
         QStringList contacted;
-        ReaderContact() = [&contacted](QWidget *, const QString &reader) { contacted << reader; };
+        m_prompter->onNextDialog([&contacted](QDialog &dialog) {
+            contacted << static_cast<TFrmReaderDetail &>(dialog).EditCode->text();
+            return 0;
+        });
 
         QWidget *window = itemKind.isMagazine ? static_cast<QWidget *>(new TFrmMagzExceedList)
                                               : static_cast<QWidget *>(new TFrmBookExceedList);

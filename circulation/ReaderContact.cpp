@@ -1,7 +1,0 @@
-#include "ReaderContact.h"
-
-ReaderContactOpener &ReaderContact()
-{
-    static ReaderContactOpener opener;
-    return opener;
-}
