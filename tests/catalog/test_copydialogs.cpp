@@ -632,6 +632,46 @@ private Q_SLOTS:
         QCOMPARE(dialog->LastSavedCode, form == u"pre" ? QString::number(id) : QStringLiteral("a1"));
     }
 
+    // F5 in a box with a picker opens that picker; the magazine's publisher
+    // box has none.
+    void f5OpensTheBoxPicker_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("picker"); // class name; empty: none opens
+        QTest::newRow("class") << "book"
+                               << "EditSort"
+                               << "TFrmSortSet";
+        QTest::newRow("publisher") << "book"
+                                   << "EditPublisher"
+                                   << "TFrmFindPublish";
+        QTest::newRow("supplier") << "magazine"
+                                  << "EditSupplier"
+                                  << "TFrmFindSupplier";
+        QTest::newRow("magazine publisher") << "magazine"
+                                            << "EditPublisher"
+                                            << "";
+        QTest::newRow("pre-catalogue class") << "pre"
+                                             << "EditSort"
+                                             << "TFrmSortSet";
+    }
+    void f5OpensTheBoxPicker()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, box);
+        QFETCH(QString, picker);
+        QString opened;
+        m_prompter->onNextDialog([&opened](QDialog &dialog) {
+            opened = QString::fromLatin1(dialog.metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        auto dialog = MakeDialog(form);
+        dialog->EditMode = 1;
+        dialog->show();
+        QTest::keyClick(dialog->control(box), Qt::Key_F5);
+        QCOMPARE(opened, picker);
+    }
+
     void memoBoxEditsTheMemo()
     {
         TFrmBookDataEdit dialog;
