@@ -1,6 +1,7 @@
 #include "CopyRules.h"
 
 #include "Publishers.h"
+#include "dataset/QueryDataSet.h"
 #include "db/Connection.h"
 #include "frame/ItemKind.h"
 #include "frame/Session.h"
@@ -28,6 +29,21 @@ QStringList Columns(const char *names)
     return QString::fromLatin1(names).split(u' ');
 }
 
+Row RowOf(const QSqlQuery &query)
+{
+    const QSqlRecord record = query.record();
+    Row row;
+    for (int i = 0; i < record.count(); ++i)
+        row.insert(record.fieldName(i), record.value(i));
+    return row;
+}
+
+// A null Id matches no row, so "Id <> ?" would leave every row out.
+QVariant ExceptId(const QVariant &id)
+{
+    return HasId(id) ? id : QVariant(qint64(0));
+}
+
 } // namespace
 
 const QStringList &CopiedColumns(const ItemKind &kind)
@@ -43,14 +59,26 @@ const QStringList &CopiedColumns(const ItemKind &kind)
     return kind.isMagazine ? magazine : book;
 }
 
-CopyRules::CopyRules(const Session &session, const ItemKind &kind)
+CopyRules::CopyRules(const Session &session, const ItemKind &kind, CopySource store)
     : m_session(session)
     , m_kind(kind)
+    , m_store(store)
+    , m_table(sourceTable(store))
 {
+}
+
+QString CopyRules::sourceTable(CopySource source) const
+{
+    return source == CopySource::PreCatalogue ? QStringLiteral("BookinfoPre") : m_kind.copyTable;
 }
 
 RuleResult CopyRules::checkSave(const Row &copy) const
 {
+    if (preCatalogue()) {
+        if (text(copy, QStringLiteral("Name")).isEmpty() || text(copy, QStringLiteral("SortCode")).isEmpty())
+            return RuleResult::Refuse(QStringLiteral("图书编号、中文名称和类别必须填写！"));
+        return RuleResult::Ok();
+    }
     const QString code = text(copy, QStringLiteral("Code"));
     const QString classCode = text(copy, QStringLiteral("SortCode"));
     if (code.isEmpty() || text(copy, QStringLiteral("Name")).isEmpty() || classCode.isEmpty())
@@ -76,6 +104,9 @@ RuleResult CopyRules::checkCode(const QString &code, const QVariant &id) const
 
 RuleResult CopyRules::checkClass(const QString &classCode) const
 {
+    // The pre-catalogue keeps the class as typed or imported, untested.
+    if (preCatalogue())
+        return RuleResult::Ok();
     const int found = m_session.connection()
                           .scalar(QStringLiteral("SELECT COUNT(*) FROM Type WHERE SortCode = ?"), {classCode.trimmed()})
                           .toInt();
@@ -120,8 +151,7 @@ std::optional<CallNumber> CopyRules::nextCallNumber(const QString &classCode, bo
                 count(scode.mid(prefix.size()));
         }
     } else {
-        QSqlQuery rows
-            = db.query(QStringLiteral("SELECT SortNum FROM %1 WHERE SortCode = ?").arg(m_kind.copyTable), {code});
+        QSqlQuery rows = db.query(QStringLiteral("SELECT SortNum FROM %1 WHERE SortCode = ?").arg(m_table), {code});
         while (rows.next())
             count(rows.value(0).toString());
     }
@@ -147,18 +177,32 @@ QString CopyRules::publisherByIsbn(const QString &isbn) const
 
 QList<Row> CopyRules::recordsByIsbn(CopySource source, const QString &isbn) const
 {
-    const QString table = source == CopySource::PreCatalogue ? QStringLiteral("BookinfoPre") : m_kind.copyTable;
     QSqlQuery rows = m_session.connection().query(
-        QStringLiteral("SELECT * FROM %1 WHERE BookIsbn = ? ORDER BY Id").arg(table), {isbn});
+        QStringLiteral("SELECT * FROM %1 WHERE BookIsbn = ? ORDER BY Id").arg(sourceTable(source)), {isbn});
     QList<Row> records;
-    while (rows.next()) {
-        const QSqlRecord record = rows.record();
-        Row row;
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i), record.value(i));
-        records << row;
-    }
+    while (rows.next())
+        records << RowOf(rows);
     return records;
+}
+
+void CopyRules::listRecordsByIsbn(
+    data::QueryDataSet &records, CopySource source, const QString &isbn, const QVariant &exceptId) const
+{
+    records.close();
+    records.setSql(
+        QStringLiteral("SELECT * FROM %1 WHERE BookIsbn = ? AND Id <> ? ORDER BY Id").arg(sourceTable(source)),
+        {isbn, ExceptId(exceptId)});
+    records.open();
+}
+
+std::optional<Row> CopyRules::newestByIsbn(const QString &isbn, const QVariant &exceptId) const
+{
+    QSqlQuery rows = m_session.connection().query(
+        QStringLiteral("SELECT * FROM %1 WHERE BookIsbn = ? AND Id <> ? ORDER BY Id DESC").arg(m_table),
+        {isbn, ExceptId(exceptId)});
+    if (!rows.next())
+        return std::nullopt;
+    return RowOf(rows);
 }
 
 Row CopyRules::copiedValues(const Row &record) const
@@ -173,15 +217,29 @@ Row CopyRules::copiedValues(const Row &record) const
 
 QString CopyRules::storedCode(const QVariant &id) const
 {
-    if (!HasId(id))
+    if (!HasId(id) || preCatalogue())
         return {};
     return m_session.connection()
         .scalar(QStringLiteral("SELECT Code FROM %1 WHERE Id = ?").arg(m_kind.copyTable), {id})
         .toString();
 }
 
+qint64 CopyRules::idOf(const QString &keyColumn, const QString &value) const
+{
+    if (keyColumn.compare(QStringLiteral("Id"), Qt::CaseInsensitive) == 0)
+        return value.toLongLong();
+    // The column name reaches the SQL text only as one of these fixed words.
+    if (preCatalogue() || keyColumn.compare(QStringLiteral("Code"), Qt::CaseInsensitive) != 0)
+        return 0;
+    return m_session.connection()
+        .scalar(QStringLiteral("SELECT Id FROM %1 WHERE Code = ?").arg(m_table), {value})
+        .toLongLong();
+}
+
 void CopyRules::beforeSave(const Row &copy, bool adding) const
 {
+    if (preCatalogue())
+        return;
     const db::Connection &db = m_session.connection();
     if (adding) {
         // An empty title or ISBN names no order: it would count the copy

@@ -10,6 +10,10 @@
 class Session;
 struct ItemKind;
 
+namespace data {
+class QueryDataSet;
+}
+
 namespace catalog {
 
 // A copy's place on the shelf: its number within the class and the call
@@ -19,7 +23,8 @@ struct CallNumber {
     QString scode;
 };
 
-// Where copy cataloguing takes a record from.
+// Where copy cataloguing takes a record from, and which table a record
+// dialog keeps: the catalogue's copies or the pre-catalogue's records.
 enum class CopySource {
     Catalogue,
     PreCatalogue
@@ -33,10 +38,15 @@ const QStringList &CopiedColumns(const ItemKind &kind);
 // The rules of one copy of the catalogue, book or magazine: the checks
 // before a copy is saved or deleted, the values the entry form fills in, and
 // the writes of other tables that go with a save, run inside the caller's
-// transaction.
+// transaction. Over the pre-catalogue (books only) a record has no barcode:
+// title and class are required, the class is not tested, numbers are given
+// within the pre-catalogue and a save writes no other table.
 class CopyRules {
 public:
-    CopyRules(const Session &session, const ItemKind &kind);
+    CopyRules(const Session &session, const ItemKind &kind, CopySource store = CopySource::Catalogue);
+
+    // The table the records are kept in.
+    const QString &table() const { return m_table; }
 
     // Barcode, title and class are required; the barcode must be free and
     // the class must exist.
@@ -58,8 +68,16 @@ public:
     // The publisher whose ISBN prefix, four to ten characters of the ISBN
     // in turn, is held by exactly one publisher; empty when none is.
     QString publisherByIsbn(const QString &isbn) const;
-    // The records of the source stored under exactly this ISBN text.
+    // The records of the source stored under exactly this ISBN text, in
+    // the order they were entered.
     QList<Row> recordsByIsbn(CopySource source, const QString &isbn) const;
+    // The same records into a data set, for the operator to choose from;
+    // the copy of exceptId (the one being edited) is left out.
+    void listRecordsByIsbn(
+        data::QueryDataSet &records, CopySource source, const QString &isbn, const QVariant &exceptId) const;
+    // The record entered last under exactly this ISBN text (a magazine's
+    // ISSN), other than the copy of exceptId.
+    std::optional<Row> newestByIsbn(const QString &isbn, const QVariant &exceptId) const;
     // The values a copy takes over from a record: the copied columns that
     // the record holds.
     Row copiedValues(const Row &record) const;
@@ -71,10 +89,18 @@ public:
     void beforeSave(const Row &copy, bool adding) const;
     // The barcode the database holds for the copy; empty for none.
     QString storedCode(const QVariant &id) const;
+    // The Id of the record whose key column ("Id", or "Code" of a copy)
+    // holds the value; 0 when there is none.
+    qint64 idOf(const QString &keyColumn, const QString &value) const;
 
 private:
+    bool preCatalogue() const { return m_store == CopySource::PreCatalogue; }
+    QString sourceTable(CopySource source) const;
+
     const Session &m_session;
     const ItemKind &m_kind;
+    CopySource m_store;
+    QString m_table;
 };
 
 } // namespace catalog

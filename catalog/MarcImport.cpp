@@ -36,13 +36,14 @@ QVariantList RowValues(const MarcBook &book, const InputCodeDictionary &dictiona
 } // namespace
 
 MarcImportResult ImportMarcBooks(const db::Connection &connection, const MarcReadResult &read,
-    const InputCodeDictionary &dictionary, const QDate &regDate)
+    const InputCodeDictionary &dictionary, const QDate &regDate, const MarcImportProgress &progress)
 {
     MarcImportResult result;
     result.skipped = read.skipped;
     result.messages = read.messages;
     db::Transaction transaction(connection);
     db::Statement insert = connection.prepare(InsertSql());
+    int done = 0;
     for (const MarcBook &book : read.books) {
         // Each book in a savepoint of its own, so that one refused row does
         // not take the books stored before it along.
@@ -55,6 +56,10 @@ MarcImportResult ImportMarcBooks(const db::Connection &connection, const MarcRea
             row.rollback();
             ++result.skipped;
             result.messages << QStringLiteral("第%1条记录未导入：%2").arg(book.record).arg(error.engineText());
+        }
+        if (progress && !progress(++done, int(read.books.size()))) {
+            // Leaving without a commit rolls every book back.
+            return MarcImportResult{0, 0, {}, true};
         }
     }
     transaction.commit();

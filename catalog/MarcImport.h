@@ -2,6 +2,7 @@
 #include "MarcReader.h"
 
 #include <QDate>
+#include <functional>
 
 class InputCodeDictionary;
 
@@ -16,13 +17,19 @@ struct MarcImportResult {
     int skipped = 0;
     // The reader's refusals, then one line per book the database refused.
     QStringList messages;
+    // Stopped by the operator: nothing was stored.
+    bool cancelled = false;
 };
+
+// Told after each book how many of how many are done; answers false to stop
+// the import, which then stores nothing.
+using MarcImportProgress = std::function<bool(int done, int total)>;
 
 // Appends one BookinfoPre row per book read, all in one transaction, with the
 // input codes of its title and `regDate` (the computer's date, not the
 // business date). A book the database refuses (a value longer than its
 // column) is skipped and counted; the others stay.
 MarcImportResult ImportMarcBooks(const db::Connection &connection, const MarcReadResult &read,
-    const InputCodeDictionary &dictionary, const QDate &regDate);
+    const InputCodeDictionary &dictionary, const QDate &regDate, const MarcImportProgress &progress = {});
 
 } // namespace catalog

@@ -1,5 +1,9 @@
 #include "Vocabularies.h"
 
+#include "db/Connection.h"
+
+#include <QSqlQuery>
+
 namespace catalog {
 
 const QList<Vocabulary> &BookVocabularies()
@@ -34,6 +38,15 @@ QString VocabularyStore::listSql(const Vocabulary &vocabulary) const
 {
     // The table name comes from the fixed list above, never from the operator.
     return QStringLiteral("SELECT * FROM %1 ORDER BY Code").arg(vocabulary.table);
+}
+
+QStringList VocabularyStore::values(const Vocabulary &vocabulary) const
+{
+    QSqlQuery rows = m_connection.query(QStringLiteral("SELECT Code FROM %1 ORDER BY Id").arg(vocabulary.table));
+    QStringList values;
+    while (rows.next())
+        values << rows.value(0).toString();
+    return values;
 }
 
 QList<LayoutColumn> VocabularyStore::columns(const Vocabulary &vocabulary) const

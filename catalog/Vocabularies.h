@@ -31,6 +31,9 @@ public:
 
     // Every value of the vocabulary, ordered by value.
     QString listSql(const Vocabulary &vocabulary) const;
+    // Every value of the vocabulary in the order it was entered: the items
+    // of an entry form's combo box.
+    QStringList values(const Vocabulary &vocabulary) const;
     // The grid columns of the vocabulary's layout; none when it has no rows.
     QList<LayoutColumn> columns(const Vocabulary &vocabulary) const;
 
