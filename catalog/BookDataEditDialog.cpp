@@ -1,0 +1,7 @@
+#include "BookDataEditDialog.h"
+
+TFrmBookDataEdit::TFrmBookDataEdit(QWidget *parent)
+    : TFrmBaseDataEdit(parent)
+{
+    setObjectName(QStringLiteral("FrmBookDataEdit"));
+}

@@ -1,0 +1,7 @@
+#include "BookPreDataEditDialog.h"
+
+TFrmBookPreDataEdit::TFrmBookPreDataEdit(QWidget *parent)
+    : TFrmBaseDataEdit(parent)
+{
+    setObjectName(QStringLiteral("FrmBookPreDataEdit"));
+}

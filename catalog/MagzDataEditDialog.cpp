@@ -1,0 +1,7 @@
+#include "MagzDataEditDialog.h"
+
+TFrmMagzDataEdit::TFrmMagzDataEdit(QWidget *parent)
+    : TFrmBaseDataEdit(parent)
+{
+    setObjectName(QStringLiteral("FrmMagzDataEdit"));
+}

@@ -1,0 +1,7 @@
+#include "MarcInDialog.h"
+
+TFrmMarcIn::TFrmMarcIn(QWidget *parent)
+    : TFrmBaseD(parent)
+{
+    setObjectName(QStringLiteral("FrmMarcIn"));
+}
