@@ -134,8 +134,8 @@ void TCatalogueList::listFirstRows()
     ADOqData.setSql(QStringLiteral("SELECT * FROM %1 ORDER BY %2 LIMIT %3").arg(m_tableName, m_order).arg(kFirstRows));
     // The same rows as a condition, so that what acts on the shown rows
     // acts on exactly these.
-    m_shown = {QStringLiteral("Id IN (SELECT Id FROM %1 ORDER BY %2 LIMIT %3)").arg(m_tableName, m_order).arg(kFirstRows),
-        {}};
+    m_shown = {
+        QStringLiteral("Id IN (SELECT Id FROM %1 ORDER BY %2 LIMIT %3)").arg(m_tableName, m_order).arg(kFirstRows), {}};
     ADOqData.open();
     RefreshTotals();
 }

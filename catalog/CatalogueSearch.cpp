@@ -155,10 +155,10 @@ QString CopySearch::box(CopyPiece piece) const
 const QList<CopyPiece> &CopySearchPieces(const ItemKind &kind, CatalogueTable table)
 {
     using P = CopyPiece;
-    static const QList<CopyPiece> books{P::Code, P::Name, P::YName, P::Scode, P::Publisher, P::Isbn, P::Sort,
-        P::Writer, P::Translator, P::Posi, P::State, P::Remarks, P::Remarks1, P::NewBooks, P::CodeRange};
-    static const QList<CopyPiece> preCatalogue{P::Name, P::YName, P::Scode, P::Publisher, P::Isbn, P::Sort,
-        P::Writer, P::Translator, P::Posi, P::Remarks, P::Remarks1, P::NewBooks};
+    static const QList<CopyPiece> books{P::Code, P::Name, P::YName, P::Scode, P::Publisher, P::Isbn, P::Sort, P::Writer,
+        P::Translator, P::Posi, P::State, P::Remarks, P::Remarks1, P::NewBooks, P::CodeRange};
+    static const QList<CopyPiece> preCatalogue{P::Name, P::YName, P::Scode, P::Publisher, P::Isbn, P::Sort, P::Writer,
+        P::Translator, P::Posi, P::Remarks, P::Remarks1, P::NewBooks};
     static const QList<CopyPiece> magazines{P::Code, P::Name, P::Scode, P::Publisher, P::Isbn, P::Sort, P::Writer,
         P::Posi, P::Year, P::IssueNo, P::State, P::Remarks, P::IssueKind};
     if (kind.isMagazine)

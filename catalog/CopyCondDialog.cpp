@@ -146,8 +146,8 @@ void TFrmCopyCond::addPiece(CopyPiece piece, QFormLayout *form)
         break;
     }
     const BoxText text = BoxTextOf(piece);
-    addBox(piece, QString::fromLatin1(text.name),
-        QString::fromUtf16(m_kind.isMagazine ? text.magazine : text.book), form);
+    addBox(
+        piece, QString::fromLatin1(text.name), QString::fromUtf16(m_kind.isMagazine ? text.magazine : text.book), form);
 }
 
 QLineEdit *TFrmCopyCond::box(CopyPiece piece) const

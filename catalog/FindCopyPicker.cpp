@@ -2,8 +2,8 @@
 
 #include "BookDataEditDialog.h"
 #include "MagzDataEditDialog.h"
-#include "frame/GridCommands.h"
 #include "frame/Globals.h"
+#include "frame/GridCommands.h"
 #include "frame/ItemKind.h"
 #include "frame/LayoutStore.h"
 #include "prompt/Prompter.h"

@@ -41,8 +41,7 @@ TransferResult PreCatalogue::transfer(qint64 recordId, const QString &barcode, b
             {code, codes.PY, codes.WB, codes.WBH, recordId});
         if (copied != 1)
             throw db::DbError(QStringLiteral("the pre-catalogue record has gone"));
-        const qint64 copyId
-            = db.scalar(QStringLiteral("SELECT Id FROM Bookinfo WHERE Code = ?"), {code}).toLongLong();
+        const qint64 copyId = db.scalar(QStringLiteral("SELECT Id FROM Bookinfo WHERE Code = ?"), {code}).toLongLong();
         if (!keepRecord)
             db.exec(QStringLiteral("DELETE FROM BookinfoPre WHERE Id = ?"), {recordId});
         transaction.commit();

@@ -1,7 +1,7 @@
 #include "FailureInjection.h"
 #include "FrameFixture.h"
-#include "ScriptedPrompter.h"
 #include "Screenshots.h"
+#include "ScriptedPrompter.h"
 #include "app/MainWindow.h"
 #include "app/PickerRegistration.h"
 #include "catalog/BookDataWindow.h"
@@ -126,7 +126,8 @@ private Q_SLOTS:
     {
         {
             db::Transaction transaction(db());
-            db::Statement insert = db().prepare(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) VALUES (?, ?, 1)"));
+            db::Statement insert
+                = db().prepare(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) VALUES (?, ?, 1)"));
             for (int i = 0; i < 1005; ++i)
                 insert.exec({QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("书")});
             transaction.commit();
@@ -187,8 +188,9 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 2);
         QCOMPARE(window->EditQty->text(), QStringLiteral("2"));
 
-        db().exec(QStringLiteral("DROP TRIGGER refuse_bookinfo_delete%1")
-                      .arg(db().dialect().engine() == db::Engine::Postgres ? QStringLiteral(" ON Bookinfo") : QString()));
+        db().exec(
+            QStringLiteral("DROP TRIGGER refuse_bookinfo_delete%1")
+                .arg(db().dialect().engine() == db::Engine::Postgres ? QStringLiteral(" ON Bookinfo") : QString()));
         QVERIFY(window->ADOqData.locate(QStringLiteral("Code"), QStringLiteral("A002")));
         prompter.answerNext(QMessageBox::Ok);
         window->BtDelete->click();
@@ -272,8 +274,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("barcode prefix or exact ISBN")
             << int(CopyPickMode::ByCode) << QStringLiteral("12") << QStringList{"1201", "1299", "3001"};
-        QTest::newRow("title or input code") << int(CopyPickMode::ByName) << QStringLiteral("SJ")
-                                             << QStringList{"1201", "1299", "3001", "9912"};
+        QTest::newRow("title or input code")
+            << int(CopyPickMode::ByName) << QStringLiteral("SJ") << QStringList{"1201", "1299", "3001", "9912"};
         QTest::newRow("class anywhere") << int(CopyPickMode::ByClass) << QStringLiteral("p3")
                                         << QStringList{"1201", "9912"};
         QTest::newRow("a quote finds nothing, quietly")
@@ -295,8 +297,9 @@ private Q_SLOTS:
         picker.Edit1->setText(text);
         picker.Search();
         QStringList found;
-        for (picker.ADOQuery1.first(); !picker.ADOQuery1.eof(); picker.ADOQuery1.next())
-            found << picker.ADOQuery1.value(QStringLiteral("Code")).toString();
+        const int code = picker.ADOQuery1.requireField(QStringLiteral("Code"));
+        for (int row = 0; row < picker.ADOQuery1.recordCount(); ++row)
+            found << picker.ADOQuery1.valueAt(row, code).toString();
         found.sort();
         QCOMPARE(found, expected);
         QVERIFY(prompter.texts().isEmpty());
@@ -343,19 +346,23 @@ private Q_SLOTS:
         QCOMPARE(book.code, QStringLiteral("A001"));
         QCOMPARE(book.name, QStringLiteral("数据结构"));
 
-        prompter.onNextDialog([](QDialog &dialog) {
+        QString caption;
+        QDate due;
+        prompter.onNextDialog([&caption, &due](QDialog &dialog) {
             auto &picker = dynamic_cast<TFrmFindCopy &>(dialog);
             picker.show();
             picker.Search();
-            QCOMPARE(picker.windowTitle(), QStringLiteral("选择期刊"));
-            QCOMPARE(picker.ADOQuery1.value(QStringLiteral("ReturnDate")).toDate(), kToday);
+            caption = picker.windowTitle();
+            due = picker.ADOQuery1.value(QStringLiteral("ReturnDate")).toDate();
             SaveScreenshot(picker, QStringLiteral("FrmFindMagz"));
             QTest::mouseClick(picker.BtConfirm, Qt::LeftButton);
             return picker.result();
         });
         // The ISSN exactly finds the issue.
-        QCOMPARE(RunPicker(Pickers().pickMagazineCopy, nullptr, QStringLiteral("1000-0000")).code,
-            QStringLiteral("M001"));
+        QCOMPARE(
+            RunPicker(Pickers().pickMagazineCopy, nullptr, QStringLiteral("1000-0000")).code, QStringLiteral("M001"));
+        QCOMPARE(caption, QStringLiteral("选择期刊"));
+        QCOMPARE(due, kToday);
 
         // Confirming an empty list keeps the picker open and picks nothing.
         bool stayedOpen = false;

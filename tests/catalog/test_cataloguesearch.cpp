@@ -120,8 +120,7 @@ private Q_SLOTS:
             s.codeTo = QStringLiteral("A199");
         }) << QStringList{"A100", "A150", "A199"};
         QTest::newRow("in the library: never lent or returned")
-            << FillSearch([](CopySearch &s) { s.state = CopyState::InLibrary; })
-            << QStringList{"A100", "A150", "B100"};
+            << FillSearch([](CopySearch &s) { s.state = CopyState::InLibrary; }) << QStringList{"A100", "A150", "B100"};
         QTest::newRow("out on loan") << FillSearch([](CopySearch &s) { s.state = CopyState::OnLoan; })
                                      << QStringList{"A199"};
         QTest::newRow("written off") << FillSearch([](CopySearch &s) { s.state = CopyState::WrittenOff; })
@@ -264,8 +263,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << QStringLiteral("图书编号(条码号)不能为空!");
         QTest::newRow("blanks") << QStringLiteral("   ") << QStringLiteral("图书编号(条码号)不能为空!");
         QTest::newRow("catalogued") << QStringLiteral("A100") << QStringLiteral("图书编号有重复,请重新录入!");
-        QTest::newRow("catalogued, other case") << QStringLiteral(" a100 ")
-                                                << QStringLiteral("图书编号有重复,请重新录入!");
+        QTest::newRow("catalogued, other case")
+            << QStringLiteral(" a100 ") << QStringLiteral("图书编号有重复,请重新录入!");
     }
     void transferRefusals()
     {
@@ -324,7 +323,8 @@ private Q_SLOTS:
         if (keep) {
             // A further copy of the same record under another barcode.
             QVERIFY(catalog::PreCatalogue(CurrentSession()).transfer(id, QStringLiteral("N002"), true).result.ok());
-            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Bookinfo WHERE Name = ?"), {QStringLiteral("图书")}), 2);
+            QCOMPARE(
+                count(QStringLiteral("SELECT COUNT(*) FROM Bookinfo WHERE Name = ?"), {QStringLiteral("图书")}), 2);
         }
     }
 
@@ -344,7 +344,8 @@ private Q_SLOTS:
     {
         for (const char *sortCode : {"K", "K81", "TP3", "TP3"})
             add(QStringLiteral("BookinfoPre"),
-                {{QStringLiteral("Name"), QStringLiteral("书")}, {QStringLiteral("SortCode"), QString::fromLatin1(sortCode)}});
+                {{QStringLiteral("Name"), QStringLiteral("书")},
+                    {QStringLiteral("SortCode"), QString::fromLatin1(sortCode)}});
         const catalog::PreCatalogue records(CurrentSession());
         const db::Condition byClass
             = catalog::QuickSearchCondition(db(), {{}, {}, QStringLiteral("K")}, CatalogueTable::PreCatalogue);
