@@ -6,6 +6,7 @@
 #include "app/PickerRegistration.h"
 #include "catalog/BookDataWindow.h"
 #include "catalog/BookPreDataWindow.h"
+#include "catalog/CopyCondDialog.h"
 #include "catalog/FindCopyPicker.h"
 #include "catalog/MagzDataWindow.h"
 #include "db/Statement.h"
@@ -265,6 +266,37 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre")), 0);
         QCOMPARE(window->ADOqData.recordCount(), 0);
         QCOMPARE(window->EditQty->text(), QStringLiteral("0"));
+    }
+
+    // The magazine dialog opens on this year's current issues; the
+    // pre-catalogue's has no boxes for columns it lacks.
+    void conditionDialogs()
+    {
+        const QString year = QString::number(kToday.year());
+        db().exec(QStringLiteral("INSERT INTO Magzinfo (Code, Name, Orderyear, IsNew) VALUES "
+                                 "('M001', '读者', ?, ?), ('M002', '读者', ?, ?), ('M003', '读者', '2023', ?)"),
+            {year, true, year, false, true});
+        ScriptedPrompter prompter;
+        auto magazines = OpenList<TFrmMagzData>();
+        QVERIFY(magazines);
+        QString preset;
+        prompter.onNextDialog([&preset](QDialog &dialog) {
+            auto &conditions = dynamic_cast<TFrmMagzCond &>(dialog);
+            conditions.show();
+            preset = conditions.box(catalog::CopyPiece::Year)->text();
+            QTest::mouseClick(conditions.BtConfirm, Qt::LeftButton);
+            return conditions.result();
+        });
+        magazines->BtFind->click();
+        QCOMPARE(preset, year);
+        QCOMPARE(magazines->ADOqData.recordCount(), 1);
+        QCOMPARE(magazines->ADOqData.value(QStringLiteral("Code")).toString(), QStringLiteral("M001"));
+
+        TFrmBookCond records(catalog::CatalogueTable::PreCatalogue);
+        QVERIFY(!records.box(catalog::CopyPiece::Code) && !records.CmbState && !records.ChkCode);
+        QVERIFY(records.box(catalog::CopyPiece::Name) && records.ChkNew);
+        TFrmBookCond books(catalog::CatalogueTable::Copies);
+        QVERIFY(books.box(catalog::CopyPiece::Code) && books.CmbState && books.ChkCode);
     }
 
     void copyPicker_data()
