@@ -7,8 +7,11 @@
 #include "admin/ParameterWindow.h"
 #include "admin/RightSetWindow.h"
 #include "admin/UpDataWindow.h"
+#include "catalog/BookDataWindow.h"
+#include "catalog/BookPreDataWindow.h"
 #include "catalog/BookPubDataWindow.h"
 #include "catalog/FirstDataWindow.h"
+#include "catalog/MagzDataWindow.h"
 #include "catalog/OrderDataWindow.h"
 #include "catalog/SortSetWindow.h"
 #include "catalog/WriteOffDataWindow.h"
@@ -63,10 +66,18 @@ const std::vector<MainCommand> &MainCommands()
             main.ShowMDIChild(
                 TFrmBookPubData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmBookPubData>(); });
         }),
-        Command(kMenuBasic, u"NBookPreSet"_s, u"图书预编"_s, right::PreCatalogue).afterSeparator(),
+        Command(kMenuBasic, u"NBookPreSet"_s, u"图书预编"_s, right::PreCatalogue)
+            .afterSeparator()
+            .runs([](TFrmMain &main) {
+                main.ShowMDIChild(
+                    TFrmBookPreData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmBookPreData>(); });
+            }),
         Command(kMenuBasic, u"NBookSet"_s, u"图书编目"_s, right::BookCatalogue)
             .withShortcut(Ctrl(Qt::Key_F2))
-            .withButtons({u"GbtBookSet"_s, u"GbtBookSet1"_s}),
+            .withButtons({u"GbtBookSet"_s, u"GbtBookSet1"_s})
+            .runs([](TFrmMain &main) {
+                main.ShowMDIChild(TFrmBookData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmBookData>(); });
+            }),
         Command(kMenuBasic, u"NBookShort"_s, u"图书征订"_s, right::BookOrders).runs([](TFrmMain &main) {
             main.ShowMDIChild(
                 TFrmBookShortData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmBookShortData>(); });
@@ -78,7 +89,10 @@ const std::vector<MainCommand> &MainCommands()
         Command(kMenuBasic, u"NMagzSet"_s, u"期刊编目"_s, right::MagzCatalogue)
             .afterSeparator()
             .withShortcut(Ctrl(Qt::Key_F3))
-            .withButtons({u"GbtMagzSet"_s, u"GbtMagzSet1"_s}),
+            .withButtons({u"GbtMagzSet"_s, u"GbtMagzSet1"_s})
+            .runs([](TFrmMain &main) {
+                main.ShowMDIChild(TFrmMagzData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmMagzData>(); });
+            }),
         Command(kMenuBasic, u"NMagzOrder"_s, u"期刊征订"_s, right::MagzOrders).runs([](TFrmMain &main) {
             main.ShowMDIChild(
                 TFrmMagzOrderData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmMagzOrderData>(); });

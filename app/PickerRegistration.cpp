@@ -1,5 +1,6 @@
 #include "PickerRegistration.h"
 
+#include "catalog/FindCopyPicker.h"
 #include "catalog/FindPublishPicker.h"
 #include "catalog/FindSupplierPicker.h"
 #include "catalog/SortSetWindow.h"
@@ -13,4 +14,6 @@ void RegisterPickers()
     pickers.pickPublisher = PickPublisher;
     pickers.pickSupplier = PickSupplier;
     pickers.pickReader = PickReader;
+    pickers.pickBookCopy = PickBookCopy;
+    pickers.pickMagazineCopy = PickMagazineCopy;
 }

@@ -57,6 +57,15 @@ ItemKind MakeBookKind()
         QStringLiteral("SortCode")};
     kind.lentPickerForm = QStringLiteral("FrmFindBorrBook");
     kind.lentPickerCaption = QStringLiteral("选择借出图书");
+    kind.catalogueCaption = QStringLiteral("图书编目");
+    kind.catalogueOrder = QStringLiteral("Id");
+    kind.catalogueReport = QStringLiteral("BookData.rmf");
+    kind.quickSearchLabel = QStringLiteral("条形码/名称/索书号:");
+    kind.quickSearchHint = QStringLiteral("支持简拼/五笔码查询,输入后回车");
+    kind.isbnQuickSearch = true;
+    kind.copyPickerForm = QStringLiteral("FrmFindBook");
+    kind.copyPickerCaption = QStringLiteral("选择图书");
+    kind.copyPickerNameMode = QStringLiteral("按中文名称");
     return kind;
 }
 
@@ -115,6 +124,14 @@ ItemKind MakeMagazineKind()
         QStringLiteral("PeriodSt")};
     kind.lentPickerForm = QStringLiteral("FrmFindBorrMagz");
     kind.lentPickerCaption = QStringLiteral("选择借出期刊");
+    kind.catalogueCaption = QStringLiteral("期刊编目");
+    kind.catalogueOrder = QStringLiteral("Code");
+    kind.catalogueReport = QStringLiteral("MagzData.rmf");
+    kind.quickSearchLabel = QStringLiteral("条形码/名称/索刊号:");
+    kind.quickSearchHint = QStringLiteral("支持拼音五笔码查询,输入后回车");
+    kind.copyPickerForm = QStringLiteral("FrmFindMagz");
+    kind.copyPickerCaption = QStringLiteral("选择期刊");
+    kind.copyPickerNameMode = QStringLiteral("按期刊名称");
     return kind;
 }
 

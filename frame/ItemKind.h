@@ -82,6 +82,17 @@ struct ItemKind {
     QString lentPickerCaption;
 
     bool isRenewed() const { return !categoryRenewalsColumn.isEmpty(); }
+    // The catalogue list, its quick search and its copy picker.
+    QString catalogueCaption; // caption and title panel of the list
+    QString catalogueOrder; // the column the list is in
+    QString catalogueReport; // report layout file
+    QString quickSearchLabel; // the search box over barcode, title and call number
+    QString quickSearchHint;
+    bool isbnQuickSearch = false; // the search bar has an ISBN box
+    QString copyPickerForm;
+    QString copyPickerCaption;
+    QString copyPickerNameMode; // the picker's search mode by title
+
     qint64 finePerDayIn(const LibrarySettings &settings) const { return settings.*finePerDay; }
 };
 

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/ShortCutBox.h"
 #include "app/StatusLine.h"
+#include "catalog/BookDataWindow.h"
 #include "frame/HelpPages.h"
 #include "zk/controls/GifButton.h"
 
@@ -27,8 +28,6 @@ class ChildA2 : public ChildA {
 };
 
 namespace {
-
-const QString kNotBuilt = QStringLiteral("该功能尚在建设中。");
 
 QSet<int> AllRights()
 {
@@ -167,12 +166,15 @@ private Q_SLOTS:
 
         library.setRights(QStringLiteral("clerk"), {0}, {});
         main.ApplyRights();
+        // With the right the shortcut opens the catalogue, and its second
+        // button goes to the same window.
         QTest::keyClick(&main, Qt::Key_F2, Qt::ControlModifier);
-        QCOMPARE(prompter.texts(), QStringList{kNotBuilt});
+        QVERIFY(main.mdiArea()->activeSubWindow());
+        QVERIFY(qobject_cast<TFrmBookData *>(main.mdiArea()->activeSubWindow()->widget()));
         QTest::mouseClick(main.button(QStringLiteral("GbtBookSet1")), Qt::LeftButton);
-        QCOMPARE(prompter.texts(), (QStringList{kNotBuilt, kNotBuilt}));
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
         QTest::keyClick(&main, Qt::Key_F7, Qt::ControlModifier);
-        QCOMPARE(prompter.messages().size(), 2);
+        QVERIFY(prompter.messages().isEmpty());
     }
 
     void startUpOnAnEmptySettingsTable()

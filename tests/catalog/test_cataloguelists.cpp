@@ -1,0 +1,416 @@
+#include "FailureInjection.h"
+#include "FrameFixture.h"
+#include "Screenshots.h"
+#include "ScriptedPrompter.h"
+#include "app/MainWindow.h"
+#include "app/PickerRegistration.h"
+#include "catalog/BookDataWindow.h"
+#include "catalog/BookPreDataWindow.h"
+#include "catalog/CopyCondDialog.h"
+#include "catalog/FindCopyPicker.h"
+#include "catalog/MagzDataWindow.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "frame/Globals.h"
+#include "frame/PickerOpeners.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QToolButton>
+
+using catalog::CopyPickMode;
+
+namespace {
+
+const QDate kToday(2024, 3, 15);
+
+// Runs a list window as the main window opens it, dropped with the test.
+template <class Window> std::unique_ptr<Window> OpenList()
+{
+    std::unique_ptr<Window> window(TMDIBaseData::Create<Window>());
+    if (window) {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+    }
+    return window;
+}
+
+} // namespace
+
+class TestCatalogueLists : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<OpenLibrary> m_library;
+
+    const db::Connection &db() const { return m_library->db(); }
+    int count(const QString &sql, const QVariantList &binds = {}) const { return Count(db(), sql, binds); }
+
+    void addBook(const QString &code, const QString &name, const QVariant &price, const QString &sortCode = {},
+        const QString &isbn = {}, const QVariant &isOut = {}) const
+    {
+        db().exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice, SortCode, BookIsbn, IsOut, Py, Scode) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {code, name, price, sortCode, isbn, isOut, QStringLiteral("sj"), sortCode + QStringLiteral("/1")});
+    }
+    void addLoan(const QString &table, const QString &code, const QString &state, const QDate &due) const
+    {
+        db().exec(QStringLiteral("INSERT INTO %1 (Code, Rcode, State, BorrowDate, ReturnDate) VALUES (?, ?, ?, ?, ?)")
+                      .arg(table),
+            {code, QStringLiteral("R1"), state, due.addDays(-30), due});
+    }
+    void addRecord(const QString &name, const QString &sortCode) const
+    {
+        db().exec(QStringLiteral("INSERT INTO BookinfoPre (Name, SortCode) VALUES (?, ?)"), {name, sortCode});
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_library = std::make_unique<OpenLibrary>();
+        CurrentSession().setBusinessDate(kToday);
+    }
+    void cleanup() { m_library.reset(); }
+
+    // The commands open the three lists with their rows, count and total.
+    void commandsOpenTheLists()
+    {
+        addBook(QStringLiteral("A001"), QStringLiteral("数据结构"), 1234567.5, QStringLiteral("TP3"),
+            QStringLiteral("978-7-111-07575-2"));
+        addBook(QStringLiteral("A002"), QStringLiteral("操作系统"), 2000000.25, QStringLiteral("TP3"), {},
+            QStringLiteral("外借"));
+        addBook(QStringLiteral("A003"), QStringLiteral("红楼梦"), QVariant(), QStringLiteral("I24"));
+        db().exec(QStringLiteral("INSERT INTO Magzinfo (Code, Name, BookPrice, Orderyear, PeriodNo, IsNew) VALUES "
+                                 "('M001', '读者', 5.5, '2024', '3', ?), ('M002', '读者', 5.5, '2024', '4', ?)"),
+            {true, true});
+        addRecord(QStringLiteral("新编英语"), QStringLiteral("H31"));
+
+        ScriptedPrompter prompter;
+        TFrmMain main;
+        main.resize(1100, 700);
+        main.show();
+
+        main.action(QStringLiteral("NBookSet"))->trigger();
+        auto *books = qobject_cast<TFrmBookData *>(main.mdiArea()->activeSubWindow()->widget());
+        QVERIFY(books);
+        QCOMPARE(books->windowTitle(), QStringLiteral("图书编目"));
+        QCOMPARE(books->ADOqData.recordCount(), 3);
+        QCOMPARE(books->EditQty->text(), QStringLiteral("3"));
+        // A sum in the millions is written out, never with an exponent.
+        QCOMPARE(books->EditPrice->text(), QStringLiteral("3234567.75"));
+        QVERIFY(SaveScreenshot(*main.mdiArea()->activeSubWindow(), QStringLiteral("FrmBookData")));
+
+        main.action(QStringLiteral("NMagzSet"))->trigger();
+        auto *magazines = qobject_cast<TFrmMagzData *>(main.mdiArea()->activeSubWindow()->widget());
+        QVERIFY(magazines);
+        QCOMPARE(magazines->windowTitle(), QStringLiteral("期刊编目"));
+        QVERIFY(!magazines->EditIsbn);
+        QCOMPARE(magazines->ADOqData.recordCount(), 2);
+        QCOMPARE(magazines->EditPrice->text(), QStringLiteral("11"));
+        QVERIFY(SaveScreenshot(*main.mdiArea()->activeSubWindow(), QStringLiteral("FrmMagzData")));
+
+        main.action(QStringLiteral("NBookPreSet"))->trigger();
+        auto *records = qobject_cast<TFrmBookPreData *>(main.mdiArea()->activeSubWindow()->widget());
+        QVERIFY(records);
+        QCOMPARE(records->ADOqData.recordCount(), 1);
+        QVERIFY(SaveScreenshot(*main.mdiArea()->activeSubWindow(), QStringLiteral("FrmBookPreData")));
+        QVERIFY(prompter.texts().isEmpty());
+    }
+
+    // The list opens on its first 1000 copies; a search with every box
+    // empty lists them all.
+    void firstRowsAndTheFullList()
+    {
+        {
+            db::Transaction transaction(db());
+            db::Statement insert
+                = db().prepare(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) VALUES (?, ?, 1)"));
+            for (int i = 0; i < 1005; ++i)
+                insert.exec({QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("书")});
+            transaction.commit();
+        }
+        ScriptedPrompter prompter;
+        auto window = OpenList<TFrmBookData>();
+        QVERIFY(window);
+        QCOMPARE(window->EditQty->text(), QStringLiteral("1000"));
+        QCOMPARE(window->EditPrice->text(), QStringLiteral("1000"));
+        window->ADOqData.last();
+        QCOMPARE(window->ADOqData.value(QStringLiteral("Code")).toString(), QStringLiteral("C00999"));
+        window->SbtFindClick();
+        QCOMPARE(window->EditQty->text(), QStringLiteral("1005"));
+        QCOMPARE(window->EditPrice->text(), QStringLiteral("1005"));
+    }
+
+    void quickSearchInTheWindow()
+    {
+        addBook(QStringLiteral("A001"), QStringLiteral("O'Reilly手册"), 10, QStringLiteral("TP3"));
+        addBook(QStringLiteral("A002"), QStringLiteral("数据结构"), 20, QStringLiteral("TP3"),
+            QStringLiteral("7-111-07575-7"));
+        addBook(QStringLiteral("B001"), QStringLiteral("红楼梦"), 30, QStringLiteral("I24"));
+        ScriptedPrompter prompter;
+        auto window = OpenList<TFrmBookData>();
+        QVERIFY(window);
+        QTest::keyClicks(window->Editcode, QStringLiteral("'"));
+        QTest::keyClick(window->Editcode, Qt::Key_Return);
+        QCOMPARE(window->ADOqData.recordCount(), 1);
+        QCOMPARE(window->EditPrice->text(), QStringLiteral("10"));
+        // Typing an ISBN empties the title box: the ISBN searches.
+        QTest::keyClicks(window->EditIsbn, QStringLiteral("9787111075752"));
+        QVERIFY(window->Editcode->text().isEmpty());
+        window->SbtFindClick();
+        QCOMPARE(window->ADOqData.recordCount(), 1);
+        QCOMPARE(window->ADOqData.value(QStringLiteral("Code")).toString(), QStringLiteral("A002"));
+        QVERIFY(prompter.texts().isEmpty());
+    }
+
+    void deleteGuardAndFailure()
+    {
+        addBook(QStringLiteral("A001"), QStringLiteral("借出的书"), 10, {}, {}, QStringLiteral("外借"));
+        addBook(QStringLiteral("A002"), QStringLiteral("在馆的书"), 20);
+        ScriptedPrompter prompter;
+        auto window = OpenList<TFrmBookData>();
+        QVERIFY(window);
+
+        QVERIFY(window->ADOqData.locate(QStringLiteral("Code"), QStringLiteral("A001")));
+        window->BtDelete->click();
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("该书籍正在外借,不能删除!")});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 2);
+
+        prompter.clear();
+        RefuseWrites(db(), QStringLiteral("Bookinfo"), QStringLiteral("DELETE"));
+        QVERIFY(window->ADOqData.locate(QStringLiteral("Code"), QStringLiteral("A002")));
+        prompter.answerNext(QMessageBox::Ok);
+        window->BtDelete->click();
+        QCOMPARE(prompter.lastText(), QStringLiteral("删除出错！"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 2);
+        QCOMPARE(window->EditQty->text(), QStringLiteral("2"));
+
+        db().exec(
+            QStringLiteral("DROP TRIGGER refuse_bookinfo_delete%1")
+                .arg(db().dialect().engine() == db::Engine::Postgres ? QStringLiteral(" ON Bookinfo") : QString()));
+        QVERIFY(window->ADOqData.locate(QStringLiteral("Code"), QStringLiteral("A002")));
+        prompter.answerNext(QMessageBox::Ok);
+        window->BtDelete->click();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 1);
+        QCOMPARE(window->EditQty->text(), QStringLiteral("1"));
+        QCOMPARE(window->EditPrice->text(), QStringLiteral("10"));
+    }
+
+    // 批量删除 takes exactly the rows shown, by the condition they were
+    // listed by; a cancelled condition dialog leaves that condition.
+    void bulkDeleteOfTheShownRows()
+    {
+        for (const char *sortCode : {"K", "K", "TP3", "H31"})
+            addRecord(QStringLiteral("书"), QString::fromLatin1(sortCode));
+        ScriptedPrompter prompter;
+        auto window = OpenList<TFrmBookPreData>();
+        QVERIFY(window);
+        window->EditSort->setText(QStringLiteral("K"));
+        window->SbtFindClick();
+        QCOMPARE(window->ADOqData.recordCount(), 2);
+        window->BtFind->click(); // the condition dialog, cancelled
+        QCOMPARE(window->ADOqData.recordCount(), 2);
+
+        prompter.answerNext(QMessageBox::Cancel);
+        window->BtDelAllClick();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre")), 4);
+        prompter.answerNext(QMessageBox::Ok);
+        window->BtDelAllClick();
+        QCOMPARE(prompter.texts().first(), QStringLiteral("是否删除显示的全部记录？"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre WHERE SortCode = 'K'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre")), 2);
+        QCOMPARE(window->EditQty->text(), QStringLiteral("0"));
+        QCOMPARE(window->EditPrice->text(), QStringLiteral("0"));
+
+        window->EditSort->clear();
+        window->SbtFindClick();
+        prompter.answerNext(QMessageBox::Ok);
+        window->BtDelAllClick();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre")), 0);
+    }
+
+    void transferFromTheWindow()
+    {
+        addRecord(QStringLiteral("新编英语"), QStringLiteral("H31"));
+        ScriptedPrompter prompter;
+        auto window = OpenList<TFrmBookPreData>();
+        QVERIFY(window);
+        QVERIFY(window->ChkZk->isChecked());
+
+        // Cancel counts as an empty barcode.
+        window->BtzkClick();
+        QCOMPARE(prompter.lastText(), QStringLiteral("图书编号(条码号)不能为空!"));
+
+        auto answer = [](const QString &barcode) {
+            return [barcode](QDialog &dialog) {
+                auto &box = dynamic_cast<QInputDialog &>(dialog);
+                if (box.windowTitle() != QStringLiteral("请输入图书编号(条码号)"))
+                    return int(QDialog::Rejected);
+                box.setTextValue(barcode);
+                return int(QDialog::Accepted);
+            };
+        };
+        prompter.onNextDialog(answer(QStringLiteral("N001")));
+        window->BtzkClick();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Bookinfo WHERE Code = 'N001'")), 1);
+        QCOMPARE(window->ADOqData.recordCount(), 1);
+
+        window->ChkZk->setChecked(false);
+        prompter.onNextDialog(answer(QStringLiteral("N002")));
+        window->BtzkClick();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre")), 0);
+        QCOMPARE(window->ADOqData.recordCount(), 0);
+        QCOMPARE(window->EditQty->text(), QStringLiteral("0"));
+    }
+
+    // The magazine dialog opens on this year's current issues; the
+    // pre-catalogue's has no boxes for columns it lacks.
+    void conditionDialogs()
+    {
+        const QString year = QString::number(kToday.year());
+        db().exec(QStringLiteral("INSERT INTO Magzinfo (Code, Name, Orderyear, IsNew) VALUES "
+                                 "('M001', '读者', ?, ?), ('M002', '读者', ?, ?), ('M003', '读者', '2023', ?)"),
+            {year, true, year, false, true});
+        ScriptedPrompter prompter;
+        auto magazines = OpenList<TFrmMagzData>();
+        QVERIFY(magazines);
+        QString preset;
+        prompter.onNextDialog([&preset](QDialog &dialog) {
+            auto &conditions = dynamic_cast<TFrmMagzCond &>(dialog);
+            conditions.show();
+            preset = conditions.box(catalog::CopyPiece::Year)->text();
+            QTest::mouseClick(conditions.BtConfirm, Qt::LeftButton);
+            return conditions.result();
+        });
+        magazines->BtFind->click();
+        QCOMPARE(preset, year);
+        QCOMPARE(magazines->ADOqData.recordCount(), 1);
+        QCOMPARE(magazines->ADOqData.value(QStringLiteral("Code")).toString(), QStringLiteral("M001"));
+
+        TFrmBookCond records(catalog::CatalogueTable::PreCatalogue);
+        QVERIFY(!records.box(catalog::CopyPiece::Code) && !records.CmbState && !records.ChkCode);
+        QVERIFY(records.box(catalog::CopyPiece::Name) && records.ChkNew);
+        TFrmBookCond books(catalog::CatalogueTable::Copies);
+        QVERIFY(books.box(catalog::CopyPiece::Code) && books.CmbState && books.ChkCode);
+    }
+
+    void copyPicker_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("barcode prefix or exact ISBN")
+            << int(CopyPickMode::ByCode) << QStringLiteral("12") << QStringList{"1201", "1299", "3001"};
+        QTest::newRow("title or input code")
+            << int(CopyPickMode::ByName) << QStringLiteral("SJ") << QStringList{"1201", "1299", "3001", "9912"};
+        QTest::newRow("class anywhere") << int(CopyPickMode::ByClass) << QStringLiteral("p3")
+                                        << QStringList{"1201", "9912"};
+        QTest::newRow("a quote finds nothing, quietly")
+            << int(CopyPickMode::ByCode) << QStringLiteral("'") << QStringList{};
+    }
+    void copyPicker()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        addBook(QStringLiteral("1201"), QStringLiteral("书一"), 1, QStringLiteral("TP3"));
+        addBook(QStringLiteral("1299"), QStringLiteral("书二"), 1, QStringLiteral("I24"), QStringLiteral("12-3"));
+        addBook(QStringLiteral("3001"), QStringLiteral("书三"), 1, QStringLiteral("K8"), QStringLiteral("12"));
+        addBook(QStringLiteral("9912"), QStringLiteral("书四"), 1, QStringLiteral("TP31"), QStringLiteral("912"));
+        ScriptedPrompter prompter;
+        TFrmFindBook picker;
+        picker.show();
+        picker.SetMode(CopyPickMode(mode));
+        picker.Edit1->setText(text);
+        picker.Search();
+        QStringList found;
+        const int code = picker.ADOQuery1.requireField(QStringLiteral("Code"));
+        for (int row = 0; row < picker.ADOQuery1.recordCount(); ++row)
+            found << picker.ADOQuery1.valueAt(row, code).toString();
+        found.sort();
+        QCOMPARE(found, expected);
+        QVERIFY(prompter.texts().isEmpty());
+    }
+
+    // Each copy shows its state and the due date of its open loan only.
+    void copyPickerShowsTheLoan()
+    {
+        addBook(QStringLiteral("A001"), QStringLiteral("借出的书"), 1, {}, {}, QStringLiteral("外借"));
+        addBook(QStringLiteral("A002"), QStringLiteral("还了的书"), 1, {}, {}, QStringLiteral(""));
+        addLoan(QStringLiteral("Borrowinfo"), QStringLiteral("A001"), QStringLiteral("未还"), kToday.addDays(5));
+        addLoan(QStringLiteral("Borrowinfo"), QStringLiteral("A002"), QStringLiteral("已还"), kToday.addDays(-5));
+        ScriptedPrompter prompter;
+        TFrmFindBook picker;
+        picker.show();
+        QCOMPARE(picker.windowTitle(), QStringLiteral("选择图书"));
+        QCOMPARE(picker.ADOQuery1.recordCount(), 2);
+        QVERIFY(picker.ADOQuery1.locate(QStringLiteral("Code"), QStringLiteral("A001")));
+        QCOMPARE(picker.ADOQuery1.value(QStringLiteral("IsOut")).toString(), QStringLiteral("外借"));
+        QCOMPARE(picker.ADOQuery1.value(QStringLiteral("ReturnDate")).toDate(), kToday.addDays(5));
+        QVERIFY(picker.ADOQuery1.locate(QStringLiteral("Code"), QStringLiteral("A002")));
+        QVERIFY(picker.ADOQuery1.value(QStringLiteral("ReturnDate")).isNull());
+        SaveScreenshot(picker, QStringLiteral("FrmFindBook"));
+    }
+
+    void copyPickersReturnTheBarcode()
+    {
+        addBook(QStringLiteral("A001"), QStringLiteral("数据结构"), 1);
+        db().exec(QStringLiteral("INSERT INTO Magzinfo (Code, Name, BookIsbn, Orderyear, PeriodNo) "
+                                 "VALUES ('M001', '读者', '1000-0000', '2024', '3')"));
+        addLoan(QStringLiteral("Borrowinfo1"), QStringLiteral("M001"), QStringLiteral("未还"), kToday);
+        ScriptedPrompter prompter;
+        RegisterPickers();
+
+        auto confirm = [](QDialog &dialog) {
+            auto &picker = dynamic_cast<TFrmFindCopy &>(dialog);
+            picker.show();
+            picker.Search();
+            QTest::mouseClick(picker.BtConfirm, Qt::LeftButton);
+            return picker.result();
+        };
+        prompter.onNextDialog(confirm);
+        const PickedItem book = RunPicker(Pickers().pickBookCopy, nullptr, QStringLiteral("A0"));
+        QCOMPARE(book.code, QStringLiteral("A001"));
+        QCOMPARE(book.name, QStringLiteral("数据结构"));
+
+        QString caption;
+        QDate due;
+        prompter.onNextDialog([&caption, &due](QDialog &dialog) {
+            auto &picker = dynamic_cast<TFrmFindCopy &>(dialog);
+            picker.show();
+            picker.Search();
+            caption = picker.windowTitle();
+            due = picker.ADOQuery1.value(QStringLiteral("ReturnDate")).toDate();
+            SaveScreenshot(picker, QStringLiteral("FrmFindMagz"));
+            QTest::mouseClick(picker.BtConfirm, Qt::LeftButton);
+            return picker.result();
+        });
+        // The ISSN exactly finds the issue.
+        QCOMPARE(
+            RunPicker(Pickers().pickMagazineCopy, nullptr, QStringLiteral("1000-0000")).code, QStringLiteral("M001"));
+        QCOMPARE(caption, QStringLiteral("选择期刊"));
+        QCOMPARE(due, kToday);
+
+        // Confirming an empty list keeps the picker open and picks nothing.
+        bool stayedOpen = false;
+        prompter.onNextDialog([&stayedOpen](QDialog &dialog) {
+            auto &picker = dynamic_cast<TFrmFindCopy &>(dialog);
+            picker.show();
+            picker.Search();
+            QTest::mouseClick(picker.BtConfirm, Qt::LeftButton);
+            stayedOpen = picker.isVisible();
+            QTest::mouseClick(picker.BtCancel, Qt::LeftButton);
+            return picker.result();
+        });
+        QVERIFY(RunPicker(Pickers().pickBookCopy, nullptr, QStringLiteral("none")).isEmpty());
+        QVERIFY(stayedOpen);
+    }
+};
+
+QTEST_MAIN(TestCatalogueLists)
+#include "test_cataloguelists.moc"
