@@ -56,15 +56,18 @@ void generateLibrary(const db::Connection &connection, const LibrarySize &size)
             return QVariantList{QStringLiteral("R%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("读者%1").arg(i),
                 QStringLiteral("学生"), start.addDays(random.bounded(3000))};
         });
+    // One loan in twenty is still open, each on a copy of its own (a copy
+    // has at most one open loan); the others are returned.
     runMany(connection,
         QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State, BorrowDate, ReturnDate, Operator) VALUES (?, ?, "
-                       "'已还', ?, ?, 'Admin')"),
-        size.loans, [&](int) {
+                       "?, ?, ?, 'Admin')"),
+        size.loans, [&](int i) {
             const QDate lent = start.addDays(random.bounded(3000));
-            return QVariantList{
-                QStringLiteral("B%1").arg(random.bounded(std::max(1, size.copies)), 7, 10, QLatin1Char('0')),
-                QStringLiteral("R%1").arg(random.bounded(std::max(1, size.readers)), 6, 10, QLatin1Char('0')), lent,
-                lent.addDays(random.bounded(60))};
+            const bool open = i % 20 == 0 && i / 20 < size.copies;
+            const int copy = open ? i / 20 : int(random.bounded(std::max(1, size.copies)));
+            return QVariantList{QStringLiteral("B%1").arg(copy, 7, 10, QLatin1Char('0')),
+                QStringLiteral("R%1").arg(random.bounded(std::max(1, size.readers)), 6, 10, QLatin1Char('0')),
+                open ? QStringLiteral("未还") : QStringLiteral("已还"), lent, lent.addDays(random.bounded(60))};
         });
     transaction.commit();
     // A large write: the planner learns the new shape of the tables.

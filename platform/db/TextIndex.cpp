@@ -62,7 +62,8 @@ QStringList postgresStatements()
     };
     for (const IndexedText &indexed : IndexedTexts()) {
         for (const QString &column : indexed.columns) {
-            statements << QStringLiteral("CREATE INDEX ix_%1_%2_bigrams ON %3 USING gin (text_bigrams(CAST(%4 AS TEXT)))")
+            statements << QStringLiteral(
+                "CREATE INDEX ix_%1_%2_bigrams ON %3 USING gin (text_bigrams(CAST(%4 AS TEXT)))")
                               .arg(indexed.table.toLower(), column.toLower(), indexed.table, column);
         }
     }

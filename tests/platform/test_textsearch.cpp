@@ -19,7 +19,8 @@ class TestTextSearch : public QObject {
     {
         m_db->exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, Writer, SortCode) VALUES (?, ?, ?, ?)"),
             {code, name.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(name),
-                writer.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(writer), QStringLiteral("I247.5")});
+                writer.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(writer),
+                QStringLiteral("I247.5")});
     }
     QStringList codes(const db::Condition &condition, const QString &table = QStringLiteral("Bookinfo")) const
     {
@@ -58,19 +59,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("two Chinese characters") << "Name" << "图书" << QStringList{"B001", "X005"};
-        QTest::newRow("Chinese inside a title") << "Name" << "图书馆" << QStringList{"B001"};
-        QTest::newRow("every pair present, the text not") << "Name" << "alphal" << QStringList{};
-        QTest::newRow("Latin case ignored") << "Name" << "lPHA b" << QStringList{"B002"};
-        QTest::newRow("punctuation") << "Name" << "c++" << QStringList{"B003"};
-        QTest::newRow("characters outside the basic plane") << "Name" << "𠀁 古" << QStringList{"X006"};
-        QTest::newRow("one character") << "Name" << "书" << QStringList{"B001", "X005"};
-        QTest::newRow("typed wildcards") << "Name" << "中文%馆_" << QStringList{"B001"};
-        QTest::newRow("nothing") << "Name" << "zz" << QStringList{};
-        QTest::newRow("barcode, case ignored") << "Code" << "B00" << QStringList{"B001", "B002", "B003", "b004"};
-        QTest::newRow("author") << "Writer" << "四张" << QStringList{"X005"};
-        QTest::newRow("class code") << "SortCode" << "247." << QStringList{"B001", "B002", "B003", "b004", "X005", "X006"};
-        QTest::newRow("column without the index") << "Publisher" << "出版" << QStringList{};
+        QTest::newRow("two Chinese characters") << "Name"
+                                                << "图书" << QStringList{"B001", "X005"};
+        QTest::newRow("Chinese inside a title") << "Name"
+                                                << "图书馆" << QStringList{"B001"};
+        QTest::newRow("every pair present, the text not") << "Name"
+                                                          << "alphal" << QStringList{};
+        QTest::newRow("Latin case ignored") << "Name"
+                                            << "lPHA b" << QStringList{"B002"};
+        QTest::newRow("punctuation") << "Name"
+                                     << "c++" << QStringList{"B003"};
+        QTest::newRow("characters outside the basic plane") << "Name"
+                                                            << "𠀁 古" << QStringList{"X006"};
+        QTest::newRow("one character") << "Name"
+                                       << "书" << QStringList{"B001", "X005"};
+        QTest::newRow("typed wildcards") << "Name"
+                                         << "中文%馆_" << QStringList{"B001"};
+        QTest::newRow("nothing") << "Name"
+                                 << "zz" << QStringList{};
+        QTest::newRow("barcode, case ignored") << "Code"
+                                               << "B00" << QStringList{"B001", "B002", "B003", "b004"};
+        QTest::newRow("author") << "Writer"
+                                << "四张" << QStringList{"X005"};
+        QTest::newRow("class code") << "SortCode"
+                                    << "247." << QStringList{"B001", "B002", "B003", "b004", "X005", "X006"};
+        QTest::newRow("column without the index") << "Publisher"
+                                                  << "出版" << QStringList{};
     }
     void containsFindsTheRows()
     {
@@ -105,8 +119,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("insert");
-        QTest::newRow("magazines") << "Magzinfo" << "INSERT INTO Magzinfo (Code, Name) VALUES (?, ?)";
-        QTest::newRow("pre-catalogue") << "BookinfoPre" << "INSERT INTO BookinfoPre (Scode, Name) VALUES (?, ?)";
+        QTest::newRow("magazines") << "Magzinfo"
+                                   << "INSERT INTO Magzinfo (Code, Name) VALUES (?, ?)";
+        QTest::newRow("pre-catalogue") << "BookinfoPre"
+                                       << "INSERT INTO BookinfoPre (Scode, Name) VALUES (?, ?)";
     }
     void otherTablesAreIndexed()
     {
@@ -114,8 +130,10 @@ private Q_SLOTS:
         QFETCH(QString, insert);
         m_db->exec(insert, {QStringLiteral("M1"), QStringLiteral("读者文摘")});
         m_db->exec(insert, {QStringLiteral("M2"), QStringLiteral("文学评论")});
-        const db::Condition condition = db::TextSearch(*m_db, table, QStringLiteral("Name")).contains(QStringLiteral("文摘"));
-        QSqlQuery rows = m_db->query(QStringLiteral("SELECT Name FROM %1 WHERE %2").arg(table, condition.sql), condition.binds);
+        const db::Condition condition
+            = db::TextSearch(*m_db, table, QStringLiteral("Name")).contains(QStringLiteral("文摘"));
+        QSqlQuery rows
+            = m_db->query(QStringLiteral("SELECT Name FROM %1 WHERE %2").arg(table, condition.sql), condition.binds);
         QVERIFY(rows.next());
         QCOMPARE(rows.value(0).toString(), QStringLiteral("读者文摘"));
         QVERIFY(!rows.next());
