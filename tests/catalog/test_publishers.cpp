@@ -103,9 +103,8 @@ private slots:
         };
         auto sortedDescending = [](QStringList shown) {
             QStringList sorted = shown;
-            std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
-                return a.compare(b, Qt::CaseInsensitive) > 0;
-            });
+            std::sort(sorted.begin(), sorted.end(),
+                [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) > 0; });
             return sorted == shown;
         };
 
