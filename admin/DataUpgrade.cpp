@@ -80,8 +80,15 @@ void CopyTable(const db::Connection &current, const db::Connection &older, const
     QStringList marks;
     for (int i = 0; i < copied.size(); ++i)
         marks << QStringLiteral("?");
-    db::Statement insert = current.prepare(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted, names.join(u", "), marks.join(u", ")));
+    // The rows reach the table through a staging table and one statement:
+    // the full-text index of the copy tables then writes its terms once,
+    // not once a row.
+    const QString columns = names.join(u", ");
+    const QString staging = QStringLiteral("UpgradeRows");
+    current.exec(
+        QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT %2 FROM %3 WHERE 1 = 0").arg(staging, columns, quoted));
+    db::Statement insert
+        = current.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(staging, columns, marks.join(u", ")));
     QVariantList values;
     while (rows.next()) {
         values.clear();
@@ -96,6 +103,8 @@ void CopyTable(const db::Connection &current, const db::Connection &older, const
         }
         insert.exec(values);
     }
+    current.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(quoted, columns, staging));
+    current.exec(QStringLiteral("DROP TABLE %1").arg(staging));
 }
 
 } // namespace

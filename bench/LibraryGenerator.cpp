@@ -39,34 +39,52 @@ void generateLibrary(const db::Connection &connection, const LibrarySize &size)
 {
     QRandomGenerator random(20240107);
     const QDate start(2015, 1, 1);
+    // The generated rows land at random places of a dozen indexes: with the
+    // engine's small default page cache each row would read most of its
+    // index pages again. The program's own sessions keep the default.
+    const bool file = connection.dialect().engine() == db::Engine::Sqlite;
+    if (file)
+        connection.query(QStringLiteral("PRAGMA cache_size = -262144"));
     db::Transaction transaction(connection);
+    // The copies go in by one statement from a staging table: the full-text
+    // index of the titles then writes its terms once, instead of once per
+    // statement.
+    const QString columns
+        = QStringLiteral("Code, Name, Writer, Publisher, SortCode, BookPrice, BookIsbn, RegDate, Times");
+    connection.query(
+        QStringLiteral("CREATE TEMPORARY TABLE GeneratedCopies AS SELECT %1 FROM Bookinfo WHERE 1 = 0").arg(columns));
     runMany(connection,
-        QStringLiteral(
-            "INSERT INTO Bookinfo (Code, Name, Writer, Publisher, SortCode, BookPrice, BookIsbn, RegDate, Times) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        size.copies, [&](int i) {
+        QStringLiteral("INSERT INTO GeneratedCopies (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columns), size.copies,
+        [&](int i) {
             return QVariantList{QStringLiteral("B%1").arg(i, 7, 10, QLatin1Char('0')), title(random),
                 QStringLiteral("作者%1").arg(random.bounded(5000)), QStringLiteral("出版社%1").arg(random.bounded(200)),
                 QString(QChar(u'A' + random.bounded(22))), random.bounded(10000) / 100.0,
                 QStringLiteral("978711%1").arg(random.bounded(10000000), 7, 10, QLatin1Char('0')),
                 start.addDays(random.bounded(3000)), random.bounded(50)};
         });
+    connection.query(QStringLiteral("INSERT INTO Bookinfo (%1) SELECT %1 FROM GeneratedCopies").arg(columns));
+    connection.query(QStringLiteral("DROP TABLE GeneratedCopies"));
     runMany(connection, QStringLiteral("INSERT INTO Readerinfo (Code, Name, SortCode, RegDate) VALUES (?, ?, ?, ?)"),
         size.readers, [&](int i) {
             return QVariantList{QStringLiteral("R%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("读者%1").arg(i),
                 QStringLiteral("学生"), start.addDays(random.bounded(3000))};
         });
+    // One loan in twenty is still open, each on a copy of its own (a copy
+    // has at most one open loan); the others are returned.
     runMany(connection,
         QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State, BorrowDate, ReturnDate, Operator) VALUES (?, ?, "
-                       "'已还', ?, ?, 'Admin')"),
-        size.loans, [&](int) {
+                       "?, ?, ?, 'Admin')"),
+        size.loans, [&](int i) {
             const QDate lent = start.addDays(random.bounded(3000));
-            return QVariantList{
-                QStringLiteral("B%1").arg(random.bounded(std::max(1, size.copies)), 7, 10, QLatin1Char('0')),
-                QStringLiteral("R%1").arg(random.bounded(std::max(1, size.readers)), 6, 10, QLatin1Char('0')), lent,
-                lent.addDays(random.bounded(60))};
+            const bool open = i % 20 == 0 && i / 20 < size.copies;
+            const int copy = open ? i / 20 : int(random.bounded(std::max(1, size.copies)));
+            return QVariantList{QStringLiteral("B%1").arg(copy, 7, 10, QLatin1Char('0')),
+                QStringLiteral("R%1").arg(random.bounded(std::max(1, size.readers)), 6, 10, QLatin1Char('0')),
+                open ? QStringLiteral("未还") : QStringLiteral("已还"), lent, lent.addDays(random.bounded(60))};
         });
     transaction.commit();
+    if (file)
+        connection.query(QStringLiteral("PRAGMA cache_size = -2000"));
     // A large write: the planner learns the new shape of the tables.
     connection.query(QStringLiteral("ANALYZE"));
 }

@@ -53,11 +53,18 @@ public:
     ~Bare() { sqlite3_close(m_handle); }
     std::vector<qint64> keys(const char *sql, const QByteArray &text = {}) const
     {
+        return keys(QByteArray(sql), text.isNull() ? QVariantList{} : QVariantList{QString::fromUtf8(text)});
+    }
+    std::vector<qint64> keys(const QByteArray &sql, const QVariantList &binds) const
+    {
         std::vector<qint64> result;
         sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(m_handle, sql, -1, &statement, nullptr);
-        if (!text.isNull())
-            sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_STATIC);
+        sqlite3_prepare_v2(m_handle, sql.constData(), -1, &statement, nullptr);
+        std::vector<QByteArray> texts;
+        for (const QVariant &bind : binds)
+            texts.push_back(bind.toString().toUtf8());
+        for (size_t i = 0; i < texts.size(); ++i)
+            sqlite3_bind_text(statement, int(i + 1), texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
         while (sqlite3_step(statement) == SQLITE_ROW)
             result.push_back(sqlite3_column_int64(statement, 0));
         sqlite3_finalize(statement);
@@ -156,26 +163,40 @@ int main(int argc, char *argv[])
     const double bareSum = timed([&] { bare.keys("SELECT SUM(BookPrice) FROM Bookinfo"); });
     report("sum of prices", summed, bareSum);
 
-    auto search = [&](const db::Condition &condition, const char *bareSql, const QByteArray &text, const char *what) {
-        data::PagedDataSet found(*connection);
-        data::DataSetModel shown(&found);
-        found.setSql(QStringLiteral("SELECT * FROM Bookinfo WHERE ") + condition.sql, condition.binds);
-        const double ours = timed([&] {
-            found.open();
-            showFirstRows(shown);
-        });
-        const double baseline = timed([&] { bare.rows("Bookinfo", bare.keys(bareSql, text), 50); });
-        report(what, ours, baseline);
-        std::printf("%-40s %9d rows\n", "", found.recordCount());
-    };
+    // A search as the list runs it, beside the bare engine running the same
+    // statement; the plain scan with LIKE shows what the index saves.
+    auto search
+        = [&](const db::Condition &condition, const QByteArray &scanSql, const QString &scanText, const char *what) {
+              data::PagedDataSet found(*connection);
+              data::DataSetModel shown(&found);
+              const QString sql = QStringLiteral("SELECT * FROM Bookinfo WHERE ") + condition.sql;
+              found.setSql(sql, condition.binds);
+              const double ours = timed([&] {
+                  found.open();
+                  showFirstRows(shown);
+              });
+              const QByteArray keySql = QByteArray("SELECT Id FROM Bookinfo WHERE ") + condition.sql.toUtf8();
+              const double baseline = timed([&] { bare.rows("Bookinfo", bare.keys(keySql, condition.binds), 50); });
+              report(what, ours, baseline);
+              const double firstRows
+                  = timed([&] { bare.rows("Bookinfo", bare.keys(keySql + " LIMIT 50", condition.binds), 50); });
+              const double scan = timed([&] { bare.rows("Bookinfo", bare.keys(scanSql, {scanText}), 50); });
+              std::printf("%-40s %9d rows; bare first 50 only %.1f ms; bare scan without the index %.1f ms\n", "",
+                  found.recordCount(), firstRows, scan);
+          };
     const db::TextSearch titles(*connection, QStringLiteral("Bookinfo"), QStringLiteral("Name"));
-    search(titles.contains(QStringLiteral("物理化学")), "SELECT Id FROM Bookinfo WHERE Name LIKE ?", "%物理化学%",
+    const QByteArray titleScan = "SELECT Id FROM Bookinfo WHERE Name LIKE ?";
+    search(titles.contains(QStringLiteral("物理化学")), titleScan, QStringLiteral("%物理化学%"),
         "title contains 4 characters");
-    search(titles.contains(QStringLiteral("物理")), "SELECT Id FROM Bookinfo WHERE Name LIKE ?", "%物理%",
-        "title contains 2 characters");
+    search(titles.contains(QStringLiteral("物理")), titleScan, QStringLiteral("%物理%"), "title contains 2 characters");
+    search(titles.contains(QStringLiteral("学物")), titleScan, QStringLiteral("%学物%"),
+        "title contains 2 characters (rarer)");
     const db::TextSearch barcodes(*connection, QStringLiteral("Bookinfo"), QStringLiteral("Code"));
-    search(barcodes.startsWith(QStringLiteral("b00123")), "SELECT Id FROM Bookinfo WHERE Code >= ? AND Code < 'B00124'",
-        "B00123", "barcode prefix");
+    search(barcodes.contains(QStringLiteral("01234")), "SELECT Id FROM Bookinfo WHERE Code LIKE ?",
+        QStringLiteral("%01234%"), "barcode contains 5 characters");
+    search(barcodes.startsWith(QStringLiteral("b00123")), "SELECT Id FROM Bookinfo WHERE Code LIKE ?",
+        QStringLiteral("b00123%"), "barcode prefix");
+    search(titles.startsWith(QStringLiteral("物理化学")), titleScan, QStringLiteral("物理化学%"), "title prefix");
 
     QSqlQuery plan = connection->query(
         QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM Borrowinfo WHERE Rcode = ? AND State = '未还'"),

@@ -1,6 +1,10 @@
-// Regenerates the input codes of 100,000 generated copies and prints the
-// time beside a bare SQLite baseline: the same codes written to the same
-// rows through one prepared UPDATE in one transaction.
+// Regenerates the input codes of the generated copies (more than the
+// 100,000 the regeneration takes) and prints the time beside a bare SQLite
+// baseline doing the same work in the same run: reading the names of the
+// first 100,000 copies in code order, looking up their codes in the same
+// dictionary, and writing them through one prepared UPDATE in one
+// transaction, each step timed.
+//   input_codes_bench [copies]   (default 150,000)
 #include "LibraryGenerator.h"
 #include "admin/InputCodeRegeneration.h"
 #include "db/LibraryDatabase.h"
@@ -18,15 +22,49 @@ namespace {
 
 struct Row {
     qint64 id;
+    QString name;
     QByteArray py, wbh, wb;
 };
 
-double BareSqliteUpdate(const QString &path, const std::vector<Row> &rows)
+// The bare engine, step by step; each step's time in milliseconds.
+struct BareTimes {
+    double read = 0, lookup = 0, write = 0;
+};
+
+BareTimes BareSqlite(const QString &path, const InputCodeDictionary &dictionary, int limit)
 {
+    BareTimes times;
     QElapsedTimer timer;
-    timer.start();
     sqlite3 *handle = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+
+    timer.start();
+    std::vector<Row> rows;
+    sqlite3_stmt *read = nullptr;
+    sqlite3_prepare_v2(handle, "SELECT Id, Name, Py FROM Bookinfo ORDER BY Code LIMIT ?", -1, &read, nullptr);
+    sqlite3_bind_int(read, 1, limit);
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        // Rows without a name, or with codes already, are left alone.
+        if (sqlite3_column_bytes(read, 1) == 0 || sqlite3_column_bytes(read, 2) > 0)
+            continue;
+        rows.push_back({sqlite3_column_int64(read, 0),
+            QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(read, 1)), sqlite3_column_bytes(read, 1)),
+            {}, {}, {}});
+    }
+    sqlite3_finalize(read);
+    times.read = timer.nsecsElapsed() / 1e6;
+
+    timer.restart();
+    for (Row &row : rows) {
+        const PyWbCode codes = dictionary.codesOf(row.name);
+        row.py = codes.PY.toUtf8();
+        row.wbh = codes.WBH.toUtf8();
+        row.wb = codes.WB.toUtf8();
+    }
+    times.lookup = timer.nsecsElapsed() / 1e6;
+
+    timer.restart();
     sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt *update = nullptr;
     sqlite3_prepare_v2(handle, "UPDATE Bookinfo SET Py = ?, Wbh = ?, Wb = ? WHERE Id = ?", -1, &update, nullptr);
@@ -40,8 +78,9 @@ double BareSqliteUpdate(const QString &path, const std::vector<Row> &rows)
     }
     sqlite3_finalize(update);
     sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+    times.write = timer.nsecsElapsed() / 1e6;
     sqlite3_close(handle);
-    return timer.nsecsElapsed() / 1e6;
+    return times;
 }
 
 } // namespace
@@ -49,7 +88,7 @@ double BareSqliteUpdate(const QString &path, const std::vector<Row> &rows)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int copies = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int copies = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 150000;
     const InputCodeDictionary dictionary = InputCodeDictionary::load(QStringLiteral(BUILT_DICTIONARY));
     QTemporaryDir dir;
 
@@ -62,20 +101,15 @@ int main(int argc, char *argv[])
     timer.start();
     const int written = admin::RegenerateInputCodes(*connection, dictionary, {true, false, false});
     const double regenerated = timer.nsecsElapsed() / 1e6;
+    connection.reset();
 
-    std::vector<Row> rows;
-    {
-        auto baseline = db::openLibraryDatabase(bare);
-        QSqlQuery names = baseline->query(QStringLiteral("SELECT Id, Name FROM Bookinfo ORDER BY Code"));
-        while (names.next()) {
-            const PyWbCode codes = dictionary.codesOf(names.value(1).toString());
-            rows.push_back({names.value(0).toLongLong(), codes.PY.toUtf8(), codes.WBH.toUtf8(), codes.WB.toUtf8()});
-        }
-    }
-    const double baseline = BareSqliteUpdate(bare, rows);
+    const BareTimes baseline = BareSqlite(bare, dictionary, 100000);
+    const double bareTotal = baseline.read + baseline.lookup + baseline.write;
 
-    std::printf("copies                         %d (rows written %d)\n", copies, written);
-    std::printf("regeneration (read, code, write) %8.1f ms\n", regenerated);
-    std::printf("bare SQLite update, codes ready  %8.1f ms\n", baseline);
+    std::printf("copies %d, rows written %d\n", copies, written);
+    std::printf("bare SQLite: read %8.1f ms, lookup %8.1f ms, write %8.1f ms\n", baseline.read, baseline.lookup,
+        baseline.write);
+    std::printf("regeneration (read, look up, write) %8.1f ms   bare %8.1f ms   ratio %5.2f\n", regenerated, bareTotal,
+        bareTotal > 0 ? regenerated / bareTotal : 0.0);
     return 0;
 }

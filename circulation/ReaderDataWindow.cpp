@@ -166,6 +166,6 @@ void TFrmReaderData::BtDeleteClick()
         ShowInfo(QStringLiteral("删除出错！"));
         return;
     }
-    Relocate(CurrentRow(ADOqData).text(QStringLiteral("Code")));
+    // The row is gone from the list; the others, the cursor and the sort stay.
     showCount();
 }

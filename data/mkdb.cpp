@@ -5,7 +5,7 @@
 // server database must exist and be empty, and is filled in one transaction.
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/LibraryDatabase.h"
+#include "db/SchemaUpgrade.h"
 #include "db/Transaction.h"
 
 #include <QCoreApplication>
@@ -27,7 +27,9 @@ void fill(const db::Connection &connection, const QString &schema, const QString
     db::Transaction transaction(connection);
     connection.runSchemaScript(schema);
     connection.runScript(seed);
-    connection.query(connection.dialect().writeSchemaVersionStatement(db::kLibrarySchemaVersion));
+    // The script builds the first version; the later ones are steps on it.
+    connection.query(connection.dialect().writeSchemaVersionStatement(1));
+    db::upgradeLibrarySchema(connection, 1);
     transaction.commit();
     // The delivered database carries the planner's statistics.
     connection.query(QStringLiteral("ANALYZE"));

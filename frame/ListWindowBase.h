@@ -64,22 +64,19 @@ public:
     void Relocate(const QString &keyValue);
 
     // Runs the window's record dialog in add (1) or edit (2) mode on the
-    // current row's key, then relocates the list on the row saved last (or
-    // on the row it was on).
+    // current row's key, then shows the rows it saved (ShowSavedRecords);
+    // when it saved none the list stays as it is.
     template <class Dialog> void OpenRecordDialog(int mode)
     {
         const QString keyField = KeyColumn.isEmpty() ? QStringLiteral("Code") : KeyColumn;
-        QString key = CurrentRow(ADOqData).text(keyField);
         Dialog dialog(this);
         dialog.EditMode = mode;
         if (mode != 1) {
             dialog.KeyField = keyField;
-            dialog.KeyValue = key;
+            dialog.KeyValue = CurrentRow(ADOqData).text(keyField);
         }
         Prompter::current().runModal(dialog);
-        if (!dialog.LastSavedCode.isEmpty())
-            key = dialog.LastSavedCode;
-        Relocate(key);
+        ShowSavedRecords(dialog.SavedIds);
     }
     // After a record dialog saved rows (its SavedIds): reads only those rows
     // again, each placed where the list's order puts it, and goes to the last.

@@ -47,8 +47,10 @@ public:
     }
     QString tableNamesStatement() const override
     {
-        return QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name");
+        // Plain tables only: the full-text index is a virtual table and
+        // keeps its data in shadow tables of its own.
+        return QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
+                              "AND name NOT LIKE 'sqlite_%' ORDER BY name");
     }
     QString viewNamesStatement() const override
     {

@@ -1,6 +1,7 @@
 #include "LibraryDatabase.h"
 
 #include "DbError.h"
+#include "SchemaUpgrade.h"
 #include "dataset/SchemaCatalog.h"
 
 #include <QSqlRecord>
@@ -50,8 +51,13 @@ std::unique_ptr<Connection> openLibraryDatabase(const QString &target, Scrutiny 
 void checkLibraryDatabase(const Connection &connection, Scrutiny scrutiny)
 {
     // The first read also tells a file that is no database at all.
-    const int version = connection.scalar(connection.dialect().readSchemaVersionStatement()).toInt();
-    if (version != kLibrarySchemaVersion)
+    int version = connection.scalar(connection.dialect().readSchemaVersionStatement()).toInt();
+    const bool older = version >= kOldestLibrarySchemaVersion && version < kLibrarySchemaVersion;
+    if (older && scrutiny == Scrutiny::AtOpen) {
+        upgradeLibrarySchema(connection, version);
+        version = kLibrarySchemaVersion;
+    }
+    if (version != kLibrarySchemaVersion && !older)
         throw DbError(QStringLiteral("Not a library database of version %1 (found version %2)")
                           .arg(kLibrarySchemaVersion)
                           .arg(version));

@@ -3,9 +3,11 @@
 
 namespace db {
 
-// Version stamped on the library database by the tool that builds it; a file
-// of another version is refused at open.
-inline constexpr int kLibrarySchemaVersion = 1;
+// Version stamped on the library database by the tool that builds it. A
+// database of an earlier version (from the oldest on) is brought up to date
+// when it is opened for use; one of another version is refused.
+inline constexpr int kLibrarySchemaVersion = 2;
+inline constexpr int kOldestLibrarySchemaVersion = 1;
 
 // How closely a database is looked at before it is used.
 enum class Scrutiny {
@@ -13,11 +15,13 @@ enum class Scrutiny {
     // version and the engine's page-by-page check; tables and columns may
     // differ from today's schema.
     OlderFile,
-    // At every open: the version, every table and column of the schema, and
-    // for a file the engine's page-by-page check.
+    // At every open: an earlier version is upgraded first; then the
+    // version, every table and column of the schema, and for a file the
+    // engine's page-by-page check.
     AtOpen,
     // Before a file is taken as a backup or put in the place of the live
-    // database: as AtOpen, with the engine's full check of every index.
+    // database: as AtOpen, with the engine's full check of every index. An
+    // earlier version is accepted as it is (it is upgraded once it is live).
     Full,
 };
 

@@ -1,6 +1,7 @@
 #include "TextSearch.h"
 
 #include "Connection.h"
+#include "TextIndex.h"
 
 namespace db {
 
@@ -32,10 +33,35 @@ Condition TextSearch::contains(const QString &text) const
     if (text.isEmpty())
         return {};
     // Typed wildcards pass through into the pattern as they are.
-    const QString pattern = text;
-    if (m_connection.dialect().engine() == Engine::Postgres)
-        return {QStringLiteral("CAST(%1 AS TEXT) ILIKE ?").arg(m_column), {u'%' + pattern + u'%'}};
-    return {QStringLiteral("%1 LIKE ?").arg(m_column), {u'%' + pattern + u'%'}};
+    const QString pattern = u'%' + text + u'%';
+    const bool postgres = m_connection.dialect().engine() == Engine::Postgres;
+    const Condition compared = postgres
+        ? Condition{QStringLiteral("CAST(%1 AS TEXT) ILIKE ?").arg(m_column), {pattern}}
+        : Condition{QStringLiteral("%1 LIKE ?").arg(m_column), {pattern}};
+    const QStringList pieces = SearchPieces(text);
+    if (!IsTextIndexed(m_table, m_column) || pieces.isEmpty())
+        return compared;
+    // The index finds the rows holding every pair of neighbouring characters
+    // of the text; only those are compared with the pattern.
+    Condition found;
+    if (postgres) {
+        QStringList holds;
+        for (const QString &piece : pieces) {
+            holds << QStringLiteral("text_bigrams(CAST(%1 AS TEXT)) @> text_bigrams(?)").arg(m_column);
+            found.binds << piece;
+        }
+        found.sql = holds.join(QStringLiteral(" AND "));
+    } else {
+        QStringList terms;
+        for (const QString &pair : SearchPairs(text))
+            terms << u'"' + pair + u'"';
+        const QString index = TextIndexTableOf(m_table);
+        found.sql = QStringLiteral("Id IN (SELECT rowid FROM %1 WHERE %1 MATCH ?)").arg(index);
+        found.binds << QStringLiteral("{%1} : (%2)").arg(m_column, terms.join(QStringLiteral(" AND ")));
+    }
+    found = found && compared;
+    found.sql = u'(' + found.sql + u')';
+    return found;
 }
 
 } // namespace db

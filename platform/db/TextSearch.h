@@ -16,6 +16,9 @@ public:
     // index; case is ignored where the column ignores it (codes).
     Condition startsWith(const QString &text) const;
     // Values that hold the text anywhere, case of Latin letters ignored.
+    // On the columns of IndexedTexts() (titles, authors, barcodes, class
+    // codes) text of two or more characters is looked up in their index;
+    // the condition refers to the row's key as Id.
     Condition contains(const QString &text) const;
 
 private:

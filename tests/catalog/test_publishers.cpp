@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +68,65 @@ private slots:
         prompter.answerNext(QMessageBox::Ok);
         window->BtDelete->click();
         QCOMPARE(Publishers(library.db()), before - 1);
+        window->close();
+    }
+
+    // A saved publisher is read again alone and put where the list's sort
+    // puts it; rows other desks added meanwhile come with the next search.
+    void aSavedPublisherIsReadAgainInItsPlace()
+    {
+        OpenLibrary library;
+        ScriptedPrompter prompter;
+        TFrmBookPubData *window = TMDIBaseData::Create<TFrmBookPubData>();
+        QVERIFY(window);
+        window->show();
+        data::PagedDataSet &list = window->ADOqData;
+        list.sort(QStringLiteral("Isbn"), Qt::DescendingOrder);
+        const int before = list.recordCount();
+        AddPublisher(library.db(), QStringLiteral("另一台的出版社"), QStringLiteral("7-99990"));
+        auto enter = [&prompter](const QString &name, const QString &prefix) {
+            prompter.onNextDialog([name, prefix](QDialog &dialog) {
+                auto &edit = dynamic_cast<TFrmBookPubDataEdit &>(dialog);
+                edit.show();
+                if (!name.isEmpty())
+                    Type(edit.EditCode, name);
+                Type(edit.EditIsbn, prefix);
+                edit.BtSaveExit->click();
+                return edit.result();
+            });
+        };
+        auto prefixes = [&list] {
+            QStringList shown;
+            for (int row = 0; row < list.recordCount(); ++row)
+                shown << list.valueAt(row, list.fieldIndex(QStringLiteral("Isbn"))).toString();
+            return shown;
+        };
+        auto sortedDescending = [](QStringList shown) {
+            QStringList sorted = shown;
+            std::sort(sorted.begin(), sorted.end(),
+                [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) > 0; });
+            return sorted == shown;
+        };
+
+        enter(QStringLiteral("新增出版社"), QStringLiteral("0-0001"));
+        window->BtAdd->click();
+        QCOMPARE(list.recordCount(), before + 1);
+        QCOMPARE(CurrentRow(list).text(QStringLiteral("Code")), QStringLiteral("新增出版社"));
+        QVERIFY(!prefixes().contains(QStringLiteral("7-99990")));
+        QVERIFY(sortedDescending(prefixes()));
+
+        enter(QString(), QStringLiteral("9-9999"));
+        window->BtEdit->click();
+        QCOMPARE(list.recordCount(), before + 1);
+        QCOMPARE(CurrentRow(list).text(QStringLiteral("Code")), QStringLiteral("新增出版社"));
+        QCOMPARE(list.recNo(), 0);
+        QVERIFY(sortedDescending(prefixes()));
+
+        // Cancelling leaves the list as it is.
+        prompter.onNextDialog([](QDialog &) { return int(QDialog::Rejected); });
+        window->BtAdd->click();
+        QCOMPARE(list.recordCount(), before + 1);
+        QVERIFY(!prefixes().contains(QStringLiteral("7-99990")));
         window->close();
     }
 
