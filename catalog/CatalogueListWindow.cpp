@@ -43,7 +43,7 @@ TCatalogueList::TCatalogueList(const ItemKind &kind, catalog::CatalogueTable tab
     : TMDIBaseData(parent)
     , m_kind(kind)
     , m_table(table)
-    , m_tableName(table == catalog::CatalogueTable::PreCatalogue ? QStringLiteral("BookinfoPre") : kind.copyTable)
+    , m_tableName(catalog::CatalogueTableName(kind, table))
     , m_order(table == catalog::CatalogueTable::PreCatalogue ? QStringLiteral("Id") : kind.catalogueOrder)
     , m_rules(CurrentSession(), kind)
 {
@@ -165,7 +165,7 @@ void TCatalogueList::RefreshTotals()
 void TCatalogueList::SbtFindClick()
 {
     const catalog::QuickSearch boxes{Editcode->text(), EditIsbn ? EditIsbn->text() : QString(), EditSort->text()};
-    list(catalog::QuickSearchCondition(CurrentSession().connection(), boxes, m_table));
+    list(catalog::QuickSearchCondition(CurrentSession().connection(), m_tableName, boxes, m_table));
 }
 
 void TCatalogueList::BtFindClick()

@@ -13,10 +13,12 @@ const QString kOnLoan = QStringLiteral("外借");
 const QString kWrittenOff = QStringLiteral("报废");
 
 // Text typed into a box is matched as typed: "%" and "_" stay wildcards,
-// quotes are plain characters because every value is bound.
-db::Condition Contains(const db::Connection &connection, const QString &column, const QString &text)
+// quotes are plain characters because every value is bound. The table's
+// substring index serves the columns it covers.
+db::Condition Contains(
+    const db::Connection &connection, const QString &table, const QString &column, const QString &text)
 {
-    return db::TextSearch(connection, QString(), column).contains(text);
+    return db::TextSearch(connection, table, column).contains(text);
 }
 
 // The start of a value without regard to letter case: input codes are
@@ -49,9 +51,10 @@ db::Condition Either(std::initializer_list<db::Condition> pieces)
 
 // The title, or the start of one of its input codes: one piece, so that it
 // narrows a result like any other.
-db::Condition NameOrInputCodes(const db::Connection &connection, const QString &name, const QString &text)
+db::Condition NameOrInputCodes(
+    const db::Connection &connection, const QString &table, const QString &name, const QString &text)
 {
-    return Either({Contains(connection, name, text), StartsWith(connection, QStringLiteral("Py"), text),
+    return Either({Contains(connection, table, name, text), StartsWith(connection, QStringLiteral("Py"), text),
         StartsWith(connection, QStringLiteral("Wb"), text), StartsWith(connection, QStringLiteral("Wbh"), text)});
 }
 
@@ -71,12 +74,12 @@ db::Condition StateCondition(CopyState state)
     return {};
 }
 
-db::Condition PieceCondition(const db::Connection &connection, CopyPiece piece, const CopySearch &search,
-    const QDate &businessDate, int newBookDays)
+db::Condition PieceCondition(const db::Connection &connection, const QString &table, CopyPiece piece,
+    const CopySearch &search, const QDate &businessDate, int newBookDays)
 {
     const QString text = search.box(piece);
     auto contains = [&](const char *column) {
-        return text.isEmpty() ? db::Condition{} : Contains(connection, QString::fromLatin1(column), text);
+        return text.isEmpty() ? db::Condition{} : Contains(connection, table, QString::fromLatin1(column), text);
     };
     auto equals = [&](const char *column) {
         return text.isEmpty() ? db::Condition{} : Equals(QString::fromLatin1(column), text);
@@ -130,19 +133,25 @@ db::Condition PieceCondition(const db::Connection &connection, CopyPiece piece, 
 
 } // namespace
 
-db::Condition QuickSearchCondition(const db::Connection &connection, const QuickSearch &boxes, CatalogueTable table)
+QString CatalogueTableName(const ItemKind &kind, CatalogueTable table)
+{
+    return table == CatalogueTable::PreCatalogue ? QStringLiteral("BookinfoPre") : kind.copyTable;
+}
+
+db::Condition QuickSearchCondition(
+    const db::Connection &connection, const QString &table, const QuickSearch &boxes, CatalogueTable kind)
 {
     if (const QString t = boxes.code.trimmed(); !t.isEmpty()) {
         const db::Condition code
-            = table == CatalogueTable::Copies ? Contains(connection, QStringLiteral("Code"), t) : db::Condition{};
-        return Either({code, Contains(connection, QStringLiteral("Name"), t), Equals(QStringLiteral("Scode"), t),
+            = kind == CatalogueTable::Copies ? Contains(connection, table, QStringLiteral("Code"), t) : db::Condition{};
+        return Either({code, Contains(connection, table, QStringLiteral("Name"), t), Equals(QStringLiteral("Scode"), t),
             StartsWith(connection, QStringLiteral("Py"), t), StartsWith(connection, QStringLiteral("Wb"), t),
             StartsWith(connection, QStringLiteral("Wbh"), t)});
     }
     if (const QString s = boxes.isbn.trimmed(); !s.isEmpty())
         return IsbnCondition(s);
     if (const QString k = boxes.sortCode.trimmed(); !k.isEmpty())
-        return Contains(connection, QStringLiteral("SortCode"), k);
+        return Contains(connection, table, QStringLiteral("SortCode"), k);
     return {};
 }
 
@@ -166,25 +175,26 @@ const QList<CopyPiece> &CopySearchPieces(const ItemKind &kind, CatalogueTable ta
     return table == CatalogueTable::PreCatalogue ? preCatalogue : books;
 }
 
-db::Condition CopySearchCondition(const db::Connection &connection, const QList<CopyPiece> &pieces,
-    const CopySearch &search, const QDate &businessDate, int newBookDays)
+db::Condition CopySearchCondition(const db::Connection &connection, const QString &table,
+    const QList<CopyPiece> &pieces, const CopySearch &search, const QDate &businessDate, int newBookDays)
 {
     db::Condition condition;
     for (CopyPiece piece : pieces)
-        condition = condition && PieceCondition(connection, piece, search, businessDate, newBookDays);
+        condition = condition && PieceCondition(connection, table, piece, search, businessDate, newBookDays);
     return condition;
 }
 
-db::Condition CopyPickCondition(const db::Connection &connection, CopyPickMode mode, const QString &text)
+db::Condition CopyPickCondition(
+    const db::Connection &connection, const QString &table, CopyPickMode mode, const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
     switch (mode) {
     case CopyPickMode::ByName:
-        return NameOrInputCodes(connection, QStringLiteral("a.Name"), t);
+        return NameOrInputCodes(connection, table, QStringLiteral("a.Name"), t);
     case CopyPickMode::ByClass:
-        return Contains(connection, QStringLiteral("a.SortCode"), t);
+        return Contains(connection, table, QStringLiteral("a.SortCode"), t);
     case CopyPickMode::ByCode:
         break;
     }

@@ -21,6 +21,9 @@ enum class CatalogueTable {
     PreCatalogue
 };
 
+// The table a catalogue list of the kind shows.
+QString CatalogueTableName(const ItemKind &kind, CatalogueTable table);
+
 // The three boxes of a catalogue list's search bar.
 struct QuickSearch {
     QString code; // barcode or title
@@ -32,8 +35,10 @@ struct QuickSearch {
 // title, ISBN, class: the barcode or the title holding the text, the call
 // number equal to it or an input code beginning with it (the pre-catalogue
 // has no barcode); any spelling of the ISBN; the class code holding the
-// text. Empty when every box is empty: the whole table.
-db::Condition QuickSearchCondition(const db::Connection &connection, const QuickSearch &boxes, CatalogueTable table);
+// text. Empty when every box is empty: the whole table. `table` is the
+// searched table (its substring index serves the "contains" pieces).
+db::Condition QuickSearchCondition(
+    const db::Connection &connection, const QString &table, const QuickSearch &boxes, CatalogueTable kind);
 
 // The pieces of the catalogue condition dialogs.
 enum class CopyPiece {
@@ -86,8 +91,8 @@ const QList<CopyPiece> &CopySearchPieces(const ItemKind &kind, CatalogueTable ta
 
 // Every filled piece must match. New books are those registered no more
 // than newBookDays before the business date.
-db::Condition CopySearchCondition(const db::Connection &connection, const QList<CopyPiece> &pieces,
-    const CopySearch &search, const QDate &businessDate, int newBookDays);
+db::Condition CopySearchCondition(const db::Connection &connection, const QString &table,
+    const QList<CopyPiece> &pieces, const CopySearch &search, const QDate &businessDate, int newBookDays);
 
 // How the copy pickers match their search text.
 enum class CopyPickMode {
@@ -96,9 +101,10 @@ enum class CopyPickMode {
     ByClass // class code holding the text
 };
 
-// The picker's condition over the copy table aliased "a"; empty for an
-// empty text.
-db::Condition CopyPickCondition(const db::Connection &connection, CopyPickMode mode, const QString &text);
+// The picker's condition over the copy table (`table`) aliased "a"; empty
+// for an empty text.
+db::Condition CopyPickCondition(
+    const db::Connection &connection, const QString &table, CopyPickMode mode, const QString &text);
 // The column the picker sorts by in the mode.
 QString CopyPickSort(CopyPickMode mode);
 

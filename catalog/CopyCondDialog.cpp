@@ -75,6 +75,7 @@ TFrmCopyCond::TFrmCopyCond(const ItemKind &kind, catalog::CatalogueTable table, 
     : TFrmBaseCond(parent)
     , m_kind(kind)
     , m_pieces(catalog::CopySearchPieces(kind, table))
+    , m_searchedTable(catalog::CatalogueTableName(kind, table))
 {
     auto *form = new QFormLayout(Panel1);
     for (CopyPiece piece : m_pieces)
@@ -193,7 +194,7 @@ catalog::CopySearch TFrmCopyCond::search() const
 void TFrmCopyCond::BtConfirmClick()
 {
     Condition = catalog::CopySearchCondition(
-        CurrentSession().connection(), m_pieces, search(), BusinessDate(), NewBookDays());
+        CurrentSession().connection(), m_searchedTable, m_pieces, search(), BusinessDate(), NewBookDays());
     accept();
 }
 

@@ -49,6 +49,7 @@ private:
 
     const ItemKind &m_kind;
     const QList<catalog::CopyPiece> &m_pieces;
+    QString m_searchedTable;
     std::map<catalog::CopyPiece, QLineEdit *> m_boxes;
 };
 

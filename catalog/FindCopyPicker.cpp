@@ -96,7 +96,8 @@ void TFrmFindCopy::Search()
 {
     m_typing.stop();
     const db::Connection &db = CurrentSession().connection();
-    const db::Condition condition = catalog::CopyPickCondition(db, CopyPickMode(SearchMode), Edit1->text());
+    const db::Condition condition
+        = catalog::CopyPickCondition(db, m_kind.copyTable, CopyPickMode(SearchMode), Edit1->text());
     const QString extra = m_kind.isMagazine ? QStringLiteral(", a.Orderyear, a.PeriodNo") : QString();
     // A copy has at most one open loan: each copy once, with its due date
     // when it is out.

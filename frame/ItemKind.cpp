@@ -53,8 +53,8 @@ ItemKind MakeBookKind()
     kind.borrowLayout = QStringLiteral("Borrowinfo");
     kind.renewLayout = QStringLiteral("Renewinfo");
     kind.returnLayout = QStringLiteral("Returninfo");
-    kind.deskCopyColumns = {QStringLiteral("Name"), QStringLiteral("BookPrice"), QStringLiteral("Publisher"),
-        QStringLiteral("SortCode")};
+    kind.deskCopyColumns = {
+        QStringLiteral("Name"), QStringLiteral("BookPrice"), QStringLiteral("Publisher"), QStringLiteral("SortCode")};
     kind.lentPickerForm = QStringLiteral("FrmFindBorrBook");
     kind.lentPickerCaption = QStringLiteral("选择借出图书");
     kind.catalogueCaption = QStringLiteral("图书编目");
@@ -111,8 +111,8 @@ ItemKind MakeMagazineKind()
     kind.fineForm = QStringLiteral("FrmReaderFine1");
     kind.reservationForm = QStringLiteral("FrmMagzDest");
     kind.overdueForm = QStringLiteral("FrmMagzExceedList");
-    kind.issueColumns = {
-        {QStringLiteral("Orderyear"), QStringLiteral("年度")}, {QStringLiteral("PeriodNo"), QStringLiteral("期号")}};
+    kind.issueColumns
+        = {{QStringLiteral("Orderyear"), QStringLiteral("年度")}, {QStringLiteral("PeriodNo"), QStringLiteral("期号")}};
     // The lending desk.
     kind.deskForm = QStringLiteral("FrmBorrowBill1");
     kind.deskCaption = QStringLiteral("借还期刊");
@@ -120,8 +120,8 @@ ItemKind MakeMagazineKind()
     kind.borrowLayout = QStringLiteral("Borrowinfo1");
     kind.returnLayout = QStringLiteral("Returninfo1");
     kind.deskCopyColumns = {QStringLiteral("Name"), QStringLiteral("BookPrice"), QStringLiteral("Writer"),
-        QStringLiteral("SortCode"), QStringLiteral("Orderyear"), QStringLiteral("PeriodNo"), QStringLiteral("ZPeriodNo"),
-        QStringLiteral("PeriodSt")};
+        QStringLiteral("SortCode"), QStringLiteral("Orderyear"), QStringLiteral("PeriodNo"),
+        QStringLiteral("ZPeriodNo"), QStringLiteral("PeriodSt")};
     kind.lentPickerForm = QStringLiteral("FrmFindBorrMagz");
     kind.lentPickerCaption = QStringLiteral("选择借出期刊");
     kind.catalogueCaption = QStringLiteral("期刊编目");

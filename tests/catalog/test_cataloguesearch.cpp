@@ -150,7 +150,8 @@ private Q_SLOTS:
         fill(search);
         const auto &pieces = catalog::CopySearchPieces(BookKind(), CatalogueTable::Copies);
         QCOMPARE(pieces.size(), 15);
-        const db::Condition condition = catalog::CopySearchCondition(db(), pieces, search, kToday, kNewBookDays);
+        const db::Condition condition
+            = catalog::CopySearchCondition(db(), QStringLiteral("Bookinfo"), pieces, search, kToday, kNewBookDays);
         QCOMPARE(matching(QStringLiteral("Bookinfo"), condition, QStringLiteral("Code")), expected);
     }
 
@@ -169,7 +170,8 @@ private Q_SLOTS:
         search.boxes[CopyPiece::Name] = QStringLiteral("sj");
         search.newBooks = true;
         search.state = CopyState::OnLoan; // no such box: ignored
-        const db::Condition condition = catalog::CopySearchCondition(db(), pieces, search, kToday, kNewBookDays);
+        const db::Condition condition
+            = catalog::CopySearchCondition(db(), QStringLiteral("BookinfoPre"), pieces, search, kToday, kNewBookDays);
         QCOMPARE(matching(QStringLiteral("BookinfoPre"), condition, QStringLiteral("Name")),
             QStringList{QStringLiteral("数据结构")});
     }
@@ -207,7 +209,8 @@ private Q_SLOTS:
         const auto &pieces = catalog::CopySearchPieces(MagazineKind(), CatalogueTable::Copies);
         QCOMPARE(pieces.last(), CopyPiece::IssueKind);
         QVERIFY(!pieces.contains(CopyPiece::NewBooks) && !pieces.contains(CopyPiece::CodeRange));
-        const db::Condition condition = catalog::CopySearchCondition(db(), pieces, search, kToday, kNewBookDays);
+        const db::Condition condition
+            = catalog::CopySearchCondition(db(), QStringLiteral("Magzinfo"), pieces, search, kToday, kNewBookDays);
         QCOMPARE(matching(QStringLiteral("Magzinfo"), condition, QStringLiteral("Code")), expected);
     }
 
@@ -239,7 +242,8 @@ private Q_SLOTS:
         QFETCH(QuickSearch, boxes);
         QFETCH(QStringList, expected);
         addBooks();
-        const db::Condition condition = catalog::QuickSearchCondition(db(), boxes, CatalogueTable::Copies);
+        const db::Condition condition
+            = catalog::QuickSearchCondition(db(), QStringLiteral("Bookinfo"), boxes, CatalogueTable::Copies);
         QCOMPARE(matching(QStringLiteral("Bookinfo"), condition, QStringLiteral("Code")), expected);
     }
 
@@ -249,8 +253,8 @@ private Q_SLOTS:
         add(QStringLiteral("BookinfoPre"),
             {{QStringLiteral("Name"), QStringLiteral("A1 手册")}, {QStringLiteral("Py"), QStringLiteral("sc")}});
         add(QStringLiteral("BookinfoPre"), {{QStringLiteral("Name"), QStringLiteral("数据结构")}});
-        const db::Condition condition
-            = catalog::QuickSearchCondition(db(), {QStringLiteral("a1"), {}, {}}, CatalogueTable::PreCatalogue);
+        const db::Condition condition = catalog::QuickSearchCondition(
+            db(), QStringLiteral("BookinfoPre"), {QStringLiteral("a1"), {}, {}}, CatalogueTable::PreCatalogue);
         QVERIFY(!condition.sql.contains(QStringLiteral("Code")));
         QCOMPARE(matching(QStringLiteral("BookinfoPre"), condition, QStringLiteral("Name")),
             QStringList{QStringLiteral("A1 手册")});
@@ -347,8 +351,8 @@ private Q_SLOTS:
                 {{QStringLiteral("Name"), QStringLiteral("书")},
                     {QStringLiteral("SortCode"), QString::fromLatin1(sortCode)}});
         const catalog::PreCatalogue records(CurrentSession());
-        const db::Condition byClass
-            = catalog::QuickSearchCondition(db(), {{}, {}, QStringLiteral("K")}, CatalogueTable::PreCatalogue);
+        const db::Condition byClass = catalog::QuickSearchCondition(
+            db(), QStringLiteral("BookinfoPre"), {{}, {}, QStringLiteral("K")}, CatalogueTable::PreCatalogue);
         QCOMPARE(records.deleteShown(byClass), 2);
         QCOMPARE(matching(QStringLiteral("BookinfoPre"), {}, QStringLiteral("SortCode")),
             (QStringList{QStringLiteral("TP3"), QStringLiteral("TP3")}));
