@@ -96,6 +96,11 @@ void PagedDataSet::setKeyField(const QString &name)
     m_keyName = name;
 }
 
+void PagedDataSet::setRowNumberField(const QString &name)
+{
+    m_rowNumberName = name;
+}
+
 QString PagedDataSet::source() const
 {
     return QStringLiteral("(%1) q").arg(m_sql);
@@ -122,7 +127,7 @@ void PagedDataSet::close()
         Q_EMIT aboutToReset();
     m_fields.clear();
     m_keys.clear();
-    m_keyField = m_idField = -1;
+    m_keyField = m_idField = m_rowNumberField = -1;
     m_buffer.clear();
     m_before.clear();
     m_row = -1;
@@ -172,6 +177,7 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
         Q_EMIT aboutToReset();
     m_fields = fields;
     m_keyField = keyField;
+    m_rowNumberField = m_rowNumberName.isEmpty() ? -1 : indexOfField(fields, m_rowNumberName);
     m_idField = idField;
     m_buffer.clear();
     m_before.clear();
@@ -375,6 +381,8 @@ QVariant PagedDataSet::value(int field) const
 
 QVariant PagedDataSet::valueAt(int row, int field) const
 {
+    if (field == m_rowNumberField && field >= 0)
+        return row + 1;
     if (row == m_row && editing())
         return m_buffer.value(field);
     const int slot = slotOfRow(row);
@@ -748,7 +756,8 @@ void PagedDataSet::sortInMemory()
 void PagedDataSet::sort(const QString &field, Qt::SortOrder order)
 {
     post();
-    requireField(field);
+    if (requireField(field) == m_rowNumberField)
+        return;
     const qint64 current = bookmark();
     const QString previousField = sortField();
     const Qt::SortOrder previousOrder = sortOrder();
