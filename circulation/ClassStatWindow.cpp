@@ -64,6 +64,9 @@ TFrmQryClassStat::TFrmQryClassStat(const ClassStatForm &form, QWidget *parent)
     else
         BuildHoldingsBoxes();
     connect(SpeedButton1, &QToolButton::clicked, this, &TFrmQryClassStat::PickClass);
+    for (const QString &count : {QStringLiteral("BookQty"), QStringLiteral("BeQty"), QStringLiteral("NotQty")})
+        ADOQueryBill.setFieldType(count, data::FieldType::Integer);
+    ADOQueryBill.setFieldType(QStringLiteral("BookSum"), data::FieldType::Float);
     DBSumList1->addSum(QStringLiteral("BookQty"));
     if (!form.loans)
         DBSumList1->addSum(QStringLiteral("BookSum"));

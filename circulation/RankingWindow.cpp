@@ -21,6 +21,7 @@ TFrmQryRanking::TFrmQryRanking(const circulation::RankingForm &form, QWidget *pa
     LbCaption1 = MakeNamed<QLabel>(QStringLiteral("LbCaption1"), QStringLiteral("条件:"), Panel1);
     Panel1->layout()->addWidget(LbCaption1);
     ADOQueryBill.setRowNumberField(QStringLiteral("OrderId"));
+    ADOQueryBill.setFieldType(QStringLiteral("BorrowQty"), data::FieldType::Integer);
 }
 
 void TFrmQryRanking::Open(const circulation::RankingForm &form, QWidget *parent)

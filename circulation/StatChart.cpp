@@ -12,7 +12,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLegend>
 #include <QPieSeries>
+#include <QPieSlice>
 #include <QPushButton>
 #include <QToolButton>
 #include <QValueAxis>
@@ -47,6 +49,8 @@ TFrmBaseChart::TFrmBaseChart(
     resize(720, 520);
     DBChart = new QChart;
     DBChart->setTitle(QStringLiteral("统计图"));
+    // Every point carries its label on the chart itself.
+    DBChart->legend()->hide();
     ChartView = MakeNamed<QChartView>(QStringLiteral("DBChart"), DBChart, this);
     ChartView->setRenderHint(QPainter::Antialiasing);
     SbtType1 = MakeTypeButton(QStringLiteral("SbtType1"), QStringLiteral("饼形"), this);
@@ -117,8 +121,10 @@ void TFrmBaseChart::Draw(Kind kind)
         auto *pie = new QPieSeries;
         for (qsizetype i = 0; i < points.size(); ++i)
             pie->append(marks.at(i), points.at(i).second);
-        pie->setLabelsVisible(true);
         DBChart->addSeries(pie);
+        // Empty slices would pile their marks up at one point.
+        for (QPieSlice *slice : pie->slices())
+            slice->setLabelVisible(slice->value() > 0);
         return;
     }
     // Bars and lines carry their marks on the category axis.

@@ -99,6 +99,12 @@ void PagedDataSet::setKeyField(const QString &name)
 void PagedDataSet::setRowNumberField(const QString &name)
 {
     m_rowNumberName = name;
+    setFieldType(name, FieldType::Integer);
+}
+
+void PagedDataSet::setFieldType(const QString &name, FieldType type)
+{
+    m_fieldTypes.insert(name.toLower(), type);
 }
 
 QString PagedDataSet::source() const
@@ -153,8 +159,12 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
     {
         QSqlQuery shape = m_connection.query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(source()), m_binds);
         const QSqlRecord record = shape.record();
-        for (int i = 0; i < record.count(); ++i)
+        for (int i = 0; i < record.count(); ++i) {
             fields << SchemaCatalog::describeColumn(record.field(i), m_updateTable);
+            const auto type = m_fieldTypes.constFind(fields.last().name.toLower());
+            if (type != m_fieldTypes.cend())
+                fields.last().type = *type;
+        }
     }
     const int keyField = indexOfField(fields, m_keyName);
     const int idField = m_updateTable.isEmpty() ? -1 : indexOfField(fields, QStringLiteral("Id"));

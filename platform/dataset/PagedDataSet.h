@@ -39,6 +39,10 @@ public:
     // showing it reads no row the view does not show. Sorting by it keeps
     // the present order.
     void setRowNumberField(const QString &name);
+    // The type of a computed column (a count, a sum) whose type the engine
+    // does not tell before it has returned a row; it decides how the column
+    // is shown and sorted.
+    void setFieldType(const QString &name, FieldType type);
 
     // Runs the query; raises db::DbError when it fails (the set then stays closed).
     void open();
@@ -131,6 +135,7 @@ private:
     int m_keyField = -1;
     int m_idField = -1;
     QString m_rowNumberName;
+    QHash<QString, FieldType> m_fieldTypes; // by lower-case name
     int m_rowNumberField = -1;
     std::vector<qint64> m_keys; // the record keys in the present order
     int m_row = -1;
