@@ -109,12 +109,11 @@ int main(int argc, char *argv[])
     month.from = from;
     month.to = to;
     double ours = openAsWindow(*connection,
-        circulation::LoanQuery(circulation::QryBorrowForm(books),
-            circulation::LoanCondition(circulation::BorrowCondForm(), month), false),
+        circulation::LoanQuery(
+            circulation::QryBorrowForm(books), circulation::LoanCondition(circulation::BorrowCondForm(), month), false),
         &rows);
-    double baseline = timed([&] {
-        bare.rows("SELECT * FROM QryBorrow WHERE BorrowDate >= '2022-06-01' AND BorrowDate <= '2022-06-30'");
-    });
+    double baseline = timed(
+        [&] { bare.rows("SELECT * FROM QryBorrow WHERE BorrowDate >= '2022-06-01' AND BorrowDate <= '2022-06-30'"); });
     report("借书查询, one month", ours, baseline, rows);
 
     ours = openAsWindow(*connection, circulation::OverdueQuery(books, to, false, {}), &rows);
@@ -178,7 +177,7 @@ int main(int argc, char *argv[])
         bare.rows("SELECT substr(sKey, 1, 6), SUM(BookQty) FROM QryBorrowSort WHERE BorrowDate >= '2022-01-01' "
                   "AND BorrowDate <= '2022-12-31' GROUP BY 1");
     });
-    std::printf("%-44s %9.1f ms   (the grouped view read whole, for comparison)\n", "  the same over QryBorrowSort",
-        overView);
+    std::printf(
+        "%-44s %9.1f ms   (the grouped view read whole, for comparison)\n", "  the same over QryBorrowSort", overView);
     return 0;
 }

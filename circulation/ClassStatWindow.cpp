@@ -1,10 +1,10 @@
 #include "ClassStatWindow.h"
 
-#include "StatChart.h"
 #include "LoanQueries.h"
 #include "QueryControls.h"
-#include "frame/GridFooter.h"
+#include "StatChart.h"
 #include "frame/Globals.h"
+#include "frame/GridFooter.h"
 #include "frame/ItemKind.h"
 #include "frame/Messages.h"
 #include "frame/PickerOpeners.h"

@@ -47,9 +47,11 @@ db::Condition DailyListQuery(const DailyListForm &form, const QDate &day)
     case DailyList::In:
         return SelectWhere(kind.copyTable, {QStringLiteral("RegDate = ?"), {day}});
     case DailyList::Borrow:
-        return SelectWhere(kind.loanView, {QStringLiteral("State <> ? AND BorrowDate = ?"), {QStringLiteral("预约"), day}});
+        return SelectWhere(
+            kind.loanView, {QStringLiteral("State <> ? AND BorrowDate = ?"), {QStringLiteral("预约"), day}});
     case DailyList::Lent:
-        return SelectWhere(kind.loanView, {QStringLiteral("State = ? AND ReturnDate = ?"), {QStringLiteral("已还"), day}});
+        return SelectWhere(
+            kind.loanView, {QStringLiteral("State = ? AND ReturnDate = ?"), {QStringLiteral("已还"), day}});
     case DailyList::Reject:
         return SelectWhere(kind.writeOffView, {QStringLiteral("RejectDate = ?"), {day}});
     }

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -36,6 +37,8 @@ TFrmLoanCond::TFrmLoanCond(const circulation::LoanCondForm &form, const ItemKind
     , m_kind(kind)
 {
     setObjectName(form.formName);
+    BtConfirm->setText(QStringLiteral("确定(&C)"));
+    BtCancel->setText(QStringLiteral("取消(&E)"));
     BuildBoxes();
 }
 
@@ -44,8 +47,7 @@ void TFrmLoanCond::BuildBoxes()
     auto *layout = new QFormLayout(Panel1);
     DateFrom = MakeDateBox(QStringLiteral("DateFrom"), Panel1);
     DateTo = MakeDateBox(QStringLiteral("DateTo"), Panel1);
-    layout->addRow(m_form.dateLabel,
-        Row({DateFrom, new QLabel(QStringLiteral("到"), Panel1), DateTo}));
+    layout->addRow(m_form.dateLabel, Row({DateFrom, new QLabel(QStringLiteral("到"), Panel1), DateTo}));
     for (LoanBox box : m_form.boxes) {
         switch (box) {
         case LoanBox::Reader:

@@ -31,11 +31,10 @@ db::Condition PieceOf(LoanBox box, const LoanSearch &search)
     case LoanBox::Isbn:
         return search.isbn.trimmed().isEmpty() ? db::Condition() : IsbnCondition(search.isbn);
     case LoanBox::Department:
-        return search.department.isEmpty() ? db::Condition()
-                                            : Equals(QStringLiteral("Department"), search.department);
+        return search.department.isEmpty() ? db::Condition() : Equals(QStringLiteral("Department"), search.department);
     case LoanBox::Operator:
         return search.operatorName.isEmpty() ? db::Condition()
-                                              : ContainsIgnoringCase(QStringLiteral("Operator"), search.operatorName);
+                                             : ContainsIgnoringCase(QStringLiteral("Operator"), search.operatorName);
     case LoanBox::State:
         switch (search.state) {
         case LoanSearch::State::All:
@@ -113,8 +112,8 @@ QString PeriodDateLine(const QString &prefix, const QDate &from, const QDate &to
 const LoanQueryForm &QryBorrowForm(const ItemKind &kind)
 {
     return FormOfKind(kind, [](const ItemKind &k) {
-        LoanQueryForm form = MakeLoanQueryForm(
-            k, QStringLiteral("FrmQryBorrow"), QStringLiteral("借书查询"), BorrowCondForm(), QStringLiteral("借书日期: 从"));
+        LoanQueryForm form = MakeLoanQueryForm(k, QStringLiteral("FrmQryBorrow"), QStringLiteral("借书查询"),
+            BorrowCondForm(), QStringLiteral("借书日期: 从"));
         form.check = LoanQueryForm::Check::Reserved;
         form.checkCaption = QStringLiteral("有预约");
         return form;
@@ -124,8 +123,8 @@ const LoanQueryForm &QryBorrowForm(const ItemKind &kind)
 const LoanQueryForm &QryLentForm(const ItemKind &kind)
 {
     return FormOfKind(kind, [](const ItemKind &k) {
-        LoanQueryForm form = MakeLoanQueryForm(
-            k, QStringLiteral("FrmQryLent"), QStringLiteral("还书查询"), LentCondForm(), QStringLiteral("还书日期: 从"));
+        LoanQueryForm form = MakeLoanQueryForm(k, QStringLiteral("FrmQryLent"), QStringLiteral("还书查询"),
+            LentCondForm(), QStringLiteral("还书日期: 从"));
         form.returnedOnly = true;
         form.check = LoanQueryForm::Check::UnpaidFine;
         form.checkCaption = QStringLiteral("未交罚款");

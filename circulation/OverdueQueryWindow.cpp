@@ -30,9 +30,9 @@ TFrmQryBorrowList::TFrmQryBorrowList(const ItemKind &kind, QWidget *parent)
     CmbDepartment = MakeNamed<QComboBox>(QStringLiteral("CmbDepartment"), Panel1);
     CmbDepartment->setEditable(true);
     CmbDepartment->setMinimumWidth(120);
-    for (QWidget *widget : {static_cast<QWidget *>(DTPDate), static_cast<QWidget *>(Rbt1),
-             static_cast<QWidget *>(Rbt2), static_cast<QWidget *>(new QLabel(QStringLiteral("部门:"), Panel1)),
-             static_cast<QWidget *>(CmbDepartment)})
+    for (QWidget *widget :
+        {static_cast<QWidget *>(DTPDate), static_cast<QWidget *>(Rbt1), static_cast<QWidget *>(Rbt2),
+            static_cast<QWidget *>(new QLabel(QStringLiteral("部门:"), Panel1)), static_cast<QWidget *>(CmbDepartment)})
         Panel1->layout()->addWidget(widget);
     connect(Rbt1, &QRadioButton::clicked, this, &TFrmQryBorrowList::Reload);
     connect(Rbt2, &QRadioButton::clicked, this, &TFrmQryBorrowList::Reload);

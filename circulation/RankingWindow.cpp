@@ -1,8 +1,8 @@
 #include "RankingWindow.h"
 
 #include "LoanQueries.h"
-#include "RankingCondDialog.h"
 #include "QueryControls.h"
+#include "RankingCondDialog.h"
 #include "db/Connection.h"
 #include "frame/Globals.h"
 #include "prompt/Prompter.h"

@@ -11,14 +11,14 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
 #include <QLegend>
+#include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
 #include <QToolButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace {
 
@@ -60,9 +60,9 @@ TFrmBaseChart::TFrmBaseChart(
     BtExit = MakeButton(this, QStringLiteral("BtExit"), QStringLiteral("退出(&E)"));
 
     auto *bar = new QHBoxLayout;
-    for (QWidget *widget : {static_cast<QWidget *>(SbtType1), static_cast<QWidget *>(SbtType2),
-             static_cast<QWidget *>(SbtType3), static_cast<QWidget *>(new QLabel(QStringLiteral("统计项目："), this)),
-             static_cast<QWidget *>(CmbItem)})
+    for (QWidget *widget :
+        {static_cast<QWidget *>(SbtType1), static_cast<QWidget *>(SbtType2), static_cast<QWidget *>(SbtType3),
+            static_cast<QWidget *>(new QLabel(QStringLiteral("统计项目："), this)), static_cast<QWidget *>(CmbItem)})
         bar->addWidget(widget);
     bar->addStretch();
     bar->addWidget(BtExit);
@@ -96,8 +96,8 @@ QList<QPair<QString, double>> TFrmBaseChart::Points() const
     if (label < 0 || value < 0)
         return points;
     for (int row = 0; row < m_dataSet->recordCount(); ++row)
-        points.append({data::DataSetModel::displayText(*m_dataSet, row, label),
-            m_dataSet->valueAt(row, value).toDouble()});
+        points.append(
+            {data::DataSetModel::displayText(*m_dataSet, row, label), m_dataSet->valueAt(row, value).toDouble()});
     return points;
 }
 

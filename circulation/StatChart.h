@@ -24,8 +24,8 @@ public:
         Line
     };
 
-    TFrmBaseChart(data::DataSet *dataSet, const QString &labelField, const QString &valueField,
-        QWidget *parent = nullptr);
+    TFrmBaseChart(
+        data::DataSet *dataSet, const QString &labelField, const QString &valueField, QWidget *parent = nullptr);
 
     QChart *DBChart = nullptr;
     QChartView *ChartView = nullptr;

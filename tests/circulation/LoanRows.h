@@ -19,8 +19,8 @@ struct LoanRows {
             marks << QStringLiteral("?");
             values << it.value();
         }
-        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(kind.copyTable, names.join(u','), marks.join(u',')),
+        db.exec(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(kind.copyTable, names.join(u','), marks.join(u',')),
             values);
     }
 
@@ -34,8 +34,8 @@ struct LoanRows {
             marks << QStringLiteral("?");
             values << it.value();
         }
-        db.exec(QStringLiteral("INSERT INTO Readerinfo (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')),
-            values);
+        db.exec(
+            QStringLiteral("INSERT INTO Readerinfo (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')), values);
     }
 
     struct Loan {
@@ -67,7 +67,8 @@ struct LoanRows {
         return db.insert(QStringLiteral("INSERT INTO %1 (Code, Rcode, State, BorrowDate, ReturnDate, Operator, "
                                         "ExceedFund, IsPay) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
                              .arg(kind.loanTable),
-            {loan.code, loan.reader, loan.state, loan.borrowed, loan.returned.isValid() ? QVariant(loan.returned) : QVariant(),
-                loan.operatorName, loan.fine, loan.isPay});
+            {loan.code, loan.reader, loan.state, loan.borrowed,
+                loan.returned.isValid() ? QVariant(loan.returned) : QVariant(), loan.operatorName, loan.fine,
+                loan.isPay});
     }
 };

@@ -238,8 +238,10 @@ private Q_SLOTS:
 
     void chartHoldsOnePointPerRow()
     {
-        rows().loan(BookKind(), {QStringLiteral("CHILD"), QStringLiteral("R1"), QStringLiteral("已还"), QDate(2026, 3, 2)});
-        rows().loan(BookKind(), {QStringLiteral("DEEP"), QStringLiteral("R1"), QStringLiteral("未还"), QDate(2026, 3, 3)});
+        rows().loan(
+            BookKind(), {QStringLiteral("CHILD"), QStringLiteral("R1"), QStringLiteral("已还"), QDate(2026, 3, 2)});
+        rows().loan(
+            BookKind(), {QStringLiteral("DEEP"), QStringLiteral("R1"), QStringLiteral("未还"), QDate(2026, 3, 3)});
         rows().loan(BookKind(), {QStringLiteral("T"), QStringLiteral("R1"), QStringLiteral("未还"), kToday});
         TFrmQryClassStat window(LoansStatForm(BookKind()));
         window.show();
@@ -266,7 +268,8 @@ private Q_SLOTS:
                 for (QPieSlice *slice : pie->slices())
                     values << slice->value();
                 QCOMPARE(values, expected(QStringLiteral("BookQty")));
-                QVERIFY(pie->slices().first()->label().startsWith(set.valueAt(0, set.fieldIndex(QStringLiteral("SortCode"))).toString()));
+                QVERIFY(pie->slices().first()->label().startsWith(
+                    set.valueAt(0, set.fieldIndex(QStringLiteral("SortCode"))).toString()));
                 QVERIFY(SaveScreenshot(chart, QStringLiteral("loans-by-class-pie")));
 
                 chart.SbtType2->click();

@@ -39,7 +39,8 @@ std::function<int(QDialog &)> FillLoanCond(const Typed &typed, QStringList *prob
         auto &cond = dynamic_cast<TFrmLoanCond &>(dialog);
         cond.show();
         if (problems && (cond.DateFrom->date() != QDate(2026, 3, 1) || cond.DateTo->date() != kToday))
-            *problems << QStringLiteral("period %1..%2").arg(cond.DateFrom->date().toString(), cond.DateTo->date().toString());
+            *problems << QStringLiteral("period %1..%2")
+                             .arg(cond.DateFrom->date().toString(), cond.DateTo->date().toString());
         if (cond.EditReader)
             cond.EditReader->setText(typed.reader);
         if (cond.EditItem)
@@ -146,38 +147,39 @@ private Q_SLOTS:
         const QStringList inMarch{QStringLiteral("open"), QStringLiteral("reserved"), QStringLiteral("returned-paid")};
         for (bool magazine : {false, true}) {
             const char *k = magazine ? "magazine " : "book ";
-            auto row = [k](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(k) + QString::fromLatin1(name))); };
+            auto row = [k](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(QString::fromLatin1(k) + QString::fromLatin1(name)));
+            };
             row("borrow: period only") << 0 << magazine << Typed{} << inMarch;
-            row("borrow: reader part, other case") << 0 << magazine << Typed{.reader = QStringLiteral("R00")} << inMarch;
-            row("borrow: reader whole, other case")
-                << 0 << magazine << Typed{.reader = QStringLiteral("R002")} << QStringList{QStringLiteral("returned-paid")};
-            row("borrow: item part, other case")
-                << 0 << magazine << Typed{.item = QStringLiteral("b00")} << inMarch;
-            row("borrow: item")
-                << 0 << magazine << Typed{.item = QStringLiteral("b001")} << QStringList{QStringLiteral("open")};
-            row("borrow: department")
-                << 0 << magazine << Typed{.department = QStringLiteral("数学系")} << QStringList{QStringLiteral("returned-paid")};
-            row("borrow: open only")
-                << 0 << magazine << Typed{.state = 1} << QStringList{QStringLiteral("open")};
-            row("borrow: returned only")
-                << 0 << magazine << Typed{.state = 2} << QStringList{QStringLiteral("returned-paid")};
-            row("borrow: a quote is text") << 0 << magazine << Typed{.reader = QStringLiteral("R' OR '1'='1")} << QStringList{};
-            row("return: period only")
-                << 1 << magazine << Typed{}
-                << QStringList{QStringLiteral("returned-paid"), QStringLiteral("returned-paid-minus-one"),
-                       QStringLiteral("returned-unpaid")};
+            row("borrow: reader part, other case")
+                << 0 << magazine << Typed{.reader = QStringLiteral("R00")} << inMarch;
+            row("borrow: reader whole, other case") << 0 << magazine << Typed{.reader = QStringLiteral("R002")}
+                                                    << QStringList{QStringLiteral("returned-paid")};
+            row("borrow: item part, other case") << 0 << magazine << Typed{.item = QStringLiteral("b00")} << inMarch;
+            row("borrow: item") << 0 << magazine << Typed{.item = QStringLiteral("b001")}
+                                << QStringList{QStringLiteral("open")};
+            row("borrow: department") << 0 << magazine << Typed{.department = QStringLiteral("数学系")}
+                                      << QStringList{QStringLiteral("returned-paid")};
+            row("borrow: open only") << 0 << magazine << Typed{.state = 1} << QStringList{QStringLiteral("open")};
+            row("borrow: returned only") << 0 << magazine << Typed{.state = 2}
+                                         << QStringList{QStringLiteral("returned-paid")};
+            row("borrow: a quote is text")
+                << 0 << magazine << Typed{.reader = QStringLiteral("R' OR '1'='1")} << QStringList{};
+            row("return: period only") << 1 << magazine << Typed{}
+                                       << QStringList{QStringLiteral("returned-paid"),
+                                              QStringLiteral("returned-paid-minus-one"),
+                                              QStringLiteral("returned-unpaid")};
             row("return: reader and item")
                 << 1 << magazine << Typed{.reader = QStringLiteral("r001"), .item = QStringLiteral("B001")}
                 << QStringList{QStringLiteral("returned-unpaid")};
-            row("return: department")
-                << 1 << magazine << Typed{.department = QStringLiteral("数学系")}
-                << QStringList{QStringLiteral("returned-paid"), QStringLiteral("returned-paid-minus-one")};
-            row("operator: part of the name")
-                << 2 << magazine << Typed{.operatorName = QStringLiteral("张")}
-                << QStringList{QStringLiteral("open"), QStringLiteral("reserved")};
-            row("operator and item")
-                << 2 << magazine << Typed{.item = QStringLiteral("B003"), .operatorName = QStringLiteral("张三")}
-                << QStringList{QStringLiteral("reserved")};
+            row("return: department") << 1 << magazine << Typed{.department = QStringLiteral("数学系")}
+                                      << QStringList{QStringLiteral("returned-paid"),
+                                             QStringLiteral("returned-paid-minus-one")};
+            row("operator: part of the name") << 2 << magazine << Typed{.operatorName = QStringLiteral("张")}
+                                              << QStringList{QStringLiteral("open"), QStringLiteral("reserved")};
+            row("operator and item") << 2 << magazine
+                                     << Typed{.item = QStringLiteral("B003"), .operatorName = QStringLiteral("张三")}
+                                     << QStringList{QStringLiteral("reserved")};
         }
     }
     void conditionFromEveryBox()
@@ -242,7 +244,8 @@ private Q_SLOTS:
     {
         addLoans(BookKind());
         // Someone has reserved B001 as well.
-        rows().loan(BookKind(), {QStringLiteral("B001"), QStringLiteral("r002"), QStringLiteral("预约"), QDate(2026, 1, 1)});
+        rows().loan(
+            BookKind(), {QStringLiteral("B001"), QStringLiteral("r002"), QStringLiteral("预约"), QDate(2026, 1, 1)});
         TFrmQryLoan window(circulation::QryBorrowForm(BookKind()));
         m_prompter->onNextDialog(FillLoanCond(Typed{}));
         QVERIFY(window.AskCondition());
@@ -298,7 +301,8 @@ private Q_SLOTS:
             window.CmbDepartment->setEditText(QString());
             window.Rbt1->click();
             QCOMPARE(listed(window), (QStringList{QStringLiteral("due today"), QStringLiteral("due yesterday")}));
-            QCOMPARE(window.objectName(), kind->isMagazine ? QStringLiteral("FrmQryBorrowList1") : QStringLiteral("FrmQryBorrowList"));
+            QCOMPARE(window.objectName(),
+                kind->isMagazine ? QStringLiteral("FrmQryBorrowList1") : QStringLiteral("FrmQryBorrowList"));
         }
     }
 

@@ -26,7 +26,8 @@ std::function<int(QDialog &)> Limits(const QString &loans, const QString &overdu
         auto &cond = dynamic_cast<TFrmRankingCond &>(dialog);
         cond.show();
         if (cond.DateFrom->date() != QDate(2026, 3, 1) || cond.DateTo->date() != kToday
-            || cond.EditQty1->text() != QStringLiteral("0") || (cond.EditQty2 && cond.EditQty2->text() != QStringLiteral("0")))
+            || cond.EditQty1->text() != QStringLiteral("0")
+            || (cond.EditQty2 && cond.EditQty2->text() != QStringLiteral("0")))
             *problems << QStringLiteral("presets");
         cond.EditQty1->setText(loans);
         if (cond.EditQty2)
@@ -104,7 +105,8 @@ private Q_SLOTS:
             const QString k = magazine ? QStringLiteral("magazine ") : QStringLiteral("book ");
             QTest::newRow(qPrintable(k + QStringLiteral("readers, limit 0 lists readers without loans")))
                 << true << magazine << QStringLiteral("0") << QStringLiteral("0")
-                << QStringList{QStringLiteral("ANN"), QStringLiteral("BOB"), QStringLiteral("CAT"), QStringLiteral("DAN")}
+                << QStringList{QStringLiteral("ANN"), QStringLiteral("BOB"), QStringLiteral("CAT"),
+                       QStringLiteral("DAN")}
                 << QStringList{QStringLiteral("2"), QStringLiteral("1"), QString(), QString()}
                 << QStringLiteral("借阅本数>=0 逾期本数>=0");
             QTest::newRow(qPrintable(k + QStringLiteral("readers, limit 1")))
