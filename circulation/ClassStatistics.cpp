@@ -11,9 +11,11 @@ const int kLevelWidth = 4;
 
 // The children of the class with the figures the engine summed per child
 // key; "figures" are the columns of b, each shown as 0 when b has no row.
+// The result is a handful of rows without a key, so a data set reads it
+// whole in one run instead of running it again for keys, rows and sums.
 db::Condition ChildrenWith(const QString &figures, const db::Condition &grouped, const QString &classKey)
 {
-    return {QStringLiteral("SELECT a.Id, a.SortCode, a.SortName, %1 FROM Type a LEFT JOIN (%2) b "
+    return {QStringLiteral("SELECT a.SortCode, a.SortName, %1 FROM Type a LEFT JOIN (%2) b "
                            "ON b.ChildKey = a.sKey WHERE a.ParentKey = ? ORDER BY a.sKey")
                 .arg(figures, grouped.sql),
         grouped.binds + QVariantList{classKey}};
