@@ -56,17 +56,23 @@ db::Condition HoldingsByClass(const ItemKind &kind, const QString &classKey, Hol
 db::Condition LoansByClass(const ItemKind &kind, const QString &classKey, const QDate &from, const QDate &to)
 {
     // Straight from the loan table, so that the period narrows the loans
-    // before anything is joined or grouped; the copy view gives each copy
-    // its class key as everywhere else.
+    // before anything is joined or grouped. The loans are counted per class
+    // code of their copies first, and each code then takes its class (the
+    // lowest key of the code, as the copy views have it) once, not once per loan.
     const db::Condition grouped{
-        QStringLiteral("SELECT c.ChildKey, COUNT(*) AS BookQty, "
-                       "SUM(CASE WHEN c.State = ? THEN 1 ELSE 0 END) AS BeQty, "
-                       "SUM(CASE WHEN c.State = ? THEN 1 ELSE 0 END) AS NotQty FROM "
-                       "(SELECT substr(k.sKey, 1, ?) AS ChildKey, l.State FROM %1 l JOIN %2 k ON k.Code = l.Code "
-                       "WHERE l.State <> ? AND l.BorrowDate >= ? AND l.BorrowDate <= ? AND k.sKey LIKE ?) c "
+        QStringLiteral("SELECT c.ChildKey, SUM(c.BookQty) AS BookQty, SUM(c.BeQty) AS BeQty, "
+                       "SUM(c.NotQty) AS NotQty FROM "
+                       "(SELECT substr(t.sKey, 1, ?) AS ChildKey, g.BookQty, g.BeQty, g.NotQty FROM "
+                       "(SELECT k.SortCode, COUNT(*) AS BookQty, "
+                       "SUM(CASE WHEN l.State = ? THEN 1 ELSE 0 END) AS BeQty, "
+                       "SUM(CASE WHEN l.State = ? THEN 1 ELSE 0 END) AS NotQty "
+                       "FROM %1 l JOIN %2 k ON k.Code = l.Code "
+                       "WHERE l.State <> ? AND l.BorrowDate >= ? AND l.BorrowDate <= ? GROUP BY k.SortCode) g "
+                       "JOIN Type t ON t.sKey = (SELECT MIN(x.sKey) FROM Type x WHERE x.SortCode = g.SortCode) "
+                       "WHERE t.sKey LIKE ?) c "
                        "GROUP BY c.ChildKey")
-            .arg(kind.loanTable, kind.copyView),
-        {QStringLiteral("已还"), QStringLiteral("未还"), int(classKey.size()) + kLevelWidth, QStringLiteral("预约"),
+            .arg(kind.loanTable, kind.copyTable),
+        {int(classKey.size()) + kLevelWidth, QStringLiteral("已还"), QStringLiteral("未还"), QStringLiteral("预约"),
             from, to, classKey + QLatin1Char('%')}};
     return ChildrenWith(QStringLiteral("COALESCE(b.BookQty, 0) AS BookQty, COALESCE(b.BeQty, 0) AS BeQty, "
                                        "COALESCE(b.NotQty, 0) AS NotQty"),
