@@ -16,7 +16,13 @@
 #include "catalog/SortSetWindow.h"
 #include "catalog/WriteOffDataWindow.h"
 #include "circulation/BorrowBillWindow.h"
+#include "circulation/ClassStatWindow.h"
+#include "circulation/DailyListWindow.h"
+#include "circulation/LoanQueryWindow.h"
 #include "circulation/OverdueListWindow.h"
+#include "circulation/OverdueQueryWindow.h"
+#include "circulation/QueryControls.h"
+#include "circulation/RankingWindow.h"
 #include "circulation/ReaderDataWindow.h"
 #include "circulation/ReaderFineWindow.h"
 #include "circulation/ReaderFirstDataWindow.h"
@@ -41,6 +47,23 @@ QKeySequence Ctrl(Qt::Key key)
 void OpenHelp(const char16_t *page)
 {
     OpenHelpPage(QString::fromUtf16(page));
+}
+
+// The report commands' windows, opened modally over the main window.
+const ItemKind &KindOf(bool magazine)
+{
+    return magazine ? MagazineKind() : BookKind();
+}
+
+template <circulation::DailyList list, bool magazine> void OpenDailyList(TFrmMain &main)
+{
+    ShowQueryWindow(new TFrmQryDay(circulation::DailyListFormOf(list, KindOf(magazine)), &main));
+}
+
+template <bool loans, bool magazine> void OpenClassStat(TFrmMain &main)
+{
+    const ItemKind &kind = KindOf(magazine);
+    ShowQueryWindow(new TFrmQryClassStat(loans ? LoansStatForm(kind) : HoldingsStatForm(kind), &main));
 }
 
 } // namespace
@@ -141,44 +164,84 @@ const std::vector<MainCommand> &MainCommands()
         // 【图书报表】
         Command(kMenuBookReports, u"NQryBorrow"_s, u"借阅查询"_s, right::BookLoanQuery)
             .withShortcut(Ctrl(Qt::Key_F7))
-            .withButtons({u"GbtQryBorrow"_s}),
-        Command(kMenuBookReports, u"NQtyLent"_s, u"还书及罚款查询"_s, right::BookReturnQuery),
+            .withButtons({u"GbtQryBorrow"_s})
+            .runs([](TFrmMain &main) { TFrmQryLoan::Open(circulation::QryBorrowForm(BookKind()), &main); }),
+        Command(kMenuBookReports, u"NQtyLent"_s, u"还书及罚款查询"_s, right::BookReturnQuery).runs([](TFrmMain &main) {
+            TFrmQryLoan::Open(circulation::QryLentForm(BookKind()), &main);
+        }),
         Command(kMenuBookReports, u"NQryExcced"_s, u"逾期列表"_s, right::BookOverdueList)
-            .withButtons({u"GbtQryExceed"_s}),
+            .withButtons({u"GbtQryExceed"_s})
+            .runs([](TFrmMain &main) { ShowQueryWindow(new TFrmQryBorrowList(BookKind(), &main)); }),
         Command(kMenuBookReports, u"NQrystat"_s, u"借阅排名"_s, right::BookRanking).asSubmenu().afterSeparator(),
-        Command(kMenuBookReports, u"NBorrowList"_s, u"借阅读者排行榜"_s, right::BookRanking).inSubmenu(u"NQrystat"_s),
-        Command(kMenuBookReports, u"NBorrowList1"_s, u"借阅图书排行榜"_s, right::BookRanking).inSubmenu(u"NQrystat"_s),
-        Command(kMenuBookReports, u"NQryBookSort"_s, u"图书分类统计"_s).withButtons({u"GbtQryBookSort"_s}),
-        Command(kMenuBookReports, u"NQryBorrows"_s, u"图书借还分类统计"_s),
-        Command(kMenuBookReports, u"NQryOperator"_s, u"操作员查询"_s, right::BookOperatorQuery).afterSeparator(),
+        Command(kMenuBookReports, u"NBorrowList"_s, u"借阅读者排行榜"_s, right::BookRanking)
+            .inSubmenu(u"NQrystat"_s)
+            .runs([](TFrmMain &main) { TFrmQryRanking::Open(circulation::ReaderRankingForm(BookKind()), &main); }),
+        Command(kMenuBookReports, u"NBorrowList1"_s, u"借阅图书排行榜"_s, right::BookRanking)
+            .inSubmenu(u"NQrystat"_s)
+            .runs([](TFrmMain &main) { TFrmQryRanking::Open(circulation::ItemRankingForm(BookKind()), &main); }),
+        Command(kMenuBookReports, u"NQryBookSort"_s, u"图书分类统计"_s)
+            .withButtons({u"GbtQryBookSort"_s})
+            .runs(&OpenClassStat<false, false>),
+        Command(kMenuBookReports, u"NQryBorrows"_s, u"图书借还分类统计"_s).runs(&OpenClassStat<true, false>),
+        Command(kMenuBookReports, u"NQryOperator"_s, u"操作员查询"_s, right::BookOperatorQuery)
+            .afterSeparator()
+            .runs([](TFrmMain &main) { TFrmQryLoan::Open(circulation::QryOperatorForm(BookKind()), &main); }),
         Command(kMenuBookReports, u"NDayCheck"_s, u"每日盘点"_s, right::BookDailyLists)
             .asSubmenu()
             .withButtons({u"GbtDayCheck"_s}),
-        Command(kMenuBookReports, u"NDayIn"_s, u"每日进书"_s, right::BookDailyLists).inSubmenu(u"NDayCheck"_s),
-        Command(kMenuBookReports, u"NDayBorrow"_s, u"每日借书"_s, right::BookDailyLists).inSubmenu(u"NDayCheck"_s),
-        Command(kMenuBookReports, u"NDayLent"_s, u"每日还书"_s, right::BookDailyLists).inSubmenu(u"NDayCheck"_s),
-        Command(kMenuBookReports, u"NDayReject"_s, u"每日报损"_s, right::BookDailyLists).inSubmenu(u"NDayCheck"_s),
+        Command(kMenuBookReports, u"NDayIn"_s, u"每日进书"_s, right::BookDailyLists)
+            .inSubmenu(u"NDayCheck"_s)
+            .runs(&OpenDailyList<circulation::DailyList::In, false>),
+        Command(kMenuBookReports, u"NDayBorrow"_s, u"每日借书"_s, right::BookDailyLists)
+            .inSubmenu(u"NDayCheck"_s)
+            .runs(&OpenDailyList<circulation::DailyList::Borrow, false>),
+        Command(kMenuBookReports, u"NDayLent"_s, u"每日还书"_s, right::BookDailyLists)
+            .inSubmenu(u"NDayCheck"_s)
+            .runs(&OpenDailyList<circulation::DailyList::Lent, false>),
+        Command(kMenuBookReports, u"NDayReject"_s, u"每日报损"_s, right::BookDailyLists)
+            .inSubmenu(u"NDayCheck"_s)
+            .runs(&OpenDailyList<circulation::DailyList::Reject, false>),
         Command(kMenuBookReports, u"NDest"_s, u"预约查询"_s).afterSeparator().runs([](TFrmMain &main) {
             ShowReservationList(BookKind(), &main);
         }),
 
         // 【期刊报表】
-        Command(kMenuMagzReports, u"NQryBorrow1"_s, u"借阅查询"_s, right::MagzLoanQuery),
-        Command(kMenuMagzReports, u"NQryLent1"_s, u"还书及罚款查询"_s, right::MagzReturnQuery),
+        Command(kMenuMagzReports, u"NQryBorrow1"_s, u"借阅查询"_s, right::MagzLoanQuery).runs([](TFrmMain &main) {
+            TFrmQryLoan::Open(circulation::QryBorrowForm(MagazineKind()), &main);
+        }),
+        Command(kMenuMagzReports, u"NQryLent1"_s, u"还书及罚款查询"_s, right::MagzReturnQuery).runs([](TFrmMain &main) {
+            TFrmQryLoan::Open(circulation::QryLentForm(MagazineKind()), &main);
+        }),
         Command(kMenuMagzReports, u"NQryExceed1"_s, u"逾期列表"_s, right::MagzOverdueList)
-            .withButtons({u"GbtQryExceed1"_s}),
+            .withButtons({u"GbtQryExceed1"_s})
+            .runs([](TFrmMain &main) { ShowQueryWindow(new TFrmQryBorrowList(MagazineKind(), &main)); }),
         Command(kMenuMagzReports, u"NQryStat1"_s, u"借阅排名"_s, right::MagzRanking).asSubmenu().afterSeparator(),
-        Command(kMenuMagzReports, u"NBorrowListq"_s, u"借阅读者排行榜"_s, right::MagzRanking).inSubmenu(u"NQryStat1"_s),
+        Command(kMenuMagzReports, u"NBorrowListq"_s, u"借阅读者排行榜"_s, right::MagzRanking)
+            .inSubmenu(u"NQryStat1"_s)
+            .runs([](TFrmMain &main) { TFrmQryRanking::Open(circulation::ReaderRankingForm(MagazineKind()), &main); }),
         Command(kMenuMagzReports, u"NBorrowListq1"_s, u"借阅期刊排行榜"_s, right::MagzRanking)
-            .inSubmenu(u"NQryStat1"_s),
-        Command(kMenuMagzReports, u"NQryMagzSort"_s, u"期刊分类统计"_s).withButtons({u"GbtQryMagzSort"_s}),
-        Command(kMenuMagzReports, u"NQryBorrowqs"_s, u"期刊借还分类统计"_s),
-        Command(kMenuMagzReports, u"NQryOperator1"_s, u"操作员查询"_s, right::MagzOperatorQuery).afterSeparator(),
+            .inSubmenu(u"NQryStat1"_s)
+            .runs([](TFrmMain &main) { TFrmQryRanking::Open(circulation::ItemRankingForm(MagazineKind()), &main); }),
+        Command(kMenuMagzReports, u"NQryMagzSort"_s, u"期刊分类统计"_s)
+            .withButtons({u"GbtQryMagzSort"_s})
+            .runs(&OpenClassStat<false, true>),
+        Command(kMenuMagzReports, u"NQryBorrowqs"_s, u"期刊借还分类统计"_s).runs(&OpenClassStat<true, true>),
+        Command(kMenuMagzReports, u"NQryOperator1"_s, u"操作员查询"_s, right::MagzOperatorQuery)
+            .afterSeparator()
+            .runs([](TFrmMain &main) { TFrmQryLoan::Open(circulation::QryOperatorForm(MagazineKind()), &main); }),
         Command(kMenuMagzReports, u"NDayCheck1"_s, u"每日盘点"_s, right::MagzDailyLists).asSubmenu(),
-        Command(kMenuMagzReports, u"N37"_s, u"每日进书"_s, right::MagzDailyLists).inSubmenu(u"NDayCheck1"_s),
-        Command(kMenuMagzReports, u"N38"_s, u"每日借书"_s, right::MagzDailyLists).inSubmenu(u"NDayCheck1"_s),
-        Command(kMenuMagzReports, u"N40"_s, u"每日还书"_s, right::MagzDailyLists).inSubmenu(u"NDayCheck1"_s),
-        Command(kMenuMagzReports, u"N39"_s, u"每日报损"_s, right::MagzDailyLists).inSubmenu(u"NDayCheck1"_s),
+        Command(kMenuMagzReports, u"N37"_s, u"每日进书"_s, right::MagzDailyLists)
+            .inSubmenu(u"NDayCheck1"_s)
+            .runs(&OpenDailyList<circulation::DailyList::In, true>),
+        Command(kMenuMagzReports, u"N38"_s, u"每日借书"_s, right::MagzDailyLists)
+            .inSubmenu(u"NDayCheck1"_s)
+            .runs(&OpenDailyList<circulation::DailyList::Borrow, true>),
+        Command(kMenuMagzReports, u"N40"_s, u"每日还书"_s, right::MagzDailyLists)
+            .inSubmenu(u"NDayCheck1"_s)
+            .runs(&OpenDailyList<circulation::DailyList::Lent, true>),
+        Command(kMenuMagzReports, u"N39"_s, u"每日报损"_s, right::MagzDailyLists)
+            .inSubmenu(u"NDayCheck1"_s)
+            .runs(&OpenDailyList<circulation::DailyList::Reject, true>),
         Command(kMenuMagzReports, u"NDest1"_s, u"预约查询"_s).afterSeparator().runs([](TFrmMain &main) {
             ShowReservationList(MagazineKind(), &main);
         }),

@@ -1,26 +1,12 @@
 #include "ReaderCondDialog.h"
 
-#include "db/Connection.h"
-#include "frame/Globals.h"
+#include "QueryControls.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-
-namespace {
-
-void FillCodes(QComboBox *combo, const QString &sql)
-{
-    combo->clear();
-    combo->addItem(QString());
-    QSqlQuery rows = CurrentSession().connection().query(sql);
-    while (rows.next())
-        combo->addItem(rows.value(0).toString());
-}
-
-} // namespace
 
 TFrmReaderCond::TFrmReaderCond(QWidget *parent)
     : TFrmBaseCond(parent)

@@ -80,7 +80,10 @@ void GridFooter::paintEvent(QPaintEvent *)
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawLine(0, 0, width(), 0);
     const QHeaderView *header = m_grid->horizontalHeader();
-    const int offset = m_grid->viewport()->mapTo(this, QPoint(0, 0)).x();
+    // The footer is the grid's sibling, not its ancestor: both are placed
+    // through the window they share.
+    const int offset
+        = m_grid->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
     painter.setPen(palette().color(QPalette::WindowText));
     for (int column = 0; column < header->count(); ++column) {
         const TZKColumn *shown = m_grid->columnAtView(column);

@@ -26,6 +26,9 @@ public:
     QString LayoutCode;
     db::Condition QueryCondition;
     QString PrintDateLine;
+    // The second line of the print header: the window's own, empty unless
+    // the window sets one, so it never carries over to another window.
+    QString PrintSubtitle;
     QString HelpTopic;
 
     QFrame *Panel1 = nullptr;

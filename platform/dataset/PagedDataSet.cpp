@@ -96,6 +96,17 @@ void PagedDataSet::setKeyField(const QString &name)
     m_keyName = name;
 }
 
+void PagedDataSet::setRowNumberField(const QString &name)
+{
+    m_rowNumberName = name;
+    setFieldType(name, FieldType::Integer);
+}
+
+void PagedDataSet::setFieldType(const QString &name, FieldType type)
+{
+    m_fieldTypes.insert(name.toLower(), type);
+}
+
 QString PagedDataSet::source() const
 {
     return QStringLiteral("(%1) q").arg(m_sql);
@@ -122,7 +133,7 @@ void PagedDataSet::close()
         Q_EMIT aboutToReset();
     m_fields.clear();
     m_keys.clear();
-    m_keyField = m_idField = -1;
+    m_keyField = m_idField = m_rowNumberField = -1;
     m_buffer.clear();
     m_before.clear();
     m_row = -1;
@@ -148,8 +159,12 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
     {
         QSqlQuery shape = m_connection.query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(source()), m_binds);
         const QSqlRecord record = shape.record();
-        for (int i = 0; i < record.count(); ++i)
+        for (int i = 0; i < record.count(); ++i) {
             fields << SchemaCatalog::describeColumn(record.field(i), m_updateTable);
+            const auto type = m_fieldTypes.constFind(fields.last().name.toLower());
+            if (type != m_fieldTypes.cend())
+                fields.last().type = *type;
+        }
     }
     const int keyField = indexOfField(fields, m_keyName);
     const int idField = m_updateTable.isEmpty() ? -1 : indexOfField(fields, QStringLiteral("Id"));
@@ -172,6 +187,7 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
         Q_EMIT aboutToReset();
     m_fields = fields;
     m_keyField = keyField;
+    m_rowNumberField = m_rowNumberName.isEmpty() ? -1 : indexOfField(fields, m_rowNumberName);
     m_idField = idField;
     m_buffer.clear();
     m_before.clear();
@@ -375,6 +391,8 @@ QVariant PagedDataSet::value(int field) const
 
 QVariant PagedDataSet::valueAt(int row, int field) const
 {
+    if (field == m_rowNumberField && field >= 0)
+        return row + 1;
     if (row == m_row && editing())
         return m_buffer.value(field);
     const int slot = slotOfRow(row);
@@ -748,7 +766,8 @@ void PagedDataSet::sortInMemory()
 void PagedDataSet::sort(const QString &field, Qt::SortOrder order)
 {
     post();
-    requireField(field);
+    if (requireField(field) == m_rowNumberField)
+        return;
     const qint64 current = bookmark();
     const QString previousField = sortField();
     const Qt::SortOrder previousOrder = sortOrder();

@@ -33,6 +33,16 @@ public:
     void setUpdateTable(const QString &table);
     // The column that identifies a row of the result; "Id" unless set.
     void setKeyField(const QString &name);
+    // A calculated field that reads as each row's position in the present
+    // order, 1 for the first row (a rank); the query returns a placeholder
+    // column of that name. It is worked out from the row number alone, so
+    // showing it reads no row the view does not show. Sorting by it keeps
+    // the present order.
+    void setRowNumberField(const QString &name);
+    // The type of a computed column (a count, a sum) whose type the engine
+    // does not tell before it has returned a row; it decides how the column
+    // is shown and sorted.
+    void setFieldType(const QString &name, FieldType type);
 
     // Runs the query; raises db::DbError when it fails (the set then stays closed).
     void open();
@@ -124,6 +134,9 @@ private:
     QList<Field> m_fields;
     int m_keyField = -1;
     int m_idField = -1;
+    QString m_rowNumberName;
+    QHash<QString, FieldType> m_fieldTypes; // by lower-case name
+    int m_rowNumberField = -1;
     std::vector<qint64> m_keys; // the record keys in the present order
     int m_row = -1;
     QVariantList m_buffer; // the current row while it is edited or inserted

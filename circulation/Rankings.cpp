@@ -1,0 +1,78 @@
+#include "Rankings.h"
+
+#include "db/Dialect.h"
+#include "frame/ItemKind.h"
+
+namespace circulation {
+
+namespace {
+
+RankingForm MakeRankingForm(const ItemKind &kind, bool readers)
+{
+    RankingForm form;
+    form.kind = &kind;
+    form.readers = readers;
+    form.caption = readers ? QStringLiteral("读者排行榜") : QStringLiteral("借书排行榜");
+    form.formName = QStringLiteral("FrmQryBorrowOrder") + (kind.isMagazine ? QStringLiteral("q") : QString())
+        + (readers ? QString() : QStringLiteral("1"));
+    return form;
+}
+
+// The columns each ranking shows besides its rank and BorrowQty.
+QString ItemColumns(const ItemKind &kind)
+{
+    return kind.isMagazine
+        ? QStringLiteral("a.Code, a.Name, a.Orderyear, a.BookIsbn, a.PeriodNo, a.ZPeriodNo, a.PeriodSt, "
+                         "a.BorrowDate, a.Times")
+        : QStringLiteral("a.Code, a.Name, a.CodeSet, a.BookIsbn, a.YName, a.SortCode, a.BorrowDate, a.Times");
+}
+
+} // namespace
+
+const RankingForm &ReaderRankingForm(const ItemKind &kind)
+{
+    static const RankingForm forms[2] = {MakeRankingForm(BookKind(), true), MakeRankingForm(MagazineKind(), true)};
+    return forms[kind.isMagazine ? 1 : 0];
+}
+
+const RankingForm &ItemRankingForm(const ItemKind &kind)
+{
+    static const RankingForm forms[2] = {MakeRankingForm(BookKind(), false), MakeRankingForm(MagazineKind(), false)};
+    return forms[kind.isMagazine ? 1 : 0];
+}
+
+db::Condition RankingQuery(const RankingForm &form, const RankingLimits &limits, const db::Dialect &dialect)
+{
+    const ItemKind &kind = *form.kind;
+    const QString key = form.readers ? QStringLiteral("Rcode") : QStringLiteral("Code");
+    // With a lower limit above 0 only rows with loans can qualify, and the
+    // engine may start from the period's loans instead of every row.
+    const QString join = limits.borrowQty > 0 ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN");
+    const QString loans = QStringLiteral("(SELECT %1, COUNT(*) AS BorrowQty FROM %2 "
+                                         "WHERE State <> ? AND BorrowDate >= ? AND BorrowDate <= ? GROUP BY %1) b")
+                              .arg(key, kind.loanTable);
+    db::Condition query;
+    query.binds = {QStringLiteral("预约"), limits.from, limits.to, limits.borrowQty};
+    if (form.readers) {
+        query.sql = QStringLiteral("SELECT a.Id, 0 AS OrderId, a.Code, a.Name, a.SortCode, a.BorrowDate, b.BorrowQty, "
+                                   "a.%1, a.%2 FROM Readerinfo a %3 %4 ON a.Code = b.Rcode "
+                                   "WHERE COALESCE(b.BorrowQty, 0) >= ? AND a.%2 >= ? "
+                                   "ORDER BY b.BorrowQty %5, a.%1 %5, a.Code")
+                        .arg(kind.readerHeldColumn, kind.readerOverdueColumn, join, loans, dialect.direction(true));
+        query.binds << limits.overdue;
+    } else {
+        query.sql = QStringLiteral("SELECT a.Id, 0 AS OrderId, %1, b.BorrowQty FROM %2 a %3 %4 ON a.Code = b.Code "
+                                   "WHERE COALESCE(b.BorrowQty, 0) >= ? ORDER BY b.BorrowQty %5, a.Code")
+                        .arg(ItemColumns(kind), kind.copyTable, join, loans, dialect.direction(true));
+    }
+    return query;
+}
+
+QString RankingLimitLine(const RankingForm &form, const RankingLimits &limits)
+{
+    if (form.readers)
+        return QStringLiteral("借阅本数>=%1 逾期本数>=%2").arg(limits.borrowQty).arg(limits.overdue);
+    return QStringLiteral("借阅次数>=%1").arg(limits.borrowQty);
+}
+
+} // namespace circulation

@@ -1,0 +1,170 @@
+#include "StatChart.h"
+
+#include "dataset/DataSet.h"
+#include "dataset/DataSetModel.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace {
+
+QToolButton *MakeTypeButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *button = MakeNamed<QToolButton>(name, parent);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QString Share(double value, double total)
+{
+    return QString::number(total == 0 ? 0.0 : value * 100.0 / total, 'f', 1) + QLatin1Char('%');
+}
+
+} // namespace
+
+TFrmBaseChart::TFrmBaseChart(
+    data::DataSet *dataSet, const QString &labelField, const QString &valueField, QWidget *parent)
+    : TFrmBaseD(parent)
+    , m_dataSet(dataSet)
+    , m_labelField(labelField)
+    , m_valueField(valueField)
+{
+    setObjectName(QStringLiteral("FrmBaseChart"));
+    setWindowTitle(QStringLiteral("统计图"));
+    resize(720, 520);
+    DBChart = new QChart;
+    DBChart->setTitle(QStringLiteral("统计图"));
+    // Every point carries its label on the chart itself.
+    DBChart->legend()->hide();
+    ChartView = MakeNamed<QChartView>(QStringLiteral("DBChart"), DBChart, this);
+    ChartView->setRenderHint(QPainter::Antialiasing);
+    SbtType1 = MakeTypeButton(QStringLiteral("SbtType1"), QStringLiteral("饼形"), this);
+    SbtType2 = MakeTypeButton(QStringLiteral("SbtType2"), QStringLiteral("柱形"), this);
+    SbtType3 = MakeTypeButton(QStringLiteral("SbtType3"), QStringLiteral("线形"), this);
+    CmbItem = MakeNamed<QComboBox>(QStringLiteral("CmbItem"), this);
+    BtExit = MakeButton(this, QStringLiteral("BtExit"), QStringLiteral("退出(&E)"));
+
+    auto *bar = new QHBoxLayout;
+    for (QWidget *widget :
+        {static_cast<QWidget *>(SbtType1), static_cast<QWidget *>(SbtType2), static_cast<QWidget *>(SbtType3),
+            static_cast<QWidget *>(new QLabel(QStringLiteral("统计项目："), this)), static_cast<QWidget *>(CmbItem)})
+        bar->addWidget(widget);
+    bar->addStretch();
+    bar->addWidget(BtExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(ChartView, 1);
+
+    connect(SbtType1, &QToolButton::clicked, this, [this] { Draw(Kind::Pie); });
+    connect(SbtType2, &QToolButton::clicked, this, [this] { Draw(Kind::Bar); });
+    connect(SbtType3, &QToolButton::clicked, this, [this] { Draw(Kind::Line); });
+    connect(BtExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFrmBaseChart::InitForm()
+{
+    TFrmBaseD::InitForm();
+    Draw(m_kind);
+}
+
+void TFrmBaseChart::setValueField(const QString &field)
+{
+    m_valueField = field;
+    Draw(m_kind);
+}
+
+QList<QPair<QString, double>> TFrmBaseChart::Points() const
+{
+    QList<QPair<QString, double>> points;
+    const int label = m_dataSet->fieldIndex(m_labelField);
+    const int value = m_dataSet->fieldIndex(m_valueField);
+    if (label < 0 || value < 0)
+        return points;
+    for (int row = 0; row < m_dataSet->recordCount(); ++row)
+        points.append(
+            {data::DataSetModel::displayText(*m_dataSet, row, label), m_dataSet->valueAt(row, value).toDouble()});
+    return points;
+}
+
+void TFrmBaseChart::Draw(Kind kind)
+{
+    m_kind = kind;
+    DBChart->removeAllSeries();
+    for (QAbstractAxis *axis : DBChart->axes()) {
+        DBChart->removeAxis(axis);
+        delete axis;
+    }
+    const QList<QPair<QString, double>> points = Points();
+    double total = 0;
+    for (const auto &point : points)
+        total += point.second;
+    QStringList marks;
+    for (const auto &point : points)
+        marks << point.first + QLatin1Char(' ') + Share(point.second, total);
+
+    if (kind == Kind::Pie) {
+        auto *pie = new QPieSeries;
+        for (qsizetype i = 0; i < points.size(); ++i)
+            pie->append(marks.at(i), points.at(i).second);
+        DBChart->addSeries(pie);
+        // Empty slices would pile their marks up at one point.
+        for (QPieSlice *slice : pie->slices())
+            slice->setLabelVisible(slice->value() > 0);
+        return;
+    }
+    // Bars and lines carry their marks on the category axis.
+    auto *categories = new QBarCategoryAxis;
+    categories->append(marks);
+    auto *values = new QValueAxis;
+    DBChart->addAxis(categories, Qt::AlignBottom);
+    DBChart->addAxis(values, Qt::AlignLeft);
+    QAbstractSeries *series = nullptr;
+    if (kind == Kind::Bar) {
+        auto *set = new QBarSet(m_valueField);
+        for (const auto &point : points)
+            set->append(point.second);
+        auto *bars = new QBarSeries;
+        bars->append(set);
+        series = bars;
+    } else {
+        auto *line = new QLineSeries;
+        for (qsizetype i = 0; i < points.size(); ++i)
+            line->append(double(i), points.at(i).second);
+        series = line;
+    }
+    DBChart->addSeries(series);
+    series->attachAxis(categories);
+    series->attachAxis(values);
+    double top = 0;
+    for (const auto &point : points)
+        top = std::max(top, point.second);
+    values->setRange(0, top > 0 ? top * 1.1 : 1);
+}
+
+TFrmBorrowStatChart::TFrmBorrowStatChart(data::DataSet *dataSet, QWidget *parent)
+    : TFrmBaseChart(dataSet, QStringLiteral("SortCode"), QStringLiteral("BookQty"), parent)
+{
+    setObjectName(QStringLiteral("FrmBorrowStatChart"));
+    CmbItem->addItems({QStringLiteral("借书数"), QStringLiteral("已还数"), QStringLiteral("未还数")});
+    connect(CmbItem, &QComboBox::currentIndexChanged, this, [this](int index) {
+        static const QStringList fields
+            = {QStringLiteral("BookQty"), QStringLiteral("BeQty"), QStringLiteral("NotQty")};
+        if (index >= 0 && index < fields.size())
+            setValueField(fields.at(index));
+    });
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include "frame/FormBase.h"
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QPushButton;
+class QToolButton;
+
+namespace data {
+class DataSet;
+}
+
+// 统计图: one series over the rows of a data set, labelled by one field and
+// valued by another, drawn as a pie (at start), bars or a line. Each point
+// is marked with its label and its share of the total. The type buttons
+// redraw in their kind, which is kept for later redraws.
+class TFrmBaseChart : public TFrmBaseD {
+    Q_OBJECT
+public:
+    enum class Kind {
+        Pie,
+        Bar,
+        Line
+    };
+
+    TFrmBaseChart(
+        data::DataSet *dataSet, const QString &labelField, const QString &valueField, QWidget *parent = nullptr);
+
+    QChart *DBChart = nullptr;
+    QChartView *ChartView = nullptr;
+    QToolButton *SbtType1 = nullptr;
+    QToolButton *SbtType2 = nullptr;
+    QToolButton *SbtType3 = nullptr;
+    QComboBox *CmbItem = nullptr;
+    QPushButton *BtExit = nullptr;
+
+    Kind kind() const { return m_kind; }
+    // Removes every series and draws one of the kind.
+    void Draw(Kind kind);
+
+protected:
+    void InitForm() override;
+    void setValueField(const QString &field);
+
+private:
+    // Each row's label with its share of the total, and its value.
+    QList<QPair<QString, double>> Points() const;
+
+    data::DataSet *m_dataSet;
+    QString m_labelField;
+    QString m_valueField;
+    Kind m_kind = Kind::Pie;
+};
+
+// The chart of the loan statistics: 统计项目 chooses 借书数, 已还数 or 未还数.
+class TFrmBorrowStatChart : public TFrmBaseChart {
+    Q_OBJECT
+public:
+    explicit TFrmBorrowStatChart(data::DataSet *dataSet, QWidget *parent = nullptr);
+};

@@ -1,0 +1,314 @@
+#include "FrameFixture.h"
+#include "LoanRows.h"
+#include "Screenshots.h"
+#include "ScriptedPrompter.h"
+#include "circulation/ClassStatWindow.h"
+#include "circulation/LoanQueryWindow.h"
+#include "circulation/RankingWindow.h"
+#include "circulation/StatChart.h"
+#include "frame/GridFooter.h"
+#include "frame/PickerOpeners.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QTest>
+#include <QToolButton>
+
+using Loan = LoanRows::Loan;
+
+namespace {
+
+const QDate kToday(2026, 3, 15);
+const QString kI = QStringLiteral("000009"); // 文学, as seeded
+const QString kI2 = kI + QStringLiteral("0001");
+
+// A figure of the listed classes by class code.
+using Figures = QMap<QString, double>;
+
+} // namespace
+
+class TestClassStats : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<OpenLibrary> m_library;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+
+    const db::Connection &db() const { return m_library->db(); }
+    LoanRows rows() const { return {db()}; }
+
+    void addClass(const QString &key, const QString &code, const QString &parent) const
+    {
+        db().exec(QStringLiteral("INSERT INTO Type (sKey, SortCode, SortName, ParentKey) VALUES (?, ?, ?, ?)"),
+            {key, code, code, parent});
+    }
+
+    int children(const QString &key) const
+    {
+        return Count(db(), QStringLiteral("SELECT COUNT(*) FROM Type WHERE ParentKey = ?"), {key});
+    }
+
+    // Code -> (figure) of every listed row.
+    static QMap<QString, double> figures(const TMDIBaseQuery &window, const QString &field)
+    {
+        QMap<QString, double> values;
+        const data::DataSet &set = window.ADOQueryBill;
+        for (int row = 0; row < set.recordCount(); ++row)
+            values.insert(set.valueAt(row, set.fieldIndex(QStringLiteral("SortCode"))).toString(),
+                set.valueAt(row, set.fieldIndex(field)).toDouble());
+        return values;
+    }
+    static QMap<QString, double> nonZero(const QMap<QString, double> &all)
+    {
+        QMap<QString, double> values;
+        for (auto it = all.begin(); it != all.end(); ++it)
+            if (it.value() != 0)
+                values.insert(it.key(), it.value());
+        return values;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_library = std::make_unique<OpenLibrary>();
+        m_prompter = std::make_unique<ScriptedPrompter>();
+        CurrentSession().setBusinessDate(kToday);
+        // 文学 > I2 > I24 > I247, and I3 beside I2; a second class coded I2
+        // under 工业技术, whose key is the higher.
+        addClass(kI2, QStringLiteral("I2"), kI);
+        addClass(kI + QStringLiteral("0002"), QStringLiteral("I3"), kI);
+        addClass(kI2 + QStringLiteral("0001"), QStringLiteral("I24"), kI2);
+        addClass(kI2 + QStringLiteral("00010001"), QStringLiteral("I247"), kI2 + QStringLiteral("0001"));
+        addClass(QStringLiteral("0000180005"), QStringLiteral("I2"), QStringLiteral("000018"));
+        for (const ItemKind *kind : ItemKinds()) {
+            auto copy = [&](const QString &code, const QString &cls, double price, const QVariant &state) {
+                rows().copy(*kind, code,
+                    {{QStringLiteral("SortCode"), cls}, {QStringLiteral("BookPrice"), price},
+                        {QStringLiteral("IsOut"), state}});
+            };
+            copy(QStringLiteral("AT-I"), QStringLiteral("I"), 10, QVariant());
+            copy(QStringLiteral("CHILD"), QStringLiteral("I2"), 20, QStringLiteral(""));
+            copy(QStringLiteral("DEEP"), QStringLiteral("I247"), 30, QStringLiteral("外借"));
+            copy(QStringLiteral("T"), QStringLiteral("T"), 40, QStringLiteral("报废"));
+            copy(QStringLiteral("NOCLASS"), QStringLiteral("ZZZ"), 50, QStringLiteral("在馆"));
+        }
+    }
+    void cleanup()
+    {
+        Pickers().pickClass = nullptr;
+        m_prompter.reset();
+        m_library.reset();
+    }
+
+    void holdingsByClass_data()
+    {
+        QTest::addColumn<bool>("magazine");
+        QTest::addColumn<QString>("classCode");
+        QTest::addColumn<int>("state"); // -1 none, 0 在馆, 1 外借, 2 报废
+        QTest::addColumn<QString>("parentKey");
+        QTest::addColumn<Figures>("qty");
+        QTest::addColumn<Figures>("sum");
+        using M = Figures;
+        for (bool magazine : {false, true}) {
+            const QString k = magazine ? QStringLiteral("magazine ") : QStringLiteral("book ");
+            QTest::newRow(qPrintable(k + QStringLiteral("top level, every class")))
+                << magazine << QString() << -1 << QStringLiteral("00") << M{{"I", 3}, {"T", 1}}
+                << M{{"I", 60}, {"T", 40}};
+            QTest::newRow(qPrintable(k + QStringLiteral("在馆 counts a missing and an empty state")))
+                << magazine << QString() << 0 << QStringLiteral("00") << M{{"I", 2}} << M{{"I", 30}};
+            QTest::newRow(qPrintable(k + QStringLiteral("外借")))
+                << magazine << QString() << 1 << QStringLiteral("00") << M{{"I", 1}} << M{{"I", 30}};
+            QTest::newRow(qPrintable(k + QStringLiteral("报废")))
+                << magazine << QString() << 2 << QStringLiteral("00") << M{{"T", 1}} << M{{"T", 40}};
+            // The copy classed at I itself counts in none of I's children.
+            QTest::newRow(qPrintable(k + QStringLiteral("children of a class, three levels down counted")))
+                << magazine << QStringLiteral("I") << -1 << kI << M{{"I2", 2}} << M{{"I2", 50}};
+            QTest::newRow(qPrintable(k + QStringLiteral("a repeated code takes the lowest key")))
+                << magazine << QStringLiteral("i2") << -1 << kI2 << M{{"I24", 1}} << M{{"I24", 30}};
+        }
+    }
+    void holdingsByClass()
+    {
+        QFETCH(bool, magazine);
+        QFETCH(QString, classCode);
+        QFETCH(int, state);
+        QFETCH(QString, parentKey);
+        QFETCH(Figures, qty);
+        QFETCH(Figures, sum);
+        TFrmQryClassStat window(HoldingsStatForm(magazine ? MagazineKind() : BookKind()));
+        window.show();
+        QCOMPARE(window.ADOQueryBill.recordCount(), children(QStringLiteral("00")));
+        window.EditSort->setText(classCode);
+        window.CmbState->setCurrentIndex(state);
+        window.BtFind->click();
+        QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
+        QCOMPARE(window.classKey(), parentKey);
+        QCOMPARE(window.ADOQueryBill.recordCount(), children(parentKey));
+        QCOMPARE(nonZero(figures(window, QStringLiteral("BookQty"))), qty);
+        QCOMPARE(nonZero(figures(window, QStringLiteral("BookSum"))), sum);
+        double total = 0;
+        for (double value : qty)
+            total += value;
+        QCOMPARE(window.DBSumList1->textOf(QStringLiteral("BookQty")).toDouble(), total);
+        if (!magazine && classCode.isEmpty() && state < 0)
+            QVERIFY(SaveScreenshot(window, QStringLiteral("holdings-by-class")));
+    }
+
+    void classBoxRefusesAnUnknownCodeAndEmptyIsTheTop()
+    {
+        TFrmQryClassStat window(HoldingsStatForm(BookKind()));
+        window.show();
+        window.EditSort->setText(QStringLiteral("I"));
+        window.BtFind->click();
+        QCOMPARE(window.ADOQueryBill.recordCount(), 2);
+        window.EditSort->setText(QStringLiteral("NOPE"));
+        window.BtFind->click();
+        QCOMPARE(m_prompter->lastText(), QStringLiteral("无此分类号!"));
+        QCOMPARE(window.classKey(), kI);
+        QCOMPARE(window.ADOQueryBill.recordCount(), 2);
+        window.EditSort->clear();
+        window.BtFind->click();
+        QCOMPARE(window.classKey(), QStringLiteral("00"));
+        QCOMPARE(window.ADOQueryBill.recordCount(), children(QStringLiteral("00")));
+    }
+
+    void loansByClassInThePeriod_data()
+    {
+        QTest::addColumn<bool>("magazine");
+        for (bool magazine : {false, true})
+            QTest::newRow(magazine ? "magazine" : "book") << magazine;
+    }
+    void loansByClassInThePeriod()
+    {
+        QFETCH(bool, magazine);
+        const ItemKind &kind = magazine ? MagazineKind() : BookKind();
+        const QString open = QStringLiteral("未还");
+        rows().loan(kind, {QStringLiteral("CHILD"), QStringLiteral("R1"), QStringLiteral("已还"), QDate(2026, 3, 2)});
+        rows().loan(kind, {QStringLiteral("DEEP"), QStringLiteral("R1"), open, QDate(2026, 3, 3)});
+        rows().loan(kind, {QStringLiteral("T"), QStringLiteral("R1"), open, kToday});
+        rows().loan(kind, {QStringLiteral("AT-I"), QStringLiteral("R1"), QStringLiteral("预约"), QDate(2026, 3, 4)});
+        rows().loan(kind, {QStringLiteral("AT-I"), QStringLiteral("R1"), open, QDate(2026, 2, 27)});
+
+        TFrmQryClassStat window(LoansStatForm(kind));
+        window.show();
+        QCOMPARE(window.DateFrom->date(), QDate(2026, 3, 1));
+        QCOMPARE(window.DateTo->date(), kToday);
+        QCOMPARE(window.PrintDateLine, QStringLiteral("借书日期: 从2026-03-01 到 2026-03-15"));
+        QCOMPARE(window.ADOQueryBill.recordCount(), children(QStringLiteral("00")));
+        using M = Figures;
+        QCOMPARE(nonZero(figures(window, QStringLiteral("BookQty"))), (M{{"I", 2}, {"T", 1}}));
+        QCOMPARE(nonZero(figures(window, QStringLiteral("BeQty"))), (M{{"I", 1}}));
+        QCOMPARE(nonZero(figures(window, QStringLiteral("NotQty"))), (M{{"I", 1}, {"T", 1}}));
+        QCOMPARE(window.DBSumList1->textOf(QStringLiteral("BookQty")).toInt(), 3);
+
+        // The picker leaves the typed period as it was.
+        Pickers().pickClass = [](QWidget *, const QString &) { return PickedItem{QStringLiteral("I"), {}, kI}; };
+        window.DateFrom->setDate(QDate(2026, 2, 1));
+        window.SpeedButton1->click();
+        QCOMPARE(window.EditSort->text(), QStringLiteral("I"));
+        QCOMPARE(window.DateFrom->date(), QDate(2026, 2, 1));
+        window.BtFind->click();
+        QCOMPARE(window.PrintDateLine, QStringLiteral("借书日期: 从2026-02-01 到 2026-03-15"));
+        QCOMPARE(nonZero(figures(window, QStringLiteral("BookQty"))), (M{{"I2", 2}}));
+        QCOMPARE(window.objectName(), magazine ? QStringLiteral("FrmQryBorrowqS") : QStringLiteral("FrmQryBorrowS"));
+    }
+
+    void printSubtitleStaysWithItsWindow()
+    {
+        for (const ItemKind *kind : ItemKinds()) {
+            {
+                TFrmQryClassStat stats(LoansStatForm(*kind));
+                stats.show();
+                QCOMPARE(stats.PrintSubtitle,
+                    kind->isMagazine ? QStringLiteral("期刊借阅分类统计") : QStringLiteral("图书借阅分类统计"));
+            }
+            TFrmQryLoan later(circulation::QryBorrowForm(*kind));
+            QCOMPARE(later.PrintSubtitle, QString());
+            TFrmQryClassStat holdings(HoldingsStatForm(*kind));
+            holdings.show();
+            QCOMPARE(holdings.PrintSubtitle, QString());
+            QCOMPARE(CurrentSession().queryPrintSubtitle(), QString());
+        }
+    }
+
+    void chartHoldsOnePointPerRow()
+    {
+        rows().loan(
+            BookKind(), {QStringLiteral("CHILD"), QStringLiteral("R1"), QStringLiteral("已还"), QDate(2026, 3, 2)});
+        rows().loan(
+            BookKind(), {QStringLiteral("DEEP"), QStringLiteral("R1"), QStringLiteral("未还"), QDate(2026, 3, 3)});
+        rows().loan(BookKind(), {QStringLiteral("T"), QStringLiteral("R1"), QStringLiteral("未还"), kToday});
+        TFrmQryClassStat window(LoansStatForm(BookKind()));
+        window.show();
+        QVERIFY(SaveScreenshot(window, QStringLiteral("loans-by-class")));
+        const data::DataSet &set = window.ADOQueryBill;
+        auto expected = [&](const QString &field) {
+            QList<double> values;
+            for (int row = 0; row < set.recordCount(); ++row)
+                values << set.valueAt(row, set.fieldIndex(field)).toDouble();
+            return values;
+        };
+
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &chart = dynamic_cast<TFrmBorrowStatChart &>(dialog);
+            chart.show();
+            QTest::qWait(50);
+            [&] {
+                QCOMPARE(chart.windowTitle(), QStringLiteral("统计图"));
+                QCOMPARE(chart.CmbItem->count(), 3);
+                QCOMPARE(chart.DBChart->series().size(), 1);
+                auto *pie = qobject_cast<QPieSeries *>(chart.DBChart->series().first());
+                QVERIFY(pie);
+                QList<double> values;
+                for (QPieSlice *slice : pie->slices())
+                    values << slice->value();
+                QCOMPARE(values, expected(QStringLiteral("BookQty")));
+                QVERIFY(pie->slices().first()->label().startsWith(
+                    set.valueAt(0, set.fieldIndex(QStringLiteral("SortCode"))).toString()));
+                QVERIFY(SaveScreenshot(chart, QStringLiteral("loans-by-class-pie")));
+
+                chart.SbtType2->click();
+                auto *bars = qobject_cast<QBarSeries *>(chart.DBChart->series().first());
+                QVERIFY(bars);
+                QCOMPARE(chart.DBChart->series().size(), 1);
+                QCOMPARE(bars->barSets().size(), 1);
+                values.clear();
+                for (int i = 0; i < bars->barSets().first()->count(); ++i)
+                    values << bars->barSets().first()->at(i);
+                QCOMPARE(values, expected(QStringLiteral("BookQty")));
+
+                // 已还数 redraws in the kind last chosen.
+                chart.CmbItem->setCurrentIndex(1);
+                bars = qobject_cast<QBarSeries *>(chart.DBChart->series().first());
+                QVERIFY(bars);
+                values.clear();
+                for (int i = 0; i < bars->barSets().first()->count(); ++i)
+                    values << bars->barSets().first()->at(i);
+                QCOMPARE(values, expected(QStringLiteral("BeQty")));
+
+                chart.SbtType3->click();
+                chart.CmbItem->setCurrentIndex(2);
+                auto *line = qobject_cast<QLineSeries *>(chart.DBChart->series().first());
+                QVERIFY(line);
+                values.clear();
+                for (const QPointF &point : line->points())
+                    values << point.y();
+                QCOMPARE(values, expected(QStringLiteral("NotQty")));
+            }();
+            chart.hide();
+            return int(QDialog::Rejected);
+        });
+        window.BtChart->click();
+        QVERIFY(!QTest::currentTestFailed());
+        // The period set up on the first show stays after the chart closed.
+        QCOMPARE(window.DateFrom->date(), QDate(2026, 3, 1));
+    }
+};
+
+QTEST_MAIN(TestClassStats)
+#include "test_classstats.moc"

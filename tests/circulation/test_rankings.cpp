@@ -1,0 +1,193 @@
+#include "FrameFixture.h"
+#include "LoanRows.h"
+#include "Screenshots.h"
+#include "ScriptedPrompter.h"
+#include "circulation/RankingCondDialog.h"
+#include "circulation/RankingWindow.h"
+#include "zk/data/ZKColumns.h"
+#include "zk/data/ZKDBGrid.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using Loan = LoanRows::Loan;
+
+namespace {
+
+const QDate kToday(2026, 3, 15);
+
+// Checks the preset period and limits, types the limits (empty stays empty) and confirms.
+std::function<int(QDialog &)> Limits(const QString &loans, const QString &overdue, QStringList *problems)
+{
+    return [=](QDialog &dialog) {
+        auto &cond = dynamic_cast<TFrmRankingCond &>(dialog);
+        cond.show();
+        if (cond.DateFrom->date() != QDate(2026, 3, 1) || cond.DateTo->date() != kToday
+            || cond.EditQty1->text() != QStringLiteral("0")
+            || (cond.EditQty2 && cond.EditQty2->text() != QStringLiteral("0")))
+            *problems << QStringLiteral("presets");
+        cond.EditQty1->setText(loans);
+        if (cond.EditQty2)
+            cond.EditQty2->setText(overdue);
+        cond.BtConfirm->click();
+        cond.hide();
+        return cond.result();
+    };
+}
+
+} // namespace
+
+class TestRankings : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<OpenLibrary> m_library;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+
+    const db::Connection &db() const { return m_library->db(); }
+    LoanRows rows() const { return {db()}; }
+
+    static QStringList column(const TMDIBaseQuery &window, const QString &field)
+    {
+        QStringList values;
+        const int f = window.ADOQueryBill.fieldIndex(field);
+        for (int row = 0; row < window.ADOQueryBill.recordCount(); ++row)
+            values << window.ADOQueryBill.valueAt(row, f).toString();
+        return values;
+    }
+
+    // Readers: ANN made two loans this month (and a reservation), BOB one,
+    // CAT none this month but holds the most items now; DAN made one loan
+    // last month. Copies: C1 lent twice, C2 once, C3 reserved only.
+    void addLoans(const ItemKind &kind)
+    {
+        rows().reader(QStringLiteral("ANN"), {}, {{kind.readerHeldColumn, 1}});
+        rows().reader(QStringLiteral("BOB"), {}, {{kind.readerHeldColumn, 0}, {kind.readerOverdueColumn, 2}});
+        rows().reader(QStringLiteral("CAT"), {}, {{kind.readerHeldColumn, 5}});
+        rows().reader(QStringLiteral("DAN"));
+        for (const QString &code : {QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")})
+            rows().copy(kind, code);
+        const QString lent = QStringLiteral("未还");
+        const QString back = QStringLiteral("已还");
+        rows().loan(kind, {QStringLiteral("C1"), QStringLiteral("ANN"), back, QDate(2026, 3, 2), QDate(2026, 3, 4)});
+        rows().loan(kind, {QStringLiteral("C1"), QStringLiteral("ANN"), lent, QDate(2026, 3, 9), QDate(2026, 4, 9)});
+        rows().loan(kind, {QStringLiteral("C2"), QStringLiteral("BOB"), lent, QDate(2026, 3, 3), QDate(2026, 4, 3)});
+        rows().loan(kind, {QStringLiteral("C3"), QStringLiteral("ANN"), QStringLiteral("预约"), QDate(2026, 3, 10)});
+        rows().loan(kind, {QStringLiteral("C3"), QStringLiteral("CAT"), QStringLiteral("预约"), QDate(2026, 3, 11)});
+        rows().loan(kind, {QStringLiteral("C2"), QStringLiteral("DAN"), back, QDate(2026, 2, 10), QDate(2026, 2, 20)});
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_library = std::make_unique<OpenLibrary>();
+        m_prompter = std::make_unique<ScriptedPrompter>();
+        CurrentSession().setBusinessDate(kToday);
+    }
+    void cleanup()
+    {
+        m_prompter.reset();
+        m_library.reset();
+    }
+
+    void rankingsCountLoansInThePeriod_data()
+    {
+        QTest::addColumn<bool>("readers");
+        QTest::addColumn<bool>("magazine");
+        QTest::addColumn<QString>("loans");
+        QTest::addColumn<QString>("overdue");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QStringList>("borrowQty");
+        QTest::addColumn<QString>("limitLine");
+        for (bool magazine : {false, true}) {
+            const QString k = magazine ? QStringLiteral("magazine ") : QStringLiteral("book ");
+            QTest::newRow(qPrintable(k + QStringLiteral("readers, limit 0 lists readers without loans")))
+                << true << magazine << QStringLiteral("0") << QStringLiteral("0")
+                << QStringList{QStringLiteral("ANN"), QStringLiteral("BOB"), QStringLiteral("CAT"),
+                       QStringLiteral("DAN")}
+                << QStringList{QStringLiteral("2"), QStringLiteral("1"), QString(), QString()}
+                << QStringLiteral("借阅本数>=0 逾期本数>=0");
+            QTest::newRow(qPrintable(k + QStringLiteral("readers, limit 1")))
+                << true << magazine << QStringLiteral("1") << QString()
+                << QStringList{QStringLiteral("ANN"), QStringLiteral("BOB")}
+                << QStringList{QStringLiteral("2"), QStringLiteral("1")} << QStringLiteral("借阅本数>=1 逾期本数>=0");
+            QTest::newRow(qPrintable(k + QStringLiteral("readers, overdue limit")))
+                << true << magazine << QString() << QStringLiteral("1") << QStringList{QStringLiteral("BOB")}
+                << QStringList{QStringLiteral("1")} << QStringLiteral("借阅本数>=0 逾期本数>=1");
+            QTest::newRow(qPrintable(k + QStringLiteral("items, limit 0")))
+                << false << magazine << QStringLiteral("0") << QString()
+                << QStringList{QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")}
+                << QStringList{QStringLiteral("2"), QStringLiteral("1"), QString()} << QStringLiteral("借阅次数>=0");
+            QTest::newRow(qPrintable(k + QStringLiteral("items, limit 2")))
+                << false << magazine << QStringLiteral("2") << QString() << QStringList{QStringLiteral("C1")}
+                << QStringList{QStringLiteral("2")} << QStringLiteral("借阅次数>=2");
+        }
+    }
+    void rankingsCountLoansInThePeriod()
+    {
+        QFETCH(bool, readers);
+        QFETCH(bool, magazine);
+        QFETCH(QString, loans);
+        QFETCH(QString, overdue);
+        QFETCH(QStringList, codes);
+        QFETCH(QStringList, borrowQty);
+        QFETCH(QString, limitLine);
+        const ItemKind &kind = magazine ? MagazineKind() : BookKind();
+        addLoans(kind);
+        const circulation::RankingForm &form
+            = readers ? circulation::ReaderRankingForm(kind) : circulation::ItemRankingForm(kind);
+        TFrmQryRanking window(form);
+        QStringList problems;
+        m_prompter->onNextDialog(Limits(loans, overdue, &problems));
+        QVERIFY(window.AskCondition());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'|')));
+        QCOMPARE(column(window, QStringLiteral("Code")), codes);
+        QCOMPARE(column(window, QStringLiteral("BorrowQty")), borrowQty);
+        QStringList ranks;
+        for (int i = 1; i <= codes.size(); ++i)
+            ranks << QString::number(i);
+        QCOMPARE(column(window, QStringLiteral("OrderId")), ranks);
+        QCOMPARE(window.LbCaption1->text(), limitLine);
+        QCOMPARE(window.PrintDateLine, QStringLiteral("借书日期: 从2026-03-01 到 2026-03-15"));
+        QVERIFY(window.ADOQueryBill.fieldIndex(kind.readerHeldColumn) >= 0 || !readers);
+    }
+
+    void rankFollowsTheShownOrderAfterATitleSort()
+    {
+        addLoans(BookKind());
+        TFrmQryRanking window(circulation::ReaderRankingForm(BookKind()));
+        QStringList problems;
+        m_prompter->onNextDialog(Limits(QStringLiteral("0"), QStringLiteral("0"), &problems));
+        QVERIFY(window.AskCondition());
+        window.show();
+        QVERIFY(SaveScreenshot(window, QStringLiteral("reader-ranking")));
+        TZKColumn *held = ColumnByFieldName(*window.DBGridEh1, QStringLiteral("BookQty"));
+        QVERIFY(held);
+        Q_EMIT window.DBGridEh1->TitleClick(held);
+        // Ascending by the items held now, ties in the order the readers were registered.
+        QCOMPARE(column(window, QStringLiteral("Code")),
+            (QStringList{QStringLiteral("BOB"), QStringLiteral("DAN"), QStringLiteral("ANN"), QStringLiteral("CAT")}));
+        QCOMPARE(column(window, QStringLiteral("OrderId")),
+            (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    }
+
+    void cancelledDialogOpensNoWindowAndKeepsTheRows()
+    {
+        addLoans(BookKind());
+        TFrmQryRanking window(circulation::ItemRankingForm(BookKind()));
+        QVERIFY(!window.AskCondition());
+        QVERIFY(!window.ADOQueryBill.isActive());
+        QStringList problems;
+        m_prompter->onNextDialog(Limits(QStringLiteral("1"), {}, &problems));
+        QVERIFY(window.AskCondition());
+        window.show();
+        window.BtFind->click(); // no dialog scripted: cancelled
+        QCOMPARE(column(window, QStringLiteral("Code")), (QStringList{QStringLiteral("C1"), QStringLiteral("C2")}));
+        QCOMPARE(window.LbCaption1->text(), QStringLiteral("借阅次数>=1"));
+    }
+};
+
+QTEST_MAIN(TestRankings)
+#include "test_rankings.moc"
