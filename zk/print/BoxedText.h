@@ -1,0 +1,23 @@
+#pragma once
+#include "ExportTypes.h"
+#include "ReportPage.h"
+
+#include <QByteArrayList>
+
+namespace zk {
+
+class GridReport;
+
+// The boxed text of one report page, in code page 936: every text at the
+// character column of its place (a column is charWidth logical pixels
+// wide), frame lines drawn with "-" and "|" and then turned into the box
+// characters "┌┬┐├┼┤└┴┘─│". Cells side by side share their frame line.
+// A page without any text gives no line.
+QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth);
+
+// Writes every page of a report built for the text export into the file:
+// each page's lines, then two lines of a single blank. A report without
+// pages writes an empty file.
+ExportResult ExportReportToText(const GridReport &report, double charWidth, const QString &fileName);
+
+} // namespace zk
