@@ -1,6 +1,6 @@
 #include "BoxedText.h"
 
-#include "GridReport.h"
+#include "PagedReport.h"
 #include "text/CodePage.h"
 
 #include <QFile>
@@ -200,7 +200,7 @@ QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth)
     return boxed(lines);
 }
 
-ExportResult ExportReportToText(const GridReport &report, double charWidth, const QString &fileName)
+ExportResult ExportReportToText(const PagedReport &report, double charWidth, const QString &fileName)
 {
     ExportResult result;
     result.fileName = fileName;

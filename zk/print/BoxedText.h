@@ -6,7 +6,7 @@
 
 namespace zk {
 
-class GridReport;
+class PagedReport;
 
 // The boxed text of one report page, in code page 936: every text at the
 // character column of its place (a column is charWidth logical pixels
@@ -15,9 +15,10 @@ class GridReport;
 // A page without any text gives no line.
 QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth);
 
-// Writes every page of a report built for the text export into the file:
+// Writes every page of a report (best one built for the text export) into
+// the file:
 // each page's lines, then two lines of a single blank. A report without
 // pages writes an empty file.
-ExportResult ExportReportToText(const GridReport &report, double charWidth, const QString &fileName);
+ExportResult ExportReportToText(const PagedReport &report, double charWidth, const QString &fileName);
 
 } // namespace zk

@@ -499,7 +499,8 @@ ReportPage GridReport::page(int index) const
     const QList<Placed> &columns = m_spans[span];
     double y = m_top + header.height;
     addTitles(page, columns, QPointF(m_left, y));
-    y += titleBandHeight();
+    // The first row's top frame is the titles' bottom frame.
+    y += titleBandHeight() + 1;
     const double dataLine = cellHeight(m_settings.DataFont) - 1;
     for (int row = firstRow; row < lastRow; ++row) {
         addRow(page, columns, QPointF(m_left, y), row);

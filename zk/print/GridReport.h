@@ -1,4 +1,6 @@
 #pragma once
+#include "ExportTypes.h"
+#include "PagedReport.h"
 #include "PaperSizes.h"
 #include "ReportExpression.h"
 #include "ReportPage.h"
@@ -92,29 +94,29 @@ ExpressionLineParts SplitExpressionLine(const QString &line);
 //
 // Every page holds the same number of rows, so a page is built only when it
 // is asked for: a report of any length costs the memory of one page.
-class GridReport {
+class GridReport : public PagedReport {
 public:
     // In text-export mode the table is laid out for the boxed text export:
     // data cells share their frame lines and captions are not grouped.
     GridReport(const data::DataSet &dataSet, QList<GridReportColumn> columns, GridReportSettings settings,
         const ReportTextMetrics &metrics, bool textExport = false);
-    ~GridReport();
+    ~GridReport() override;
 
     // Lays the report out; false, with no pages, when there is nothing to
     // print (a closed or empty data set, no column).
     bool build();
 
-    int pageCount() const;
+    int pageCount() const override;
     int spanCount() const { return int(m_spans.size()); }
     int rowsPerPage() const { return m_rowsPerPage; }
     bool landscape() const { return m_landscape; }
     // Logical pixels at 96 per inch.
     QSizeF pageSize() const { return m_pageSize; }
     // The report's title: the second title, or the first when that is empty.
-    QString title() const;
+    QString title() const override;
     const GridReportSettings &settings() const { return m_settings; }
 
-    ReportPage page(int index) const;
+    ReportPage page(int index) const override;
 
 private:
     struct Placed {

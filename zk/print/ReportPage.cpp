@@ -19,7 +19,9 @@ void drawFrames(QPainter &painter, const ReportText &text)
     if (text.frames == FrameNone)
         return;
     painter.setPen(QPen(kFrameColor, 1.0));
-    const QRectF r = text.rect;
+    // A frame line lies on the rectangle's last pixel row or column, where
+    // the neighbouring cell's frame lies too.
+    const QRectF r = text.rect.adjusted(0, 0, -1, -1);
     if (text.frames & FrameTop)
         painter.drawLine(r.topLeft(), r.topRight());
     if (text.frames & FrameBottom)
