@@ -3,6 +3,10 @@
 #include "zk/print/BoxedText.h"
 #include "zk/print/GridReport.h"
 #include "zk/print/GridReportRtf.h"
+#include "zk/print/ReportFile.h"
+#include "zk/print/ReportOutput.h"
+#include "zk/print/ReportPreview.h"
+#include "ScriptedPrompter.h"
 #include "zk/print/ReportTextMetrics.h"
 
 #include <QProcess>
@@ -86,6 +90,9 @@ private Q_SLOTS:
     void expressionLines();
     void boxedTextOfATwoPageReport();
     void rtfReadsBackWithTheTableText();
+    void printOrder_data();
+    void printOrder();
+    void savedReportOpensInThePreview();
 
 private:
     FixedMetrics m_metrics;
@@ -340,6 +347,86 @@ void TestGridReport::rtfReadsBackWithTheTableText()
     for (const QString &expected : {QStringLiteral("图书{目录}\\"), QStringLiteral("条码"), QStringLiteral("书名"),
              QStringLiteral("B0001"), QStringLiteral("书名3"), QStringLiteral("4.5")})
         QVERIFY2(text.contains(expected), qPrintable(expected));
+}
+
+void TestGridReport::printOrder_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QList<int>>("order");
+
+    // A report of three pages whose second page is shown.
+    QTest::newRow("all pages") << 0 << 0 << 1 << false << QList<int>{0, 1, 2};
+    QTest::newRow("one copy ignores collation") << 0 << 0 << 1 << true << QList<int>{0, 1, 2};
+    QTest::newRow("collated copies") << 0 << 0 << 2 << true << QList<int>{0, 1, 2, 0, 1, 2};
+    QTest::newRow("uncollated copies") << 0 << 0 << 2 << false << QList<int>{0, 0, 1, 1, 2, 2};
+    QTest::newRow("current page") << -1 << -1 << 2 << false << QList<int>{1, 1};
+    QTest::newRow("range") << 2 << 3 << 1 << false << QList<int>{1, 2};
+    QTest::newRow("range past the end") << 3 << 9 << 1 << false << QList<int>{2};
+    QTest::newRow("empty range") << 1 << 0 << 1 << false << QList<int>{};
+}
+
+void TestGridReport::printOrder()
+{
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QTEST(zk::PrintOrder(3, first, last, copies, collate, 1), "order");
+}
+
+void TestGridReport::savedReportOpensInThePreview()
+{
+    const auto set = books(60);
+    GridReportSettings settings;
+    settings.PageTitle1 = QStringLiteral("图书目录");
+    settings.RowsPerPage = 25;
+    settings.FixedColor = Qt::yellow;
+    settings.FixedCols = 1;
+    GridReport report(*set, bookColumns(), settings, m_metrics);
+    QVERIFY(report.build());
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    TfrmNetScapePreview preview(report);
+
+    prompter.nextFileName(dir.filePath(QStringLiteral("books")));
+    preview.btnSave->click();
+    const QString saved = dir.filePath(QStringLiteral("books.QRP"));
+    QVERIFY(QFile::exists(saved));
+
+    prompter.nextFileName(dir.filePath(QStringLiteral("missing.QRP")));
+    preview.ToolButton1->click();
+    QCOMPARE(prompter.lastText(), QStringLiteral("文件不存在！"));
+
+    QFile foreign(dir.filePath(QStringLiteral("foreign.QRP")));
+    QVERIFY(foreign.open(QIODevice::WriteOnly));
+    foreign.write("FRF\x01 not a report of ours");
+    foreign.close();
+    prompter.nextFileName(foreign.fileName());
+    preview.ToolButton1->click();
+    QVERIFY(prompter.lastText().startsWith(QStringLiteral("不是本系统保存的报表文件")));
+
+    prompter.nextFileName(saved);
+    preview.ToolButton1->click();
+    QCOMPARE(preview.windowTitle(), QStringLiteral("查看已保存文件 - ") + saved + QStringLiteral(" - 共 3 页"));
+    preview.btnLast->click();
+    QCOMPARE(preview.PageNumber(), 3);
+    const zk::ReportPage loaded = preview.QRPreview1->page();
+    const zk::ReportPage original = report.page(2);
+    QCOMPARE(loaded.size, original.size);
+    QCOMPARE(loaded.texts.size(), original.texts.size());
+    for (qsizetype i = 0; i < loaded.texts.size(); ++i) {
+        QCOMPARE(loaded.texts[i].text, original.texts[i].text);
+        QCOMPARE(loaded.texts[i].rect, original.texts[i].rect);
+        QCOMPARE(loaded.texts[i].frames, original.texts[i].frames);
+        QCOMPARE(loaded.texts[i].fill, original.texts[i].fill);
+        QCOMPARE(loaded.texts[i].alignment, original.texts[i].alignment);
+        QVERIFY(loaded.texts[i].font == original.texts[i].font);
+    }
+    QVERIFY(!preview.btnNextPage->isEnabled());
+    QVERIFY(preview.btnPrevPage->isEnabled());
 }
 
 QTEST_MAIN(TestGridReport)
