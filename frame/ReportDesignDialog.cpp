@@ -80,8 +80,7 @@ TFrmReportDesign::TFrmReportDesign(
     for (const zk::GridReportColumn &column : columns) {
         auto *item = new QListWidgetItem(column.title, LstColumns);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(
-            printed.isEmpty() || printed.contains(column.fieldName) ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(printed.isEmpty() || printed.contains(column.fieldName) ? Qt::Checked : Qt::Unchecked);
     }
     auto *list = new QVBoxLayout(shown);
     list->addWidget(LstColumns);

@@ -1,9 +1,9 @@
 #include "FrameFixture.h"
-#include "ScriptedPrompter.h"
 #include "Screenshots.h"
+#include "ScriptedPrompter.h"
+#include "frame/Globals.h"
 #include "frame/GridFooter.h"
 #include "frame/GridPrinting.h"
-#include "frame/Globals.h"
 #include "frame/ListWindowBase.h"
 #include "frame/QueryWindowBase.h"
 #include "frame/ReportDesignDialog.h"
@@ -121,7 +121,8 @@ private Q_SLOTS:
             preview.show();
             QCoreApplication::processEvents();
             caption = preview.windowTitle();
-            pages = preview.StatusPage->text().section(QStringLiteral("共 "), 1).section(QLatin1Char(' '), 0, 0).toInt();
+            pages
+                = preview.StatusPage->text().section(QStringLiteral("共 "), 1).section(QLatin1Char(' '), 0, 0).toInt();
             SaveScreenshot(preview, QStringLiteral("report-preview"));
             preview.btnNextPage->click();
             const QStringList second = pageTexts(preview);
@@ -140,17 +141,17 @@ private Q_SLOTS:
         const QString info = run(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
         const QString first = run(QStringLiteral("pdftotext"),
-            {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-layout"),
-                pdf, QStringLiteral("-")});
+            {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         for (const QString &expected : {QStringLiteral("出版社资料"), QStringLiteral("ISBN前缀"),
                  QStringLiteral("出版社001"), QStringLiteral("7-1"), QStringLiteral("第 1 页")})
             QVERIFY2(first.contains(expected), qPrintable(expected + QStringLiteral(" in ") + first));
         QVERIFY(!first.contains(QStringLiteral("出版社130")));
 
         const QString png = dir.filePath(QStringLiteral("page"));
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
-                                             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                             QStringLiteral("1"), pdf, png});
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+                QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, png});
         QImage image;
         const QStringList made = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
         QCOMPARE(made.size(), 1);

@@ -200,7 +200,8 @@ QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth)
     return boxed(lines);
 }
 
-ExportResult ExportReportToText(const PagedReport &report, double charWidth, const QString &fileName)
+ExportResult ExportReportToText(
+    const PagedReport &report, double charWidth, const QString &fileName, const PageProgress &progress)
 {
     ExportResult result;
     result.fileName = fileName;
@@ -216,6 +217,10 @@ ExportResult ExportReportToText(const PagedReport &report, double charWidth, con
             file.write(line + "\r\n");
         if (!lines.isEmpty())
             file.write(" \r\n \r\n");
+        if (progress && !progress(i + 1, report.pageCount())) {
+            result.cancelled = true;
+            return result;
+        }
     }
     result.ok = file.error() == QFileDevice::NoError;
     if (!result.ok)

@@ -1,5 +1,6 @@
 #pragma once
 #include "ExportTypes.h"
+#include "ReportOutput.h"
 #include "ReportPage.h"
 
 #include <QByteArrayList>
@@ -18,7 +19,8 @@ QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth);
 // Writes every page of a report (best one built for the text export) into
 // the file:
 // each page's lines, then two lines of a single blank. A report without
-// pages writes an empty file.
-ExportResult ExportReportToText(const PagedReport &report, double charWidth, const QString &fileName);
+// pages writes an empty file. Stopped by its progress, it is cancelled.
+ExportResult ExportReportToText(
+    const PagedReport &report, double charWidth, const QString &fileName, const PageProgress &progress = {});
 
 } // namespace zk

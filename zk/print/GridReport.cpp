@@ -133,9 +133,8 @@ bool GridReport::build()
     m_left = std::round(MmToPixels(page.LeftMargin));
     m_top = std::round(MmToPixels(page.TopMargin));
     m_bottom = std::round(MmToPixels(page.BottomMargin));
-    const auto usableWidth = [&] {
-        return std::round(MmToPixels(page.width())) - m_left - std::round(MmToPixels(page.RightMargin));
-    };
+    const auto usableWidth
+        = [&] { return std::round(MmToPixels(page.width())) - m_left - std::round(MmToPixels(page.RightMargin)); };
     m_width = usableWidth();
     double total = 0;
     for (const GridReportColumn &column : std::as_const(m_columns))
@@ -158,8 +157,8 @@ bool GridReport::build()
     if (m_settings.RowsPerPage > 0) {
         m_rowsPerPage = m_settings.RowsPerPage;
     } else {
-        const double room = m_pageSize.height() - m_top - m_bottom - m_headerHeight - m_footerHeight
-            - titleBandHeight();
+        const double room
+            = m_pageSize.height() - m_top - m_bottom - m_headerHeight - m_footerHeight - titleBandHeight();
         // A page too small for even one row still prints one on each page
         // instead of never ending.
         m_rowsPerPage = qMax(1, int(room / dataLine) - 1);
@@ -275,8 +274,8 @@ QString GridReport::evaluate(const QString &expression, const ReportPages &pages
     return ReportExpression::displayText(evaluator.evaluate(expression));
 }
 
-GridReport::Band GridReport::expressionBand(const QStringList &lines, const ReportFont &font, double quarterGap,
-    const ReportPages &pages, int row) const
+GridReport::Band GridReport::expressionBand(
+    const QStringList &lines, const ReportFont &font, double quarterGap, const ReportPages &pages, int row) const
 {
     Band band;
     const double h = m_metrics.height(font);

@@ -132,8 +132,8 @@ private:
 
     void placeColumns();
     double zoomFrom(int first, int &fixed) const;
-    Band expressionBand(const QStringList &lines, const ReportFont &font, double quarterGap,
-        const ReportPages &pages, int row) const;
+    Band expressionBand(
+        const QStringList &lines, const ReportFont &font, double quarterGap, const ReportPages &pages, int row) const;
     Band pageHeader(const ReportPages &pages, int row) const;
     Band pageFooter(const ReportPages &pages, int row) const;
     double titleBandHeight() const;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScopeGuard>
 
 namespace zk {
 
@@ -23,13 +24,13 @@ public:
 
 } // namespace
 
-void PrintGridReport(
-    const data::DataSet &dataSet, const QList<GridReportColumn> &columns, const GridReportSettings &settings,
-    bool preview)
+void PrintGridReport(const data::DataSet &dataSet, const QList<GridReportColumn> &columns,
+    const GridReportSettings &settings, bool preview)
 {
     if (g_printing)
         return;
     g_printing = true;
+    const auto done = qScopeGuard([] { g_printing = false; });
     const ScreenTextMetrics metrics;
     GridReport report(dataSet, columns, settings, metrics);
     bool built = false;
@@ -37,18 +38,16 @@ void PrintGridReport(
         const WaitCursor wait;
         built = report.build();
     } catch (const std::exception &) {
-        g_printing = false;
         Prompter::current().message({QStringLiteral("错误"), QStringLiteral("建立报表时，发生错误！"),
             QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
         return;
     }
-    if (built) {
-        if (preview)
-            PreviewReport(report);
-        else
-            PrintReportPages(report);
-    }
-    g_printing = false;
+    if (!built)
+        return;
+    if (preview)
+        PreviewReport(report);
+    else
+        PrintReportPages(report);
 }
 
 QList<GridReportColumn> ReportColumns(const QList<ExportColumn> &columns)

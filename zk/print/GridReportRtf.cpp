@@ -72,16 +72,16 @@ struct Group {
 
 class RtfWriter {
 public:
-    RtfWriter(const data::DataSet &dataSet, const QList<GridReportColumn> &columns,
-        const GridReportSettings &settings, const ReportTextMetrics &metrics)
+    RtfWriter(const data::DataSet &dataSet, const QList<GridReportColumn> &columns, const GridReportSettings &settings,
+        const ReportTextMetrics &metrics)
         : m_dataSet(dataSet)
         , m_columns(columns)
         , m_settings(settings)
         , m_metrics(metrics)
     {
-        const ReportFont *fonts[] = {&settings.PageHeadFont, &settings.PageFootFont, &settings.PageTitle1Font,
-            &settings.PageTitle2Font, &settings.GridHeadExprFont, &settings.GridFootExprFont, &settings.GridHeadFont,
-            &settings.DataFont};
+        const ReportFont *fonts[]
+            = {&settings.PageHeadFont, &settings.PageFootFont, &settings.PageTitle1Font, &settings.PageTitle2Font,
+                &settings.GridHeadExprFont, &settings.GridFootExprFont, &settings.GridHeadFont, &settings.DataFont};
         for (const ReportFont *font : fonts) {
             if (!m_fonts.contains(font->family, Qt::CaseInsensitive))
                 m_fonts << font->family;
@@ -120,8 +120,8 @@ QByteArray RtfWriter::header() const
     if (paper.height() > 0)
         out += "\\paperh" + twips(paper.height()) + "\\paperw" + twips(paper.width()) + "\\psz"
             + number(page.paperSize());
-    out += "\\margl" + twips(page.LeftMargin) + "\\margr" + twips(page.RightMargin) + "\\margt"
-        + twips(page.TopMargin) + "\\margb" + twips(page.BottomMargin);
+    out += "\\margl" + twips(page.LeftMargin) + "\\margr" + twips(page.RightMargin) + "\\margt" + twips(page.TopMargin)
+        + "\\margb" + twips(page.BottomMargin);
     if (page.landscape())
         out += "\\landscape";
     out += "{\\fonttbl";
@@ -130,8 +130,8 @@ QByteArray RtfWriter::header() const
         out += "{\\f" + number(i) + "\\fnil " + names(m_fonts[i]) + ";}";
     out += "}\r\n{\\colortbl";
     for (const QColor &colour : kColours)
-        out += "\\red" + number(colour.red()) + "\\green" + number(colour.green()) + "\\blue"
-            + number(colour.blue()) + ";";
+        out += "\\red" + number(colour.red()) + "\\green" + number(colour.green()) + "\\blue" + number(colour.blue())
+            + ";";
     out += "}\r\n\\deflang2052\r\n\\viewkind4\\uc1\r\n";
     return out;
 }
@@ -310,9 +310,7 @@ QByteArray RtfWriter::document(int rowsPerPage)
 
 int RtfRowsPerPage(const GridReportSettings &settings, const ReportTextMetrics &metrics)
 {
-    const auto line = [&](const ReportFont &font, double factor) {
-        return std::round(metrics.height(font) * factor);
-    };
+    const auto line = [&](const ReportFont &font, double factor) { return std::round(metrics.height(font) * factor); };
     double used = 0;
     if (!settings.PageHeadExpr.isEmpty())
         used += line(settings.PageHeadFont, 1.25) * settings.PageHeadExpr.size();

@@ -13,8 +13,8 @@ class QPushButton;
 class TPrintProgressForm : public QDialog {
     Q_OBJECT
 public:
-    TPrintProgressForm(const zk::PagedReport &report, QList<int> order, QPagedPaintDevice &device,
-        QWidget *parent = nullptr);
+    TPrintProgressForm(
+        const zk::PagedReport &report, QList<int> order, QPagedPaintDevice &device, QWidget *parent = nullptr);
 
     QProgressBar *Gauge = nullptr;
     QLabel *Info = nullptr;

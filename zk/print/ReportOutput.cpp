@@ -75,6 +75,7 @@ bool PaintReport(
 
 bool WriteReportPdf(const PagedReport &report, const QString &fileName, QString *error, const PageProgress &progress)
 {
+    const QString failed = QStringLiteral("生成文件:") + fileName + QStringLiteral("出错！");
     QList<int> all;
     for (int page = 0; page < report.pageCount(); ++page)
         all << page;
@@ -82,17 +83,28 @@ bool WriteReportPdf(const PagedReport &report, const QString &fileName, QString 
         QFile probe(fileName);
         if (!probe.open(QIODevice::WriteOnly)) {
             if (error)
-                *error = QStringLiteral("生成文件:") + fileName + QStringLiteral("出错！");
+                *error = failed;
             return false;
         }
     }
-    QPdfWriter writer(fileName);
-    writer.setResolution(300);
-    writer.setTitle(report.title());
-    writer.setCreator(QStringLiteral("book"));
-    const bool done = PaintReport(report, all, writer, progress);
-    if (!done && error)
-        *error = QStringLiteral("生成文件:") + fileName + QStringLiteral("出错！");
+    bool stopped = false;
+    bool done = false;
+    {
+        QPdfWriter writer(fileName);
+        writer.setResolution(300);
+        writer.setTitle(report.title());
+        writer.setCreator(QStringLiteral("book"));
+        done = PaintReport(report, all, writer, [&](int pages, int total) {
+            stopped = progress && !progress(pages, total);
+            return !stopped;
+        });
+    }
+    if (!done) {
+        // A stopped or failed file is not left half-written.
+        QFile::remove(fileName);
+        if (error)
+            *error = stopped ? QString() : failed;
+    }
     return done;
 }
 

@@ -20,10 +20,12 @@ using PageProgress = std::function<bool(int done, int total)>;
 
 // Draws the pages in order onto a paged device (a printer or a PDF writer),
 // each at its own size. False when stopped or when the device could not start.
-bool PaintReport(const PagedReport &report, const QList<int> &order, QPagedPaintDevice &device,
-    const PageProgress &progress = {});
+bool PaintReport(
+    const PagedReport &report, const QList<int> &order, QPagedPaintDevice &device, const PageProgress &progress = {});
 
-// Writes the pages into a PDF file; false with the reason when it could not.
+// Writes the pages into a PDF file; false when it could not (with the
+// reason) or when the progress stopped it (with an empty reason). Either
+// way no file is left.
 bool WriteReportPdf(
     const PagedReport &report, const QString &fileName, QString *error, const PageProgress &progress = {});
 

@@ -1,6 +1,7 @@
 #include "ReportPreview.h"
 
 #include "BoxedText.h"
+#include "ExportProgress.h"
 #include "FieldText.h"
 #include "PrintProgressForm.h"
 #include "ReportFile.h"
@@ -322,12 +323,14 @@ void TfrmNetScapePreview::btnSaveClick()
     const QString suffix = QFileInfo(name).suffix().toLower();
     QString error;
     bool saved = false;
+    const auto progress = zk::ExportProgress::start(QStringLiteral("正在保存报表..."), report().pageCount());
+    const auto step = [&progress](int done, int) { return progress->step(done); };
     if (suffix == QLatin1String("pdf")) {
-        saved = zk::WriteReportPdf(report(), name, &error);
+        saved = zk::WriteReportPdf(report(), name, &error, step) || error.isEmpty();
     } else if (suffix == QLatin1String("txt")) {
         const double charWidth = zk::ScreenTextMetrics().width(zk::ReportFont(), QStringLiteral("X"));
-        const zk::ExportResult result = zk::ExportReportToText(report(), charWidth, name);
-        saved = result.ok;
+        const zk::ExportResult result = zk::ExportReportToText(report(), charWidth, name, step);
+        saved = result.ok || result.cancelled;
         error = result.error;
     } else {
         if (!zk::HasExtension(name))

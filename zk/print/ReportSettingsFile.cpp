@@ -33,9 +33,9 @@ void ReadReportSettings(const IniFile &file, GridReportSettings &settings)
         settings.PageTitle1Font.pointSize = settings.PageTitle2Font.pointSize = title;
     const double body = readNumber(file, kFonts, QStringLiteral("Data"), settings.DataFont.pointSize);
     if (body > 0) {
-        for (ReportFont *font : {&settings.DataFont, &settings.GridHeadFont, &settings.SumFont,
-                 &settings.GridHeadExprFont, &settings.GridFootExprFont, &settings.PageHeadFont,
-                 &settings.PageFootFont})
+        for (ReportFont *font :
+            {&settings.DataFont, &settings.GridHeadFont, &settings.SumFont, &settings.GridHeadExprFont,
+                &settings.GridFootExprFont, &settings.PageHeadFont, &settings.PageFootFont})
             font->pointSize = body;
     }
     const QString layout = file.readString(kColumns, QStringLiteral("Layout"));

@@ -109,7 +109,7 @@ void TRptPrintForm::showPrinter()
     lblType->setText(known ? info.makeAndModel() : QString());
     lblPosition->setText(known ? info.location() : QString());
     lblCommon->setText(known ? QStringLiteral("连接正常") : QStringLiteral("不能连接"));
-    lblStatus->setText(!known ? QString()
+    lblStatus->setText(!known                  ? QString()
             : info.state() == QPrinter::Active ? QStringLiteral("正在打印")
             : info.state() == QPrinter::Idle   ? QStringLiteral("空闲")
                                                : QStringLiteral("就绪"));

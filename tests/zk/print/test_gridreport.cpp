@@ -1,4 +1,5 @@
 #include "MemoryDataSet.h"
+#include "ScriptedPrompter.h"
 #include "text/CodePage.h"
 #include "zk/print/BoxedText.h"
 #include "zk/print/GridReport.h"
@@ -6,7 +7,6 @@
 #include "zk/print/ReportFile.h"
 #include "zk/print/ReportOutput.h"
 #include "zk/print/ReportPreview.h"
-#include "ScriptedPrompter.h"
 #include "zk/print/ReportTextMetrics.h"
 
 #include <QProcess>
@@ -38,8 +38,8 @@ std::unique_ptr<MemoryDataSet> books(int rows)
 {
     QList<QVariantList> values;
     for (int i = 1; i <= rows; ++i)
-        values << QVariantList{QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("书名%1").arg(i),
-            i * 1.5};
+        values << QVariantList{
+            QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("书名%1").arg(i), i * 1.5};
     return std::make_unique<MemoryDataSet>(
         QList<data::Field>{{QStringLiteral("Code"), data::FieldType::String, 10},
             {QStringLiteral("Name"), data::FieldType::String, 40}, {QStringLiteral("Price"), data::FieldType::Float}},
@@ -266,12 +266,30 @@ void TestGridReport::expressionLines_data()
     QTest::addColumn<QString>("centre");
     QTest::addColumn<QString>("right");
 
-    QTest::newRow("plain text is left") << "'a'" << "'a'" << "" << "";
-    QTest::newRow("three parts") << " <<'a' ||'b'>> 'c' " << "'a'" << "'b'" << "'c'";
-    QTest::newRow("text before a marker is left") << "'a'>>'c'" << "'a'" << "" << "'c'";
-    QTest::newRow("a later part replaces an earlier") << "||'b'||'d'" << "" << "'d'" << "";
-    QTest::newRow("empty line is a blank") << "   " << "' '" << "" << "";
-    QTest::newRow("markers alone are a blank") << "<<||>>" << "' '" << "" << "";
+    QTest::newRow("plain text is left") << "'a'"
+                                        << "'a'"
+                                        << ""
+                                        << "";
+    QTest::newRow("three parts") << " <<'a' ||'b'>> 'c' "
+                                 << "'a'"
+                                 << "'b'"
+                                 << "'c'";
+    QTest::newRow("text before a marker is left") << "'a'>>'c'"
+                                                  << "'a'"
+                                                  << ""
+                                                  << "'c'";
+    QTest::newRow("a later part replaces an earlier") << "||'b'||'d'"
+                                                      << ""
+                                                      << "'d'"
+                                                      << "";
+    QTest::newRow("empty line is a blank") << "   "
+                                           << "' '"
+                                           << ""
+                                           << "";
+    QTest::newRow("markers alone are a blank") << "<<||>>"
+                                               << "' '"
+                                               << ""
+                                               << "";
 }
 
 void TestGridReport::expressionLines()
@@ -298,27 +316,25 @@ void TestGridReport::boxedTextOfATwoPageReport()
     // Both pages carry the title and the column titles; the second is
     // filled with a blank framed row to the page's two rows.
     QCOMPARE(first,
-        QString::fromUtf16(
-        u"                                               目录\n"
-        u"┌─────┬-────┬────┐\n"
-        u"│   条码   │  书名   │  单价  │\n"
-        u"├─────┼-────┼────┤\n"
-        u"│B0001     │书名1    │     1.5│\n"
-        u"├─────┼-────┼────┤\n"
-        u"│B0002     │书名2    │       3│\n"
-        u"└─────┴-────┴────┘\n"
-        u"第 1 页"));
+        QString::fromUtf16(u"                                               目录\n"
+                           u"┌─────┬-────┬────┐\n"
+                           u"│   条码   │  书名   │  单价  │\n"
+                           u"├─────┼-────┼────┤\n"
+                           u"│B0001     │书名1    │     1.5│\n"
+                           u"├─────┼-────┼────┤\n"
+                           u"│B0002     │书名2    │       3│\n"
+                           u"└─────┴-────┴────┘\n"
+                           u"第 1 页"));
     QCOMPARE(second,
-        QString::fromUtf16(
-        u"                                               目录\n"
-        u"┌─────┬-────┬────┐\n"
-        u"│   条码   │  书名   │  单价  │\n"
-        u"├─────┼-────┼────┤\n"
-        u"│B0003     │书名3    │     4.5│\n"
-        u"├─────┼-────┼────┤\n"
-        u"│          │         │        │\n"
-        u"└─────┴-────┴────┘\n"
-        u"第 2 页"));
+        QString::fromUtf16(u"                                               目录\n"
+                           u"┌─────┬-────┬────┐\n"
+                           u"│   条码   │  书名   │  单价  │\n"
+                           u"├─────┼-────┼────┤\n"
+                           u"│B0003     │书名3    │     4.5│\n"
+                           u"├─────┼-────┼────┤\n"
+                           u"│          │         │        │\n"
+                           u"└─────┴-────┴────┘\n"
+                           u"第 2 页"));
 }
 
 void TestGridReport::rtfReadsBackWithTheTableText()
