@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "GridCommands.h"
 #include "GridExport.h"
+#include "GridPrinting.h"
 #include "HelpPages.h"
 #include "LayoutStore.h"
 #include "Messages.h"
@@ -73,9 +74,9 @@ TMDIBaseData::TMDIBaseData(QWidget *parent)
         button->setMinimumWidth(61);
 
     PopupMenu2 = new QMenu(this);
-    AddNotProvidedItem(PopupMenu2, QStringLiteral("N4"), QStringLiteral("报表预览"));
-    AddNotProvidedItem(PopupMenu2, QStringLiteral("N3"), QStringLiteral("报表打印"));
-    AddNotProvidedItem(PopupMenu2, QStringLiteral("N5"), QStringLiteral("报表设计"));
+    PopupMenu2->addAction(QStringLiteral("报表预览"), this, &TMDIBaseData::N4Click)->setObjectName(QStringLiteral("N4"));
+    PopupMenu2->addAction(QStringLiteral("报表打印"), this, &TMDIBaseData::N3Click)->setObjectName(QStringLiteral("N3"));
+    PopupMenu2->addAction(QStringLiteral("报表设计"), this, &TMDIBaseData::N5Click)->setObjectName(QStringLiteral("N5"));
     PopupMenu2
         ->addAction(QStringLiteral("导出Excel"), this,
             [this] { ExportGridToSpreadsheet(*this, *DBGrid1, zk::SpreadsheetEntry::ListWindow); })
@@ -106,6 +107,21 @@ TMDIBaseData::TMDIBaseData(QWidget *parent)
 }
 
 TMDIBaseData::~TMDIBaseData() = default;
+
+void TMDIBaseData::N4Click()
+{
+    PrintGrid(*DBGrid1, ListReportSettings(*this, *DBGrid1), true);
+}
+
+void TMDIBaseData::N3Click()
+{
+    PrintGrid(*DBGrid1, ListReportSettings(*this, *DBGrid1), false);
+}
+
+void TMDIBaseData::N5Click()
+{
+    DesignGridReport(*this, *DBGrid1);
+}
 
 void TMDIBaseData::BuildGrid()
 {

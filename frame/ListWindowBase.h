@@ -107,6 +107,11 @@ protected:
     // 保存界面 and 显示控制.
     void N1Click();
     void N2Click();
+    // 报表预览, 报表打印 and 报表设计: the rows the grid shows, as a report
+    // titled with the window's caption, laid out as report/<form name>.ini says.
+    void N4Click();
+    void N3Click();
+    void N5Click();
 
 private:
     void BuildGrid();

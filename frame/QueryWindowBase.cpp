@@ -4,6 +4,7 @@
 #include "GridCommands.h"
 #include "GridExport.h"
 #include "GridFooter.h"
+#include "GridPrinting.h"
 #include "HelpPages.h"
 #include "LayoutStore.h"
 #include "zk/data/ZKDBGrid.h"
@@ -52,8 +53,10 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
     SetToolBarControlVisible(ToolBar1, BtHelp, false);
 
     PopupMenu2 = new QMenu(this);
-    AddNotProvidedItem(PopupMenu2, QStringLiteral("N1"), QStringLiteral("打印报表"));
-    AddNotProvidedItem(PopupMenu2, QStringLiteral("N4"), QStringLiteral("打印预览"));
+    PopupMenu2->addAction(QStringLiteral("打印报表"), this, [this] { PrintReport(false); })
+        ->setObjectName(QStringLiteral("N1"));
+    PopupMenu2->addAction(QStringLiteral("打印预览"), this, [this] { PrintReport(true); })
+        ->setObjectName(QStringLiteral("N4"));
     PopupMenu2
         ->addAction(QStringLiteral("导出Excel"), this,
             [this] { ExportGridToSpreadsheet(*this, *DBGridEh1, zk::SpreadsheetEntry::QueryWindow); })
@@ -91,6 +94,11 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
 }
 
 TMDIBaseQuery::~TMDIBaseQuery() = default;
+
+void TMDIBaseQuery::PrintReport(bool preview)
+{
+    PrintGrid(*DBGridEh1, QueryReportSettings(*DBGridEh1, *DBSumList1, PrintDateLine), preview);
+}
 
 void TMDIBaseQuery::BuildGridAndCount()
 {

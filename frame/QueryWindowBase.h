@@ -56,6 +56,9 @@ protected:
     virtual void BtFindClick();
 
     void DBGridEh1TitleClick(TZKColumn *column);
+    // 打印报表 and 打印预览: the grid's rows and footer sums under the
+    // library's name, the subtitle and the date line.
+    void PrintReport(bool preview);
     void N2Click();
     void N3Click();
 

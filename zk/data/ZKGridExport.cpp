@@ -1,6 +1,7 @@
 #include "ZKGridExport.h"
 
 #include "ZKDBGrid.h"
+#include "zk/print/GridReportPrinting.h"
 #include "zk/print/GridToWord.h"
 #include "zk/print/ZKTranOut.h"
 
@@ -16,6 +17,26 @@ QList<zk::ExportColumn> ExportColumnsOf(const TZKDBGrid &grid)
     return columns;
 }
 
+QList<zk::GridReportColumn> ReportColumnsOf(const TZKDBGrid &grid, QStringList *titleGroup)
+{
+    QList<zk::GridReportColumn> columns;
+    const TZKDBGridColumns &all = grid.Columns();
+    for (int i = 0; i < all.Count(); ++i) {
+        const TZKColumn *column = all.Items(i);
+        if (!column->Visible)
+            continue;
+        QString title = column->Title.Caption;
+        const qsizetype band = title.lastIndexOf(QLatin1Char('_'));
+        if (band > 0) {
+            if (titleGroup)
+                *titleGroup << column->FieldName + QLatin1Char(',') + title.left(title.indexOf(QLatin1Char('_')));
+            title = title.mid(band + 1);
+        }
+        columns << zk::GridReportColumn{column->FieldName, title, column->Width, column->CellAlignment()};
+    }
+    return columns;
+}
+
 void ShowGridExport(TZKDBGrid &grid)
 {
     data::DataSet *dataSet = grid.DataSource();
@@ -23,5 +44,10 @@ void ShowGridExport(TZKDBGrid &grid)
         return;
     const QList<zk::ExportColumn> columns = ExportColumnsOf(grid);
     ShowTranOut(
-        dataSet, columns, [dataSet, columns] { zk::ExportGridToWord(*dataSet, columns, QString(), QString()); });
+        dataSet, columns, [dataSet, columns] { zk::ExportGridToWord(*dataSet, columns, QString(), QString()); },
+        [dataSet, &grid] {
+            zk::GridReportSettings settings;
+            const QList<zk::GridReportColumn> columns = ReportColumnsOf(grid, &settings.TitleGroup);
+            zk::PrintGridReport(*dataSet, columns, settings, true);
+        });
 }

@@ -1,6 +1,7 @@
 #include "ZKTranOut.h"
 
 #include "FieldText.h"
+#include "GridReportPrinting.h"
 #include "GridToWord.h"
 #include "OpenExported.h"
 #include "ZKExcelExport.h"
@@ -25,7 +26,8 @@ enum Choice {
     ChoiceExcel = 1,
     ChoiceTxt = 2,
     ChoiceHtml = 3,
-    ChoiceDbf = 4
+    ChoiceDbf = 4,
+    ChoiceReport = 5
 };
 
 const QStringList kItems = {
@@ -34,6 +36,7 @@ const QStringList kItems = {
     QStringLiteral("Txt      本文格式"),
     QStringLiteral("Html     网页格式"),
     QStringLiteral("DBF      文件数据库格式"),
+    QStringLiteral("Report   报表预览"),
 };
 
 // The browse button's picture: three dots.
@@ -185,15 +188,22 @@ void TFrmTranOut::BtnOKClick()
                 return;
             zk::OpenExportedFile(result.fileName);
         }
+    } else if (index == ChoiceReport) {
+        if (m_reportPreview)
+            m_reportPreview();
+        else if (m_dataSet)
+            zk::PrintGridReport(*m_dataSet, zk::ReportColumns(m_columns), zk::GridReportSettings(), true);
     } else if (index >= ChoiceTxt && !exportToFile(index)) {
         return;
     }
     reject();
 }
 
-void ShowTranOut(data::DataSet *dataSet, const QList<zk::ExportColumn> &columns, std::function<void()> wordExport)
+void ShowTranOut(data::DataSet *dataSet, const QList<zk::ExportColumn> &columns, std::function<void()> wordExport,
+    std::function<void()> reportPreview)
 {
     TFrmTranOut dialog(dataSet, columns, std::move(wordExport), QApplication::activeWindow());
+    dialog.setReportPreview(std::move(reportPreview));
     dialog.RGPSelectClick();
     Prompter::current().runModal(dialog);
 }

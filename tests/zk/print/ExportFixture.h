@@ -1,24 +1,11 @@
 #pragma once
-#include "dataset/RowDataSet.h"
+#include "MemoryDataSet.h"
 #include "zk/print/ExportTypes.h"
 
 #include <QDate>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
-
-// A data set filled in memory, for the exports.
-class MemoryDataSet : public data::RowDataSet {
-public:
-    void load(const QList<data::Field> &fields, const QList<QVariantList> &rows)
-    {
-        startLoading(fields);
-        qint64 id = 1;
-        for (const QVariantList &row : rows)
-            loadRow(row, id++);
-        finishLoading();
-    }
-};
 
 // Books with every kind of value the exports treat apart: quotes, a tab,
 // markup characters, a big and a small fraction, money, Yes/No, dates,

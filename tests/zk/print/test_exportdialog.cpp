@@ -4,6 +4,7 @@
 #include "zk/print/ExportProgress.h"
 #include "zk/print/GridToWord.h"
 #include "zk/print/OpenExported.h"
+#include "zk/print/ReportPreview.h"
 #include "zk/print/ZKExcelExport.h"
 #include "zk/print/ZKTranOut.h"
 
@@ -119,6 +120,26 @@ private Q_SLOTS:
         prompter.nextFileName(path("chosen.txt"));
         dialog.EdtFileName->ButtonClick();
         QCOMPARE(dialog.EdtFileName->text(), path("chosen.txt"));
+    }
+
+    void reportChoicePreviewsTheRows()
+    {
+        ScriptedPrompter prompter;
+        QStringList texts;
+        prompter.onNextDialog([&](QDialog &dialog) {
+            for (const zk::ReportText &text : dynamic_cast<TfrmNetScapePreview &>(dialog).QRPreview1->page().texts)
+                texts << text.text;
+            return QDialog::Accepted;
+        });
+        TFrmTranOut dialog(&m_books, bookColumns(), {});
+        QSignalSpy closed(&dialog, &QDialog::finished);
+        dialog.setItemIndex(Dbf + 1);
+        QVERIFY(!dialog.EdtFileName->isEnabled());
+        dialog.BtnOK->click();
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(texts.contains(QStringLiteral("条码")));
+        QVERIFY(texts.contains(QStringLiteral("a<b & c")));
+        QVERIFY(files().isEmpty());
     }
 
     void wordCallsTheGridBackAndExcelWritesAWorkbook()

@@ -1,0 +1,26 @@
+#pragma once
+#include "ExportTypes.h"
+#include "ReportOutput.h"
+#include "ReportPage.h"
+
+#include <QByteArrayList>
+
+namespace zk {
+
+class PagedReport;
+
+// The boxed text of one report page, in code page 936: every text at the
+// character column of its place (a column is charWidth logical pixels
+// wide), frame lines drawn with "-" and "|" and then turned into the box
+// characters "┌┬┐├┼┤└┴┘─│". Cells side by side share their frame line.
+// A page without any text gives no line.
+QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth);
+
+// Writes every page of a report (best one built for the text export) into
+// the file:
+// each page's lines, then two lines of a single blank. A report without
+// pages writes an empty file. Stopped by its progress, it is cancelled.
+ExportResult ExportReportToText(
+    const PagedReport &report, double charWidth, const QString &fileName, const PageProgress &progress = {});
+
+} // namespace zk

@@ -1,0 +1,76 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QLineF>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace zk {
+
+// A font of a report as it is designed: a family name ("宋体" by default)
+// and a size in points. Layout and drawing map the family to an installed
+// face at their own time.
+struct ReportFont {
+    QString family = QStringLiteral("宋体");
+    double pointSize = 9;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    QColor color = Qt::black;
+
+    bool operator==(const ReportFont &) const = default;
+};
+
+// The sides of a printable's rectangle on which a frame line is drawn.
+enum ReportFrame {
+    FrameNone = 0,
+    FrameTop = 1,
+    FrameBottom = 2,
+    FrameLeft = 4,
+    FrameRight = 8,
+    FrameAll = 15
+};
+
+// One printed text: its rectangle, font, alignment, frame and fill (an
+// invalid colour is transparent). The text is centred vertically.
+struct ReportText {
+    QRectF rect;
+    QString text;
+    ReportFont font;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int frames = FrameNone;
+    QColor fill;
+};
+
+struct ReportLine {
+    QLineF line;
+    QColor color = Qt::black;
+};
+
+struct ReportImage {
+    QRectF rect;
+    QImage image;
+};
+
+// One page of a report, in logical pixels of 96 per inch: everything that is
+// drawn on it, ready for a screen, a printer or a PDF writer.
+struct ReportPage {
+    QSizeF size;
+    QList<ReportText> texts;
+    QList<ReportLine> lines;
+    QList<ReportImage> images;
+};
+
+// Logical pixels at 96 per inch from millimetres and back.
+double MmToPixels(double mm);
+double PixelsToMm(double pixels);
+
+// Draws a page onto a painter whose coordinates are already scaled to the
+// page's logical pixels.
+void DrawReportPage(QPainter &painter, const ReportPage &page);
+
+} // namespace zk
