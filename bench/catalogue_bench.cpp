@@ -119,8 +119,8 @@ int main(int argc, char *argv[])
         report(what, ours, baseline, set.recordCount());
     };
     auto quick = [&](const char *what, const catalog::QuickSearch &boxes) {
-        const db::Condition condition
-            = catalog::QuickSearchCondition(*connection, boxes, catalog::CatalogueTable::Copies);
+        const db::Condition condition = catalog::QuickSearchCondition(
+            *connection, QStringLiteral("Bookinfo"), boxes, catalog::CatalogueTable::Copies);
         const QString sql = QStringLiteral("SELECT * FROM Bookinfo WHERE %1 ORDER BY Id").arg(condition.sql);
         list(what, sql, condition.binds, sql);
     };
@@ -136,8 +136,8 @@ int main(int argc, char *argv[])
     quick("ISBN with its spellings", {{}, isbn, {}});
     quick("class", {{}, {}, QStringLiteral("K")});
 
-    const db::Condition prefix
-        = catalog::CopyPickCondition(*connection, catalog::CopyPickMode::ByCode, barcode.left(6));
+    const db::Condition prefix = catalog::CopyPickCondition(
+        *connection, QStringLiteral("Bookinfo"), catalog::CopyPickMode::ByCode, barcode.left(6));
     const QString picker = QStringLiteral(
         "SELECT a.Id, a.Code, a.Name, a.SortCode, a.BookIsbn, a.IsOut, a.IsLimit, b.ReturnDate FROM Bookinfo a "
         "LEFT JOIN (SELECT Code, ReturnDate FROM Borrowinfo WHERE State = '未还') b ON a.Code = b.Code "

@@ -88,7 +88,7 @@ db::Condition PieceCondition(const db::Connection &connection, const QString &ta
     case CopyPiece::Code:
         return contains("Code");
     case CopyPiece::Name:
-        return text.isEmpty() ? db::Condition{} : NameOrInputCodes(connection, QStringLiteral("Name"), text);
+        return text.isEmpty() ? db::Condition{} : NameOrInputCodes(connection, table, QStringLiteral("Name"), text);
     case CopyPiece::YName:
         return contains("YName");
     case CopyPiece::Scode:
