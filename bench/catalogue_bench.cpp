@@ -6,6 +6,7 @@
 // stepping through the same rows.
 //   catalogue_bench [copies]
 #include "LibraryGenerator.h"
+#include "Measure.h"
 #include "catalog/CatalogueSearch.h"
 #include "dataset/DataSetModel.h"
 #include "dataset/PagedDataSet.h"
@@ -20,25 +21,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-qint64 memoryKiB(const char *line)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &row : status.readAll().split('\n')) {
-        if (row.startsWith(line))
-            return row.mid(qsizetype(strlen(line))).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
-}
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 // The bare engine: the same statement with the same values, stepped to its
 // end; every column of the first `shown` rows is read, as a grid would.
@@ -107,12 +89,12 @@ int main(int argc, char *argv[])
         data::PagedDataSet set(*connection);
         data::DataSetModel model(&set);
         set.setSql(sql, binds);
-        const double ours = timed([&] {
+        const double ours = Timed([&] {
             set.open();
             showFirstRows(model);
             set.sumMoney(set.requireField(QStringLiteral("BookPrice")));
         });
-        const double baseline = timed([&] {
+        const double baseline = Timed([&] {
             bare.run(bareSql, binds, 50);
             bare.run(QStringLiteral("SELECT COUNT(*), SUM(BookPrice) FROM (%1)").arg(bareSql), binds, 1);
         });
@@ -147,31 +129,31 @@ int main(int argc, char *argv[])
         data::PagedDataSet set(*connection);
         data::DataSetModel model(&set);
         set.setSql(picker, prefix.binds);
-        const double ours = timed([&] {
+        const double ours = Timed([&] {
             set.open();
             showFirstRows(model);
         });
-        const double baseline = timed([&] { bare.run(picker, prefix.binds, 50); });
+        const double baseline = Timed([&] { bare.run(picker, prefix.binds, 50); });
         report("copy picker, barcode prefix", ours, baseline, set.recordCount());
     }
 
     // The full list: every box empty.
-    const qint64 emptyKiB = memoryKiB("VmRSS:");
+    const qint64 emptyKiB = MemoryKiB("VmRSS:");
     data::PagedDataSet full(*connection);
     data::DataSetModel model(&full);
     full.setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Id"));
-    const double opened = timed([&] {
+    const double opened = Timed([&] {
         full.open();
         showFirstRows(model);
     });
-    const qint64 openKiB = memoryKiB("VmRSS:");
-    const double bareOpened = timed([&] { bare.run(QStringLiteral("SELECT Id FROM Bookinfo ORDER BY Id"), {}, 0); });
+    const qint64 openKiB = MemoryKiB("VmRSS:");
+    const double bareOpened = Timed([&] { bare.run(QStringLiteral("SELECT Id FROM Bookinfo ORDER BY Id"), {}, 0); });
     report("full list: keys + first 50 rows", opened, bareOpened, full.recordCount());
-    const double summed = timed([&] { full.sumMoney(full.requireField(QStringLiteral("BookPrice"))); });
+    const double summed = Timed([&] { full.sumMoney(full.requireField(QStringLiteral("BookPrice"))); });
     const double bareSummed
-        = timed([&] { bare.run(QStringLiteral("SELECT COUNT(*), SUM(BookPrice) FROM Bookinfo"), {}, 1); });
+        = Timed([&] { bare.run(QStringLiteral("SELECT COUNT(*), SUM(BookPrice) FROM Bookinfo"), {}, 1); });
     report("full list: count and total", summed, bareSummed, full.recordCount());
     std::printf("resident memory: before the full list %lld KiB, open %+lld KiB, peak %lld KiB\n", emptyKiB,
-        openKiB - emptyKiB, memoryKiB("VmHWM:"));
+        openKiB - emptyKiB, MemoryKiB("VmHWM:"));
     return 0;
 }

@@ -4,6 +4,7 @@
 // SQLite statement that gives the same rows.
 //   queries_bench [copies]   (loans: twice the copies, readers: a tenth)
 #include "LibraryGenerator.h"
+#include "Measure.h"
 #include "circulation/ClassStatistics.h"
 #include "circulation/LoanQueries.h"
 #include "circulation/Rankings.h"
@@ -20,14 +21,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 // The bare engine: one statement stepped to its end.
 class Bare {
@@ -70,7 +63,7 @@ double openAsWindow(const db::Connection &connection, const db::Condition &query
     if (!rankField.isEmpty())
         set.setRowNumberField(rankField);
     set.setSql(query.sql, query.binds);
-    const double ms = timed([&] {
+    const double ms = Timed([&] {
         set.open();
         for (int row = 0; row < std::min(50, model.rowCount()); ++row)
             for (int column = 0; column < model.columnCount(); ++column)
@@ -112,19 +105,19 @@ int main(int argc, char *argv[])
         circulation::LoanQuery(
             circulation::QryBorrowForm(books), circulation::LoanCondition(circulation::BorrowCondForm(), month), false),
         &rows);
-    double baseline = timed(
+    double baseline = Timed(
         [&] { bare.rows("SELECT * FROM QryBorrow WHERE BorrowDate >= '2022-06-01' AND BorrowDate <= '2022-06-30'"); });
     report("借书查询, one month", ours, baseline, rows);
 
     ours = openAsWindow(*connection, circulation::OverdueQuery(books, to, false, {}), &rows);
-    baseline = timed([&] { bare.rows("SELECT * FROM QryBorrow WHERE State = '未还' AND ReturnDate < '2022-06-30'"); });
+    baseline = Timed([&] { bare.rows("SELECT * FROM QryBorrow WHERE State = '未还' AND ReturnDate < '2022-06-30'"); });
     report("逾期查询 (今日超期)", ours, baseline, rows);
 
     const db::Dialect &dialect = connection->dialect();
     ours = openAsWindow(*connection,
         circulation::RankingQuery(circulation::ReaderRankingForm(books), {from, to, 0, 0}, dialect), &rows, {},
         QStringLiteral("OrderId"));
-    baseline = timed([&] {
+    baseline = Timed([&] {
         bare.rows("SELECT a.Id, a.Code, a.Name, b.BorrowQty, a.BookQty FROM Readerinfo a LEFT JOIN "
                   "(SELECT Rcode, COUNT(*) AS BorrowQty FROM Borrowinfo WHERE State <> '预约' AND BorrowDate >= "
                   "'2022-06-01' AND BorrowDate <= '2022-06-30' GROUP BY Rcode) b ON a.Code = b.Rcode "
@@ -135,7 +128,7 @@ int main(int argc, char *argv[])
     ours = openAsWindow(*connection,
         circulation::RankingQuery(circulation::ItemRankingForm(books), {from, to, 0, 0}, dialect), &rows, {},
         QStringLiteral("OrderId"));
-    baseline = timed([&] {
+    baseline = Timed([&] {
         bare.rows("SELECT a.Id, a.Code, a.Name, b.BorrowQty FROM Bookinfo a LEFT JOIN "
                   "(SELECT Code, COUNT(*) AS BorrowQty FROM Borrowinfo WHERE State <> '预约' AND BorrowDate >= "
                   "'2022-06-01' AND BorrowDate <= '2022-06-30' GROUP BY Code) b ON a.Code = b.Code "
@@ -146,7 +139,7 @@ int main(int argc, char *argv[])
     ours = openAsWindow(*connection,
         circulation::RankingQuery(circulation::ItemRankingForm(books), {from, to, 1, 0}, dialect), &rows, {},
         QStringLiteral("OrderId"));
-    baseline = timed([&] {
+    baseline = Timed([&] {
         bare.rows("SELECT a.Id, a.Code, a.Name, b.BorrowQty FROM Bookinfo a JOIN "
                   "(SELECT Code, COUNT(*) AS BorrowQty FROM Borrowinfo WHERE State <> '预约' AND BorrowDate >= "
                   "'2022-06-01' AND BorrowDate <= '2022-06-30' GROUP BY Code) b ON a.Code = b.Code "
@@ -157,7 +150,7 @@ int main(int argc, char *argv[])
     ours = openAsWindow(*connection,
         circulation::HoldingsByClass(books, circulation::kTopClassKey, circulation::HoldingState::Any), &rows,
         QStringLiteral("BookQty"));
-    baseline = timed([&] {
+    baseline = Timed([&] {
         bare.rows("SELECT substr(t.sKey, 1, 6), COUNT(*), SUM(b.BookPrice) FROM Bookinfo b JOIN Type t ON t.sKey = "
                   "(SELECT MIN(x.sKey) FROM Type x WHERE x.SortCode = b.SortCode) GROUP BY 1");
     });
@@ -166,14 +159,14 @@ int main(int argc, char *argv[])
     ours = openAsWindow(*connection,
         circulation::LoansByClass(books, circulation::kTopClassKey, QDate(2022, 1, 1), QDate(2022, 12, 31)), &rows,
         QStringLiteral("BookQty"));
-    baseline = timed([&] {
+    baseline = Timed([&] {
         bare.rows("SELECT substr(t.sKey, 1, 6), COUNT(*) FROM Borrowinfo l JOIN Bookinfo b ON b.Code = l.Code "
                   "JOIN Type t ON t.sKey = (SELECT MIN(x.sKey) FROM Type x WHERE x.SortCode = b.SortCode) "
                   "WHERE l.State <> '预约' AND l.BorrowDate >= '2022-01-01' AND l.BorrowDate <= '2022-12-31' "
                   "GROUP BY 1");
     });
     report("图书借还分类统计, top level, one year", ours, baseline, rows);
-    const double overView = timed([&] {
+    const double overView = Timed([&] {
         bare.rows("SELECT substr(sKey, 1, 6), SUM(BookQty) FROM QryBorrowSort WHERE BorrowDate >= '2022-01-01' "
                   "AND BorrowDate <= '2022-12-31' GROUP BY 1");
     });

@@ -2,6 +2,7 @@
 // prints the time and peak memory beside a bare QPdfWriter drawing the same
 // texts in the same rows and pages.
 #include "LibraryGenerator.h"
+#include "Measure.h"
 #include "dataset/DataSetModel.h"
 #include "dataset/QueryDataSet.h"
 #include "db/LibraryDatabase.h"
@@ -26,14 +27,7 @@ const char *const kQuery = "SELECT Code, Name, Writer, Publisher, BookPrice FROM
 // The process's peak resident memory in megabytes since the last reset.
 double peakMb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
+    return MemoryKiB("VmHWM:") / 1024.0;
 }
 
 // Starts a new peak at the present resident memory.
