@@ -1,4 +1,5 @@
 #include "FailureInjection.h"
+#include "FormInput.h"
 #include "FrameFixture.h"
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
@@ -46,25 +47,12 @@ QString TableOf(const QString &form)
     return form == u"pre" ? QStringLiteral("BookinfoPre") : KindOf(form).copyTable;
 }
 
-void Type(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    edit->del();
-    edit->insert(text);
-}
-
 // The focus enters or leaves a box (the offscreen window is never active,
 // so its boxes get no focus events of their own).
 void Visit(QWidget *box)
 {
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(box, &in);
-}
-
-void Leave(QWidget *box)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &out);
 }
 
 // The operator comes into a box, types and moves on.

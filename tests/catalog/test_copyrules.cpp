@@ -1,22 +1,14 @@
 #include "FailureInjection.h"
 #include "FrameFixture.h"
+#include "KindRows.h"
 #include "catalog/CopyRules.h"
-#include "frame/IsbnSearch.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "frame/Globals.h"
+#include "frame/IsbnSearch.h"
 #include "frame/ItemKind.h"
 
 #include <QTest>
-
-namespace {
-
-const ItemKind &KindNamed(const QString &name)
-{
-    return name == QStringLiteral("magazine") ? MagazineKind() : BookKind();
-}
-
-} // namespace
 
 class TestCopyRules : public QObject {
     Q_OBJECT

@@ -1,4 +1,6 @@
+#include "FormInput.h"
 #include "FrameFixture.h"
+#include "KindRows.h"
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
 #include "app/MainWindow.h"
@@ -20,26 +22,6 @@
 namespace {
 
 const QDate kBusinessDay(2024, 3, 15);
-
-void Type(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    edit->del();
-    edit->insert(text);
-}
-
-// The offscreen window is never active, so boxes get no focus events of
-// their own: the test sends the one the dialog reacts to.
-void Leave(QWidget *box)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &out);
-}
-
-const ItemKind &KindNamed(const QString &name)
-{
-    return name == u"magazine" ? MagazineKind() : BookKind();
-}
 
 void AddKinds()
 {

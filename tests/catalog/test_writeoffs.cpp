@@ -1,5 +1,7 @@
 #include "FailureInjection.h"
+#include "FormInput.h"
 #include "FrameFixture.h"
+#include "KindRows.h"
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
 #include "catalog/WriteOffDataEditDialog.h"
@@ -17,33 +19,6 @@
 namespace {
 
 const QDate kBusinessDay(2024, 3, 15);
-
-void Type(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    edit->del();
-    edit->insert(text);
-}
-
-// The offscreen window is never active, so boxes get no focus events of
-// their own: the test sends the one the dialog reacts to.
-void Leave(QWidget *box)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &out);
-}
-
-const ItemKind &KindNamed(const QString &name)
-{
-    return name == u"magazine" ? MagazineKind() : BookKind();
-}
-
-void BothKinds()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("book") << QStringLiteral("book");
-    QTest::newRow("magazine") << QStringLiteral("magazine");
-}
 
 } // namespace
 

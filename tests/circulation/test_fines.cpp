@@ -1,5 +1,7 @@
 #include "FailureInjection.h"
+#include "FormInput.h"
 #include "FrameFixture.h"
+#include "KindRows.h"
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
 #include "circulation/FineDesk.h"
@@ -24,21 +26,9 @@ namespace {
 const QDate kBusinessDay(2024, 3, 15);
 const QString kSaveFailed = QStringLiteral("存盘失败！");
 
-const ItemKind &KindNamed(const QString &name)
-{
-    return name == QStringLiteral("magazine") ? MagazineKind() : BookKind();
-}
-
 qint64 Money(const char *text)
 {
     return money::fromVariant(QString::fromLatin1(text));
-}
-
-void Type(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    edit->del();
-    edit->insert(text);
 }
 
 } // namespace

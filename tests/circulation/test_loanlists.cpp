@@ -1,4 +1,6 @@
+#include "FormInput.h"
 #include "FrameFixture.h"
+#include "KindRows.h"
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
 #include "circulation/LoanLists.h"
@@ -19,18 +21,6 @@
 namespace {
 
 const QDate kBusinessDay(2024, 3, 15);
-
-const ItemKind &KindNamed(const QString &name)
-{
-    return name == QStringLiteral("magazine") ? MagazineKind() : BookKind();
-}
-
-void Type(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    edit->del();
-    edit->insert(text);
-}
 
 // One field of every row of a data set, in its order.
 QStringList Column(data::DataSet &rows, const QString &field)

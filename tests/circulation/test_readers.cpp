@@ -1,7 +1,8 @@
 #include "FailureInjection.h"
+#include "FormInput.h"
 #include "FrameFixture.h"
-#include "ScriptedPrompter.h"
 #include "Screenshots.h"
+#include "ScriptedPrompter.h"
 #include "circulation/FindReaderPicker.h"
 #include "circulation/ReaderCondDialog.h"
 #include "circulation/ReaderDataEditDialog.h"
@@ -21,21 +22,6 @@
 namespace {
 
 const QDate kBusinessDay(2024, 3, 15);
-
-void Type(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    edit->del();
-    edit->insert(text);
-}
-
-// The focus leaves the box (the offscreen window is never active, so it
-// gets no focus events of its own).
-void Leave(QWidget *box)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &out);
-}
 
 } // namespace
 
