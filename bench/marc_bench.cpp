@@ -12,9 +12,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -86,36 +86,38 @@ QByteArray generatedFile(int records)
     return file;
 }
 
-// The rows the import stores, as the texts bare SQLite binds: the reader's
-// columns cut to their widths, the price, the date and the input codes.
-// An absent text is bound as NULL, as the import binds it.
-using BareRow = std::vector<std::optional<QByteArray>>;
-
-std::vector<BareRow> bareRows(
-    const catalog::MarcReadResult &read, const InputCodeDictionary &dictionary, const QDate &regDate)
+QByteArray insertSql()
 {
-    const QHash<QString, int> widths{{"BookIsbn", 20}, {"Grade", 20}, {"language", 20}, {"Name", 100}, {"YName", 100},
-        {"Writer", 30}, {"Translator", 50}, {"Publisher", 100}, {"PubDate", 20}, {"BookPage", 20}, {"Size", 20},
-        {"Attach", 20}, {"SortCode", 20}, {"PubNum", 50}};
+    const QStringList &columns = catalog::MarcReader::textColumns();
+    return QStringLiteral("INSERT INTO BookinfoPre (%1, BookPrice, RegDate, Py, Wbh, Wb) VALUES (%2)")
+        .arg(columns.join(QStringLiteral(", ")),
+            QStringList(columns.size() + 5, QStringLiteral("?")).join(QStringLiteral(", ")))
+        .toUtf8();
+}
+
+// The values of one row, exactly as the engine holds them.
+using BareRow = std::vector<sqlite3_value *>;
+
+// The rows the import stored, read back, so that the baseline inserts the
+// very same values (cut texts, price, date, input codes, NULLs).
+std::vector<BareRow> storedRows(const QString &path)
+{
+    sqlite3 *handle = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray sql = QStringLiteral("SELECT %1, BookPrice, RegDate, Py, Wbh, Wb FROM BookinfoPre ORDER BY Id")
+                               .arg(catalog::MarcReader::textColumns().join(QStringLiteral(", ")))
+                               .toUtf8();
+    sqlite3_stmt *select = nullptr;
+    sqlite3_prepare_v2(handle, sql.constData(), -1, &select, nullptr);
     std::vector<BareRow> rows;
-    rows.reserve(size_t(read.books.size()));
-    for (const catalog::MarcBook &book : read.books) {
+    while (sqlite3_step(select) == SQLITE_ROW) {
         BareRow row;
-        for (const QString &column : catalog::MarcReader::textColumns()) {
-            const auto text = book.texts.constFind(column);
-            if (text == book.texts.cend())
-                row.push_back(std::nullopt);
-            else
-                row.push_back(text->left(widths.value(column, int(text->size()))).toUtf8());
-        }
-        row.push_back(book.price ? std::optional(QByteArray::number(*book.price, 'g', 17)) : std::nullopt);
-        row.push_back(regDate.toString(Qt::ISODate).toUtf8());
-        const PyWbCode codes = dictionary.codesOf(book.texts.value(QStringLiteral("Name")));
-        row.push_back(codes.PY.left(50).toUtf8());
-        row.push_back(codes.WBH.left(50).toUtf8());
-        row.push_back(codes.WB.left(50).toUtf8());
+        for (int c = 0; c < sqlite3_column_count(select); ++c)
+            row.push_back(sqlite3_value_dup(sqlite3_column_value(select, c)));
         rows.push_back(std::move(row));
     }
+    sqlite3_finalize(select);
+    sqlite3_close(handle);
     return rows;
 }
 
@@ -123,25 +125,13 @@ void bareInsert(const QString &path, const std::vector<BareRow> &rows)
 {
     sqlite3 *handle = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-    const QStringList &columns = catalog::MarcReader::textColumns();
-    const QByteArray sql = QStringLiteral("INSERT INTO BookinfoPre (%1, BookPrice, RegDate, Py, Wbh, Wb) VALUES (%2)")
-                               .arg(columns.join(QStringLiteral(", ")),
-                                   QStringList(columns.size() + 5, QStringLiteral("?")).join(QStringLiteral(", ")))
-                               .toUtf8();
+    const QByteArray sql = insertSql();
     sqlite3_stmt *insert = nullptr;
     sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_prepare_v2(handle, sql.constData(), -1, &insert, nullptr);
-    const int priceColumn = int(columns.size());
-    for (const auto &row : rows) {
-        for (int i = 0; i < int(row.size()); ++i) {
-            const std::optional<QByteArray> &value = row[size_t(i)];
-            if (!value)
-                sqlite3_bind_null(insert, i + 1);
-            else if (i == priceColumn)
-                sqlite3_bind_double(insert, i + 1, value->toDouble());
-            else
-                sqlite3_bind_text(insert, i + 1, value->constData(), int(value->size()), SQLITE_STATIC);
-        }
+    for (const BareRow &row : rows) {
+        for (int i = 0; i < int(row.size()); ++i)
+            sqlite3_bind_value(insert, i + 1, row[size_t(i)]);
         sqlite3_step(insert);
         sqlite3_reset(insert);
     }
@@ -178,8 +168,10 @@ int main(int argc, char *argv[])
     const double storing = timed([&] {
         result = catalog::ImportMarcBooks(*connection, read, dictionary, today, [](int, int) { return true; });
     });
-    const auto rows = bareRows(read, dictionary, today);
+    const std::vector<BareRow> rows = storedRows(ourPath);
     const double bare = timed([&] { bareInsert(barePath, rows); });
+    for (const BareRow &row : rows)
+        std::for_each(row.begin(), row.end(), sqlite3_value_free);
 
     std::printf("imported %d, shortened %d, skipped %d\n", result.imported, result.shortened, result.skipped);
     report("import (reading + storing)", reading + storing, bare, result.imported);
