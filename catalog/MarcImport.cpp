@@ -10,6 +10,39 @@ namespace catalog {
 
 namespace {
 
+// The widths BookinfoPre's CHECK length(...) gives the columns the reader
+// fills; a column missing here (Remarks1) is unbounded.
+int ColumnWidth(const QString &column)
+{
+    static const QHash<QString, int> widths{
+        {QStringLiteral("BookIsbn"), 20},
+        {QStringLiteral("Grade"), 20},
+        {QStringLiteral("language"), 20},
+        {QStringLiteral("Name"), 100},
+        {QStringLiteral("YName"), 100},
+        {QStringLiteral("Writer"), 30},
+        {QStringLiteral("Translator"), 50},
+        {QStringLiteral("Publisher"), 100},
+        {QStringLiteral("PubDate"), 20},
+        {QStringLiteral("BookPage"), 20},
+        {QStringLiteral("Size"), 20},
+        {QStringLiteral("Attach"), 20},
+        {QStringLiteral("SortCode"), 20},
+        {QStringLiteral("PubNum"), 50},
+    };
+    return widths.value(column, -1);
+}
+
+// Both engines count a column's length in characters, so the cut counts a
+// surrogate pair as one and never splits it.
+QString CutToWidth(const QString &text, int width)
+{
+    qsizetype units = 0;
+    for (int characters = 0; characters < width && units < text.size(); ++characters)
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
+    return text.left(units);
+}
+
 QString InsertSql()
 {
     const QStringList &columns = MarcReader::textColumns();
@@ -18,12 +51,23 @@ QString InsertSql()
         .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
-QVariantList RowValues(const MarcBook &book, const InputCodeDictionary &dictionary, const QDate &regDate)
+// The row of one book, each text cut to its column's width; `shortened`
+// tells whether any was.
+QVariantList RowValues(
+    const MarcBook &book, const InputCodeDictionary &dictionary, const QDate &regDate, bool &shortened)
 {
     QVariantList values;
+    shortened = false;
     for (const QString &column : MarcReader::textColumns()) {
         const auto text = book.texts.constFind(column);
-        values << (text == book.texts.cend() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(*text));
+        if (text == book.texts.cend()) {
+            values << QVariant(QMetaType(QMetaType::QString));
+            continue;
+        }
+        const int width = ColumnWidth(column);
+        const QString kept = width < 0 ? *text : CutToWidth(*text, width);
+        shortened = shortened || kept.size() < text->size();
+        values << kept;
     }
     values << (book.price ? QVariant(*book.price) : QVariant(QMetaType(QMetaType::Double)));
     values << regDate;
@@ -49,9 +93,11 @@ MarcImportResult ImportMarcBooks(const db::Connection &connection, const MarcRea
         // not take the books stored before it along.
         db::Transaction row(connection);
         try {
-            insert.exec(RowValues(book, dictionary, regDate));
+            bool shortened = false;
+            insert.exec(RowValues(book, dictionary, regDate, shortened));
             row.commit();
             ++result.imported;
+            result.shortened += shortened ? 1 : 0;
         } catch (const db::DbError &error) {
             row.rollback();
             ++result.skipped;
@@ -59,7 +105,7 @@ MarcImportResult ImportMarcBooks(const db::Connection &connection, const MarcRea
         }
         if (progress && !progress(++done, int(read.books.size()))) {
             // Leaving without a commit rolls every book back.
-            return MarcImportResult{0, 0, {}, true};
+            return MarcImportResult{0, 0, 0, {}, true};
         }
     }
     transaction.commit();

@@ -15,6 +15,8 @@ namespace catalog {
 struct MarcImportResult {
     int imported = 0;
     int skipped = 0;
+    // Of the imported, those with a value cut to its column's width.
+    int shortened = 0;
     // The reader's refusals, then one line per book the database refused.
     QStringList messages;
     // Stopped by the operator: nothing was stored.
@@ -27,8 +29,9 @@ using MarcImportProgress = std::function<bool(int done, int total)>;
 
 // Appends one BookinfoPre row per book read, all in one transaction, with the
 // input codes of its title and `regDate` (the computer's date, not the
-// business date). A book the database refuses (a value longer than its
-// column) is skipped and counted; the others stay.
+// business date). A value longer than its column is cut to the column's
+// width in characters and the book counted as shortened; a book the database
+// still refuses is skipped and counted, the others stay.
 MarcImportResult ImportMarcBooks(const db::Connection &connection, const MarcReadResult &read,
     const InputCodeDictionary &dictionary, const QDate &regDate, const MarcImportProgress &progress = {});
 

@@ -1,3 +1,4 @@
+#include "FailureInjection.h"
 #include "FrameFixture.h"
 #include "catalog/MarcImport.h"
 #include "frame/InputCodes.h"
@@ -60,10 +61,11 @@ private slots:
     void refusedBookSkippedOthersKept()
     {
         OpenLibrary library;
+        RefuseWrites(library.db(), QStringLiteral("BookinfoPre"), QStringLiteral("INSERT"),
+            QStringLiteral("NEW.Name = '拒收'"));
         MarcReadResult read;
-        MarcBook tooLong = Book(2, QStringLiteral("太长"), 10.0);
-        tooLong.texts.insert(QStringLiteral("Grade"), QString(21, QLatin1Char('x')));
-        read.books = {Book(1, QStringLiteral("第一本"), 1.0), tooLong, Book(3, QStringLiteral("第三本"), 3.0)};
+        read.books = {Book(1, QStringLiteral("第一本"), 1.0), Book(2, QStringLiteral("拒收"), 10.0),
+            Book(3, QStringLiteral("第三本"), 3.0)};
         const auto result
             = catalog::ImportMarcBooks(library.db(), read, InputCodeDictionary::shared(), QDate(2026, 3, 14));
         QCOMPARE(result.imported, 2);
@@ -73,9 +75,55 @@ private slots:
         QCOMPARE(library.db().scalar(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre")).toInt(), 2);
         QCOMPARE(
             library.db()
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre WHERE Name = ?"), {QStringLiteral("太长")})
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre WHERE Name = ?"), {QStringLiteral("拒收")})
                 .toInt(),
             0);
+    }
+
+    void longValueCutToItsColumn_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("shortened");
+        const QString hundred = QStringLiteral("计算机网络").repeated(20);
+        // Read from code page 936 as the reader does: two bytes a character,
+        // counted as one by the column.
+        const QString gbTitle = codepage::decodeGb(codepage::encodeGb(hundred + QStringLiteral("第五版")));
+        QTest::newRow("GBK title of 103 characters") << "Name" << gbTitle << hundred << 1;
+        QTest::newRow("title of exactly 100 characters") << "Name" << hundred << hundred << 0;
+        // A character outside the basic plane is one character, kept whole.
+        const QString wide = QStringLiteral("书").repeated(99) + QString::fromUcs4(U"\U00020000");
+        QTest::newRow("last kept character outside the basic plane") << "Name" << wide + QStringLiteral("尾") << wide
+                                                                     << 1;
+        QTest::newRow("grade of 21 letters") << "Grade" << QString(21, QLatin1Char('x'))
+                                             << QString(20, QLatin1Char('x')) << 1;
+        QTest::newRow("writer of 31 characters")
+            << "Writer" << QStringLiteral("谢").repeated(31) << QStringLiteral("谢").repeated(30) << 1;
+        const QString abstract = QStringLiteral("摘要").repeated(3000);
+        QTest::newRow("abstract has no width") << "Remarks1" << abstract << abstract << 0;
+    }
+    void longValueCutToItsColumn()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        QFETCH(int, shortened);
+        OpenLibrary library;
+        MarcReadResult read;
+        MarcBook book = Book(1, QStringLiteral("书名"), 10.0);
+        book.texts.insert(column, value);
+        read.books = {Book(1, QStringLiteral("前一本"), 1.0), book};
+        const auto result
+            = catalog::ImportMarcBooks(library.db(), read, InputCodeDictionary::shared(), QDate(2026, 3, 14));
+        QCOMPARE(result.imported, 2);
+        QCOMPARE(result.skipped, 0);
+        QCOMPARE(result.shortened, shortened);
+        QVERIFY(result.messages.isEmpty());
+        QCOMPARE(library.db()
+                     .scalar(QStringLiteral("SELECT %1 FROM BookinfoPre ORDER BY Id DESC LIMIT 1").arg(column))
+                     .toString(),
+            stored);
     }
 };
 
