@@ -149,14 +149,25 @@ int main(int argc, char *argv[])
     set.sort(QStringLiteral("Name"));
     showFirstRows(model);
     const qint64 edited = set.recordIdAt(set.recordCount() / 2);
-    const double refreshed = timed([&] {
+    // The write and its commit are the engine's; the list's own work is
+    // re-reading the row by its key and placing it in the present order.
+    const double written = timed([&] {
         connection->exec(
             QStringLiteral("UPDATE Bookinfo SET Name = ? WHERE Id = ?"), {QStringLiteral("修改后的书名"), edited});
+    });
+    const double bareUpdate = timed([&] { bare.exec("UPDATE Bookinfo SET Name = '再改' WHERE Id = 7"); });
+    report("edit one row (UPDATE and commit)", written, bareUpdate);
+    const double refreshed = timed([&] {
         set.refreshRecord(edited);
         showFirstRows(model);
     });
-    const double bareUpdate = timed([&] { bare.exec("UPDATE Bookinfo SET Name = '再改' WHERE Id = 7"); });
-    report("edit one row + refresh it in the list", refreshed, bareUpdate);
+    // The bare engine reads the row by its key and, with no index on the
+    // title, the rows a binary search over the held order looks at.
+    std::vector<qint64> probes{edited};
+    for (int step = set.recordCount() / 2; step > 0; step /= 2)
+        probes.push_back(set.recordIdAt(step));
+    const double bareRefresh = timed([&] { bare.rows("Bookinfo", probes, probes.size()); });
+    report("refresh the edited row in the list", refreshed, bareRefresh);
 
     double total = 0;
     const double summed = timed([&] { total = set.sum(set.requireField(QStringLiteral("BookPrice"))); });
