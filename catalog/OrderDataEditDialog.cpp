@@ -73,15 +73,21 @@ TFrmOrderDataEdit::TFrmOrderDataEdit(const ItemKind &kind, QWidget *parent)
     });
 }
 
+QLineEdit *TFrmOrderDataEdit::addBoundLine(
+    QFormLayout &form, const QString &name, const QString &caption, const QString &field)
+{
+    auto *edit = MakeNamed<QLineEdit>(name, form.parentWidget());
+    form.addRow(caption, edit);
+    Binder.bind(edit, field);
+    return edit;
+}
+
 QWidget *TFrmOrderDataEdit::buildTitlePanel()
 {
     auto *panel = new QWidget(Panel1);
     auto *form = new QFormLayout(panel);
     auto line = [&](const QString &name, const QString &caption, const QString &field) {
-        auto *edit = MakeNamed<QLineEdit>(name, panel);
-        form->addRow(caption, edit);
-        Binder.bind(edit, field);
-        return edit;
+        return addBoundLine(*form, name, caption, field);
     };
     EditCode = line(QStringLiteral("EditCode"), QStringLiteral("登记编号:"), QStringLiteral("Code"));
     EditName = line(QStringLiteral("EditName"), m_kind.titleCaption + QLatin1Char(':'), QStringLiteral("Name"));
@@ -128,10 +134,7 @@ QWidget *TFrmOrderDataEdit::buildOrderPanel()
     auto *panel = new QWidget(Panel1);
     auto *form = new QFormLayout(panel);
     auto line = [&](const QString &name, const QString &caption, const QString &field) {
-        auto *edit = MakeNamed<QLineEdit>(name, panel);
-        form->addRow(caption, edit);
-        Binder.bind(edit, field);
-        return edit;
+        return addBoundLine(*form, name, caption, field);
     };
     EditPrice
         = line(QStringLiteral("EditPrice"), m_kind.orderPriceCaption + QLatin1Char(':'), QStringLiteral("BookPrice"));
@@ -154,10 +157,7 @@ QWidget *TFrmOrderDataEdit::buildSupplierPanel()
     auto *panel = new QWidget(Panel1);
     auto *form = new QFormLayout(panel);
     auto line = [&](const QString &name, const QString &caption, const QString &field) {
-        auto *edit = MakeNamed<QLineEdit>(name, panel);
-        form->addRow(caption, edit);
-        Binder.bind(edit, field);
-        return edit;
+        return addBoundLine(*form, name, caption, field);
     };
     EditLinkMan = line(QStringLiteral("EditLinkMan"), QStringLiteral("联系人:"), QStringLiteral("LinkMan"));
     EditTel = line(QStringLiteral("EditTel"), QStringLiteral("联系电话:"), QStringLiteral("Tel"));

@@ -4,6 +4,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QFormLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
@@ -58,6 +59,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A text box on the form, bound to the field, with its caption.
+    QLineEdit *addBoundLine(QFormLayout &form, const QString &name, const QString &caption, const QString &field);
     QWidget *buildTitlePanel();
     QWidget *buildOrderPanel();
     QWidget *buildSupplierPanel();
