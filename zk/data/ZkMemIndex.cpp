@@ -70,7 +70,7 @@ int TZkIndex::findExact(const QVariantList &key, bool ci, bool partial, int coun
     if (useBisection()) {
         const int at = lowerBound(key, ci, partial, count);
         return at < int(order.size()) && compareValues(key, order[size_t(at)]->values, ci, partial, count) == 0 ? at
-                                                                                                               : -1;
+                                                                                                                : -1;
     }
     for (size_t i = 0; i < order.size(); ++i) {
         if (compareValues(key, order[i]->values, ci, partial, count) == 0)

@@ -264,8 +264,7 @@ bool TZKCustomMemTable::filterActive() const
 bool TZKCustomMemTable::accepts(ZkRecord &record) const
 {
     if (linkActive()) {
-        if (m_current->compareValues(m_masterKey, record.values, m_current->caseInsensitive, false,
-                                     m_masterFieldCount)
+        if (m_current->compareValues(m_masterKey, record.values, m_current->caseInsensitive, false, m_masterFieldCount)
             != 0)
             return false;
     }
@@ -564,9 +563,8 @@ void TZKCustomMemTable::calculate(QVariantList &values) const
 {
     if (!OnCalcFields)
         return;
-    const bool hasCalculated = std::any_of(m_fields.begin(), m_fields.end(), [](const ZkMemField &f) {
-        return f.kind == ZkFieldKind::Calculated || f.kind == ZkFieldKind::Lookup;
-    });
+    const bool hasCalculated = std::any_of(m_fields.begin(), m_fields.end(),
+        [](const ZkMemField &f) { return f.kind == ZkFieldKind::Calculated || f.kind == ZkFieldKind::Lookup; });
     if (!hasCalculated)
         return;
     for (int f = 0; f < m_fields.size(); ++f) {

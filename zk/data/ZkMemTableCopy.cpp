@@ -55,8 +55,7 @@ int LoadFromDataSetQuiet(TZKCustomMemTable &table, data::DataSet *source, int li
 {
     using Handler = TZKCustomMemTable::Handler;
     Handler *handlers[] = {&table.BeforeScroll, &table.AfterScroll, &table.BeforePost, &table.AfterPost,
-                           &table.BeforeDelete, &table.AfterDelete, &table.BeforeEdit, &table.AfterEdit,
-                           &table.AfterInsert};
+        &table.BeforeDelete, &table.AfterDelete, &table.BeforeEdit, &table.AfterEdit, &table.AfterInsert};
     std::vector<Handler> kept;
     for (Handler *handler : handlers)
         kept.push_back(std::exchange(*handler, Handler()));

@@ -120,9 +120,8 @@ void TZKCustomMemTable::UpdateIndexes()
     const ZkRecord *current = isActive() ? currentRecord() : nullptr;
     for (int i = m_indexes.count() - 1; i >= 1; --i) {
         TZkIndex *index = &m_indexes.at(i);
-        const bool defined = std::any_of(m_indexDefs.begin(), m_indexDefs.end(), [index](const ZkIndexDef &def) {
-            return def.name.compare(index->name, Qt::CaseInsensitive) == 0;
-        });
+        const bool defined = std::any_of(m_indexDefs.begin(), m_indexDefs.end(),
+            [index](const ZkIndexDef &def) { return def.name.compare(index->name, Qt::CaseInsensitive) == 0; });
         if (defined)
             continue;
         if (index == m_current) {

@@ -52,8 +52,7 @@ void TZKCustomMemTable::masterChanged()
     }
     const QStringList names = m_masterFields.split(u';', Qt::SkipEmptyParts);
     if (int(m_current->fields.size()) < names.size())
-        throw data::DataSetError(
-            QStringLiteral("Number of masterfields doesn't correspond to number of indexfields."));
+        throw data::DataSetError(QStringLiteral("Number of masterfields doesn't correspond to number of indexfields."));
     QVariantList key;
     for (int f = 0; f < m_fields.size(); ++f)
         key << QVariant();

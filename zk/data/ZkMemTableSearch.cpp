@@ -42,9 +42,7 @@ int TZKCustomMemTable::findKey(
     const std::vector<int> &keyFields, const QVariantList &key, bool ci, bool partial, bool visibleOnly)
 {
     const TZkIndex &index = *m_current;
-    auto acceptable = [&](int position) {
-        return !visibleOnly || !filterActive() || rowOfPosition(position) >= 0;
-    };
+    auto acceptable = [&](int position) { return !visibleOnly || !filterActive() || rowOfPosition(position) >= 0; };
     // The current index serves a search on its own fields with its own
     // case rule; any other search scans the current order.
     if (!index.rowOrder && index.fields == keyFields && index.caseInsensitive == ci) {

@@ -43,7 +43,8 @@ QString fieldDefinition(const ZkMemField &field)
 
 QString indexDefinition(const ZkIndexDef &def)
 {
-    QString text = def.name + u'=' + quoted(def.fields) + u',' + quoted(def.displayName.isEmpty() ? def.name : def.displayName);
+    QString text
+        = def.name + u'=' + quoted(def.fields) + u',' + quoted(def.displayName.isEmpty() ? def.name : def.displayName);
     if (def.options.testFlag(ixDescending))
         text += QLatin1String(",DESC");
     if (def.options.testFlag(ixCaseInsensitive))

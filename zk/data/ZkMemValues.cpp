@@ -17,8 +17,8 @@ namespace {
 qlonglong toInteger(const QVariant &value)
 {
     bool ok = false;
-    const qlonglong result = value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok)
-                                                                    : value.toLongLong(&ok);
+    const qlonglong result
+        = value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
     if (!ok)
         conversionError(QStringLiteral("'%1' is not a valid integer value"), value.toString());
     return result;
@@ -27,8 +27,8 @@ qlonglong toInteger(const QVariant &value)
 double toFloat(const QVariant &value)
 {
     bool ok = false;
-    const double result = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
-                                                                 : value.toDouble(&ok);
+    const double result
+        = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
     if (!ok)
         conversionError(QStringLiteral("'%1' is not a valid floating point value"), value.toString());
     return result;
@@ -106,8 +106,7 @@ QCollator &collator(bool caseInsensitive)
     return caseInsensitive ? insensitive : sensitive;
 }
 
-template<typename T>
-int order(const T &a, const T &b)
+template <typename T> int order(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
@@ -142,8 +141,8 @@ QDate dateFromText(const QString &text, const ZkTextFormat &format)
     if (parts.size() != 3)
         return {};
     const QString &pattern = format.shortDatePattern;
-    const QList<std::pair<qsizetype, QChar>> positions = {
-        {pattern.indexOf(u'd'), u'd'}, {pattern.indexOf(u'M'), u'M'}, {pattern.indexOf(u'y'), u'y'}};
+    const QList<std::pair<qsizetype, QChar>> positions
+        = {{pattern.indexOf(u'd'), u'd'}, {pattern.indexOf(u'M'), u'M'}, {pattern.indexOf(u'y'), u'y'}};
     QList<std::pair<qsizetype, QChar>> sorted = positions;
     std::sort(sorted.begin(), sorted.end());
     int day = 0, month = 0, year = 0;

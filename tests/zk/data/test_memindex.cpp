@@ -13,7 +13,7 @@ ZkIndexDef Index(const QString &name, const QString &fields, ZkIndexOptions opti
 void Define(TZkMemTable &table, const QList<ZkIndexDef> &indexes = {})
 {
     table.FieldDefs() = {{QStringLiteral("Code"), ZkFieldType::String, 10, false},
-                         {QStringLiteral("Num"), ZkFieldType::Integer, 0, false}};
+        {QStringLiteral("Num"), ZkFieldType::Integer, 0, false}};
     table.IndexDefs() = indexes;
 }
 
@@ -81,8 +81,9 @@ void TestMemIndex::anIndexOrdersTheRecords()
     QFETCH(QStringList, expected);
     QFETCH(int, newAt);
     TZkMemTable table;
-    Define(table, {Index(QStringLiteral("ByCode"), QStringLiteral("Code"), ZkIndexOptions(options)),
-                   Index(QStringLiteral("Exact"), QStringLiteral("Code"))});
+    Define(table,
+        {Index(QStringLiteral("ByCode"), QStringLiteral("Code"), ZkIndexOptions(options)),
+            Index(QStringLiteral("Exact"), QStringLiteral("Code"))});
     table.Open();
     Add(table, QStringLiteral("b"));
     Add(table, QStringLiteral("abc"));
@@ -157,7 +158,8 @@ void TestMemIndex::aDuplicateOnAUniqueIndexIsRefused()
     table.Open();
     Add(table, QStringLiteral("a"));
     Add(table, QStringLiteral("b"));
-    QCOMPARE(ErrorOf([&] { Add(table, QStringLiteral("A")); }), QStringLiteral("Duplicate index value. Operation aborted."));
+    QCOMPARE(
+        ErrorOf([&] { Add(table, QStringLiteral("A")); }), QStringLiteral("Duplicate index value. Operation aborted."));
     QCOMPARE(table.state(), data::DataSet::State::Insert); // still typed, nothing stored
     table.cancel();
     QCOMPARE(table.recordCount(), 2);
@@ -181,7 +183,9 @@ void TestMemIndex::aDuplicateOnAUniqueIndexIsRefused()
 void TestMemIndex::editedRecordsMoveInEveryIndex()
 {
     TZkMemTable table;
-    Define(table, {Index(QStringLiteral("ByCode"), QStringLiteral("Code")), Index(QStringLiteral("ByNum"), QStringLiteral("Num"))});
+    Define(table,
+        {Index(QStringLiteral("ByCode"), QStringLiteral("Code")),
+            Index(QStringLiteral("ByNum"), QStringLiteral("Num"))});
     table.Open();
     Add(table, QStringLiteral("a"), 3);
     Add(table, QStringLiteral("b"), 2);
@@ -215,7 +219,8 @@ void TestMemIndex::largeIndexesAreSearchedByBisection()
         QCOMPARE(table.RecNo(), n + 1);
     }
     QVERIFY(!table.Locate(QStringLiteral("Num"), 200));
-    QCOMPARE(ErrorOf([&] { Add(table, QStringLiteral("again"), 57); }), QStringLiteral("Duplicate index value. Operation aborted."));
+    QCOMPARE(ErrorOf([&] { Add(table, QStringLiteral("again"), 57); }),
+        QStringLiteral("Duplicate index value. Operation aborted."));
     table.cancel();
     table.Locate(QStringLiteral("Num"), 120);
     table.edit();

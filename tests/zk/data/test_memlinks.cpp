@@ -44,7 +44,7 @@ struct ReadersAndLoans {
         Add(readers, {"R2"});
         Add(readers, {"R3"});
         loans.FieldDefs() = {{QStringLiteral("ReaderCard"), ZkFieldType::String, 10, false},
-                             {QStringLiteral("Barcode"), ZkFieldType::String, 10, false}};
+            {QStringLiteral("Barcode"), ZkFieldType::String, 10, false}};
         loans.IndexDefs() = {{QStringLiteral("ByReader"), QStringLiteral("ReaderCard"), {}, {}}};
         loans.SetIndexName(QStringLiteral("ByReader"));
         loans.Open();
@@ -107,12 +107,12 @@ void TestMemLinks::masterLinkRefusals()
 {
     ReadersAndLoans d;
     QCOMPARE(ErrorOf([&] { d.loans.SetMasterSource(&d.loans); }),
-             QStringLiteral("Selfreferencing master/detail relations not allowed."));
+        QStringLiteral("Selfreferencing master/detail relations not allowed."));
     d.loans.SetMasterSource(&d.readers);
     QCOMPARE(ErrorOf([&] { d.readers.SetMasterSource(&d.loans); }),
-             QStringLiteral("Selfreferencing master/detail relations not allowed."));
+        QStringLiteral("Selfreferencing master/detail relations not allowed."));
     QCOMPARE(ErrorOf([&] { d.loans.SetMasterFields(QStringLiteral("Card;Card")); }),
-             QStringLiteral("Number of masterfields doesn't correspond to number of indexfields."));
+        QStringLiteral("Number of masterfields doesn't correspond to number of indexfields."));
 }
 
 void TestMemLinks::attachedTablesShareTheirRecords()
@@ -158,14 +158,15 @@ void TestMemLinks::attachmentRefusals()
     QCOMPARE(ErrorOf([&] { owner.SetAttachedTo(&owner); }), QStringLiteral("Cant attach memorytable to it self."));
     attached.SetAttachedTo(&owner);
     QCOMPARE(ErrorOf([&] { third.SetAttachedTo(&attached); }),
-             QStringLiteral("Cant attach to another table which itself is an attachment."));
+        QStringLiteral("Cant attach to another table which itself is an attachment."));
     QCOMPARE(third.AttachedTo(), nullptr);
 }
 
 void TestMemLinks::blobStreamsWriteAndRead()
 {
     TZkMemTable table;
-    table.FieldDefs() = {{QStringLiteral("Pic"), ZkFieldType::Blob, 0, false}, {QStringLiteral("Note"), ZkFieldType::Memo, 0, false}};
+    table.FieldDefs()
+        = {{QStringLiteral("Pic"), ZkFieldType::Blob, 0, false}, {QStringLiteral("Note"), ZkFieldType::Memo, 0, false}};
     table.Open();
     table.append();
     {
@@ -216,10 +217,12 @@ void TestMemLinks::blobWritesNeedEditState()
     table.Open();
     table.append();
     table.post();
-    QCOMPARE(ErrorOf([&] { table.CreateBlobStream(0, QIODevice::WriteOnly); }), QStringLiteral("Dataset is not in edit mode."));
+    QCOMPARE(ErrorOf([&] { table.CreateBlobStream(0, QIODevice::WriteOnly); }),
+        QStringLiteral("Dataset is not in edit mode."));
     table.SetReadOnly(true);
     table.edit();
-    QCOMPARE(ErrorOf([&] { table.CreateBlobStream(0, QIODevice::ReadWrite); }), QStringLiteral("Field Pic is read only"));
+    QCOMPARE(
+        ErrorOf([&] { table.CreateBlobStream(0, QIODevice::ReadWrite); }), QStringLiteral("Field Pic is read only"));
     QVERIFY(table.CreateBlobStream(0, QIODevice::ReadOnly));
 }
 

@@ -1,5 +1,5 @@
-#include "dataset/DataSetModel.h"
 #include "Screenshots.h"
+#include "dataset/DataSetModel.h"
 #include "zk/data/ZKDBGrid.h"
 #include "zk/data/ZkMemTable.h"
 
@@ -12,8 +12,8 @@ namespace {
 void Define(TZkMemTable &table)
 {
     table.FieldDefs() = {{QStringLiteral("Code"), ZkFieldType::String, 10, true},
-                         {QStringLiteral("Name"), ZkFieldType::String, 20, false},
-                         {QStringLiteral("Qty"), ZkFieldType::Integer, 0, false}};
+        {QStringLiteral("Name"), ZkFieldType::String, 20, false},
+        {QStringLiteral("Qty"), ZkFieldType::Integer, 0, false}};
 }
 
 void Add(TZkMemTable &table, const QVariant &code, const QVariant &name = {}, const QVariant &qty = {})
@@ -173,11 +173,10 @@ void TestMemTable::writesOutsideEditOrIntoReadOnlyFieldsAreRefused()
 void TestMemTable::valuesTakeTheirFieldsStoredForm()
 {
     TZkMemTable table;
-    table.FieldDefs() = {{"S", ZkFieldType::String, 3, false},       {"I", ZkFieldType::Integer, 0, false},
-                         {"C", ZkFieldType::Currency, 0, false},     {"B", ZkFieldType::Boolean, 0, false},
-                         {"D", ZkFieldType::Date, 0, false},         {"T", ZkFieldType::Time, 0, false},
-                         {"M", ZkFieldType::Memo, 0, false},         {"G", ZkFieldType::Graphic, 0, false},
-                         {"L", ZkFieldType::LargeInt, 0, false}};
+    table.FieldDefs() = {{"S", ZkFieldType::String, 3, false}, {"I", ZkFieldType::Integer, 0, false},
+        {"C", ZkFieldType::Currency, 0, false}, {"B", ZkFieldType::Boolean, 0, false},
+        {"D", ZkFieldType::Date, 0, false}, {"T", ZkFieldType::Time, 0, false}, {"M", ZkFieldType::Memo, 0, false},
+        {"G", ZkFieldType::Graphic, 0, false}, {"L", ZkFieldType::LargeInt, 0, false}};
     table.Open();
     table.append();
     table.setValue(0, QStringLiteral("abcdef"));
@@ -200,7 +199,8 @@ void TestMemTable::valuesTakeTheirFieldsStoredForm()
     QVERIFY(!table.value(7).isValid());
     QCOMPARE(table.value(8).toLongLong(), Q_INT64_C(9000000000));
     table.edit();
-    QCOMPARE(ErrorOf([&] { table.setValue(1, QStringLiteral("x1")); }), QStringLiteral("'x1' is not a valid integer value"));
+    QCOMPARE(
+        ErrorOf([&] { table.setValue(1, QStringLiteral("x1")); }), QStringLiteral("'x1' is not a valid integer value"));
     table.setValue(0, QString());
     QVERIFY(table.value(0).isValid()); // an empty text is a value, not null
     table.cancel();
@@ -309,11 +309,13 @@ void TestMemTable::locateOnSeveralFieldsAndItsRefusals()
     QVERIFY(table.Locate(QStringLiteral("Qty"), QStringLiteral("1")));
     QCOMPARE(table.value(0).toString(), QStringLiteral("a"));
     QCOMPARE(ErrorOf([&] { table.Locate(QStringLiteral("Name;Qty"), QStringLiteral("Beta")); }),
-             QStringLiteral("More fields than values"));
+        QStringLiteral("More fields than values"));
     QCOMPARE(ErrorOf([&] { table.Locate(QString(), QStringLiteral("Beta")); }),
-             QStringLiteral("There must be at least one field"));
-    QCOMPARE(ErrorOf([&] { table.Locate(QStringLiteral("Name"), QVariantList{QVariantList{1, 2}}); }),
-             QStringLiteral("Values variant array has invalid dimension count"));
+        QStringLiteral("There must be at least one field"));
+    QCOMPARE(ErrorOf([&] {
+        table.Locate(QStringLiteral("Name"), QVariantList{QVariantList{1, 2}});
+    }),
+        QStringLiteral("Values variant array has invalid dimension count"));
     QCOMPARE(ErrorOf([&] { table.Locate(QStringLiteral("Nope"), 1); }), QStringLiteral("Field 'Nope' not found"));
 }
 
@@ -326,9 +328,9 @@ void TestMemTable::lookupLeavesTheCursor()
     Add(table, QStringLiteral("b"), QStringLiteral("Beta"), 2);
     table.first();
     QCOMPARE(table.Lookup(QStringLiteral("Code"), QStringLiteral("b"), QStringLiteral("Name")).toString(),
-             QStringLiteral("Beta"));
+        QStringLiteral("Beta"));
     QCOMPARE(table.Lookup(QStringLiteral("Code"), QStringLiteral("b"), QStringLiteral("Name;Qty")),
-             QVariant(QVariantList{QStringLiteral("Beta"), 2}));
+        QVariant(QVariantList{QStringLiteral("Beta"), 2}));
     QVERIFY(!table.Lookup(QStringLiteral("Code"), QStringLiteral("z"), QStringLiteral("Name")).isValid());
     QCOMPARE(table.RecNo(), 1);
 }
@@ -415,8 +417,8 @@ void TestMemTable::unsupportedFieldTypeRefusesToOpen()
 void TestMemTable::createTableTurnsWideStringAndBcd()
 {
     TZkMemTable table;
-    table.FieldDefs() = {{QStringLiteral("W"), ZkFieldType::WideString, 10, false},
-                         {QStringLiteral("N"), ZkFieldType::BCD, 0, false}};
+    table.FieldDefs() = {
+        {QStringLiteral("W"), ZkFieldType::WideString, 10, false}, {QStringLiteral("N"), ZkFieldType::BCD, 0, false}};
     table.CreateTable();
     QVERIFY(!table.Active());
     QCOMPARE(table.FieldDefs().at(0).type, ZkFieldType::String);

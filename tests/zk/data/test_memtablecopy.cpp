@@ -23,10 +23,10 @@ class TestMemTableCopy : public QObject {
     static void DefineTarget(TZkMemTable &table)
     {
         table.FieldDefs() = {{QStringLiteral("Id"), ZkFieldType::AutoInc, 0, false},
-                             {QStringLiteral("code"), ZkFieldType::String, 20, false},
-                             {QStringLiteral("BookPrice"), ZkFieldType::Currency, 0, false},
-                             {QStringLiteral("RegDate"), ZkFieldType::Date, 0, false},
-                             {QStringLiteral("Note"), ZkFieldType::String, 20, false}};
+            {QStringLiteral("code"), ZkFieldType::String, 20, false},
+            {QStringLiteral("BookPrice"), ZkFieldType::Currency, 0, false},
+            {QStringLiteral("RegDate"), ZkFieldType::Date, 0, false},
+            {QStringLiteral("Note"), ZkFieldType::String, 20, false}};
     }
 
 private Q_SLOTS:
@@ -71,8 +71,8 @@ private Q_SLOTS:
 
     void refusedRecordsAndTheLimit()
     {
-        MemoryDataSet source({{QStringLiteral("code"), data::FieldType::String, 20, false}},
-                             {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}});
+        MemoryDataSet source(
+            {{QStringLiteral("code"), data::FieldType::String, 20, false}}, {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}});
         TZkMemTable table;
         DefineTarget(table);
         table.Open();
@@ -88,8 +88,8 @@ private Q_SLOTS:
     void quietCopyPutsTheHandlersBackAfterAnError()
     {
         MemoryDataSet source({{QStringLiteral("code"), data::FieldType::String, 20, false},
-                              {QStringLiteral("BookPrice"), data::FieldType::String, 20, false}},
-                             {{"a", "1"}, {"b", "not money"}});
+                                 {QStringLiteral("BookPrice"), data::FieldType::String, 20, false}},
+            {{"a", "1"}, {"b", "not money"}});
         TZkMemTable table;
         DefineTarget(table);
         table.Open();

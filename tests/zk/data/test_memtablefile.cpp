@@ -56,8 +56,8 @@ QByteArray Gb(const QString &text)
 void DefineMapping(TZkMemTable &table)
 {
     table.FieldDefs() = {Def("FieldName", ZkFieldType::String, 50), Def("CFieldName", ZkFieldType::String, 50),
-                         Def("PreValue", ZkFieldType::String, 50), Def("SFieldName", ZkFieldType::String, 50),
-                         Def("DefaultValue", ZkFieldType::String, 50)};
+        Def("PreValue", ZkFieldType::String, 50), Def("SFieldName", ZkFieldType::String, 50),
+        Def("DefaultValue", ZkFieldType::String, 50)};
 }
 
 } // namespace
@@ -95,9 +95,11 @@ void TestMemTableFile::escapesAndSixBitCodes_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("escaped");
-    QTest::newRow("plain") << "abc 中文" << "abc 中文";
+    QTest::newRow("plain") << "abc 中文"
+                           << "abc 中文";
     QTest::newRow("controls") << QString::fromUtf8("a\nb\rc", 5) + QChar(0) << "a%nb%cc%0";
-    QTest::newRow("percent") << "100%" << "100%%";
+    QTest::newRow("percent") << "100%"
+                             << "100%%";
 }
 
 void TestMemTableFile::escapesAndSixBitCodes()
@@ -132,9 +134,9 @@ void TestMemTableFile::theMappingTemplateRoundTrips()
     table.first();
     const QByteArray file = Saved(table, mtfSaveData);
     QCOMPARE(file,
-             "\"FieldName\",\"CFieldName\",\"PreValue\",\"SFieldName\",\"DefaultValue\",\r\n\"Code\",\""
-                 + Gb("条码") + "\",,\"" + Gb("条形码") + "\",\"'A'\",\r\n\"Name\",\"" + Gb("书名") + "\",\"\",\""
-                 + Gb("题名") + "\",\r\n");
+        "\"FieldName\",\"CFieldName\",\"PreValue\",\"SFieldName\",\"DefaultValue\",\r\n\"Code\",\"" + Gb("条码")
+            + "\",,\"" + Gb("条形码") + "\",\"'A'\",\r\n\"Name\",\"" + Gb("书名") + "\",\"\",\"" + Gb("题名")
+            + "\",\r\n");
     TZkMemTable read;
     DefineMapping(read);
     read.Open();
@@ -150,10 +152,10 @@ void TestMemTableFile::theMappingTemplateRoundTrips()
 void TestMemTableFile::definitionsAreWrittenAndReadBack()
 {
     TZkMemTable table;
-    table.FieldDefs() = {Def("Code", ZkFieldType::String, 20, true), Def("Qty", ZkFieldType::SmallInt),
-                         Def("Note", ZkFieldType::Memo)};
+    table.FieldDefs() = {
+        Def("Code", ZkFieldType::String, 20, true), Def("Qty", ZkFieldType::SmallInt), Def("Note", ZkFieldType::Memo)};
     table.IndexDefs() = {{QStringLiteral("ByQty"), QStringLiteral("Qty;Code"), {}, ixDescending | ixUnique},
-                         {QStringLiteral("ByCode"), QStringLiteral("Code"), {}, ixCaseInsensitive | ixNonMaintained}};
+        {QStringLiteral("ByCode"), QStringLiteral("Code"), {}, ixCaseInsensitive | ixNonMaintained}};
     table.CreateTable();
     table.Field(0).displayLabel = QStringLiteral("条码");
     table.Field(1).editMask = QStringLiteral("999;0; ");
@@ -234,7 +236,8 @@ void TestMemTableFile::textValuesSurviveUnchanged()
 void TestMemTableFile::nullsAndEmptyTexts()
 {
     TZkMemTable table;
-    table.FieldDefs() = {Def("A", ZkFieldType::String, 10), Def("B", ZkFieldType::String, 10), Def("C", ZkFieldType::String, 10)};
+    table.FieldDefs()
+        = {Def("A", ZkFieldType::String, 10), Def("B", ZkFieldType::String, 10), Def("C", ZkFieldType::String, 10)};
     table.Open();
     Add(table, {QVariant(), QString(""), "c"});
     const QByteArray file = Saved(table, mtfSaveData);
@@ -297,16 +300,20 @@ void TestMemTableFile::valuesOfEveryKindUnderTheFixedSettings()
 {
     TZkMemTable table;
     table.FieldDefs() = {Def("I", ZkFieldType::Integer), Def("F", ZkFieldType::Float), Def("C", ZkFieldType::Currency),
-                         Def("B", ZkFieldType::Boolean), Def("D", ZkFieldType::Date), Def("T", ZkFieldType::Time),
-                         Def("DT", ZkFieldType::DateTime), Def("L", ZkFieldType::LargeInt)};
+        Def("B", ZkFieldType::Boolean), Def("D", ZkFieldType::Date), Def("T", ZkFieldType::Time),
+        Def("DT", ZkFieldType::DateTime), Def("L", ZkFieldType::LargeInt)};
     table.Open();
-    Add(table, {-12, 12.5, 3.25, true, QDate(2017, 1, 5), QTime(8, 5, 9), QDateTime(QDate(2017, 1, 5), QTime(0, 0)),
-                Q_INT64_C(-9000000000)});
-    Add(table, {0, 1e20, 0.3, false, QDate(1999, 12, 31), QTime(23, 0), QDateTime(QDate(2017, 1, 5), QTime(13, 4, 5)), 7});
+    Add(table,
+        {-12, 12.5, 3.25, true, QDate(2017, 1, 5), QTime(8, 5, 9), QDateTime(QDate(2017, 1, 5), QTime(0, 0)),
+            Q_INT64_C(-9000000000)});
+    Add(table,
+        {0, 1e20, 0.3, false, QDate(1999, 12, 31), QTime(23, 0), QDateTime(QDate(2017, 1, 5), QTime(13, 4, 5)), 7});
     const QByteArray file = Saved(table, mtfSaveData);
     const QList<QByteArray> lines = file.split('\n');
-    QCOMPARE(lines.at(1), QByteArray("\"-12\",\"12.5\",\"3.25\",\"True\",\"05/01/2017\",\"08:05:09\",\"05/01/2017\",\"-9000000000\",\r"));
-    QCOMPARE(lines.at(2), QByteArray("\"0\",\"1E20\",\"0.3\",\"False\",\"31/12/1999\",\"23:00:00\",\"05/01/2017 13:04:05\",\"7\"\r"));
+    QCOMPARE(lines.at(1),
+        QByteArray("\"-12\",\"12.5\",\"3.25\",\"True\",\"05/01/2017\",\"08:05:09\",\"05/01/2017\",\"-9000000000\",\r"));
+    QCOMPARE(lines.at(2),
+        QByteArray("\"0\",\"1E20\",\"0.3\",\"False\",\"31/12/1999\",\"23:00:00\",\"05/01/2017 13:04:05\",\"7\"\r"));
     TZkMemTable read;
     read.FieldDefs() = table.FieldDefs();
     read.Open();
@@ -339,7 +346,8 @@ void TestMemTableFile::fieldSelectionAndSkipRest_data()
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("data") << int(mtfSaveData) << QByteArray("\"A\",\"B\",\"C\",\r\n\"a\",,\r\n");
     QTest::newRow("data, skip rest") << int(mtfSaveData | mtfSkipRest) << QByteArray("\"A\",\r\n\"a\"\r\n");
-    QTest::newRow("data, non-visible") << int(mtfSaveData | mtfSaveNonVisible) << QByteArray("\"A\",\"B\",\"C\",\r\n\"a\",\"b\",\r\n");
+    QTest::newRow("data, non-visible") << int(mtfSaveData | mtfSaveNonVisible)
+                                       << QByteArray("\"A\",\"B\",\"C\",\r\n\"a\",\"b\",\r\n");
     QTest::newRow("calculated only") << int(mtfSaveCalculated | mtfSkipRest) << QByteArray("\"C\",\r\n\"c\"\r\n");
 }
 
@@ -390,23 +398,25 @@ void TestMemTableFile::readingErrors()
     TZkMemTable table;
     const QByteArray unknown = "\"@@TABLEDEF START@@\"\r\n\"X=Cursor,0,\"\"X\"\",\"\"\"\",10\"\r\n";
     QCOMPARE(ErrorOf([&] { Load(table, unknown); }),
-             QStringLiteral("Unknown field type (Cursor) in CSV file. (X=Cursor,0,\"X\",\"\",10)"));
+        QStringLiteral("Unknown field type (Cursor) in CSV file. (X=Cursor,0,\"X\",\"\",10)"));
     QCOMPARE(ErrorOf([&] { Load(table, "\"@@TABLEDEF START@@\"\r\n\"X=string,0,\"\"X\"\",\"\"\"\",10\"\r\n"); }),
-             QStringLiteral("Unknown field type (string) in CSV file. (X=string,0,\"X\",\"\",10)"));
+        QStringLiteral("Unknown field type (string) in CSV file. (X=string,0,\"X\",\"\",10)"));
 
     TZkMemTable numbers;
     numbers.FieldDefs() = {Def("N", ZkFieldType::Integer)};
     numbers.Open();
     numbers.Persistent = true;
-    QCOMPARE(ErrorOf([&] { Load(numbers, "\"N\",\r\n\"1\",\r\n\"x2\",\r\n\"3\""); }), QStringLiteral("'x2' is not a valid integer value"));
+    QCOMPARE(ErrorOf([&] { Load(numbers, "\"N\",\r\n\"1\",\r\n\"x2\",\r\n\"3\""); }),
+        QStringLiteral("'x2' is not a valid integer value"));
     QCOMPARE(numbers.recordCount(), 1); // what was read before stays
     QCOMPARE(numbers.state(), data::DataSet::State::Browse);
     QVERIFY(numbers.Persistent);
     QVERIFY(numbers.EnableIndexes());
     QVERIFY(!numbers.IsLoading());
 
-    QVERIFY(ErrorOf([&] { numbers.LoadFromFile(QStringLiteral("/nonexistent/none.txt")); })
-                .startsWith(QStringLiteral("Cannot open file \"/nonexistent/none.txt\". ")));
+    QVERIFY(ErrorOf([&] {
+        numbers.LoadFromFile(QStringLiteral("/nonexistent/none.txt"));
+    }).startsWith(QStringLiteral("Cannot open file \"/nonexistent/none.txt\". ")));
 }
 
 void TestMemTableFile::duplicatesFromAFileStayLoaded()
@@ -415,24 +425,28 @@ void TestMemTableFile::duplicatesFromAFileStayLoaded()
     table.FieldDefs() = {Def("A", ZkFieldType::String, 5)};
     table.IndexDefs() = {{QStringLiteral("U"), QStringLiteral("A"), {}, ixUnique}};
     table.Open();
-    QCOMPARE(ErrorOf([&] { Load(table, "\"A\",\r\n\"a\",\r\n\"a\""); }), QStringLiteral("Duplicate index value. Operation aborted."));
+    QCOMPARE(ErrorOf([&] { Load(table, "\"A\",\r\n\"a\",\r\n\"a\""); }),
+        QStringLiteral("Duplicate index value. Operation aborted."));
     QCOMPARE(table.recordCount(), 2);
 }
 
 void TestMemTableFile::binaryFormRoundTripsAndLosesNulls()
 {
     TZkMemTable table;
-    table.FieldDefs() = {Def("S", ZkFieldType::String, 20, true), Def("I", ZkFieldType::Integer), Def("B", ZkFieldType::Boolean),
-                         Def("F", ZkFieldType::Float), Def("C", ZkFieldType::Currency), Def("D", ZkFieldType::Date),
-                         Def("DT", ZkFieldType::DateTime), Def("L", ZkFieldType::LargeInt), Def("W", ZkFieldType::Word)};
+    table.FieldDefs()
+        = {Def("S", ZkFieldType::String, 20, true), Def("I", ZkFieldType::Integer), Def("B", ZkFieldType::Boolean),
+            Def("F", ZkFieldType::Float), Def("C", ZkFieldType::Currency), Def("D", ZkFieldType::Date),
+            Def("DT", ZkFieldType::DateTime), Def("L", ZkFieldType::LargeInt), Def("W", ZkFieldType::Word)};
     table.IndexDefs() = {{QStringLiteral("ByI"), QStringLiteral("I"), {}, ixDescending}};
     table.CreateTable();
     table.Field(0).displayLabel = QStringLiteral("名");
     table.Open();
-    Add(table, {"中文", 100000, true, 0.1, 12.3456, QDate(2024, 2, 29), QDateTime(QDate(2024, 2, 29), QTime(12, 30)),
-                Q_INT64_C(123456789012), 65535});
-    Add(table, {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
-                QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QVariant(), QVariant()});
+    Add(table,
+        {"中文", 100000, true, 0.1, 12.3456, QDate(2024, 2, 29), QDateTime(QDate(2024, 2, 29), QTime(12, 30)),
+            Q_INT64_C(123456789012), 65535});
+    Add(table,
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+            QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QVariant(), QVariant()});
     const QByteArray file = Saved(table, mtfSaveData | mtfSaveDef | mtfSaveIndexDef, true);
     TZkMemTable read;
     Load(read, file, true);
@@ -455,13 +469,17 @@ void TestMemTableFile::binaryFormRoundTripsAndLosesNulls()
 void TestMemTableFile::binaryFormBytes()
 {
     TZkMemTable table;
-    table.FieldDefs() = {Def("N", ZkFieldType::Integer), Def("S", ZkFieldType::String, 300), Def("F", ZkFieldType::Float)};
+    table.FieldDefs()
+        = {Def("N", ZkFieldType::Integer), Def("S", ZkFieldType::String, 300), Def("F", ZkFieldType::Float)};
     table.Open();
     Add(table, {-2, "ab", 1.0});
     Add(table, {40000, QString(300, u'x'), -2.5});
     const QByteArray file = Saved(table, mtfSaveData, true);
     QByteArray expected = QByteArray("TPF0\x03\xc8\x00", 7) + QByteArray("\x01\x00\x01\x00\x01", 5);
-    expected += QByteArray("\x02\xfe", 2) + QByteArray("\x06\x02" "ab", 4)
+    expected += QByteArray("\x02\xfe", 2)
+        + QByteArray("\x06\x02"
+                     "ab",
+            4)
         + QByteArray("\x05\x00\x00\x00\x00\x00\x00\x00\x80\xff\x3f", 11);
     expected += QByteArray("\x04\x40\x9c\x00\x00", 5) + QByteArray("\x0c\x2c\x01\x00\x00", 5) + QByteArray(300, 'x')
         + QByteArray("\x05\x00\x00\x00\x00\x00\x00\x00\xa0\x00\xc0", 11);
@@ -469,14 +487,18 @@ void TestMemTableFile::binaryFormBytes()
     QCOMPARE(file, expected);
     table.EmptyTable();
     Add(table, {1, "中", 0.0});
-    QVERIFY(Saved(table, mtfSaveData, true).contains(QByteArray("\x14\x03\x00\x00\x00", 5) + QStringLiteral("中").toUtf8()));
+    QVERIFY(Saved(table, mtfSaveData, true)
+                .contains(QByteArray("\x14\x03\x00\x00\x00", 5) + QStringLiteral("中").toUtf8()));
 }
 
 void TestMemTableFile::binaryReadingErrors()
 {
     TZkMemTable table;
     QCOMPARE(ErrorOf([&] { Load(table, "TPFX", true); }), QStringLiteral("Invalid stream format"));
-    QByteArray unknown = QByteArray("TPF0\x02\x01\x01", 7) + QByteArray("\x06\x01X\x06\x06" "Cursor", 11);
+    QByteArray unknown = QByteArray("TPF0\x02\x01\x01", 7)
+        + QByteArray("\x06\x01X\x06\x06"
+                     "Cursor",
+            11);
     unknown += QByteArray("\x02\x00\x06\x01X\x06\x00\x02\x0a\x08\x08\x00", 12);
     QCOMPARE(ErrorOf([&] { Load(table, unknown, true); }), QStringLiteral("Unknown field type (Cursor)"));
 }
