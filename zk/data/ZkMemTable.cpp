@@ -18,17 +18,26 @@ TZKCustomMemTable::TZKCustomMemTable(QObject *parent)
 
 TZKCustomMemTable::~TZKCustomMemTable()
 {
+    // A persistent table keeps its file also when it goes without a Close.
+    if (Persistent && isActive()) {
+        try {
+            Close();
+        } catch (const std::exception &) {
+            // Nobody is left to hear of it; the file keeps what it held.
+        }
+    }
     m_master = nullptr;
     for (const QMetaObject::Connection &connection : std::as_const(m_masterConnections))
         disconnect(connection);
     if (m_attachedTo) {
         m_store->leave(this);
-    } else {
-        // The attached tables lose the records with their owner.
-        for (TZKCustomMemTable *table : m_store->tables()) {
-            if (table != this)
-                table->SetAttachedTo(nullptr);
-        }
+        return;
+    }
+    // The attached tables lose the records with their owner.
+    const QList<TZKCustomMemTable *> tables = m_store->tables();
+    for (TZKCustomMemTable *table : tables) {
+        if (table != this)
+            table->SetAttachedTo(nullptr);
     }
 }
 
@@ -233,20 +242,21 @@ void TZKCustomMemTable::EmptyTable()
 
 void TZKCustomMemTable::ClearRecords()
 {
-    for (TZKCustomMemTable *table : m_store->tables()) {
-        const bool tell = table != this && !table->controlsDisabled() && table->isActive();
-        if (tell)
+    const QList<TZKCustomMemTable *> tables = m_store->tables();
+    auto told = [](const TZKCustomMemTable *table) { return table->isActive() && !table->controlsDisabled(); };
+    for (TZKCustomMemTable *table : tables) {
+        if (told(table))
             Q_EMIT table->aboutToReset();
         for (int i = 0; i < table->m_indexes.count(); ++i)
             table->m_indexes.at(i).order.clear();
         table->m_cursor = -1;
         table->m_visibleDirty = true;
-        if (tell) {
-            Q_EMIT table->reset();
-            Q_EMIT table->currentChanged(-1);
-        }
     }
     m_store->clear();
+    for (TZKCustomMemTable *table : tables) {
+        if (told(table))
+            table->notifyReset();
+    }
 }
 
 // ---- rows and the cursor

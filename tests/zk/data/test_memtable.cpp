@@ -374,7 +374,10 @@ void TestMemTable::aGridModelShowsTheTable()
     table.deleteRecord();
     QCOMPARE(removed.count(), 1);
     QCOMPARE(model.rowCount(), 1);
-    table.EmptyTable();
+    Add(table, QStringLiteral("c"));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    table.ClearRecords();
+    QCOMPARE(resets.count(), 1);
     QCOMPARE(model.rowCount(), 0);
 }
 

@@ -532,8 +532,7 @@ void TestMemTableFile::filesAndPersistence()
         table.OnSave = [&](TZKCustomMemTable &, TZkMemTableStorageType kind, QIODevice &) { kinds << kind; };
         table.Open();
         Add(table, {"kept"});
-        table.Close();
-    }
+    } // going without a Close writes the file too
     QVERIFY(QFile::exists(path));
     TZkMemTable again;
     again.FieldDefs() = {Def("A", ZkFieldType::String, 5)};
