@@ -99,6 +99,7 @@ bool LoadExcelToMemTable(
             }
             table.post();
         }
+        table.first();
     } catch (const std::exception &) {
         if (table.state() != data::DataSet::State::Browse && table.isActive())
             table.cancel();
