@@ -4,6 +4,7 @@
 #include "dataset/Money.h"
 #include "db/DbError.h"
 #include "frame/Globals.h"
+#include "frame/ImportDataWindow.h"
 #include "frame/ItemKind.h"
 #include "frame/Messages.h"
 #include "frame/PickerOpeners.h"
@@ -97,7 +98,13 @@ void TCatalogueList::buildFooter()
     EditPrice = FooterBox(Panel3, QStringLiteral("EditPrice"));
     EditQty = FooterBox(Panel3, QStringLiteral("EditQty"));
     BtExcel = addFooterButton(QStringLiteral("BtExcel"), QStringLiteral("Excel导入"));
-    connect(BtExcel, &QToolButton::clicked, this, [] { ShowInfo(QStringLiteral("Excel导入功能尚未提供。")); });
+    connect(BtExcel, &QToolButton::clicked, this, [this] {
+        const QString table = m_table == catalog::CatalogueTable::PreCatalogue ? QStringLiteral("BookInfoPre")
+            : m_kind.isMagazine                                                 ? QStringLiteral("MagzInfo")
+                                                                                : QStringLiteral("BookInfo");
+        ShowImportData(*this, QStringLiteral("Share"), table, QString());
+        RefreshTotals();
+    });
 
     auto *footer = new QHBoxLayout(Panel3);
     footer->addWidget(new QLabel(QStringLiteral("价格合计:"), Panel3));

@@ -6,6 +6,7 @@
 #include "db/Transaction.h"
 #include "frame/DataModule.h"
 #include "frame/Globals.h"
+#include "frame/ImportDataWindow.h"
 #include "frame/Messages.h"
 #include "prompt/Prompter.h"
 
@@ -34,7 +35,10 @@ TFrmReaderData::TFrmReaderData(QWidget *parent)
     setWindowTitle(QStringLiteral("读者管理"));
     BtFind->setText(QStringLiteral(" 查询(&F)"));
     BtExcel = AddToolButton(ToolBar1, QStringLiteral("BtExcel"), QStringLiteral("从Excel导入"), QString());
-    connect(BtExcel, &QToolButton::clicked, this, [] { ShowInfo(QStringLiteral("从Excel导入读者尚未提供。")); });
+    connect(BtExcel, &QToolButton::clicked, this, [this] {
+        ShowImportData(*this, QStringLiteral("Share"), QStringLiteral("ReaderInfo"), QString());
+        showCount();
+    });
     buildSearchBar();
     buildFooter();
     Panel2->hide();

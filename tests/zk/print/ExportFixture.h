@@ -1,11 +1,9 @@
 #pragma once
 #include "MemoryDataSet.h"
+#include "PythonTools.h"
 #include "zk/print/ExportTypes.h"
 
 #include <QDate>
-#include <QJsonDocument>
-#include <QProcess>
-#include <QStandardPaths>
 
 // Books with every kind of value the exports treat apart: quotes, a tab,
 // markup characters, a big and a small fraction, money, Yes/No, dates,
@@ -33,32 +31,4 @@ inline QList<zk::ExportColumn> bookColumns()
         {QStringLiteral("Lent"), QStringLiteral("借出"), 30},
         {QStringLiteral("RegDate"), QStringLiteral("登记日期"), 80},
         {QStringLiteral("Note"), QStringLiteral("备注"), 100}};
-}
-
-// The Debian interpreter, whose packages (python3-openpyxl, python3-dbfread)
-// read the files back; a Python of the user's own may lack them.
-inline QString debianPython()
-{
-    const QString system = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    return system.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : system;
-}
-
-inline bool pythonHas(const QString &module)
-{
-    if (debianPython().isEmpty())
-        return false;
-    QProcess process;
-    process.start(debianPython(), {QStringLiteral("-c"), QStringLiteral("import ") + module});
-    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// Runs a script that prints JSON about the file given as its argument.
-inline QJsonDocument readBack(const QString &script, const QString &file)
-{
-    QProcess process;
-    process.start(debianPython(), {QStringLiteral("-c"), script, file});
-    process.waitForFinished();
-    if (process.exitCode() != 0)
-        qWarning("%s", process.readAllStandardError().constData());
-    return QJsonDocument::fromJson(process.readAllStandardOutput());
 }

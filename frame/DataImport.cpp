@@ -1,0 +1,228 @@
+#include "DataImport.h"
+
+#include "dataset/DataSet.h"
+#include "dataset/SchemaCatalog.h"
+#include "dataset/TableWriter.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "paths/ProgramFolder.h"
+#include "zk/data/ZKDBGrid.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace {
+
+// Day 0 of a spreadsheet's serial days.
+const QDate kSerialDayZero(1899, 12, 30);
+
+// A source value that no column of its type takes.
+struct ConversionError {
+    QString text;
+};
+
+QVariant dateValue(const QString &text, data::FieldType type)
+{
+    for (const char *format : {"yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd"}) {
+        const QDate date = QDate::fromString(text, QString::fromLatin1(format));
+        if (date.isValid())
+            return date;
+    }
+    if (type == data::FieldType::DateTime) {
+        for (const char *format : {"yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm", "yyyy-MM-ddThh:mm:ss"}) {
+            const QDateTime at = QDateTime::fromString(text, QString::fromLatin1(format));
+            if (at.isValid())
+                return at;
+        }
+    }
+    throw ConversionError{QStringLiteral("'%1' is not a valid date").arg(text)};
+}
+
+// The value a column of the table stores for the imported text.
+QVariant columnValue(const data::Field &column, const QString &text)
+{
+    using data::FieldType;
+    const QString trimmed = text.trimmed();
+    bool ok = true;
+    switch (column.type) {
+    case FieldType::String:
+    case FieldType::Memo:
+    case FieldType::Blob:
+        return text;
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc: {
+        const qint64 number = trimmed.toLongLong(&ok);
+        if (!ok)
+            throw ConversionError{QStringLiteral("'%1' is not a valid integer value").arg(text)};
+        return number;
+    }
+    case FieldType::Float:
+    case FieldType::Currency: {
+        const double number = trimmed.toDouble(&ok);
+        if (!ok)
+            throw ConversionError{QStringLiteral("'%1' is not a valid floating point value").arg(text)};
+        return column.type == FieldType::Currency ? QVariant(trimmed) : QVariant(number);
+    }
+    case FieldType::Boolean: {
+        const QString word = trimmed.toLower();
+        for (const char *yes : {"true", "1", "yes", "是", "t", "y"})
+            if (word == QString::fromUtf8(yes))
+                return true;
+        for (const char *no : {"false", "0", "no", "否", "f", "n"})
+            if (word == QString::fromUtf8(no))
+                return false;
+        throw ConversionError{QStringLiteral("'%1' is not a valid boolean value").arg(text)};
+    }
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return dateValue(trimmed, column.type);
+    }
+    return text;
+}
+
+} // namespace
+
+QString ImportKeyColumn(const QString &tableName)
+{
+    static const QStringList byCode{QStringLiteral("BookInfo"), QStringLiteral("MagzInfo"),
+        QStringLiteral("ReaderInfo"), QStringLiteral("Bookshort"), QStringLiteral("MagzOrder")};
+    if (byCode.contains(tableName))
+        return QStringLiteral("Code");
+    if (tableName == QLatin1String("BookInfoPre"))
+        return QStringLiteral("Name");
+    return {};
+}
+
+QString ImportTemplatePath(const QString &formName, const QString &gridName)
+{
+    return ProgramFile(QStringLiteral("bmp/") + formName + QLatin1Char('-') + gridName);
+}
+
+QList<ImportMapping> DefaultImportMapping(const TZKDBGrid &grid)
+{
+    QList<ImportMapping> mapping;
+    const data::DataSet *dataSet = grid.DataSource();
+    if (!dataSet)
+        return mapping;
+    const TZKDBGridColumns &columns = grid.Columns();
+    for (const data::Field &field : dataSet->fields()) {
+        if (field.name.compare(QLatin1String("ItemIndex"), Qt::CaseInsensitive) == 0
+            || field.name.compare(QLatin1String("StockIndex"), Qt::CaseInsensitive) == 0)
+            continue;
+        for (int c = 0; c < columns.Count(); ++c) {
+            const TZKColumn *column = columns.Items(c);
+            if (column->FieldName.compare(field.name, Qt::CaseInsensitive) == 0) {
+                mapping.append({field.name, column->Title.Caption, {}, {}, {}});
+                break;
+            }
+        }
+    }
+    return mapping;
+}
+
+DataImport::DataImport(const db::Connection &connection, const QString &tableName)
+    : m_connection(connection)
+{
+    // The table and its key are names of the schema, never the caller's text.
+    const data::SchemaCatalog &schema = data::SchemaCatalog::library();
+    const qsizetype table = schema.tables().indexOf(tableName.toLower());
+    if (table < 0)
+        return;
+    m_table = schema.tables().at(table);
+    if (const data::Field *key = schema.column(m_table, ImportKeyColumn(tableName)))
+        m_key = key->name;
+}
+
+ImportMapping DataImport::keyMapping(const QList<ImportMapping> &mapping) const
+{
+    if (!m_key.isEmpty())
+        for (const ImportMapping &row : mapping)
+            if (row.FieldName.compare(m_key, Qt::CaseInsensitive) == 0)
+                return row;
+    return {};
+}
+
+bool DataImport::canImport(const QList<ImportMapping> &mapping) const
+{
+    return !keyMapping(mapping).SFieldName.isEmpty();
+}
+
+QString DataImport::MappedText(const ImportMapping &mapping, const data::DataSet &preview, int row)
+{
+    QString text;
+    const int source = mapping.SFieldName.isEmpty() ? -1 : preview.fieldIndex(mapping.SFieldName);
+    if (source >= 0)
+        text = preview.valueAt(row, source).toString();
+    if (mapping.FieldName.compare(QLatin1String("RegDate"), Qt::CaseInsensitive) == 0 && !text.isEmpty()) {
+        bool whole = false;
+        const qint64 day = text.trimmed().toLongLong(&whole);
+        // A text that is no day number (a date the loader wrote out) stays as it is.
+        if (whole)
+            text = kSerialDayZero.addDays(day).toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    text.prepend(mapping.PreValue);
+    if (text.trimmed().isEmpty())
+        text = mapping.DefaultValue;
+    return text;
+}
+
+ImportOutcome DataImport::run(const QList<ImportMapping> &mapping, const data::DataSet &preview, bool overwrite,
+    const std::function<void(int row, int count)> &progress) const
+{
+    ImportOutcome outcome;
+    if (!canImport(mapping))
+        return outcome;
+    const QList<data::Field> columns = data::SchemaCatalog::library().columns(m_table);
+    const int keyColumn = data::indexOfField(columns, m_key);
+    const int keySource = preview.fieldIndex(keyMapping(mapping).SFieldName);
+    if (keySource < 0)
+        return outcome;
+    const data::TableWriter writer(m_connection, m_table, columns, data::indexOfField(columns, QStringLiteral("Id")));
+    const QString lookup = QStringLiteral("SELECT Id FROM %1 WHERE %2 = ?").arg(m_table, m_key);
+    const QVariantList untouched(columns.size());
+    const int count = preview.recordCount();
+    for (int row = 0; row < count; ++row) {
+        if (progress)
+            progress(row + 1, count);
+        try {
+            QVariantList values(columns.size());
+            for (const ImportMapping &map : mapping) {
+                const int column = data::indexOfField(columns, map.FieldName);
+                if (column < 0 || columns.at(column).readOnly)
+                    continue;
+                const QString text = MappedText(map, preview, row);
+                // A blank result leaves the column as it is.
+                if (!text.trimmed().isEmpty())
+                    values[column] = columnValue(columns.at(column), column == keyColumn ? text.trimmed() : text);
+            }
+            // A row without a key of its own (the blank rows below a sheet's
+            // last one) would add a record of prefix or default alone.
+            if (preview.valueAt(row, keySource).toString().trimmed().isEmpty()) {
+                ++outcome.skipped;
+                continue;
+            }
+            // Looked up as it is stored, so a key with a 前导码 is found again.
+            const QString key = values.at(keyColumn).toString();
+            const QVariant id = m_connection.scalar(lookup, {key});
+            if (id.isNull()) {
+                writer.insert(values);
+                ++outcome.added;
+            } else if (overwrite) {
+                writer.update(id.toLongLong(), values, untouched);
+                ++outcome.overwritten;
+            } else {
+                ++outcome.skipped;
+            }
+        } catch (const db::DbError &error) {
+            outcome.error = error.engineText();
+            outcome.failedRow = row + 1;
+            break;
+        } catch (const ConversionError &error) {
+            outcome.error = error.text;
+            outcome.failedRow = row + 1;
+            break;
+        }
+    }
+    return outcome;
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace data {
+class DataSet;
+}
+namespace db {
+class Connection;
+}
+class TZKDBGrid;
+
+// One row of the import's field mapping: which source column fills which
+// column of the table, with a text put in front and a value for blanks.
+struct ImportMapping {
+    QString FieldName; // the table's column
+    QString CFieldName; // its title in the list's grid
+    QString PreValue; // 前导码
+    QString SFieldName; // the source column
+    QString DefaultValue; // 默认值
+};
+
+// The column the import matches rows on, by the table name as the list
+// passes it: "Code", "Name" for the pre-catalogue, empty (nothing is
+// imported) for any other name.
+QString ImportKeyColumn(const QString &tableName);
+
+// The file of a list's mapping template: bmp/<form name>-<grid name> in the
+// program folder, no extension.
+QString ImportTemplatePath(const QString &formName, const QString &gridName);
+
+// The mapping a list starts from: one row per field of the grid's data set
+// that has a column in the grid, in field order, titled as the column;
+// ItemIndex and StockIndex are left out.
+QList<ImportMapping> DefaultImportMapping(const TZKDBGrid &grid);
+
+struct ImportOutcome {
+    int added = 0;
+    int overwritten = 0;
+    int skipped = 0;
+    // The error that stopped the import (the rows before it stay stored);
+    // empty when every row was read.
+    QString error;
+    int failedRow = 0; // 1-based
+};
+
+// Imports the rows of a preview into one table of the library. Each row is
+// matched on the table's key column: a new key is added, an existing one is
+// skipped, or overwritten in the mapped columns that get a value when
+// overwrite is set. Rows are written one by one; the first failing row stops
+// the import with its error. Only columns of the table (as the schema has
+// them) are written: a mapping naming any other column is passed over.
+class DataImport {
+public:
+    DataImport(const db::Connection &connection, const QString &tableName);
+
+    // False when nothing can be imported: the table has no key column, or
+    // the mapping has no source column for it.
+    bool canImport(const QList<ImportMapping> &mapping) const;
+    ImportOutcome run(const QList<ImportMapping> &mapping, const data::DataSet &preview, bool overwrite,
+        const std::function<void(int row, int count)> &progress = {}) const;
+
+    // The text a mapping row gives one preview row: the source value (a
+    // register date from a spreadsheet's serial day), the 前导码 in front,
+    // the default when the result is blank. Exposed for the tests.
+    static QString MappedText(const ImportMapping &mapping, const data::DataSet &preview, int row);
+
+private:
+    // The mapping row of the key column; an empty one when there is none.
+    ImportMapping keyMapping(const QList<ImportMapping> &mapping) const;
+
+    const db::Connection &m_connection;
+    QString m_table; // as the schema names it
+    QString m_key; // as the schema names it; empty when none
+};

@@ -1,0 +1,83 @@
+#pragma once
+#include "DataImport.h"
+#include "FormBase.h"
+#include "zk/data/ZkMemTable.h"
+
+class QCheckBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QToolButton;
+class TMDIBaseData;
+class TZKDBGrid;
+
+// "数据导入": a three-page wizard that imports the rows of a spreadsheet or
+// a dBASE file into the table of a list window through a field mapping the
+// operator edits and may keep as the list's template. Its rules are
+// DataImport's; the pages only collect the settings.
+class TFrmImportData : public TFrmDlgBase {
+    Q_OBJECT
+public:
+    explicit TFrmImportData(QWidget *parent = nullptr);
+
+    // The wizard state ShowImportData sets.
+    TZKDBGrid *TargetGrid = nullptr;
+    QString Kind;
+    QString TableName;
+    QString KeyPrefix;
+    QString TemplatePath;
+
+    QStackedWidget *Notebook1 = nullptr;
+    QWidget *ImportType = nullptr;
+    QWidget *PreData = nullptr;
+    QWidget *SetField = nullptr;
+    QRadioButton *RbBtnExcel = nullptr;
+    QRadioButton *RbBtndbf = nullptr;
+    QRadioButton *RBtnDefault = nullptr;
+    QLineEdit *EdtFile = nullptr;
+    QToolButton *BtnFile = nullptr;
+    QSpinBox *EdtFirstRow = nullptr;
+    QSpinBox *EdtRows = nullptr;
+    QSpinBox *EdtFirstCol = nullptr;
+    QSpinBox *EdtCols = nullptr;
+    TZKDBGrid *dbgImportdata = nullptr;
+    TZKDBGrid *dbgSetFields = nullptr;
+    QPushButton *BtnSaveTemplate = nullptr;
+    QPushButton *BtnDeleteTemplate = nullptr;
+    QCheckBox *ckbUpdate = nullptr;
+    QPushButton *BtnPre = nullptr;
+    QPushButton *BtnNext = nullptr;
+    QPushButton *BtnCancel = nullptr;
+    QProgressBar *Process = nullptr;
+
+    TZkMemTable tblImportData;
+    TZkMemTable tblSetFields;
+
+    // The mapping from the template when there is one, else from the grid.
+    void LoadMapping();
+    void BtnNextClick();
+    void BtnPreClick();
+    void SaveTemplateClick();
+    void DeleteTemplateClick();
+    // The rows of tblSetFields.
+    QList<ImportMapping> Mapping() const;
+
+private:
+    QWidget *buildImportTypePage();
+    QWidget *buildPreDataPage();
+    QWidget *buildSetFieldPage();
+    void createMappingTable();
+    void fillDefaultMapping();
+    void chooseFile();
+    // Reads the source into the preview; false when it could not be read.
+    bool loadSource(int columnCount);
+    void showPreview();
+    void runImport();
+};
+
+// Opens the wizard for a list window's grid and table, modally; afterwards
+// the list's rows are read again.
+void ShowImportData(TMDIBaseData &list, const QString &kind, const QString &tableName, const QString &keyPrefix);

@@ -1,0 +1,51 @@
+#pragma once
+#include <QHash>
+#include <QString>
+
+namespace office {
+
+enum class CellKind {
+    Empty,
+    Text,
+    Number,
+    Boolean,
+    Date, // a number shown with a date or time format
+    Error, // "#N/A", "#DIV/0!", ...
+};
+
+// One cell of a worksheet: a constant, or the value a formula had when the
+// workbook was last saved.
+struct XlsxCell {
+    CellKind kind = CellKind::Empty;
+    QString text; // Text and Error
+    // Number; Boolean 0 or 1; Date the serial day counted from 1899-12-30
+    // (also for a workbook that counts from 1904), the time as the fraction.
+    double number = 0;
+
+    // The cell as text: numbers without a needless exponent or fraction
+    // ("45000", "12.5"), TRUE or FALSE, dates as yyyy-MM-dd (with the time
+    // when there is one), an empty cell as an empty text.
+    QString toText() const;
+};
+
+// The cells of one worksheet, addressed from row 1 and column 1.
+class XlsxSheet {
+public:
+    // The last row and column that hold a cell; 0 for an empty sheet.
+    int rowCount() const { return m_rows; }
+    int columnCount() const { return m_columns; }
+    // An empty cell outside what the sheet holds.
+    XlsxCell cell(int row, int column) const;
+    void setCell(int row, int column, const XlsxCell &cell);
+
+private:
+    QHash<quint64, XlsxCell> m_cells;
+    int m_rows = 0;
+    int m_columns = 0;
+};
+
+// Reads the first worksheet of an .xlsx workbook. False with the reason when
+// the file is missing, no workbook, or damaged.
+bool ReadFirstSheet(const QString &path, XlsxSheet &sheet, QString *error);
+
+} // namespace office

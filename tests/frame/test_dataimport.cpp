@@ -1,0 +1,225 @@
+#include "FrameFixture.h"
+#include "MemoryDataSet.h"
+#include "frame/DataImport.h"
+
+#include <QTest>
+
+namespace {
+
+using data::FieldType;
+
+// A preview as the loaders fill it: every column text.
+MemoryDataSet *preview(const QStringList &titles, const QList<QStringList> &rows)
+{
+    QList<data::Field> fields;
+    for (const QString &title : titles)
+        fields.append({title, FieldType::String, 100});
+    QList<QVariantList> values;
+    for (const QStringList &row : rows) {
+        QVariantList line;
+        for (const QString &text : row)
+            line << (text.isNull() ? QVariant() : QVariant(text));
+        values << line;
+    }
+    return new MemoryDataSet(fields, values);
+}
+
+ImportMapping map(const QString &column, const QString &source, const QString &prefix = {}, const QString &fallback = {})
+{
+    return {column, QString(), prefix, source, fallback};
+}
+
+} // namespace
+
+class TestDataImport : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<OpenLibrary> m_library;
+
+    const db::Connection &db() const { return m_library->db(); }
+    QVariant bookValue(const QString &code, const QString &column) const
+    {
+        return db().scalar(QStringLiteral("SELECT %1 FROM Bookinfo WHERE Code = ?").arg(column), {code});
+    }
+
+private Q_SLOTS:
+    void init() { m_library = std::make_unique<OpenLibrary>(); }
+    void cleanup() { m_library.reset(); }
+
+    void keyColumnsAndTemplates()
+    {
+        QCOMPARE(ImportKeyColumn(QStringLiteral("BookInfo")), QStringLiteral("Code"));
+        QCOMPARE(ImportKeyColumn(QStringLiteral("MagzOrder")), QStringLiteral("Code"));
+        QCOMPARE(ImportKeyColumn(QStringLiteral("BookInfoPre")), QStringLiteral("Name"));
+        QCOMPARE(ImportKeyColumn(QStringLiteral("Bookinfo")), QString()); // compared as written
+        QVERIFY(ImportTemplatePath(QStringLiteral("FrmBookData"), QStringLiteral("DBGrid1"))
+                    .endsWith(QStringLiteral("/bmp/FrmBookData-DBGrid1")));
+    }
+
+    void existingKeysAreSkippedOrOverwrittenInTheMappedColumnsWithAValue_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("覆盖 clear") << false;
+        QTest::newRow("覆盖 checked") << true;
+    }
+    void existingKeysAreSkippedOrOverwrittenInTheMappedColumnsWithAValue()
+    {
+        QFETCH(bool, overwrite);
+        db().exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, Writer, Publisher, Translator) "
+                                 "VALUES ('B1', '旧书名', '原作者', '原出版社', '原译者')"));
+        std::unique_ptr<MemoryDataSet> rows(preview({QStringLiteral("条码"), QStringLiteral("书名"),
+                                                        QStringLiteral("作者"), QStringLiteral("出版社")},
+            {{QStringLiteral(" B1 "), QStringLiteral("新书名"), QStringLiteral("  "), QStringLiteral("新出版社")},
+                {QStringLiteral("B2"), QStringLiteral("第二本"), QStringLiteral("某人"), QString()}}));
+        const QList<ImportMapping> mapping{map(QStringLiteral("Code"), QStringLiteral("条码")),
+            map(QStringLiteral("Name"), QStringLiteral("书名")), map(QStringLiteral("Writer"), QStringLiteral("作者")),
+            map(QStringLiteral("Publisher"), QStringLiteral("出版社"))};
+        QList<int> steps;
+        const ImportOutcome outcome = DataImport(db(), QStringLiteral("BookInfo"))
+                                          .run(mapping, *rows, overwrite, [&](int row, int count) {
+                                              QCOMPARE(count, 2);
+                                              steps << row;
+                                          });
+        QCOMPARE(steps, QList<int>({1, 2}));
+        QVERIFY(outcome.error.isEmpty());
+        QCOMPARE(outcome.added, 1);
+        QCOMPARE(outcome.overwritten, overwrite ? 1 : 0);
+        QCOMPARE(outcome.skipped, overwrite ? 0 : 1);
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 2);
+        QCOMPARE(bookValue(QStringLiteral("B1"), QStringLiteral("Name")).toString(),
+            overwrite ? QStringLiteral("新书名") : QStringLiteral("旧书名"));
+        QCOMPARE(bookValue(QStringLiteral("B1"), QStringLiteral("Publisher")).toString(),
+            overwrite ? QStringLiteral("新出版社") : QStringLiteral("原出版社"));
+        // Blank and unmapped columns keep what they held.
+        QCOMPARE(bookValue(QStringLiteral("B1"), QStringLiteral("Writer")).toString(), QStringLiteral("原作者"));
+        QCOMPARE(bookValue(QStringLiteral("B1"), QStringLiteral("Translator")).toString(), QStringLiteral("原译者"));
+        QCOMPARE(bookValue(QStringLiteral("B2"), QStringLiteral("Writer")).toString(), QStringLiteral("某人"));
+        QVERIFY(bookValue(QStringLiteral("B2"), QStringLiteral("Publisher")).isNull());
+    }
+
+    void defaultsAndPrefixesFillTheirColumns()
+    {
+        std::unique_ptr<MemoryDataSet> rows(preview({QStringLiteral("条码"), QStringLiteral("分类")},
+            {{QStringLiteral("1001"), QStringLiteral("I247")}, {QStringLiteral("1002"), QString()},
+                {QString(), QString()}}));
+        const QList<ImportMapping> mapping{map(QStringLiteral("Code"), QStringLiteral("条码"), QStringLiteral("TS")),
+            map(QStringLiteral("Publisher"), QString(), QString(), QStringLiteral("人民文学出版社")),
+            map(QStringLiteral("Translator"), QString(), QStringLiteral("佚名")),
+            map(QStringLiteral("SortCode"), QStringLiteral("分类"), QString(), QStringLiteral("Z"))};
+        const ImportOutcome outcome = DataImport(db(), QStringLiteral("BookInfo")).run(mapping, *rows, false);
+        QCOMPARE(outcome.added, 2);
+        // The blank row below the last one adds nothing.
+        QCOMPARE(outcome.skipped, 1);
+        for (const QString &code : {QStringLiteral("TS1001"), QStringLiteral("TS1002")}) {
+            QCOMPARE(bookValue(code, QStringLiteral("Publisher")).toString(), QStringLiteral("人民文学出版社"));
+            QCOMPARE(bookValue(code, QStringLiteral("Translator")).toString(), QStringLiteral("佚名"));
+        }
+        QCOMPARE(bookValue(QStringLiteral("TS1001"), QStringLiteral("SortCode")).toString(), QStringLiteral("I247"));
+        QCOMPARE(bookValue(QStringLiteral("TS1002"), QStringLiteral("SortCode")).toString(), QStringLiteral("Z"));
+        // Imported again: the prefixed keys are found, not added twice.
+        const ImportOutcome again = DataImport(db(), QStringLiteral("BookInfo")).run(mapping, *rows, false);
+        QCOMPARE(again.added, 0);
+        QCOMPARE(again.skipped, 3);
+    }
+
+    void registerDateFromASerialDay_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QDate>("stored");
+        QTest::newRow("serial day") << QStringLiteral("45000") << QDate(2023, 3, 15);
+        QTest::newRow("day zero") << QStringLiteral("0") << QDate(1899, 12, 30);
+        QTest::newRow("a date already") << QStringLiteral("2023-03-16") << QDate(2023, 3, 16);
+    }
+    void registerDateFromASerialDay()
+    {
+        QFETCH(QString, source);
+        QFETCH(QDate, stored);
+        std::unique_ptr<MemoryDataSet> rows(
+            preview({QStringLiteral("编号"), QStringLiteral("办证日期")}, {{QStringLiteral("R1"), source}}));
+        const QList<ImportMapping> mapping{
+            map(QStringLiteral("Code"), QStringLiteral("编号")), map(QStringLiteral("regdate"), QStringLiteral("办证日期"))};
+        QCOMPARE(DataImport(db(), QStringLiteral("ReaderInfo")).run(mapping, *rows, false).added, 1);
+        const QVariant date = db().scalar(QStringLiteral("SELECT RegDate FROM Readerinfo WHERE Code = 'R1'"));
+        QCOMPARE(date.toDate(), stored);
+    }
+
+    void thePreCatalogueMatchesOnTheTitle_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<QString>("writer");
+        QTest::newRow("second skipped") << false << QStringLiteral("甲");
+        QTest::newRow("second overwrites") << true << QStringLiteral("乙");
+    }
+    void thePreCatalogueMatchesOnTheTitle()
+    {
+        QFETCH(bool, overwrite);
+        QFETCH(QString, writer);
+        std::unique_ptr<MemoryDataSet> rows(preview({QStringLiteral("书名"), QStringLiteral("作者")},
+            {{QStringLiteral("围城"), QStringLiteral("甲")}, {QStringLiteral("围城"), QStringLiteral("乙")}}));
+        const QList<ImportMapping> mapping{
+            map(QStringLiteral("Name"), QStringLiteral("书名")), map(QStringLiteral("Writer"), QStringLiteral("作者"))};
+        DataImport(db(), QStringLiteral("BookInfoPre")).run(mapping, *rows, overwrite);
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM BookinfoPre")), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Writer FROM BookinfoPre")).toString(), writer);
+    }
+
+    void nothingIsImportedWithoutAKey_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("keySource");
+        QTest::newRow("key without source") << QStringLiteral("BookInfo") << QString();
+        QTest::newRow("table without key") << QStringLiteral("Publish") << QStringLiteral("条码");
+        QTest::newRow("no such table") << QStringLiteral("Bookinfo; DROP TABLE Bookinfo") << QStringLiteral("条码");
+    }
+    void nothingIsImportedWithoutAKey()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, keySource);
+        std::unique_ptr<MemoryDataSet> rows(preview({QStringLiteral("条码")}, {{QStringLiteral("B9")}}));
+        const QList<ImportMapping> mapping{map(QStringLiteral("Code"), keySource)};
+        const DataImport import(db(), table);
+        QVERIFY(!import.canImport(mapping));
+        const ImportOutcome outcome = import.run(mapping, *rows, true);
+        QCOMPARE(outcome.added + outcome.skipped + outcome.overwritten, 0);
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 0);
+    }
+
+    void onlyColumnsOfTheTableAreWritten()
+    {
+        std::unique_ptr<MemoryDataSet> rows(preview({QStringLiteral("条码"), QStringLiteral("x")},
+            {{QStringLiteral("B1"), QStringLiteral("'); DELETE FROM Bookinfo; --")}}));
+        const QList<ImportMapping> mapping{map(QStringLiteral("Code"), QStringLiteral("条码")),
+            map(QStringLiteral("Id"), QString(), QString(), QStringLiteral("999")),
+            map(QStringLiteral("Name = 'x', Code"), QStringLiteral("x")), map(QStringLiteral("Name"), QStringLiteral("x"))};
+        QCOMPARE(DataImport(db(), QStringLiteral("BookInfo")).run(mapping, *rows, false).added, 1);
+        QCOMPARE(bookValue(QStringLiteral("B1"), QStringLiteral("Name")).toString(),
+            QStringLiteral("'); DELETE FROM Bookinfo; --"));
+        QVERIFY(bookValue(QStringLiteral("B1"), QStringLiteral("Id")).toInt() != 999);
+    }
+
+    void anErrorStopsAtItsRowAndKeepsTheRowsBefore_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("bad");
+        QTest::newRow("no number") << QStringLiteral("BookPrice") << QStringLiteral("十二元");
+        QTest::newRow("too long for the column") << QStringLiteral("SortCode") << QString(40, QLatin1Char('x'));
+    }
+    void anErrorStopsAtItsRowAndKeepsTheRowsBefore()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, bad);
+        std::unique_ptr<MemoryDataSet> rows(preview({QStringLiteral("条码"), QStringLiteral("值")},
+            {{QStringLiteral("B1"), QString()}, {QStringLiteral("B2"), bad}, {QStringLiteral("B3"), QString()}}));
+        const QList<ImportMapping> mapping{
+            map(QStringLiteral("Code"), QStringLiteral("条码")), map(column, QStringLiteral("值"))};
+        const ImportOutcome outcome = DataImport(db(), QStringLiteral("BookInfo")).run(mapping, *rows, false);
+        QCOMPARE(outcome.failedRow, 2);
+        QVERIFY(!outcome.error.isEmpty());
+        QCOMPARE(outcome.added, 1);
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 1);
+        QVERIFY(bookValue(QStringLiteral("B1"), QStringLiteral("Code")).isValid());
+    }
+};
+
+QTEST_MAIN(TestDataImport)
+#include "test_dataimport.moc"

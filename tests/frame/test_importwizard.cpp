@@ -1,0 +1,265 @@
+#include "FrameFixture.h"
+#include "ImportSheets.h"
+#include "PythonTools.h"
+#include "Screenshots.h"
+#include "ScriptedPrompter.h"
+#include "catalog/BookDataWindow.h"
+#include "catalog/MagzDataWindow.h"
+#include "circulation/ReaderDataWindow.h"
+#include "dbase/DbfWriter.h"
+#include "frame/ImportDataWindow.h"
+#include "paths/ProgramFolder.h"
+#include "zk/data/ZKDBGrid.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+template <class Window> std::unique_ptr<Window> OpenList()
+{
+    std::unique_ptr<Window> window(TMDIBaseData::Create<Window>());
+    if (window) {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+    }
+    return window;
+}
+
+// Points the mapping row of a column at a source column.
+void mapSource(TFrmImportData &wizard, const QString &column, const QString &source)
+{
+    QVERIFY2(wizard.tblSetFields.locate(QStringLiteral("FieldName"), column, data::DataSet::CaseInsensitive),
+        qPrintable(column));
+    wizard.tblSetFields.edit();
+    wizard.tblSetFields.setValue(QStringLiteral("SFieldName"), source);
+    wizard.tblSetFields.post();
+}
+
+QString sourceOf(const TFrmImportData &wizard, const QString &column)
+{
+    for (const ImportMapping &row : wizard.Mapping())
+        if (row.FieldName.compare(column, Qt::CaseInsensitive) == 0)
+            return row.SFieldName;
+    return QStringLiteral("<no row>");
+}
+
+QStringList firstLines(const QString &path, int count)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    while (lines.size() < count && !file.atEnd())
+        lines << QString::fromUtf8(file.readLine()).trimmed();
+    return lines;
+}
+
+} // namespace
+
+class TestImportWizard : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<OpenLibrary> m_library;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    QTemporaryDir m_dir;
+
+    const db::Connection &db() const { return m_library->db(); }
+
+    QString books(const QString &name)
+    {
+        const QString file = m_dir.filePath(name);
+        if (!QFile::exists(file) && !runPython(QString::fromUtf8(importsheets::kBooks), file))
+            return {};
+        return file;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_library = std::make_unique<OpenLibrary>();
+        m_prompter = std::make_unique<ScriptedPrompter>();
+    }
+    void cleanup()
+    {
+        m_prompter.reset();
+        m_library.reset();
+    }
+
+    void aWorkbookGoesThroughTheThreePagesIntoTheBookList()
+    {
+        if (!pythonHas(QStringLiteral("openpyxl")))
+            QSKIP("python3-openpyxl is not installed: the workbooks cannot be written");
+        db().exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name) VALUES ('B1', '旧书名')"));
+        const QString file = books(QStringLiteral("books.xlsx"));
+        auto list = OpenList<TFrmBookData>();
+        QVERIFY(list);
+        QCOMPARE(list->ADOqData.recordCount(), 1);
+
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
+            wizard.show();
+            [&] {
+                QCOMPARE(wizard.windowTitle(), QStringLiteral("数据导入"));
+                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.ImportType);
+                QCOMPARE(sourceOf(wizard, QStringLiteral("Code")), QString());
+                SaveScreenshot(wizard, QStringLiteral("import-type"));
+                // Without a file nothing happens.
+                wizard.BtnNext->click();
+                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.ImportType);
+
+                m_prompter->nextFileName(file);
+                wizard.BtnFile->click();
+                QCOMPARE(wizard.EdtFile->text(), file);
+                wizard.BtnNext->click();
+                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.PreData);
+                QCOMPARE(wizard.tblImportData.recordCount(), 30); // 估计行数
+                QCOMPARE(wizard.tblImportData.recNo(), 0); // shown from its first row
+                QCOMPARE(wizard.dbgImportdata->Columns().Count(), 3);
+                QCOMPARE(wizard.dbgImportdata->Columns().Items(0)->Width, 130);
+                SaveScreenshot(wizard, QStringLiteral("import-preview"));
+
+                wizard.BtnNext->click();
+                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.SetField);
+                TZKColumn *source = wizard.dbgSetFields->Columns().Items(3);
+                QCOMPARE(source->FieldName, QStringLiteral("SFieldName"));
+                QCOMPARE(source->PickList,
+                    (QStringList{QStringLiteral("条码"), QStringLiteral("书名"), QStringLiteral("作者")}));
+                mapSource(wizard, QStringLiteral("Code"), QStringLiteral("条码"));
+                mapSource(wizard, QStringLiteral("Name"), QStringLiteral("书名"));
+                mapSource(wizard, QStringLiteral("Writer"), QStringLiteral("作者"));
+                SaveScreenshot(wizard, QStringLiteral("import-mapping"));
+                wizard.BtnSaveTemplate->click();
+                QVERIFY(!wizard.ckbUpdate->isChecked());
+                wizard.BtnNext->click();
+            }();
+            return wizard.result();
+        });
+        list->BtExcel->click();
+
+        QVERIFY(m_prompter->texts().isEmpty());
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 2);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Code = 'B1'")).toString(),
+            QStringLiteral("旧书名"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Writer FROM Bookinfo WHERE Code = 'B2'")).toString(),
+            QStringLiteral("乙"));
+        // The list was read again.
+        QCOMPARE(list->ADOqData.recordCount(), 2);
+        QCOMPARE(list->EditQty->text(), QStringLiteral("2"));
+
+        // The template: the mapping's rows in the in-memory table's text form.
+        const QString saved = ProgramFile(QStringLiteral("bmp/FrmBookData-DBGrid1"));
+        const QStringList lines = firstLines(saved, 1);
+        QCOMPARE(lines.value(0),
+            QStringLiteral("\"FieldName\",\"CFieldName\",\"PreValue\",\"SFieldName\",\"DefaultValue\","));
+
+        // The book list's next import starts from its template, the magazine list's does not.
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
+            [&] {
+                QCOMPARE(wizard.TemplatePath, saved);
+                QCOMPARE(sourceOf(wizard, QStringLiteral("Code")), QStringLiteral("条码"));
+                QCOMPARE(sourceOf(wizard, QStringLiteral("Writer")), QStringLiteral("作者"));
+                // 删除模板 goes back to the grid's columns.
+                wizard.Notebook1->setCurrentWidget(wizard.SetField);
+                wizard.BtnDeleteTemplate->click();
+                QVERIFY(!QFile::exists(saved));
+                QCOMPARE(sourceOf(wizard, QStringLiteral("Code")), QString());
+                wizard.BtnSaveTemplate->click();
+            }();
+            return int(QDialog::Rejected);
+        });
+        list->BtExcel->click();
+        auto magazines = OpenList<TFrmMagzData>();
+        QVERIFY(magazines);
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
+            [&] {
+                QVERIFY(wizard.TemplatePath.endsWith(QStringLiteral("/bmp/FrmMagzData-DBGrid1")));
+                QVERIFY(!QFile::exists(wizard.TemplatePath));
+                QCOMPARE(sourceOf(wizard, QStringLiteral("Code")), QString());
+            }();
+            return int(QDialog::Rejected);
+        });
+        magazines->BtExcel->click();
+    }
+
+    void aDatabaseErrorStopsAtItsRowAndKeepsTheWizardOpen()
+    {
+        if (!pythonHas(QStringLiteral("openpyxl")))
+            QSKIP("python3-openpyxl is not installed: the workbooks cannot be written");
+        const QString file = books(QStringLiteral("long.xlsx"));
+        auto list = OpenList<TFrmBookData>();
+        QVERIFY(list);
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
+            [&] {
+                wizard.EdtFile->setText(file);
+                wizard.BtnNext->click();
+                wizard.BtnNext->click();
+                mapSource(wizard, QStringLiteral("Code"), QStringLiteral("条码"));
+                wizard.BtnNext->click();
+                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.SetField);
+                QCOMPARE(wizard.result(), int(QDialog::Rejected));
+                QCOMPARE(m_prompter->texts().size(), 1);
+                QCOMPARE(wizard.Process->value(), 2);
+                // Back on the preview and back again to the first page.
+                wizard.BtnPre->click();
+                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.PreData);
+                wizard.BtnPre->click();
+                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.ImportType);
+            }();
+            return int(QDialog::Rejected);
+        });
+        list->BtExcel->click();
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 1);
+        QCOMPARE(list->ADOqData.recordCount(), 1);
+    }
+
+    void aDbaseTableOfReadersWithSerialRegisterDays()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("readers.dbf"));
+        {
+            QFile dbf(path);
+            QVERIFY(dbf.open(QIODevice::WriteOnly));
+            dbase::DbfWriter writer(dbf, nullptr);
+            QString error;
+            QVERIFY(writer.begin({{QStringLiteral("CODE"), 'C', 10}, {QStringLiteral("NAME"), 'C', 20},
+                                     {QStringLiteral("REGDAY"), 'N', 6}},
+                1, &error));
+            QVERIFY(writer.addRecord({QStringLiteral("R1"), QStringLiteral("张三"), 45000}, &error));
+            QVERIFY(writer.finish(&error));
+        }
+        auto list = OpenList<TFrmReaderData>();
+        QVERIFY(list);
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
+            [&] {
+                wizard.RbBtndbf->setChecked(true);
+                wizard.EdtFile->setText(path);
+                wizard.BtnNext->click();
+                QCOMPARE(wizard.tblImportData.recordCount(), 1);
+                wizard.BtnNext->click();
+                mapSource(wizard, QStringLiteral("Code"), QStringLiteral("CODE"));
+                mapSource(wizard, QStringLiteral("Name"), QStringLiteral("NAME"));
+                mapSource(wizard, QStringLiteral("RegDate"), QStringLiteral("REGDAY"));
+                wizard.BtnNext->click();
+            }();
+            return wizard.result();
+        });
+        list->BtExcel->click();
+        QVERIFY(m_prompter->texts().isEmpty());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT RegDate FROM Readerinfo WHERE Code = 'R1'")).toDate(),
+            QDate(2023, 3, 15));
+        QCOMPARE(list->EditQty->text(), QStringLiteral("1"));
+    }
+};
+
+QTEST_MAIN(TestImportWizard)
+#include "test_importwizard.moc"

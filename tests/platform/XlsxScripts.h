@@ -1,0 +1,59 @@
+#pragma once
+
+// Python scripts that write the workbooks the reader is tested on.
+namespace xlsxscripts {
+
+// A workbook whose first sheet is not the first part written, holding every
+// kind of value openpyxl writes, with a second sheet that must not be read.
+inline const char *const kOpenpyxlBook = R"(
+import sys, datetime, openpyxl
+wb = openpyxl.Workbook()
+other = wb.active; other.title = 'Other'; other['A1'] = 'not me'
+ws = wb.create_sheet('书目', 0)
+ws.append(['书名', '价格', '借出', '登记', None, '书名'])
+ws.append(['红楼梦', 12.5, True, datetime.date(2023, 3, 15), None, '  '])
+ws.append([None, 45000, False, datetime.datetime(2024, 1, 7, 13, 30), None, 'x'])
+ws['A4'] = 0.1 + 0.2
+ws['B4'] = -1234567890123
+ws['C4'] = '=B4*2'
+ws['D4'] = 45000; ws['D4'].number_format = 'yyyy"年"m"月"d"日"'
+ws['E4'] = 7; ws['E4'].number_format = '0.00" days"'
+ws['F9'] = 'last'
+wb.save(sys.argv[1])
+)";
+
+// Parts written by hand: inline strings, cells and rows without references,
+// formula texts, errors, rich text with a phonetic run, 1904 dates.
+inline const char *const kHandMadeBook = R"(
+import sys, zipfile
+parts = {
+ '[Content_Types].xml': '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>',
+ '_rels/.rels': '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+   '<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"'
+   ' Target="book/main.xml"/></Relationships>',
+ 'book/main.xml': '<x:workbook xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+   ' xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+   '<x:workbookPr date1904="1"/><x:sheets><x:sheet name="S" sheetId="7" r:id="s7"/></x:sheets></x:workbook>',
+ 'book/_rels/main.xml.rels': '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+   '<Relationship Id="s7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet"'
+   ' Target="/sheets/one.xml"/>'
+   '<Relationship Id="st" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings"'
+   ' Target="strings.xml"/>'
+   '<Relationship Id="sy" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles"'
+   ' Target="styles.xml"/></Relationships>',
+ 'book/strings.xml': '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+   '<si><r><t>红</t></r><r><t xml:space="preserve">楼 </t></r><rPh sb="0" eb="1"><t>hong</t></rPh></si></sst>',
+ 'book/styles.xml': '<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+   '<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>',
+ 'sheets/one.xml': '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+   '<row><c t="inlineStr"><is><t>内联</t></is></c><c t="s"><v>0</v></c><c><f>1+1</f><v>2</v></c></row>'
+   '<row><c r="B2" t="str"><f>A1</f><v>内联</v></c><c t="e"><v>#DIV/0!</v></c><c s="1"><v>0</v></c></row>'
+   '<row r="5"><c r="C5" t="b"><v>1</v></c><c r="A5"><f>NOW()</f></c></row>'
+   '</sheetData></worksheet>',
+}
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    for name, text in parts.items():
+        z.writestr(name, text)
+)";
+
+} // namespace xlsxscripts

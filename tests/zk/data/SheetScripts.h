@@ -1,0 +1,25 @@
+#pragma once
+
+// Python scripts that write the workbooks the spreadsheet loader is tested on.
+namespace sheetscripts {
+
+// Titles 书名, 价格, (blank), 书名, 作者 and, past the column count of 3,
+// 出版社; two data rows, a blank cell and a cell of blanks.
+inline const char *const kBooks = R"(
+import sys, openpyxl
+wb = openpyxl.Workbook(); ws = wb.active
+ws.append(['书名', '价格', '  ', '书名', '作者', '出版社'])
+ws.append(['围城', 12.5, 'x', '副本', '钱锺书', '人民文学'])
+ws.append(['  ', 45000, None, None, None, None])
+wb.save(sys.argv[1])
+)";
+
+// The same title three times.
+inline const char *const kThreeTitles = R"(
+import sys, openpyxl
+wb = openpyxl.Workbook(); ws = wb.active
+ws.append(['书名', '书名', '书名'])
+wb.save(sys.argv[1])
+)";
+
+} // namespace sheetscripts

@@ -1,0 +1,175 @@
+#include "FrameFixture.h"
+#include "PythonTools.h"
+#include "ScriptedPrompter.h"
+#include "SheetScripts.h"
+#include "dbase/DbfWriter.h"
+#include "zk/data/ZKADODB.h"
+#include "zk/data/ZkMemTable.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList fieldNames(const TZKCustomMemTable &table)
+{
+    QStringList names;
+    for (const data::Field &field : table.fields())
+        names << field.name;
+    return names;
+}
+
+QStringList rowTexts(const TZKCustomMemTable &table, int row)
+{
+    QStringList texts;
+    for (int f = 0; f < table.fields().size(); ++f) {
+        const QVariant value = table.valueAt(row, f);
+        texts << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestZkAdoDb : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+
+    QString workbook(const char *script, const QString &name)
+    {
+        const QString file = m_dir.filePath(name);
+        if (!QFile::exists(file) && !runPython(QString::fromUtf8(script), file))
+            return {};
+        return file;
+    }
+
+private Q_SLOTS:
+    void init() { m_prompter = std::make_unique<ScriptedPrompter>(); }
+    void cleanup() { m_prompter.reset(); }
+
+    void sheetTitlesBecomeFields_data()
+    {
+        QTest::addColumn<int>("firstColumn");
+        QTest::addColumn<int>("columnCount");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("firstRow");
+        QTest::newRow("one column past the count") << 1 << 3
+                                                   << QStringList{QStringLiteral("书名"), QStringLiteral("价格"),
+                                                          QStringLiteral("书名1")}
+                                                   << QStringList{QStringLiteral("围城"), QStringLiteral("12.5"),
+                                                          QStringLiteral("副本")};
+        QTest::newRow("every column") << 1 << 20
+                                      << QStringList{QStringLiteral("书名"), QStringLiteral("价格"),
+                                             QStringLiteral("书名1"), QStringLiteral("作者"), QStringLiteral("出版社")}
+                                      << QStringList{QStringLiteral("围城"), QStringLiteral("12.5"),
+                                             QStringLiteral("副本"), QStringLiteral("钱锺书"), QStringLiteral("人民文学")};
+        QTest::newRow("from the second column")
+            << 2 << 2 << QStringList{QStringLiteral("价格"), QStringLiteral("书名")}
+            << QStringList{QStringLiteral("12.5"), QStringLiteral("副本")};
+    }
+    void sheetTitlesBecomeFields()
+    {
+        QFETCH(int, firstColumn);
+        QFETCH(int, columnCount);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, firstRow);
+        if (!pythonHas(QStringLiteral("openpyxl")))
+            QSKIP("python3-openpyxl is not installed: the workbooks cannot be written");
+        const QString file = workbook(sheetscripts::kBooks, QStringLiteral("books.xlsx"));
+        TZkMemTable table;
+        QVERIFY(LoadExcelToMemTable(file, 1, firstColumn, columnCount, 10, table));
+        QCOMPARE(fieldNames(table), names);
+        for (const data::Field &field : table.fields()) {
+            QCOMPARE(field.type, data::FieldType::String);
+            QCOMPARE(field.size, 100);
+        }
+        // Exactly the rows asked for, the empty ones included.
+        QCOMPARE(table.recordCount(), 10);
+        QCOMPARE(rowTexts(table, 0), firstRow);
+        QVERIFY(table.valueAt(1, table.fieldIndex(QStringLiteral("书名"))).isNull()); // blanks only, or none
+        for (int row = 2; row < 10; ++row)
+            QCOMPARE(rowTexts(table, row), QStringList(names.size(), QStringLiteral("<null>")));
+        QVERIFY(m_prompter->texts().isEmpty());
+    }
+
+    void failuresShowTheLoadersText_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("missing file") << QStringLiteral("missing.xlsx");
+        QTest::newRow("a title three times") << QStringLiteral("three.xlsx");
+    }
+    void failuresShowTheLoadersText()
+    {
+        QFETCH(QString, file);
+        if (file == QLatin1String("three.xlsx")) {
+            if (!pythonHas(QStringLiteral("openpyxl")))
+                QSKIP("python3-openpyxl is not installed: the workbooks cannot be written");
+            workbook(sheetscripts::kThreeTitles, file);
+        }
+        TZkMemTable table;
+        QVERIFY(!LoadExcelToMemTable(m_dir.filePath(file), 1, 1, 20, 30, table));
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("没有发现Excel,或是设置有误!")});
+    }
+
+    void dbaseFieldsAndRecordsAreCopied()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("books.dbf"));
+        QFile dbf(path);
+        QFile dbt(m_dir.filePath(QStringLiteral("books.dbt")));
+        QVERIFY(dbf.open(QIODevice::WriteOnly) && dbt.open(QIODevice::WriteOnly));
+        dbase::DbfWriter writer(dbf, &dbt);
+        QString error;
+        QVERIFY(writer.begin({{QStringLiteral("CODE"), 'C', 10}, {QStringLiteral("PRICE"), 'N', 10, 2},
+                                 {QStringLiteral("QTY"), 'N', 5}, {QStringLiteral("REGDATE"), 'D', 8},
+                                 {QStringLiteral("LENT"), 'L', 1}, {QStringLiteral("NOTE"), 'M', 10}},
+            2, &error));
+        QVERIFY(writer.addRecord({QStringLiteral("B1"), 12.5, 3, QDate(2023, 3, 15), true, QStringLiteral("备注")}, &error));
+        QVERIFY(writer.addRecord({QStringLiteral("B2"), QVariant(), QVariant(), QVariant(), false, QVariant()}, &error));
+        QVERIFY(writer.finish(&error));
+        dbf.close();
+        dbt.close();
+
+        TZkMemTable table;
+        QVERIFY2(LoadDbfToMemTable(path, table, &error), qPrintable(error));
+        using data::FieldType;
+        QList<FieldType> types;
+        for (const data::Field &field : table.fields())
+            types << field.type;
+        QCOMPARE(fieldNames(table), (QStringList{QStringLiteral("CODE"), QStringLiteral("PRICE"), QStringLiteral("QTY"),
+                                        QStringLiteral("REGDATE"), QStringLiteral("LENT"), QStringLiteral("NOTE")}));
+        QCOMPARE(types, (QList<FieldType>{FieldType::String, FieldType::Float, FieldType::Integer, FieldType::Date,
+                            FieldType::Boolean, FieldType::Memo}));
+        QCOMPARE(table.recordCount(), 2);
+        QCOMPARE(table.valueAt(0, 1).toDouble(), 12.5);
+        QCOMPARE(table.valueAt(0, 3).toDate(), QDate(2023, 3, 15));
+        QCOMPARE(table.valueAt(0, 5).toString(), QStringLiteral("备注"));
+        QVERIFY(table.valueAt(1, 1).isNull());
+        QCOMPARE(table.valueAt(1, 4).toBool(), false);
+
+        QVERIFY(!LoadDbfToMemTable(m_dir.filePath(QStringLiteral("none.dbf")), table, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void valueQueriesGiveTheFirstRow()
+    {
+        OpenLibrary library;
+        library.db().exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name) VALUES ('R1', '张三')"));
+        QVariant result;
+        QCOMPARE(RunValueQuery(library.db(), QStringLiteral("SELECT Name FROM Readerinfo WHERE Code = ?"),
+                     {QStringLiteral("R9")}, result),
+            0);
+        QCOMPARE(RunValueQuery(library.db(), QStringLiteral("SELECT Name FROM Readerinfo WHERE Code = ?"),
+                     {QStringLiteral("R1")}, result),
+            1);
+        QCOMPARE(result.toString(), QStringLiteral("张三"));
+        QCOMPARE(RunValueQuery(library.db(), QStringLiteral("SELECT Code, Name, 3 FROM Readerinfo"), {}, result), 3);
+        QCOMPARE(result.toList().value(1).toString(), QStringLiteral("张三"));
+        QCOMPARE(result.toList().value(2).toInt(), 3);
+    }
+};
+
+QTEST_MAIN(TestZkAdoDb)
+#include "test_zkadodb.moc"

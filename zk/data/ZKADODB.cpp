@@ -1,0 +1,155 @@
+#include "ZKADODB.h"
+
+#include "ZkMemTable.h"
+#include "db/Connection.h"
+#include "dbase/DbfReader.h"
+#include "office/XlsxReader.h"
+#include "prompt/Prompter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+const QString kExcelLoadFailed = QStringLiteral("没有发现Excel,或是设置有误!");
+
+namespace {
+
+// The width of every field the spreadsheet loader makes.
+constexpr int kSheetFieldSize = 100;
+
+bool excelFailed()
+{
+    Prompter::current().message(
+        {QCoreApplication::applicationName(), kExcelLoadFailed, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok});
+    return false;
+}
+
+ZkFieldDef dbfFieldDef(const dbase::DbfField &field)
+{
+    switch (field.type) {
+    case 'N':
+    case 'F':
+        if (field.decimals > 0)
+            return {field.name, ZkFieldType::Float, 0, false};
+        return {field.name, field.length < 10 ? ZkFieldType::Integer : ZkFieldType::LargeInt, 0, false};
+    case 'D':
+        return {field.name, ZkFieldType::Date, 0, false};
+    case 'L':
+        return {field.name, ZkFieldType::Boolean, 0, false};
+    case 'M':
+        return {field.name, ZkFieldType::Memo, 0, false};
+    default:
+        return {field.name, ZkFieldType::String, field.length, false};
+    }
+}
+
+// The memo file beside a table: the same name with .dbt in either case.
+QString memoFileOf(const QString &fileName)
+{
+    const QFileInfo table(fileName);
+    for (const QString &extension : {QStringLiteral(".dbt"), QStringLiteral(".DBT")}) {
+        const QString memo = table.path() + QLatin1Char('/') + table.completeBaseName() + extension;
+        if (QFile::exists(memo))
+            return memo;
+    }
+    return {};
+}
+
+} // namespace
+
+bool LoadExcelToMemTable(
+    const QString &fileName, int titleRow, int firstColumn, int columnCount, int rowCount, TZKCustomMemTable &table)
+{
+    table.Close();
+    table.FieldDefs().clear();
+    office::XlsxSheet sheet;
+    if (titleRow < 1 || firstColumn < 1 || !office::ReadFirstSheet(fileName, sheet, nullptr))
+        return excelFailed();
+    QList<int> columns;
+    for (int c = firstColumn; c <= firstColumn + columnCount; ++c) {
+        QString title = sheet.cell(titleRow, c).toText();
+        if (title.trimmed().isEmpty())
+            continue;
+        const auto taken = [&table](const QString &name) {
+            for (const ZkFieldDef &def : table.FieldDefs())
+                if (def.name.compare(name, Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
+        if (taken(title))
+            title += QLatin1Char('1');
+        if (taken(title))
+            return excelFailed();
+        table.FieldDefs().append({title, ZkFieldType::String, kSheetFieldSize, false});
+        columns << c;
+    }
+    if (columns.isEmpty())
+        return true;
+    try {
+        table.CreateTable();
+        table.Open();
+        for (int r = titleRow + 1; r <= titleRow + rowCount; ++r) {
+            table.append();
+            for (int f = 0; f < columns.size(); ++f) {
+                const QString text = sheet.cell(r, columns.at(f)).toText();
+                if (!text.trimmed().isEmpty())
+                    table.setValue(f, text);
+            }
+            table.post();
+        }
+        table.first();
+    } catch (const std::exception &) {
+        if (table.state() != data::DataSet::State::Browse && table.isActive())
+            table.cancel();
+        return excelFailed();
+    }
+    return true;
+}
+
+bool LoadDbfToMemTable(const QString &fileName, TZKCustomMemTable &table, QString *error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    QFile memo(memoFileOf(fileName));
+    const bool hasMemo = !memo.fileName().isEmpty() && memo.open(QIODevice::ReadOnly);
+    dbase::DbfTable dbf;
+    if (!dbase::readDbf(file, hasMemo ? &memo : nullptr, dbf, error))
+        return false;
+    table.Close();
+    table.FieldDefs().clear();
+    for (const dbase::DbfField &field : dbf.fields)
+        table.FieldDefs().append(dbfFieldDef(field));
+    table.CreateTable();
+    table.Open();
+    for (const QVariantList &record : dbf.records) {
+        table.append();
+        for (int f = 0; f < record.size() && f < table.fields().size(); ++f)
+            if (!record.at(f).isNull())
+                table.setValue(f, record.at(f));
+        table.post();
+    }
+    table.first();
+    return true;
+}
+
+int RunValueQuery(const db::Connection &connection, const QString &sql, const QVariantList &binds, QVariant &result)
+{
+    QSqlQuery query = connection.query(sql, binds);
+    if (!query.next())
+        return 0;
+    const int count = query.record().count();
+    if (count == 1) {
+        result = query.value(0);
+        return 1;
+    }
+    QVariantList values;
+    for (int i = 0; i < count; ++i)
+        values << query.value(i);
+    result = values;
+    return count;
+}

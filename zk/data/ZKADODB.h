@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+class TZKCustomMemTable;
+namespace db {
+class Connection;
+}
+
+// "没有发现Excel,或是设置有误!": the spreadsheet loader's one failure text.
+extern const QString kExcelLoadFailed;
+
+// Fills a closed in-memory table from the first sheet of an .xlsx workbook.
+// The title row gives the fields: each column from the first column on, one
+// more than the column count, whose title is not blank becomes a text field
+// of 100 characters named as the title (a repeated title gets "1" appended).
+// Then exactly rowCount records follow from the row below the titles, empty
+// rows included; a cell holding only blanks leaves its field null. Any
+// failure (no file, no workbook, a title taken three times) shows
+// kExcelLoadFailed and keeps the records appended so far. False on failure.
+bool LoadExcelToMemTable(
+    const QString &fileName, int titleRow, int firstColumn, int columnCount, int rowCount, TZKCustomMemTable &table);
+
+// Fills a closed in-memory table with the fields and records of a dBASE
+// table (its .dbt memo file read from beside it): C as text of its length,
+// N and F without decimals as whole numbers, with decimals as Float, D as
+// Date, L as Boolean, M as Memo. False with the reason when the file cannot
+// be read.
+bool LoadDbfToMemTable(const QString &fileName, TZKCustomMemTable &table, QString *error);
+
+// The first row of a query: 0 when it has none; 1 with the first column's
+// value in result when it has one column; n with result a list of the n
+// values otherwise. A failing query raises db::DbError.
+int RunValueQuery(const db::Connection &connection, const QString &sql, const QVariantList &binds, QVariant &result);
