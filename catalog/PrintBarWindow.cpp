@@ -1,6 +1,7 @@
 #include "PrintBarWindow.h"
 
 #include "frame/DataModule.h"
+#include "frame/Globals.h"
 #include "frame/GridCommands.h"
 #include "frame/ItemKind.h"
 #include "frame/LayoutStore.h"
@@ -225,19 +226,25 @@ bool TFrmPrintBar::eventFilter(QObject *watched, QEvent *event)
     return TFrmBaseD::eventFilter(watched, event);
 }
 
+zk::LabelJob TFrmPrintBar::job()
+{
+    return zk::LabelJob(
+        m_labels.layoutName(), m_labels.rows(), {{QStringLiteral("LibraryName"), LibraryName()}}, windowTitle());
+}
+
 void TFrmPrintBar::BtpreviewClick()
 {
-    zk::LabelJob(m_labels.layoutName(), m_labels.rows(), {}, windowTitle()).preview();
+    job().preview();
 }
 
 void TFrmPrintBar::BtprintClick()
 {
-    zk::LabelJob(m_labels.layoutName(), m_labels.rows(), {}, windowTitle()).print();
+    job().print();
 }
 
 void TFrmPrintBar::BtdesignClick()
 {
-    zk::LabelJob(m_labels.layoutName(), m_labels.rows(), {}, windowTitle()).design(this);
+    job().design(this);
 }
 
 TFrmBarHelp::TFrmBarHelp(QWidget *parent)

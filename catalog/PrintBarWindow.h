@@ -1,6 +1,7 @@
 #pragma once
 #include "BarLabels.h"
 #include "frame/FormBase.h"
+#include "zk/print/LabelJob.h"
 
 #include <QDialog>
 
@@ -67,6 +68,8 @@ private:
     // its checked radio button; reprint lists start empty.
     void applyMode(bool emptyReprint);
     void showGridColumns();
+    // The labels of the list shown, through the layout of its kind.
+    zk::LabelJob job();
 
     catalog::BarLabels m_labels;
 };
