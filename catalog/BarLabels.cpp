@@ -4,23 +4,35 @@ namespace catalog {
 
 namespace {
 
-// Values are kept whole: a barcode or call number longer than the label
-// lists' original twenty characters still prints in full.
-data::Field text(const QString &name)
+// Wide enough for any barcode, class code or number of a copy (the longest
+// column is 30 characters) and for a prefixed series number, so that no
+// label is cut short.
+constexpr int kTextSize = 100;
+
+void openTable(TZkMemTable &table, const QString &name, const QStringList &fields)
 {
-    return data::Field{name, data::FieldType::String, 0};
+    table.setObjectName(name);
+    for (const QString &field : fields)
+        table.FieldDefs().append(ZkFieldDef{field, ZkFieldType::String, kTextSize, false});
+    table.Open();
+}
+
+void appendRow(TZkMemTable &table, const QStringList &values)
+{
+    table.append();
+    for (int field = 0; field < values.size(); ++field)
+        table.setValue(field, values.at(field));
+    table.post();
 }
 
 } // namespace
 
 BarLabels::BarLabels(const db::Connection &connection)
     : m_connection(connection)
-    , m_barcodes({text(QStringLiteral("Barcode"))})
-    , m_spines({text(QStringLiteral("Scode1")), text(QStringLiteral("Scode2")), text(QStringLiteral("Scode3")),
-          text(QStringLiteral("BarCode"))})
 {
-    m_barcodes.setObjectName(QStringLiteral("TblBarcode"));
-    m_spines.setObjectName(QStringLiteral("TblBookmark"));
+    openTable(TblBarcode, QStringLiteral("TblBarcode"), {QStringLiteral("Barcode")});
+    openTable(TblBookmark, QStringLiteral("TblBookmark"),
+        {QStringLiteral("Scode1"), QStringLiteral("Scode2"), QStringLiteral("Scode3"), QStringLiteral("BarCode")});
 }
 
 QString BarLabels::layoutName() const
@@ -33,12 +45,12 @@ RuleResult BarLabels::makeSeries(const QString &prefix, const QString &from, con
     if (RuleResult check = CheckNumberRange(from, to); !check)
         return check;
     const QStringList series = BarcodeSeries(prefix, from, to, copies);
-    m_barcodes.disableControls();
-    m_barcodes.clear();
+    TblBarcode.disableControls();
+    TblBarcode.EmptyTable();
     for (const QString &barcode : series)
-        m_barcodes.appendRow({barcode});
-    m_barcodes.first();
-    m_barcodes.enableControls();
+        appendRow(TblBarcode, {barcode});
+    TblBarcode.first();
+    TblBarcode.enableControls();
     return RuleResult::Ok();
 }
 
@@ -47,18 +59,18 @@ RuleResult BarLabels::makeSpines(const ItemKind &kind, const QString &from, cons
     if (RuleResult check = CheckNumberRange(from, to); !check)
         return check;
     const QList<SpineLabel> labels = SpineLabelsInRange(m_connection, kind, from, to);
-    m_spines.disableControls();
-    m_spines.clear();
+    TblBookmark.disableControls();
+    TblBookmark.EmptyTable();
     for (const SpineLabel &label : labels)
         appendSpine(label);
-    m_spines.first();
-    m_spines.enableControls();
+    TblBookmark.first();
+    TblBookmark.enableControls();
     return RuleResult::Ok();
 }
 
 void BarLabels::addBarcode(const QString &prefix, const QString &code)
 {
-    m_barcodes.appendRow({prefix + code});
+    appendRow(TblBarcode, {prefix + code});
 }
 
 bool BarLabels::addSpine(const ItemKind &kind, const QString &code)
@@ -72,7 +84,7 @@ bool BarLabels::addSpine(const ItemKind &kind, const QString &code)
 
 void BarLabels::appendSpine(const SpineLabel &label)
 {
-    m_spines.appendRow({label.classCode, label.runningNumber, label.volume, label.barcode});
+    appendRow(TblBookmark, {label.classCode, label.runningNumber, label.volume, label.barcode});
 }
 
 } // namespace catalog

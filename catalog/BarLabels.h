@@ -1,6 +1,6 @@
 #pragma once
 #include "LabelSheets.h"
-#include "zk/print/LabelRows.h"
+#include "zk/data/ZkMemTable.h"
 
 struct ItemKind;
 
@@ -27,9 +27,9 @@ public:
     void setSheet(Sheet sheet) { m_sheet = sheet; }
     // The layout file and the rows of the sheet that prints.
     QString layoutName() const;
-    zk::LabelRows &rows() { return m_sheet == Sheet::Barcodes ? m_barcodes : m_spines; }
-    zk::LabelRows &barcodes() { return m_barcodes; }
-    zk::LabelRows &spines() { return m_spines; }
+    TZkMemTable &rows() { return m_sheet == Sheet::Barcodes ? TblBarcode : TblBookmark; }
+    TZkMemTable &barcodes() { return TblBarcode; }
+    TZkMemTable &spines() { return TblBookmark; }
 
     // Replaces the barcode labels by a numbered series; a refused range
     // leaves them as they were.
@@ -48,8 +48,8 @@ private:
 
     const db::Connection &m_connection;
     Sheet m_sheet = Sheet::Barcodes;
-    zk::LabelRows m_barcodes;
-    zk::LabelRows m_spines;
+    TZkMemTable TblBarcode;
+    TZkMemTable TblBookmark;
 };
 
 } // namespace catalog

@@ -167,7 +167,7 @@ void TFrmPrintBar::applyMode(bool emptyReprint)
     Cbxtypeb->setVisible(Rbb2->isChecked());
     Btmake->setEnabled(onPrintPage);
     if (emptyReprint)
-        m_labels.rows().clear();
+        m_labels.rows().EmptyTable();
     DBGrid1->setDataSource(&m_labels.rows());
     showGridColumns();
 }

@@ -1,7 +1,6 @@
 #include "LabelDesignDialog.h"
 
 #include "LabelReport.h"
-#include "LabelRows.h"
 #include "ReportPreview.h"
 #include "dataset/DataSet.h"
 #include "prompt/Prompter.h"
@@ -112,18 +111,6 @@ TFrmLabelDesign::TFrmLabelDesign(const zk::LabelLayout &layout, const data::Data
     connect(BtSave, &QPushButton::clicked, this, &TFrmLabelDesign::BtSaveClick);
     connect(BtExit, &QPushButton::clicked, this, &QDialog::reject);
 
-    // Without rows to print the preview shows one label naming its fields.
-    if (m_rows.recordCount() == 0) {
-        QList<data::Field> fields = m_rows.fields();
-        QVariantList sample;
-        for (data::Field &field : fields) {
-            if (field.type != data::FieldType::Blob)
-                field = data::Field{field.name};
-            sample << (field.type == data::FieldType::Blob ? QVariant() : QVariant(u'<' + field.name + u'>'));
-        }
-        m_sample = std::make_unique<zk::LabelRows>(fields);
-        m_sample->appendRow(sample);
-    }
     m_building = false;
     refreshPreview();
     resize(1000, 720);
@@ -322,8 +309,9 @@ void TFrmLabelDesign::refreshPreview()
 {
     if (m_building)
         return;
-    const data::DataSet &rows = m_sample ? *m_sample : m_rows;
-    const zk::LabelReport report(Layout(), rows, m_variables, windowTitle());
+    zk::LabelReport report(Layout(), m_rows, m_variables, windowTitle());
+    // Without rows to print the preview shows one label naming its fields.
+    report.setSample(m_rows.recordCount() == 0);
     zk::ReportPage page = report.page(0);
     Preview->setZoom(page.size.width() > 0 ? kPreviewWidth / page.size.width() : 1.0);
     Preview->setPage(std::move(page));

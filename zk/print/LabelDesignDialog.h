@@ -3,7 +3,6 @@
 
 #include <QDialog>
 #include <QHash>
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -17,13 +16,12 @@ class DataSet;
 }
 
 namespace zk {
-class LabelRows;
 class ReportPageView;
 }
 
 // "报表设计" of a label layout: the paper and the label sheet's geometry,
 // the items of one label in a table (one row each), and a preview of the
-// first page over the rows to print (a sample row naming the fields when
+// first page over the rows to print (one label naming its fields when
 // there are none). "保存" writes the layout file.
 class TFrmLabelDesign : public QDialog {
     Q_OBJECT
@@ -76,7 +74,6 @@ private:
     void refreshPreview();
 
     const data::DataSet &m_rows;
-    std::unique_ptr<zk::LabelRows> m_sample;
     QHash<QString, QString> m_variables;
     QString m_fileName;
     bool m_building = true;

@@ -60,6 +60,8 @@ QString LabelReport::missingField() const
 
 int LabelReport::pageCount() const
 {
+    if (m_sample)
+        return 1;
     const int perPage = m_layout.labelsPerPage();
     return (m_rows.recordCount() + perPage - 1) / perPage;
 }
@@ -70,7 +72,7 @@ ReportPage LabelReport::page(int index) const
     page.size = QSizeF(MmToPixels(m_layout.page.width()), MmToPixels(m_layout.page.length()));
     const int perPage = m_layout.labelsPerPage();
     const int first = index * perPage;
-    const int end = std::min(first + perPage, m_rows.recordCount());
+    const int end = m_sample ? 1 : std::min(first + perPage, m_rows.recordCount());
     for (int row = first; row < end; ++row)
         drawLabel(page, m_layout.labelOrigin(row - first), row);
     return page;
@@ -103,7 +105,7 @@ void LabelReport::drawItem(ReportPage &page, const LabelItem &item, const QRectF
         break;
     case LabelItemKind::Picture: {
         const int field = m_rows.fieldIndex(item.source);
-        const QImage image = field < 0 ? QImage() : QImage::fromData(m_rows.valueAt(row, field).toByteArray());
+        const QImage image = field < 0 || m_sample ? QImage() : QImage::fromData(m_rows.valueAt(row, field).toByteArray());
         if (image.isNull())
             break;
         // The picture keeps its proportions, centred in its rectangle.
@@ -158,6 +160,8 @@ void LabelReport::drawBarcode(ReportPage &page, const LabelItem &item, const QRe
 
 QString LabelReport::fieldText(const QString &field, int row) const
 {
+    if (m_sample)
+        return u'<' + field + u'>';
     const int index = m_rows.fieldIndex(field);
     return index < 0 ? QString() : data::DataSetModel::displayText(m_rows, row, index);
 }

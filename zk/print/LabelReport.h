@@ -20,6 +20,10 @@ public:
     LabelReport(LabelLayout layout, const data::DataSet &rows, QHash<QString, QString> variables, QString title,
         const ReportTextMetrics &metrics = screenMetrics());
 
+    // A sample shows one label whose fields read as their names ("<Code>"),
+    // for designing a layout without rows to print.
+    void setSample(bool sample) { m_sample = sample; }
+
     // The first field a layout item names that the rows do not have; empty
     // when every one is there.
     QString missingField() const;
@@ -44,6 +48,7 @@ private:
     QHash<QString, QString> m_variables;
     QString m_title;
     const ReportTextMetrics &m_metrics;
+    bool m_sample = false;
 };
 
 } // namespace zk

@@ -1,10 +1,10 @@
 #include "BarcodeScan.h"
+#include "MemoryDataSet.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
 #include "Screenshots.h"
 #include "zk/print/LabelDesignDialog.h"
 #include "zk/print/LabelJob.h"
-#include "zk/print/LabelRows.h"
 #include "zk/print/ReportOutput.h"
 #include "zk/print/ReportPreview.h"
 
@@ -28,12 +28,12 @@ LabelItem item(LabelItemKind kind, const QString &source, const QRectF &rect)
     return result;
 }
 
-std::unique_ptr<LabelRows> barcodeRows(const QStringList &codes)
+std::unique_ptr<MemoryDataSet> barcodeRows(const QStringList &codes)
 {
-    auto rows = std::make_unique<LabelRows>(QList<data::Field>{data::Field{QStringLiteral("Barcode")}});
+    QList<QVariantList> rows;
     for (const QString &code : codes)
-        rows->appendRow({code});
-    return rows;
+        rows << QVariantList{code};
+    return std::make_unique<MemoryDataSet>(QList<data::Field>{data::Field{QStringLiteral("Barcode")}}, rows);
 }
 
 // Two labels across and two down, 40 by 20 mm, 3 and 5 mm apart, with one
@@ -279,6 +279,17 @@ private Q_SLOTS:
         QCOMPARE(after->items.size(), before.items.size());
         QCOMPARE(after->items.at(0).rect.left(), before.items.at(0).rect.left() + 0.5);
         QCOMPARE(after->items.at(0).rect.height(), before.items.at(0).rect.height() + 0.5);
+    }
+
+    void designerWithoutRowsShowsOneLabelNamingItsFields()
+    {
+        const auto rows = barcodeRows({});
+        LabelLayout layout = gridLayout();
+        layout.items << item(LabelItemKind::Barcode, QStringLiteral("Barcode"), QRectF(0, 10, 40, 10));
+        TFrmLabelDesign designer(layout, *rows, {}, QStringLiteral("unused.rmf"));
+        const ReportPage &page = designer.Preview->page();
+        QCOMPARE(page.texts.first().text, QStringLiteral("<Barcode>"));
+        QVERIFY(page.texts.size() > 2);
     }
 
     void previewShowsALabelPage()
