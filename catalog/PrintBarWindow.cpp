@@ -67,6 +67,8 @@ TFrmPrintBar::TFrmPrintBar(QWidget *parent)
     layout->addWidget(PageControl1, 1);
     layout->addLayout(buildButtons());
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { applyMode(true); });
+    // Esc closes the window from any box.
+    RouteEditKeysToForm();
     resize(560, 420);
 }
 
@@ -175,7 +177,8 @@ void TFrmPrintBar::applyMode(bool emptyReprint)
 void TFrmPrintBar::showGridColumns()
 {
     if (m_labels.sheet() == BarLabels::Sheet::Barcodes) {
-        ApplyLayout(*DBGrid1, {LayoutColumn{0, QStringLiteral("Barcode"), QStringLiteral("图书编号"), 1, 160, true, true}});
+        ApplyLayout(
+            *DBGrid1, {LayoutColumn{0, QStringLiteral("Barcode"), QStringLiteral("图书编号"), 1, 160, true, true}});
         return;
     }
     ApplyLayout(*DBGrid1,
@@ -266,5 +269,6 @@ TFrmBarHelp::TFrmBarHelp(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Memo1, 1);
     layout->addLayout(ButtonRow({BtExit}));
+    RouteEditKeysToForm();
     resize(480, 360);
 }

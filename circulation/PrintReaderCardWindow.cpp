@@ -46,6 +46,8 @@ TFrmPrintReaderCard::TFrmPrintReaderCard(const circulation::ReaderSelection &rea
     connect(SbtPreview, &QPushButton::clicked, this, &TFrmPrintReaderCard::SbtPreviewClick);
     connect(SbtDesign, &QPushButton::clicked, this, &TFrmPrintReaderCard::SbtDesignClick);
     connect(BtExit, &QPushButton::clicked, this, &TFrmPrintReaderCard::BtExitClick);
+    // Esc closes the window from any box, leaving the stored rules as they were.
+    RouteEditKeysToForm();
     resize(420, 360);
 }
 

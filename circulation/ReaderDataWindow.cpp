@@ -83,7 +83,8 @@ void TFrmReaderData::InitForm()
     HelpTopic = QStringLiteral("tszl.htm");
     ADOqData.setUpdateTable(QStringLiteral("Readerinfo"));
     m_listed = circulation::ReaderSelection{{}, kFirstReaders};
-    ADOqData.setSql(QStringLiteral("SELECT %1 FROM Readerinfo ORDER BY Code LIMIT %2").arg(kColumns).arg(kFirstReaders));
+    ADOqData.setSql(
+        QStringLiteral("SELECT %1 FROM Readerinfo ORDER BY Code LIMIT %2").arg(kColumns).arg(kFirstReaders));
     ADOqData.open();
     showCount();
 }

@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
-#include "ScriptedPrompter.h"
 #include "Screenshots.h"
+#include "ScriptedPrompter.h"
 #include "catalog/BarLabels.h"
 #include "catalog/PrintBarWindow.h"
 #include "frame/ItemKind.h"
@@ -59,15 +59,25 @@ private Q_SLOTS:
         QTest::addColumn<int>("copies");
         QTest::addColumn<QStringList>("barcodes");
         QTest::newRow("prefix, padding and copies")
-            << "A" << "0098" << "0101" << 2
-            << QStringList{"A0098", "A0098", "A0099", "A0099", "A0100", "A0100", "A0101", "A0101"};
-        QTest::newRow("one number three times") << "" << "1" << "1" << 3 << QStringList{"1", "1", "1"};
-        QTest::newRow("leading zero") << "" << "09" << "10" << 1 << QStringList{"09", "10"};
-        QTest::newRow("prefix trimmed, numbers trimmed") << " B " << " 7 " << "8 " << 1 << QStringList{"B7", "B8"};
-        QTest::newRow("no copies") << "A" << "1" << "3" << 0 << QStringList{};
+            << "A"
+            << "0098"
+            << "0101" << 2 << QStringList{"A0098", "A0098", "A0099", "A0099", "A0100", "A0100", "A0101", "A0101"};
+        QTest::newRow("one number three times") << ""
+                                                << "1"
+                                                << "1" << 3 << QStringList{"1", "1", "1"};
+        QTest::newRow("leading zero") << ""
+                                      << "09"
+                                      << "10" << 1 << QStringList{"09", "10"};
+        QTest::newRow("prefix trimmed, numbers trimmed") << " B "
+                                                         << " 7 "
+                                                         << "8 " << 1 << QStringList{"B7", "B8"};
+        QTest::newRow("no copies") << "A"
+                                   << "1"
+                                   << "3" << 0 << QStringList{};
         QTest::newRow("past what an integer holds")
-            << "" << "99999999999999999998" << "99999999999999999999" << 1
-            << QStringList{"99999999999999999998", "99999999999999999999"};
+            << ""
+            << "99999999999999999998"
+            << "99999999999999999999" << 1 << QStringList{"99999999999999999998", "99999999999999999999"};
     }
     void series()
     {
@@ -86,13 +96,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("no start") << "  " << "5" << "请输入起始或终止号码！";
-        QTest::newRow("no end") << "1" << "" << "请输入起始或终止号码！";
-        QTest::newRow("end not a number") << "1" << "1x" << "号码必须是数字！";
-        QTest::newRow("signed start") << "-1" << "5" << "号码必须是数字！";
-        QTest::newRow("end below start") << "10" << "09" << "起始号码不能大于终止号码！";
-        QTest::newRow("longer end below start") << "10" << "9" << "起始号码不能大于终止号码！";
-        QTest::newRow("lengths differ") << "9" << "10" << "起始号码和终止号码长度必须相等！";
+        QTest::newRow("no start") << "  "
+                                  << "5"
+                                  << "请输入起始或终止号码！";
+        QTest::newRow("no end") << "1"
+                                << ""
+                                << "请输入起始或终止号码！";
+        QTest::newRow("end not a number") << "1"
+                                          << "1x"
+                                          << "号码必须是数字！";
+        QTest::newRow("signed start") << "-1"
+                                      << "5"
+                                      << "号码必须是数字！";
+        QTest::newRow("end below start") << "10"
+                                         << "09"
+                                         << "起始号码不能大于终止号码！";
+        QTest::newRow("longer end below start") << "10"
+                                                << "9"
+                                                << "起始号码不能大于终止号码！";
+        QTest::newRow("lengths differ") << "9"
+                                        << "10"
+                                        << "起始号码和终止号码长度必须相等！";
     }
     void refusals()
     {
@@ -117,8 +141,8 @@ private Q_SLOTS:
         QVERIFY(labels.makeSpines(MagazineKind(), QStringLiteral("0001"), QStringLiteral("0010")).ok());
         QCOMPARE(column(labels.spines(), QStringLiteral("BarCode")), (QStringList{"0001", "0003", "0005", "0010"}));
         QCOMPARE(column(labels.spines(), QStringLiteral("Scode1")), (QStringList{"G2", "G2", "G2", "G2"}));
-        QCOMPARE(column(labels.spines(), QStringLiteral("Scode3")),
-            (QStringList{"2024-1", "2024-3", "2024-5", "2024-0"}));
+        QCOMPARE(
+            column(labels.spines(), QStringLiteral("Scode3")), (QStringList{"2024-1", "2024-3", "2024-5", "2024-0"}));
         QVERIFY(labels.makeSpines(BookKind(), QStringLiteral("0001"), QStringLiteral("0010")).ok());
         QCOMPARE(column(labels.spines(), QStringLiteral("BarCode")), QStringList{"0002"});
         QCOMPARE(column(labels.spines(), QStringLiteral("Scode2")), QStringList{"7"});
@@ -208,6 +232,8 @@ private Q_SLOTS:
         QTest::mouseClick(window.Btpreview, Qt::LeftButton);
         QVERIFY(labelsShown > 0);
         QVERIFY2(prompter.messages().size() == 1, qPrintable(prompter.texts().join(u'|')));
+        QTest::keyClick(window.EditCode, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
     }
 
     void helpBox()

@@ -1,7 +1,7 @@
 #include "BarcodeScan.h"
 #include "FrameFixture.h"
-#include "ScriptedPrompter.h"
 #include "Screenshots.h"
+#include "ScriptedPrompter.h"
 #include "circulation/PrintReaderCardWindow.h"
 #include "circulation/ReaderDataWindow.h"
 #include "zk/print/LabelJob.h"
@@ -138,7 +138,8 @@ private Q_SLOTS:
         const zk::ReportPage page = report->page(0);
         QCOMPARE(page.images.size(), 2);
         const QStringList shown = texts(page);
-        for (const QString &text : {QStringLiteral("城东小学图书室"), QStringLiteral("张三"), QStringLiteral("二年级"), QStringLiteral("A002")})
+        for (const QString &text : {QStringLiteral("城东小学图书室"), QStringLiteral("张三"), QStringLiteral("二年级"),
+                 QStringLiteral("A002")})
             QVERIFY2(shown.contains(text), qPrintable(text));
 
         if (MissingBarcodeTools().isEmpty()) {

@@ -40,8 +40,8 @@ enum ItemColumn {
 constexpr double kPreviewWidth = 420;
 constexpr double kNudgeStep = 0.5;
 
-const QList<std::pair<Qt::Alignment, QString>> kAlignments{
-    {Qt::AlignLeft, QStringLiteral("左")}, {Qt::AlignHCenter, QStringLiteral("中")}, {Qt::AlignRight, QStringLiteral("右")}};
+const QList<std::pair<Qt::Alignment, QString>> kAlignments{{Qt::AlignLeft, QStringLiteral("左")},
+    {Qt::AlignHCenter, QStringLiteral("中")}, {Qt::AlignRight, QStringLiteral("右")}};
 
 QString kindCaption(zk::LabelItemKind kind)
 {
@@ -178,8 +178,9 @@ QWidget *TFrmLabelDesign::buildItemPanel(const zk::LabelLayout &layout)
     auto *box = new QGroupBox(QStringLiteral("标签上的项目(位置和大小以毫米计，从标签左上角算起)"), this);
     GrdItems = new QTableWidget(0, ColumnCount, box);
     GrdItems->setHorizontalHeaderLabels({QStringLiteral("类型"), QStringLiteral("文字/字段"), QStringLiteral("左"),
-        QStringLiteral("上"), QStringLiteral("宽"), QStringLiteral("高"), QStringLiteral("字体"), QStringLiteral("字号"),
-        QStringLiteral("粗体"), QStringLiteral("对齐"), QStringLiteral("条码类型"), QStringLiteral("条码下印文字")});
+        QStringLiteral("上"), QStringLiteral("宽"), QStringLiteral("高"), QStringLiteral("字体"),
+        QStringLiteral("字号"), QStringLiteral("粗体"), QStringLiteral("对齐"), QStringLiteral("条码类型"),
+        QStringLiteral("条码下印文字")});
     GrdItems->verticalHeader()->setDefaultSectionSize(26);
     GrdItems->horizontalHeader()->setSectionResizeMode(ColSource, QHeaderView::Stretch);
     for (const zk::LabelItem &item : layout.items)
@@ -262,9 +263,8 @@ void TFrmLabelDesign::addItemRow(const zk::LabelItem &item)
 zk::LabelItem TFrmLabelDesign::itemOfRow(int row) const
 {
     const auto combo = [this, row](int column) { return static_cast<QComboBox *>(GrdItems->cellWidget(row, column)); };
-    const auto number = [this, row](int column) {
-        return static_cast<QDoubleSpinBox *>(GrdItems->cellWidget(row, column))->value();
-    };
+    const auto number
+        = [this, row](int column) { return static_cast<QDoubleSpinBox *>(GrdItems->cellWidget(row, column))->value(); };
     const auto text = [this, row](int column) {
         const QTableWidgetItem *cell = GrdItems->item(row, column);
         return cell ? cell->text() : QString();

@@ -17,8 +17,7 @@ QString LabelLayoutPath(const QString &name);
 // nothing.
 class LabelJob {
 public:
-    LabelJob(QString layoutName, const data::DataSet &rows, QHash<QString, QString> variables = {},
-        QString title = {});
+    LabelJob(QString layoutName, const data::DataSet &rows, QHash<QString, QString> variables = {}, QString title = {});
 
     const QString &layoutName() const { return m_layoutName; }
     QString fileName() const { return LabelLayoutPath(m_layoutName); }

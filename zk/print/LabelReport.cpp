@@ -105,7 +105,8 @@ void LabelReport::drawItem(ReportPage &page, const LabelItem &item, const QRectF
         break;
     case LabelItemKind::Picture: {
         const int field = m_rows.fieldIndex(item.source);
-        const QImage image = field < 0 || m_sample ? QImage() : QImage::fromData(m_rows.valueAt(row, field).toByteArray());
+        const QImage image
+            = field < 0 || m_sample ? QImage() : QImage::fromData(m_rows.valueAt(row, field).toByteArray());
         if (image.isNull())
             break;
         // The picture keeps its proportions, centred in its rectangle.
@@ -151,8 +152,8 @@ void LabelReport::drawBarcode(ReportPage &page, const LabelItem &item, const QRe
         const double height = m_metrics.height(item.font);
         bars.setBottom(rect.bottom() - height);
         const QString shown = item.barcodeType == BarcodeType::Code39 ? text.toUpper() : text;
-        page.texts << ReportText{QRectF(rect.left(), bars.bottom(), rect.width(), height), shown, item.font,
-            Qt::AlignHCenter};
+        page.texts << ReportText{
+            QRectF(rect.left(), bars.bottom(), rect.width(), height), shown, item.font, Qt::AlignHCenter};
     }
     for (const QRectF &bar : BarcodeBars(modules, bars))
         page.texts << ReportText{bar, QString(), item.font, Qt::AlignLeft, FrameNone, QColor(Qt::black)};

@@ -1,8 +1,8 @@
 #include "BarcodeScan.h"
 #include "MemoryDataSet.h"
 #include "ProgramFixture.h"
-#include "ScriptedPrompter.h"
 #include "Screenshots.h"
+#include "ScriptedPrompter.h"
 #include "zk/print/LabelDesignDialog.h"
 #include "zk/print/LabelJob.h"
 #include "zk/print/ReportOutput.h"
@@ -70,15 +70,16 @@ private Q_SLOTS:
         layout.columns = 2;
         layout.rows = 3;
         layout.frame = true;
-        LabelItem text = item(LabelItemKind::Text, QStringLiteral("第一行\n第二行 C:\\report [LibraryName]"),
-            QRectF(1, 2, 30, 10));
+        LabelItem text = item(
+            LabelItemKind::Text, QStringLiteral("第一行\n第二行 C:\\report [LibraryName]"), QRectF(1, 2, 30, 10));
         text.font.bold = true;
         text.font.pointSize = 10.5;
         text.alignment = Qt::AlignRight;
         LabelItem barcode = item(LabelItemKind::Barcode, QStringLiteral("Code"), QRectF(0.5, 12, 40, 8));
         barcode.barcodeType = BarcodeType::Code39;
         barcode.showBarcodeText = false;
-        layout.items << text << barcode << item(LabelItemKind::Picture, QStringLiteral("PhotoBmp"), QRectF(30, 0, 18, 20))
+        layout.items << text << barcode
+                     << item(LabelItemKind::Picture, QStringLiteral("PhotoBmp"), QRectF(30, 0, 18, 20))
                      << item(LabelItemKind::Field, QStringLiteral("Name"), QRectF(0, 20, 48, 5));
 
         QTemporaryDir dir;
@@ -99,12 +100,12 @@ private Q_SLOTS:
         QTest::newRow("binary report") << QByteArray("TRMReport\x00\x01\x02\xff\xfe", 14) << foreign;
         QTest::newRow("items without the header") << QByteArray("[Item1]\nKind=Text\n") << foreign;
         QTest::newRow("a later version") << QByteArray("[LabelLayout]\nVersion=2\n") << foreign;
-        QTest::newRow("a number that is not one") << QByteArray("[LabelLayout]\nVersion=1\nColumns=four\n")
-                                                  << QStringLiteral("第 3 行的 Columns 不对");
+        QTest::newRow("a number that is not one")
+            << QByteArray("[LabelLayout]\nVersion=1\nColumns=four\n") << QStringLiteral("第 3 行的 Columns 不对");
         QTest::newRow("no columns") << QByteArray("[LabelLayout]\nVersion=1\nColumns=0\n")
                                     << QStringLiteral("标签的列数、行数和大小必须大于零");
-        QTest::newRow("unknown item kind") << QByteArray("[LabelLayout]\nVersion=1\n[Item1]\nKind=Chart\n")
-                                           << QStringLiteral("[Item1] 的 Kind 不对");
+        QTest::newRow("unknown item kind")
+            << QByteArray("[LabelLayout]\nVersion=1\n[Item1]\nKind=Chart\n") << QStringLiteral("[Item1] 的 Kind 不对");
     }
     void foreignFilesRefused()
     {
@@ -126,7 +127,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QString error;
-        const auto layout = ReadLabelLayout(ProgramFixture::builtProgramFolder() + QStringLiteral("/report/") + name, &error);
+        const auto layout
+            = ReadLabelLayout(ProgramFixture::builtProgramFolder() + QStringLiteral("/report/") + name, &error);
         QVERIFY2(layout, qPrintable(error));
         QVERIFY(!layout->items.isEmpty());
         const QPointF last = layout->labelOrigin(layout->labelsPerPage() - 1);
@@ -147,7 +149,8 @@ private Q_SLOTS:
         const QList<QPointF> expected{{8, 10}, {51, 10}, {8, 35}, {51, 35}};
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(first.texts.at(i).text, QString::number(i + 1));
-            QCOMPARE(first.texts.at(i).rect.topLeft(), QPointF(MmToPixels(expected[i].x()), MmToPixels(expected[i].y())));
+            QCOMPARE(
+                first.texts.at(i).rect.topLeft(), QPointF(MmToPixels(expected[i].x()), MmToPixels(expected[i].y())));
         }
         const ReportPage second = report.page(1);
         QCOMPARE(second.texts.size(), 1);
@@ -220,10 +223,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file") << QByteArray() << QStringLiteral("找不到报表文件");
-        QTest::newRow("another program's layout") << QByteArray("\x01\x02RM\x00", 5)
-                                                  << QStringLiteral("不是本程序的标签版式文件");
+        QTest::newRow("another program's layout")
+            << QByteArray("\x01\x02RM\x00", 5) << QStringLiteral("不是本程序的标签版式文件");
         QTest::newRow("a field the rows lack")
-            << QByteArray("[LabelLayout]\nVersion=1\n[Item1]\nKind=Field\nSource=Nope\n") << QStringLiteral("字段 Nope 不存在");
+            << QByteArray("[LabelLayout]\nVersion=1\n[Item1]\nKind=Field\nSource=Nope\n")
+            << QStringLiteral("字段 Nope 不存在");
     }
     void jobRefusesWhatItCannotPrint()
     {
