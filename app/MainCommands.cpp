@@ -13,6 +13,7 @@
 #include "catalog/FirstDataWindow.h"
 #include "catalog/MagzDataWindow.h"
 #include "catalog/OrderDataWindow.h"
+#include "catalog/PrintBarWindow.h"
 #include "catalog/SortSetWindow.h"
 #include "catalog/WriteOffDataWindow.h"
 #include "circulation/BorrowBillWindow.h"
@@ -124,7 +125,10 @@ const std::vector<MainCommand> &MainCommands()
             main.ShowMDIChild(
                 TFrmMagzRejectData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmMagzRejectData>(); });
         }),
-        Command(kMenuBasic, u"NBarcode"_s, u"打印条码书标"_s).afterSeparator(),
+        Command(kMenuBasic, u"NBarcode"_s, u"打印条码书标"_s).afterSeparator().runs([](TFrmMain &main) {
+            TFrmPrintBar window(&main);
+            Prompter::current().runModal(window);
+        }),
         Command(kMenuBasic, u"NReaderSet"_s, u"读者管理"_s, right::Readers)
             .afterSeparator()
             .withShortcut(Ctrl(Qt::Key_F4))

@@ -1,5 +1,6 @@
 #include "ReaderDataWindow.h"
 
+#include "PrintReaderCardWindow.h"
 #include "ReaderCondDialog.h"
 #include "ReaderDataEditDialog.h"
 #include "db/DbError.h"
@@ -24,6 +25,9 @@ namespace {
 const QString kColumns = QStringLiteral(
     "Id, Code, Name, Sax, SortCode, RegDate, TelDay, TelNight, HandTel, CardId, BornDate, Department, E_mail, Addr, "
     "Remarks, Py, Wb, Wbh, Isstop, DepoSum, Times, BookQty, Overdue, Times1, BookQty1, Overdue1, BorrowDate, Photo");
+
+// Until a search narrows the list down it shows this many readers.
+constexpr int kFirstReaders = 1000;
 
 } // namespace
 
@@ -73,7 +77,7 @@ void TFrmReaderData::buildFooter()
     footer->addWidget(new QLabel(QStringLiteral("人"), Panel3));
     footer->addStretch();
     footer->addWidget(SBtCard);
-    connect(SBtCard, &QToolButton::clicked, this, [] { ShowInfo(QStringLiteral("打印借书证尚未提供。")); });
+    connect(SBtCard, &QToolButton::clicked, this, &TFrmReaderData::SBtCardClick);
 }
 
 void TFrmReaderData::InitForm()
@@ -82,7 +86,9 @@ void TFrmReaderData::InitForm()
     ReportFileName = QStringLiteral("ReaderData.rmf");
     HelpTopic = QStringLiteral("tszl.htm");
     ADOqData.setUpdateTable(QStringLiteral("Readerinfo"));
-    ADOqData.setSql(QStringLiteral("SELECT %1 FROM Readerinfo ORDER BY Code LIMIT 1000").arg(kColumns));
+    m_listed = circulation::ReaderSelection{{}, kFirstReaders};
+    ADOqData.setSql(
+        QStringLiteral("SELECT %1 FROM Readerinfo ORDER BY Code LIMIT %2").arg(kColumns).arg(kFirstReaders));
     ADOqData.open();
     showCount();
 }
@@ -93,6 +99,7 @@ void TFrmReaderData::list(const db::Condition &condition)
         QStringLiteral("SELECT %1 FROM Readerinfo WHERE %2 ORDER BY Code").arg(kColumns, condition.sqlOrTrue()),
         condition.binds);
     ADOqData.open();
+    m_listed = circulation::ReaderSelection{condition, 0};
     showCount();
 }
 
@@ -104,6 +111,12 @@ void TFrmReaderData::showCount()
 void TFrmReaderData::SbtFindClick()
 {
     list(circulation::QuickSearchCondition(Editcode->text()));
+}
+
+void TFrmReaderData::SBtCardClick()
+{
+    TFrmPrintReaderCard cards(m_listed, this);
+    Prompter::current().runModal(cards);
 }
 
 void TFrmReaderData::BtFindClick()

@@ -1,4 +1,5 @@
 #pragma once
+#include "ReaderCards.h"
 #include "ReaderStore.h"
 #include "frame/ListWindowBase.h"
 
@@ -21,6 +22,8 @@ public:
 
     // The quick search over card number, name and input codes.
     void SbtFindClick();
+    // Cards of the readers listed.
+    void SBtCardClick();
 
 protected:
     void InitForm() override;
@@ -40,4 +43,6 @@ private:
     void showCount();
 
     circulation::ReaderStore m_rules;
+    // The readers listed, as the card printing selects them again.
+    circulation::ReaderSelection m_listed;
 };

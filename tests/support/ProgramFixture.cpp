@@ -41,6 +41,11 @@ ProgramFixture::ProgramFixture(bool withDatabase)
     QFile::copy(built.filePath(QStringLiteral("ConSQL.ini")), file(QStringLiteral("ConSQL.ini")));
     QFile::copy(built.filePath(QStringLiteral("Ime.DCT")), file(QStringLiteral("Ime.DCT")));
     QFile(file(QStringLiteral("ConSQL.ini"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // The delivered label layouts.
+    QDir(folder()).mkpath(QStringLiteral("report"));
+    const QDir reports(built.filePath(QStringLiteral("report")));
+    for (const QString &name : reports.entryList({QStringLiteral("*.rmf")}, QDir::Files))
+        QFile::copy(reports.filePath(name), file(QStringLiteral("report/") + name));
     if (withDatabase) {
         QFile::copy(built.filePath(QStringLiteral("Data/brisk.dat")), localDatabasePath());
         QFile(localDatabasePath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
