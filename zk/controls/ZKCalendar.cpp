@@ -256,10 +256,17 @@ void TZKCustomCalendar::applyLayout()
     int w = width();
     int h = height();
     ComputeLayout(w, h);
-    makeTitle();
     if (w != width() || h != height())
         resize(w, h);
+    m_laidOut = size();
+    makeTitle();
     update();
+}
+
+void TZKCustomCalendar::ensureLayout() const
+{
+    if (size() != m_laidOut)
+        const_cast<TZKCustomCalendar *>(this)->applyLayout();
 }
 
 void TZKCustomCalendar::makeTitle()
@@ -285,21 +292,25 @@ QString TZKCustomCalendar::WeekdayHeader(int column) const
 
 QRect TZKCustomCalendar::PrevArrowRect() const
 {
+    ensureLayout();
     return QRect(QPoint(4, 2), QPoint(m_rowHeight + 4 - 1, m_rowHeight + 3 - 1));
 }
 
 QRect TZKCustomCalendar::NextArrowRect() const
 {
+    ensureLayout();
     return QRect(QPoint(rightEnd() - m_rowHeight, 2), QPoint(rightEnd() - 1, m_rowHeight + 3 - 1));
 }
 
 QRect TZKCustomCalendar::TitleRect() const
 {
+    ensureLayout();
     return QRect(QPoint(m_unit + 14, 2), QPoint(clientWidth() - m_unit - 14 - 1, m_rowHeight + 2 - 1));
 }
 
 QRect TZKCustomCalendar::MonthArea() const
 {
+    ensureLayout();
     QFont bold = m_canvasFont;
     bold.setBold(true);
     const QFontMetrics metrics(bold);
@@ -311,6 +322,7 @@ QRect TZKCustomCalendar::MonthArea() const
 
 QRect TZKCustomCalendar::YearArea() const
 {
+    ensureLayout();
     QFont bold = m_canvasFont;
     bold.setBold(true);
     const QFontMetrics metrics(bold);
@@ -323,12 +335,14 @@ QRect TZKCustomCalendar::YearArea() const
 
 QRect TZKCustomCalendar::TodayButtonRect() const
 {
+    ensureLayout();
     const int h = clientHeight();
     return QRect(QPoint(4, h - m_borderOffset - 22), QPoint(rightEnd() - 1, h - m_borderOffset - 2 - 1));
 }
 
 QRect TZKCustomCalendar::CellRect(int cell) const
 {
+    ensureLayout();
     const int top = m_borderOffset + 2 * m_rowHeight + 6;
     return QRect(m_weekWidth + m_margin + 4 + (cell - 1) % 7 * 3 * m_unit, top + (cell - 1) / 7 * m_rowHeight,
         3 * m_unit, m_rowHeight);
@@ -336,6 +350,7 @@ QRect TZKCustomCalendar::CellRect(int cell) const
 
 int TZKCustomCalendar::CellAt(const QPoint &point) const
 {
+    ensureLayout();
     const int left = m_weekWidth + m_margin + 4;
     const int top = m_borderOffset + 2 * m_rowHeight + 6;
     if (point.x() < left || point.x() >= left + 21 * m_unit || point.y() < top || point.y() >= top + 6 * m_rowHeight)
@@ -651,6 +666,7 @@ void TZKCustomCalendar::resizeEvent(QResizeEvent *event)
 
 void TZKCustomCalendar::paintEvent(QPaintEvent *)
 {
+    ensureLayout();
     QPainter painter(this);
     if (SingleBorder()) {
         painter.setPen(SystemColor(SysColor::WindowText));

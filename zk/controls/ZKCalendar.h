@@ -133,9 +133,21 @@ public:
     void setWeekEnds(TWeekEnds days);
 
     // Layout values.
-    int RowHeight() const { return m_rowHeight; }
-    int ColumnUnit() const { return m_unit; }
-    QString TitleText() const { return m_title; }
+    int RowHeight() const
+    {
+        ensureLayout();
+        return m_rowHeight;
+    }
+    int ColumnUnit() const
+    {
+        ensureLayout();
+        return m_unit;
+    }
+    QString TitleText() const
+    {
+        ensureLayout();
+        return m_title;
+    }
     // The header of weekday column 0 to 6.
     QString WeekdayHeader(int column) const;
 
@@ -173,6 +185,9 @@ protected:
     // The border offset and the client size the layout is computed on.
     virtual bool SingleBorder() const { return false; }
     void applyLayout();
+    // A size set while the calendar is hidden reaches it without a resize
+    // event: the layout is brought up to date before it is used.
+    void ensureLayout() const;
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -191,6 +206,7 @@ protected:
     int m_borderOffset = 0;
 
 private:
+    QSize m_laidOut;
     enum Area {
         NoArea,
         PrevArrow,
