@@ -1,17 +1,50 @@
 #include "ZKEdits.h"
 
 #include "Drawing.h"
+#include "EditGlyphs.h"
+#include "PocketCalculator.h"
 #include "SystemColors.h"
+#include "ZKDatePad.h"
 #include "ZKFocus.h"
+#include "ZKNumPad.h"
+#include "ZkDate.h"
 
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
 const QString kButtonHint = QStringLiteral(" [+键]: 弹出对话框选择 ");
 
+// The pads every edit shares. Each lives as a child of the edit that used it
+// last, so it goes with that edit's window and is made again when needed.
+QPointer<TZKNumPad> g_numPad;
+QPointer<TZKDatePad> g_datePad;
+QList<QMetaObject::Connection> g_datePadLinks;
+
+template <typename Pad> void AdoptPad(Pad *pad, QWidget *edit)
+{
+    if (pad->parentWidget() != edit)
+        pad->setParent(edit, pad->windowFlags());
+}
+
 } // namespace
+
+namespace zk {
+
+TZKNumPad *SharedNumPad()
+{
+    return g_numPad;
+}
+
+TZKDatePad *SharedDatePad()
+{
+    return g_datePad;
+}
+
+} // namespace zk
 
 TZKCustomEdit::TZKCustomEdit(QWidget *parent)
     : QLineEdit(parent)
@@ -53,6 +86,11 @@ void TZKCustomEdit::setColor(const QColor &color)
     applyColor(color);
 }
 
+bool TZKCustomEdit::IsEditable()
+{
+    return !isReadOnly();
+}
+
 bool TZKCustomEdit::IsValidChar(QChar c) const
 {
     return m_validChars.isEmpty() || m_validChars.contains(c);
@@ -62,6 +100,11 @@ void TZKCustomEdit::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+        if (key != Qt::Key_Down && m_imePadVisible && OnImeCode) {
+            const QString code = OnImeCode(text());
+            if (!code.isEmpty())
+                setText(code);
+        }
         zk::FocusNextControl(*this);
         event->accept();
         return;
@@ -191,14 +234,25 @@ void TZKCustomLinkEdit::UpdateButton()
     m_button->update();
 }
 
+void TZKCustomLinkEdit::PadAccept()
+{
+    m_padOpen = false;
+}
+
+void TZKCustomLinkEdit::PadCancel()
+{
+    m_padOpen = false;
+}
+
 void TZKCustomLinkEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (buttonShown() && zk::IsPadKey(*event)) {
+    // A visible button takes the keypad "+" even without a glyph to show.
+    if (m_button->Visible() && zk::IsPadKey(*event)) {
         ButtonClick();
         event->accept();
         return;
     }
-    if (buttonShown() && event->text() == QLatin1String("+")) {
+    if (m_button->Visible() && event->text() == QLatin1String("+")) {
         event->accept();
         return;
     }
@@ -208,7 +262,7 @@ void TZKCustomLinkEdit::keyPressEvent(QKeyEvent *event)
 void TZKCustomLinkEdit::focusInEvent(QFocusEvent *event)
 {
     TZKCustomEdit::focusInEvent(event);
-    Q_EMIT OnHotKeyHint(buttonShown() ? kButtonHint : QString());
+    Q_EMIT OnHotKeyHint(m_button->Visible() ? kButtonHint : QString());
 }
 
 void TZKCustomLinkEdit::focusOutEvent(QFocusEvent *event)
@@ -235,11 +289,106 @@ TZKEdit::TZKEdit(QWidget *parent)
 {
 }
 
+void TZKEdit::setDataType(TEditDataType type)
+{
+    m_dataType = type;
+    switch (type) {
+    case TEditDataType::edtText:
+        Button()->SetVisible(false);
+        break;
+    case TEditDataType::edtNumber:
+    case TEditDataType::edtDate:
+    case TEditDataType::edtFind:
+        Button()->setGlyph(zk::EditGlyph(type));
+        Button()->SetVisible(true);
+        break;
+    case TEditDataType::edtPickList:
+        break;
+    }
+}
+
 void TZKEdit::ButtonClick()
 {
-    if (isReadOnly())
+    if (!IsEditable())
         return;
-    Q_EMIT OnButtonClick();
+    if (isSignalConnected(QMetaMethod::fromSignal(&TZKEdit::OnButtonClick))) {
+        Q_EMIT OnButtonClick();
+        return;
+    }
+    if (m_dataType == TEditDataType::edtNumber)
+        openNumberPad();
+    else if (m_dataType == TEditDataType::edtDate)
+        openDatePad();
+}
+
+void TZKEdit::openNumberPad()
+{
+    m_savedText = text();
+    if (!g_numPad)
+        g_numPad = new TZKNumPad(this);
+    AdoptPad(g_numPad.data(), this);
+    g_numPad->SetCallbacks([this] { PadAccept(); }, [this] { PadCancel(); }, [this] { padChanged(); });
+    ShowPad(!g_numPad->isVisible());
+}
+
+void TZKEdit::openDatePad()
+{
+    m_savedText = text();
+    if (!g_datePad)
+        g_datePad = new TZKDatePad(this);
+    AdoptPad(g_datePad.data(), this);
+    g_datePad->setCaller(this);
+    for (const auto &link : std::as_const(g_datePadLinks))
+        disconnect(link);
+    g_datePadLinks = {connect(g_datePad, &TZKCustomCalendar::OnAccept, this, &TZKEdit::PadAccept),
+        connect(g_datePad, &TZKCustomCalendar::OnCancel, this, &TZKEdit::PadCancel),
+        connect(g_datePad, &TZKCustomCalendar::OnValueChange, this, &TZKEdit::padChanged)};
+    ShowPad(!g_datePad->isVisible());
+}
+
+void TZKEdit::ShowPad(bool show)
+{
+    if (!show) {
+        PadCancel();
+        if (m_dataType == TEditDataType::edtNumber && g_numPad)
+            g_numPad->hide();
+        else if (m_dataType == TEditDataType::edtDate && g_datePad)
+            g_datePad->hide();
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (m_dataType == TEditDataType::edtNumber && g_numPad) {
+        g_numPad->SetDisplay(text());
+        g_numPad->Popup(width() - 3, height());
+    } else if (m_dataType == TEditDataType::edtDate && g_datePad) {
+        g_datePad->Popup(-3, height());
+    }
+    setPadOpen(true);
+}
+
+void TZKEdit::PadAccept()
+{
+    if (m_dataType == TEditDataType::edtNumber && g_numPad)
+        setText(zk::FloatToText(g_numPad->Value(), g_numPad->Calculator().DecimalSeparator()));
+    else if (m_dataType == TEditDataType::edtDate && g_datePad)
+        setText(g_datePad->AsDate().toString(QString::fromUtf16(zk::kShortDateFormat)));
+    TZKCustomLinkEdit::PadAccept();
+}
+
+void TZKEdit::PadCancel()
+{
+    setText(m_savedText);
+    TZKCustomLinkEdit::PadCancel();
+}
+
+void TZKEdit::padChanged()
+{
+    if (!PadOpen())
+        return;
+    if (m_dataType == TEditDataType::edtNumber && g_numPad)
+        setText(g_numPad->Display());
+    else if (m_dataType == TEditDataType::edtDate && g_datePad)
+        setText(g_datePad->AsText());
 }
 
 void TZKEdit::mouseDoubleClickEvent(QMouseEvent *event)

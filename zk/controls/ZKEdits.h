@@ -3,8 +3,11 @@
 
 #include <QLineEdit>
 #include <QPixmap>
+#include <functional>
 
 class TZKCustomLinkEdit;
+class TZKDatePad;
+class TZKNumPad;
 
 // The in-house single-line edit: Enter and Down move to the next control, Up
 // to the previous one, the focused edit takes the info colour, only the
@@ -32,6 +35,22 @@ public:
     // The background colour; the info colour while the edit has the focus.
     void setColor(const QColor &color);
 
+    // Input codes: with ImePadVisible, Enter first asks OnImeCode for the
+    // code of what was typed and, when it gives one, shows the code instead.
+    bool ImePadVisible() const { return m_imePadVisible; }
+    void setImePadVisible(bool on) { m_imePadVisible = on; }
+    QString ImeText() const { return m_imeText; }
+    void setImeText(const QString &text) { m_imeText = text; }
+    std::function<QString(const QString &imeCode)> OnImeCode;
+    // What a lookup edit looks up.
+    QString InPutType() const { return m_inputType; }
+    void setInPutType(const QString &type) { m_inputType = type; }
+    QString InPutField() const { return m_inputField; }
+    void setInPutField(const QString &field) { m_inputField = field; }
+
+    // Whether the operator may change the text now.
+    virtual bool IsEditable();
+
 protected:
     virtual bool IsValidChar(QChar c) const;
     void keyPressEvent(QKeyEvent *event) override;
@@ -47,6 +66,10 @@ private:
     TBorderStyle m_borderStyle = TBorderStyle::bsSingle;
     QString m_validChars;
     QColor m_restoreColor;
+    bool m_imePadVisible = false;
+    QString m_imeText;
+    QString m_inputType;
+    QString m_inputField;
 };
 
 // The small button at the right end of a link edit.
@@ -92,6 +115,12 @@ public:
     // Lays the button out again after a change of its glyph or visibility.
     void UpdateButton();
     virtual void ButtonClick() = 0;
+    // Opens or closes the edit's pad.
+    virtual void ShowPad(bool show) = 0;
+    bool PadOpen() const { return m_padOpen; }
+    // What the pad hands back: a chosen value, or the choice given up.
+    virtual void PadAccept();
+    virtual void PadCancel();
 
 Q_SIGNALS:
     // The keyboard hint of the edit when it gains the focus, empty when it loses it.
@@ -104,24 +133,63 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
+    void setPadOpen(bool open) { m_padOpen = open; }
+
 private:
+    // The button area: a visible button with a glyph on an enabled edit.
     bool buttonShown() const;
 
     TZKEditButton *m_button;
+    bool m_padOpen = false;
 };
 
-// The edit of the windows: its button runs OnButtonClick (a browse box for
-// file names, for instance); a double click does the same.
+enum class TEditDataType {
+    edtText,
+    edtNumber,
+    edtDate,
+    edtPickList,
+    edtFind
+};
+
+// The edit of the windows. Its button (or a double click, or the keypad
+// "+") runs OnButtonClick when something is connected to it (a browse box for
+// file names, for instance); otherwise a number edit opens the number pad
+// under its right end and a date edit the date pad under its text. One number
+// pad and one date pad serve every edit of the program.
 class TZKEdit : public TZKCustomLinkEdit {
     Q_OBJECT
 public:
     explicit TZKEdit(QWidget *parent = nullptr);
 
+    TEditDataType DataType() const { return m_dataType; }
+    // Text hides the button; number, date and find show it with their glyph;
+    // a pick list leaves it as it is.
+    void setDataType(TEditDataType type);
+
     void ButtonClick() override;
+    void ShowPad(bool show) override;
+    void PadAccept() override;
+    void PadCancel() override;
 
 Q_SIGNALS:
     void OnButtonClick();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void openNumberPad();
+    void openDatePad();
+    // The pad's text shown live while it is open.
+    void padChanged();
+
+    TEditDataType m_dataType = TEditDataType::edtText;
+    QString m_savedText;
 };
+
+namespace zk {
+// The pads the edits share; nullptr until one is needed, and again once the
+// edit holding it has gone.
+TZKNumPad *SharedNumPad();
+TZKDatePad *SharedDatePad();
+} // namespace zk

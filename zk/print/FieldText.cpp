@@ -1,39 +1,12 @@
 #include "FieldText.h"
 
-#include "dataset/Money.h"
-
-#include <QDate>
-#include <QLocale>
+#include "dataset/FieldText.h"
 
 namespace zk {
 
 QString FieldValueText(data::FieldType type, const QVariant &value)
 {
-    using data::FieldType;
-    if (value.isNull())
-        return {};
-    switch (type) {
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::AutoInc:
-        return QString::number(value.toLongLong());
-    case FieldType::Float:
-        return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
-    case FieldType::Currency:
-        return money::toText(money::fromVariant(value));
-    case FieldType::Boolean:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Date:
-        return value.toDate().toString(u"yyyy-MM-dd");
-    case FieldType::DateTime:
-        return value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss");
-    case FieldType::Blob:
-        return {};
-    case FieldType::String:
-    case FieldType::Memo:
-        break;
-    }
-    return value.toString();
+    return data::FieldValueText(type, value);
 }
 
 bool HasExtension(const QString &fileName)
