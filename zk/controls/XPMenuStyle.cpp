@@ -326,6 +326,8 @@ void XPMenuStyle::drawControl(
                 drawMenuItem(option, painter, widget);
                 return;
             }
+            // An item that keeps its own look stands on the menu's own ground.
+            painter->fillRect(option->rect, option->palette.window());
             break;
         case CE_MenuBarItem:
             if (ComponentTag(ActionAt(widget, option->rect)) != kKeepOwnLook) {
