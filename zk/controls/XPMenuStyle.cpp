@@ -339,6 +339,10 @@ void XPMenuStyle::drawControl(
             drawMenuBackground(option->rect, painter, widget);
             return;
         case CE_MenuBarEmptyArea:
+            // The menu that holds what does not fit on a narrow bar is made
+            // only when needed; it is drawn like the bar's other menus.
+            for (QMenu *menu : widget->findChildren<QMenu *>())
+                m_painter.takeOverSubmenu(menu);
             painter->fillRect(option->rect, m_painter.deriveColors(painter->device()->depth()).menuBar);
             return;
         default:

@@ -78,8 +78,11 @@ std::optional<ControlKind> KindOf(const QWidget *widget)
     return std::nullopt;
 }
 
-TXPContainer ContainerOf(const QWidget *parent)
+std::optional<TXPContainer> ContainerOf(const QWidget *parent)
 {
+    // The buttons a menu bar makes for itself belong to the bar.
+    if (qobject_cast<const QMenuBar *>(parent))
+        return std::nullopt;
     if (parent->isWindow())
         return TXPContainer::xccForm;
     if (qobject_cast<const QToolBar *>(parent))
@@ -101,7 +104,7 @@ const QMenuBar *MenuBarAbove(const QWidget *menu)
     for (const QWidget *w = menu->parentWidget(); w; w = w->parentWidget()) {
         if (auto *bar = qobject_cast<const QMenuBar *>(w))
             return bar;
-        if (!qobject_cast<const QMenu *>(w))
+        if (w->isWindow() && !qobject_cast<const QMenu *>(w))
             return nullptr;
     }
     return nullptr;
@@ -317,8 +320,8 @@ TControlSubClass *TZKXPMenu::subclassOf(const QWidget *widget) const
 
 void TZKXPMenu::takeOverSubmenu(QMenu *menu)
 {
-    if (m_active && !isTakenOver(menu))
-        styleWidget(menu);
+    if (m_active)
+        takeOver(menu, m_containers, m_controls);
 }
 
 void TZKXPMenu::apply(bool on, TXPContainers containers, TXPControls controls)
@@ -374,7 +377,9 @@ void TZKXPMenu::takeOver(QWidget *widget, TXPContainers containers, TXPControls 
         return;
     }
     const std::optional<ControlKind> kind = KindOf(widget);
-    if (!kind || !parent || !(controls & kind->flag) || !(containers & ContainerOf(parent)))
+    if (!kind || !parent || !(controls & kind->flag))
+        return;
+    if (const std::optional<TXPContainer> container = ContainerOf(parent); !container || !(containers & *container))
         return;
     if (zk::ComponentTag(widget) == kKeepOwnLook || zk::ComponentTag(parent) == kKeepOwnLook)
         return;
