@@ -19,6 +19,7 @@
 #include "prompt/Prompter.h"
 #include "zk/controls/GifButton.h"
 #include "zk/controls/HintWindow.h"
+#include "zk/controls/ZKXPMenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -163,6 +164,12 @@ TFrmMain::TFrmMain(QWidget *parent)
 
     m_timer1.setInterval(500);
     connect(&m_timer1, &QTimer::timeout, this, &TFrmMain::Timer1Timer);
+
+    // The menus in the flat, light look, in the system's colours.
+    auto *menuPainter = new TZKXPMenu(this);
+    menuPainter->setObjectName(QStringLiteral("ZKXPMenu1"));
+    menuPainter->setUseSystemColors(true);
+    menuPainter->setActive(true);
 }
 
 TFrmMain::~TFrmMain() = default;

@@ -1,5 +1,6 @@
 #include "FrameFixture.h"
 #include "ScriptedPrompter.h"
+#include "Screenshots.h"
 #include "app/AboutBox.h"
 #include "app/MainCommands.h"
 #include "app/MainWindow.h"
@@ -8,11 +9,14 @@
 #include "catalog/BookDataWindow.h"
 #include "frame/HelpPages.h"
 #include "zk/controls/GifButton.h"
+#include "zk/controls/ZKXPMenu.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTest>
 
 class ChildA : public QWidget {
@@ -302,6 +306,36 @@ private Q_SLOTS:
         QCOMPARE(main.mdiArea()->activeSubWindow()->widget(), a);
         QCOMPARE(main.mdiArea()->subWindowList().size(), 2);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void menusAreDrawnByTheMenuPainter()
+    {
+        TFrmMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto *painter = main.findChild<TZKXPMenu *>();
+        QVERIFY(painter);
+        QVERIFY(painter->Active());
+        QVERIFY(painter->UseSystemColors());
+        QVERIFY(painter->isTakenOver(main.menuBar()));
+        const QList<QMenu *> menus = main.menuBar()->findChildren<QMenu *>();
+        QVERIFY(!menus.isEmpty());
+        for (QMenu *menu : menus)
+            QVERIFY2(painter->isTakenOver(menu), qPrintable(menu->title()));
+        QMenu *first = main.menuBar()->actions().first()->menu();
+        first->resize(first->sizeHint());
+        QVERIFY(SaveScreenshot(*first, u"mainwindow-menu"_qs));
+        main.menuBar()->setActiveAction(main.menuBar()->actions().at(1));
+        QVERIFY(SaveScreenshot(*main.menuBar(), u"mainwindow-menubar"_qs));
+        main.menuBar()->setActiveAction(nullptr);
+        // Child windows keep their own look.
+        auto *child = main.ShowMDIChild<ChildA>();
+        auto *edit = new QLineEdit(child);
+        edit->show();
+        QVERIFY(!painter->isTakenOver(edit));
+        for (QWidget *widget : main.findChildren<QWidget *>()) {
+            QVERIFY2(!painter->subclassOf(widget), qPrintable(widget->objectName()));
+        }
     }
 
     void showMdiChildFindsDerivedClassesAndLeavesNothingWhenRefused()

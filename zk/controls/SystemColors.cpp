@@ -31,8 +31,19 @@ QColor SystemColor(SysColor which)
         return QColor(255, 255, 225);
     case SysColor::InfoText:
         return QColor(0, 0, 0);
+    case SysColor::Menu:
+        return QColor(212, 208, 200);
+    case SysColor::MenuText:
+        return QColor(0, 0, 0);
+    case SysColor::InactiveCaption:
+        return QColor(128, 128, 128);
     }
     return QColor(0, 0, 0);
+}
+
+QColor ColorFromBgr(quint32 value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
 } // namespace zk

@@ -19,8 +19,15 @@ enum class SysColor {
     HighlightText,
     InfoBk,
     InfoText,
+    Menu,
+    MenuText,
+    InactiveCaption,
 };
 
 QColor SystemColor(SysColor which);
+
+// A colour written as one number with red in the lowest byte, then green,
+// then blue, as window designs store them.
+QColor ColorFromBgr(quint32 value);
 
 } // namespace zk
