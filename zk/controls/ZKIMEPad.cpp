@@ -86,6 +86,13 @@ void TZkIMEPad::Popup(int x, int y)
     raise();
 }
 
+void TZkIMEPad::PopupUnder(QWidget &edit)
+{
+    m_edit = &edit;
+    const QPoint at = parentWidget() ? edit.mapTo(parentWidget(), QPoint(0, edit.height())) : QPoint();
+    Popup(at.x(), at.y());
+}
+
 void TZkIMEPad::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -32,6 +32,8 @@ public:
     // shows it at the point of its parent's client area, or hides it when it
     // has no candidates.
     void Popup(int x, int y);
+    // Serves the edit: pops up just below it, at its left edge.
+    void PopupUnder(QWidget &edit);
     // The screen position the pad takes for the point: below it, above the
     // edit when it would leave the screen at the bottom, and moved left to
     // stay on the screen at the right.

@@ -514,13 +514,8 @@ void TZKDBVGrid::CellTextChanged(const QString &cellText)
     m_imePad->Items.clear();
     if (m_onCellTextChange)
         m_onCellTextChange(cellText, *m_imePad);
-    TZKInplaceEdit *editor = InplaceEditor();
-    if (!editor)
-        return;
-    m_imePad->setEditControl(editor);
-    // Just below the editor, at its left edge.
-    const QPoint at = editor->mapTo(this, QPoint(0, editor->height()));
-    m_imePad->Popup(at.x(), at.y());
+    if (TZKInplaceEdit *editor = InplaceEditor())
+        m_imePad->PopupUnder(*editor);
 }
 
 QString TZKDBVGrid::CellImeCode(int itemIndex)
