@@ -183,7 +183,8 @@ private Q_SLOTS:
             if (text == QLatin1String("zg"))
                 pad.Items << QStringLiteral("中国") << QStringLiteral("中国人");
         });
-        shown.grid->setOnCellImeCode([](int item, QString &code) { code = item == 1 ? QStringLiteral("中国") : QString(); });
+        shown.grid->setOnCellImeCode(
+            [](int item, QString &code) { code = item == 1 ? QStringLiteral("中国") : QString(); });
         shown.grid->Columns().Items(Name)->IMEControl = true;
         TZKDBGridInplaceEdit *editor = shown.edit(Name);
         QVERIFY(editor);
