@@ -1,5 +1,6 @@
 #include "FormBase.h"
 
+#include "FormStyle.h"
 #include "Messages.h"
 #include "zk/controls/Fonts.h"
 #include "zk/controls/ZKFocus.h"
@@ -254,7 +255,7 @@ void TFrmBase::FormShow()
 
 void TFrmBase::ApplyFormStyle()
 {
-    // The style pass of the in-house controls has no settings to apply yet.
+    ::ApplyFormStyle(*this);
 }
 
 void TFrmBase::showEvent(QShowEvent *event)

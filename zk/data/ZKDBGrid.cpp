@@ -2,9 +2,11 @@
 
 #include "ZKFrozenColumns.h"
 #include "ZKIndicator.h"
+#include "ZKInplaceEdit.h"
 #include "ZKTitleHeader.h"
 #include "dataset/DataSetModel.h"
 #include "zk/controls/ZKFlatCheck.h"
+#include "zk/controls/ZKIMEPad.h"
 #include "zk/controls/ZKPopupMenu.h"
 
 #include <QFocusEvent>
@@ -74,6 +76,7 @@ TZKDBGrid::TZKDBGrid(QWidget *parent)
     , m_indicator(new TZKIndicatorHeader(*this))
     , m_frozen(nullptr)
     , m_titleMenu(new TZKPopupMenu(this))
+    , m_imePad(new TZkIMEPad(this))
 {
     setHorizontalHeader(m_titleHeader);
     setVerticalHeader(m_indicator);
@@ -90,6 +93,7 @@ TZKDBGrid::TZKDBGrid(QWidget *parent)
     });
     connect(m_titleHeader, &QHeaderView::sectionResized, this, &TZKDBGrid::sectionResized);
     connect(m_titleHeader, &QHeaderView::sectionMoved, this, &TZKDBGrid::sectionMoved);
+    connect(m_imePad, &TZkIMEPad::MouseDown, this, &TZKDBGrid::padClicked);
     setOptions(m_options);
     LayoutChanged();
 }
@@ -563,8 +567,28 @@ void TZKDBGrid::sectionMoved(int, int oldVisual, int newVisual)
 
 void TZKDBGrid::DoCellTextChange(const QString &cellText)
 {
+    m_imePad->Items.clear();
     if (m_onCellTextChange)
-        m_onCellTextChange(cellText);
+        m_onCellTextChange(cellText, *m_imePad);
+    if (TZKInplaceEdit *editor = InplaceEditor())
+        m_imePad->PopupUnder(*editor);
+}
+
+void TZKDBGrid::padClicked()
+{
+    const TZKColumn *column = SelectedColumn();
+    if (column && column->IMEControl) {
+        QString code;
+        if (m_imePad->ItemIndex > 0)
+            DoCellImeCode(m_imePad->ItemIndex, code);
+        if (TZKInplaceEdit *editor = InplaceEditor())
+            editor->setText(code);
+        SetEditText(currentIndex(), code);
+    }
+    m_imePad->Items.clear();
+    m_imePad->ItemIndex = 0;
+    if (QWidget *edit = m_imePad->EditControl())
+        edit->setFocus();
 }
 
 void TZKDBGrid::DoCellImeCode(int itemIndex, QString &code)

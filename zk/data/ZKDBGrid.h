@@ -19,6 +19,7 @@ class TZKIndicatorHeader;
 class TZKFrozenColumns;
 class TZKDBGridInplaceEdit;
 class TFindEdit;
+class TZkIMEPad;
 class QMenu;
 
 enum class TZKDBGridOption {
@@ -156,13 +157,17 @@ public:
         QPainter &painter, const QRect &rect, int dataCol, TZKColumn *column, TSWGridDrawState state)>;
     void setOnDrawDataCell(TDrawDataCellEvent handler) { m_onDrawDataCell = std::move(handler); }
     void setOnDrawColumnCell(TDrawColumnCellEvent handler) { m_onDrawColumnCell = std::move(handler); }
-    // The cell text of an input-code column changed; a candidate's code is asked for.
-    using TCellTextChangeEvent = std::function<void(const QString &cellText)>;
+    // The cell text of an input-code column changed: the handler fills the
+    // pad's candidates. A candidate was taken: the handler gives its code.
+    using TCellTextChangeEvent = std::function<void(const QString &cellText, TZkIMEPad &pad)>;
     using TCellImeCodeEvent = std::function<void(int itemIndex, QString &code)>;
     void setOnCellTextChange(TCellTextChangeEvent handler) { m_onCellTextChange = std::move(handler); }
     void setOnCellImeCode(TCellImeCodeEvent handler) { m_onCellImeCode = std::move(handler); }
     // Offered each data cell's field name, text and font colour.
     void setOnGetCellTextStyle(TGetCellTextStyle handler);
+
+    // The input-code pad the columns with IMEControl fill.
+    TZkIMEPad *ImePad() const { return m_imePad; }
 
     // The title tree: its root, and the leaf of each shown column.
     const THeadTreeNode &TitleRoot() const { return m_titleRoot; }
@@ -229,6 +234,8 @@ private:
     void dataSetReset();
     // The grid's own drawing of a data cell.
     void drawCellContent(QPainter &painter, const QRect &rect, const QModelIndex &index, const TZKColumn &column);
+    // A click on the input-code pad: its candidate's code into the cell.
+    void padClicked();
     void sectionResized(int logical, int oldSize, int newSize);
     void sectionMoved(int logical, int oldVisual, int newVisual);
     void applyColumnWidths();
@@ -282,6 +289,7 @@ private:
     TCellImeCodeEvent m_onCellImeCode;
     std::function<void()> m_onEditButtonClick;
     QMenu *m_titleMenu;
+    TZkIMEPad *m_imePad;
     QPointer<TFindEdit> m_findEdit;
     TGetCellTextStyle m_onGetCellTextStyle;
     bool m_inColExit = false;

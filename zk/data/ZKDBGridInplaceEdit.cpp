@@ -6,6 +6,7 @@
 #include "zk/controls/SystemColors.h"
 #include "zk/controls/ZKFlatCheck.h"
 #include "zk/controls/ZKFocus.h"
+#include "zk/controls/ZKIMEPad.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -203,6 +204,7 @@ void TZKDBGridInplaceEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (IsEnterKey(key)) {
+        takePadCandidate();
         SendToParent(event);
         return;
     }
@@ -224,6 +226,21 @@ void TZKDBGridInplaceEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     TZKInplaceEdit::keyPressEvent(event);
+}
+
+void TZKDBGridInplaceEdit::takePadCandidate()
+{
+    const TZKColumn *column = dbGrid().SelectedColumn();
+    TZkIMEPad *pad = dbGrid().ImePad();
+    if (!column || !column->IMEControl || pad->ItemIndex <= 0)
+        return;
+    QString code;
+    dbGrid().DoCellImeCode(pad->ItemIndex, code);
+    pad->hide();
+    if (code.isEmpty())
+        return;
+    setText(code);
+    Grid().SetEditText(Grid().currentIndex(), code);
 }
 
 void TZKDBGridInplaceEdit::keyReleaseEvent(QKeyEvent *event)

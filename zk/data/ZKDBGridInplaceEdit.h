@@ -55,6 +55,8 @@ private:
     bool booleanCell() const;
     bool booleanCanChange() const;
     void toggleBoolean();
+    // Enter in an input-code column takes the pad's highlighted candidate.
+    void takePadCandidate();
     TZKDBGrid &dbGrid() const;
 
     TEditStyle m_style = TEditStyle::esSimple;

@@ -1,5 +1,6 @@
 #include "MemoryDataSet.h"
 #include "ScriptedPrompter.h"
+#include "zk/controls/ZKIMEPad.h"
 #include "zk/data/ZKDBGrid.h"
 #include "zk/data/ZKDBGridInplaceEdit.h"
 #include "zk/data/ZKPopupListbox.h"
@@ -163,7 +164,7 @@ private Q_SLOTS:
         EditedGrid shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         QStringList offered;
-        shown.grid->setOnCellTextChange([&](const QString &text) { offered << text; });
+        shown.grid->setOnCellTextChange([&](const QString &text, TZkIMEPad &) { offered << text; });
         shown.grid->Columns().Items(Name)->IMEControl = true;
         TZKDBGridInplaceEdit *editor = shown.edit(Name);
         QVERIFY(editor);
@@ -171,6 +172,32 @@ private Q_SLOTS:
         QTest::keyClicks(editor, "ab");
         QTest::keyClick(editor, Qt::Key_Space);
         QCOMPARE(offered, (QStringList{QStringLiteral("a"), QStringLiteral("ab")}));
+    }
+
+    void thePadsCandidateIsTakenIntoTheCell()
+    {
+        auto set = Books();
+        EditedGrid shown(*set);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        shown.grid->setOnCellTextChange([](const QString &text, TZkIMEPad &pad) {
+            if (text == QLatin1String("zg"))
+                pad.Items << QStringLiteral("中国") << QStringLiteral("中国人");
+        });
+        shown.grid->setOnCellImeCode(
+            [](int item, QString &code) { code = item == 1 ? QStringLiteral("中国") : QString(); });
+        shown.grid->Columns().Items(Name)->IMEControl = true;
+        TZKDBGridInplaceEdit *editor = shown.edit(Name);
+        QVERIFY(editor);
+        editor->clear();
+        QTest::keyClicks(editor, "z");
+        QVERIFY(!shown.grid->ImePad()->isVisible());
+        QTest::keyClicks(editor, "g");
+        QVERIFY(shown.grid->ImePad()->isVisible());
+        QCOMPARE(shown.grid->ImePad()->Items.size(), 2);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(set->value(set->fieldIndex(shown.grid->Columns().Items(Name)->FieldName)).toString(),
+            QStringLiteral("中国"));
+        QVERIFY(!shown.grid->ImePad()->isVisible());
     }
 
     void leavingTheGridKeepsTheTypedText()

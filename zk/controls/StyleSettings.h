@@ -1,0 +1,31 @@
+#pragma once
+#include <QColor>
+
+class QWidget;
+
+namespace zk {
+
+// The style settings the in-house controls share: the input mode of the
+// code lookups (0 pinyin, 1 wubi, 2 wubi strokes, 3 plain names), the line
+// colour and the text colour that elements designed in green take. Nothing
+// in the program supplies them, so every step that reads them is skipped.
+struct TStyleSettings {
+    int InputMode = 0;
+    QColor LineColor;
+    QColor TextColor;
+};
+
+// The shared settings; nullptr while none are supplied.
+TStyleSettings *SharedStyleSettings();
+// Supplies the settings (nullptr takes them away); the caller keeps them.
+void SetSharedStyleSettings(TStyleSettings *settings);
+
+// The caption of an input mode: "拼音", "五笔", "五笔划" or "标准".
+QString InputModeCaption(int mode);
+
+// Steps the shared input mode 0 → 1 → 2 → 3 → 0 and, when the main window
+// has an in-house button named "BtnIme", captions it with the new mode.
+// Without shared settings nothing changes.
+void CycleInputMode(QWidget *mainWindow);
+
+} // namespace zk
