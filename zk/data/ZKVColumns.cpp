@@ -86,14 +86,25 @@ bool TZKDBVGridColumns::AllDefault() const
 
 void TZKDBVGridColumns::setDefaultRows(const QStringList &fieldNames)
 {
-    const QSignalBlocker quiet(this);
-    m_columns.clear();
+    // A field keeps its default row, with whatever was set on it; rows of
+    // fields that are gone are freed.
+    std::vector<std::unique_ptr<TVColumn>> rows;
     for (const QString &name : fieldNames) {
-        TVColumn *column = Add();
+        const auto kept = std::find_if(m_columns.begin(), m_columns.end(), [&name](const auto &column) {
+            return column && column->FieldName.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (kept != m_columns.end()) {
+            rows.push_back(std::move(*kept));
+            continue;
+        }
+        auto column = std::make_unique<TVColumn>();
         column->FieldName = name;
         column->Title.Caption = name;
+        column->m_collection = this;
         column->m_default = true;
+        rows.push_back(std::move(column));
     }
+    m_columns = std::move(rows);
 }
 
 void TZKDBVGridColumns::dropDefaultRows()

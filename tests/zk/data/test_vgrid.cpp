@@ -534,6 +534,13 @@ private Q_SLOTS:
         auto grid = ShownGrid(*set);
         QVERIFY(grid);
         QVERIFY(grid->Columns().Items(0)->IsDefault());
+        // A default row keeps what was set on it through a new layout.
+        TVColumn *first = grid->Columns().Items(0);
+        first->Title.Caption = QStringLiteral("名称");
+        grid->setOptions(grid->Options() & ~TDBVGridOptions(TDBVGridOption::dgIndicator));
+        QCOMPARE(grid->Columns().Items(0), first);
+        QCOMPARE(grid->Columns().Items(0)->Title.Caption, QStringLiteral("名称"));
+        grid->setOptions(grid->Options() | TDBVGridOption::dgIndicator);
         // A row of the user's replaces the default ones.
         TVColumn *price = grid->Columns().Add();
         price->FieldName = QStringLiteral("Price");
