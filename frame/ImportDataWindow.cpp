@@ -157,9 +157,8 @@ QWidget *TFrmImportData::buildSetFieldPage()
     dbgSetFields->setOptions(dbgSetFields->Options() | TZKDBGridOption::dgEditing);
     dbgSetFields->setDataSource(&tblSetFields);
     dbgSetFields->RebuildColumnsFromFields();
-    const QList<std::pair<QString, int>> titles{
-        {QString(), 0}, {QStringLiteral("字段描述"), 140}, {QStringLiteral("前导码"), 90},
-        {QStringLiteral("导入字段"), 140}, {QStringLiteral("默认值"), 120}};
+    const QList<std::pair<QString, int>> titles{{QString(), 0}, {QStringLiteral("字段描述"), 140},
+        {QStringLiteral("前导码"), 90}, {QStringLiteral("导入字段"), 140}, {QStringLiteral("默认值"), 120}};
     for (int c = 0; c < dbgSetFields->Columns().Count(); ++c) {
         TZKColumn *column = dbgSetFields->Columns().Items(c);
         column->Title.Caption = titles.value(c).first;
@@ -257,8 +256,8 @@ void TFrmImportData::DeleteTemplateClick()
 
 void TFrmImportData::chooseFile()
 {
-    const QString filter = RbBtndbf->isChecked() ? QStringLiteral("dBASE (*.dbf)")
-                                                 : QStringLiteral("Excel (*.xlsx);;所有文件 (*)");
+    const QString filter
+        = RbBtndbf->isChecked() ? QStringLiteral("dBASE (*.dbf)") : QStringLiteral("Excel (*.xlsx);;所有文件 (*)");
     const QString file = Prompter::current().openFileName(this, QStringLiteral("数据导入"), EdtFile->text(), filter);
     if (!file.isEmpty())
         EdtFile->setText(file);
@@ -268,8 +267,8 @@ bool TFrmImportData::loadSource(int columnCount)
 {
     const QString file = EdtFile->text();
     if (RbBtnExcel->isChecked())
-        return LoadExcelToMemTable(file, EdtFirstRow->value(), EdtFirstCol->value(), columnCount, EdtRows->value(),
-            tblImportData);
+        return LoadExcelToMemTable(
+            file, EdtFirstRow->value(), EdtFirstCol->value(), columnCount, EdtRows->value(), tblImportData);
     if (RbBtndbf->isChecked()) {
         QString error;
         if (LoadDbfToMemTable(file, tblImportData, &error))

@@ -198,8 +198,7 @@ struct Workbook {
     bool dates1904 = false;
 };
 
-XlsxCell makeCell(const QString &type, const QString &value, const QString &inlineText, int style,
-    const Workbook &book)
+XlsxCell makeCell(const QString &type, const QString &value, const QString &inlineText, int style, const Workbook &book)
 {
     XlsxCell cell;
     if (type == QLatin1String("inlineStr")) {

@@ -24,7 +24,8 @@ MemoryDataSet *preview(const QStringList &titles, const QList<QStringList> &rows
     return new MemoryDataSet(fields, values);
 }
 
-ImportMapping map(const QString &column, const QString &source, const QString &prefix = {}, const QString &fallback = {})
+ImportMapping map(
+    const QString &column, const QString &source, const QString &prefix = {}, const QString &fallback = {})
 {
     return {column, QString(), prefix, source, fallback};
 }
@@ -67,19 +68,19 @@ private Q_SLOTS:
         QFETCH(bool, overwrite);
         db().exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, Writer, Publisher, Translator) "
                                  "VALUES ('B1', '旧书名', '原作者', '原出版社', '原译者')"));
-        std::unique_ptr<MemoryDataSet> rows(preview({QStringLiteral("条码"), QStringLiteral("书名"),
-                                                        QStringLiteral("作者"), QStringLiteral("出版社")},
-            {{QStringLiteral(" B1 "), QStringLiteral("新书名"), QStringLiteral("  "), QStringLiteral("新出版社")},
-                {QStringLiteral("B2"), QStringLiteral("第二本"), QStringLiteral("某人"), QString()}}));
+        std::unique_ptr<MemoryDataSet> rows(
+            preview({QStringLiteral("条码"), QStringLiteral("书名"), QStringLiteral("作者"), QStringLiteral("出版社")},
+                {{QStringLiteral(" B1 "), QStringLiteral("新书名"), QStringLiteral("  "), QStringLiteral("新出版社")},
+                    {QStringLiteral("B2"), QStringLiteral("第二本"), QStringLiteral("某人"), QString()}}));
         const QList<ImportMapping> mapping{map(QStringLiteral("Code"), QStringLiteral("条码")),
             map(QStringLiteral("Name"), QStringLiteral("书名")), map(QStringLiteral("Writer"), QStringLiteral("作者")),
             map(QStringLiteral("Publisher"), QStringLiteral("出版社"))};
         QList<int> steps;
-        const ImportOutcome outcome = DataImport(db(), QStringLiteral("BookInfo"))
-                                          .run(mapping, *rows, overwrite, [&](int row, int count) {
-                                              QCOMPARE(count, 2);
-                                              steps << row;
-                                          });
+        const ImportOutcome outcome
+            = DataImport(db(), QStringLiteral("BookInfo")).run(mapping, *rows, overwrite, [&](int row, int count) {
+                  QCOMPARE(count, 2);
+                  steps << row;
+              });
         QCOMPARE(steps, QList<int>({1, 2}));
         QVERIFY(outcome.error.isEmpty());
         QCOMPARE(outcome.added, 1);
@@ -136,8 +137,8 @@ private Q_SLOTS:
         QFETCH(QDate, stored);
         std::unique_ptr<MemoryDataSet> rows(
             preview({QStringLiteral("编号"), QStringLiteral("办证日期")}, {{QStringLiteral("R1"), source}}));
-        const QList<ImportMapping> mapping{
-            map(QStringLiteral("Code"), QStringLiteral("编号")), map(QStringLiteral("regdate"), QStringLiteral("办证日期"))};
+        const QList<ImportMapping> mapping{map(QStringLiteral("Code"), QStringLiteral("编号")),
+            map(QStringLiteral("regdate"), QStringLiteral("办证日期"))};
         QCOMPARE(DataImport(db(), QStringLiteral("ReaderInfo")).run(mapping, *rows, false).added, 1);
         const QVariant date = db().scalar(QStringLiteral("SELECT RegDate FROM Readerinfo WHERE Code = 'R1'"));
         QCOMPARE(date.toDate(), stored);
@@ -190,7 +191,8 @@ private Q_SLOTS:
             {{QStringLiteral("B1"), QStringLiteral("'); DELETE FROM Bookinfo; --")}}));
         const QList<ImportMapping> mapping{map(QStringLiteral("Code"), QStringLiteral("条码")),
             map(QStringLiteral("Id"), QString(), QString(), QStringLiteral("999")),
-            map(QStringLiteral("Name = 'x', Code"), QStringLiteral("x")), map(QStringLiteral("Name"), QStringLiteral("x"))};
+            map(QStringLiteral("Name = 'x', Code"), QStringLiteral("x")),
+            map(QStringLiteral("Name"), QStringLiteral("x"))};
         QCOMPARE(DataImport(db(), QStringLiteral("BookInfo")).run(mapping, *rows, false).added, 1);
         QCOMPARE(bookValue(QStringLiteral("B1"), QStringLiteral("Name")).toString(),
             QStringLiteral("'); DELETE FROM Bookinfo; --"));

@@ -92,8 +92,9 @@ private Q_SLOTS:
     void readsWhatTheExportWrites()
     {
         using data::FieldType;
-        MemoryDataSet books({{QStringLiteral("Name"), FieldType::String, 20}, {QStringLiteral("Price"), FieldType::Float},
-                                {QStringLiteral("Lent"), FieldType::Boolean}, {QStringLiteral("RegDate"), FieldType::Date}},
+        MemoryDataSet books(
+            {{QStringLiteral("Name"), FieldType::String, 20}, {QStringLiteral("Price"), FieldType::Float},
+                {QStringLiteral("Lent"), FieldType::Boolean}, {QStringLiteral("RegDate"), FieldType::Date}},
             {{QStringLiteral("甲 \"乙\""), 12.5, true, QDate(2024, 1, 7)}, {QVariant(), 3.0, false, QVariant()}});
         const QString file = path(QStringLiteral("export.xlsx"));
         const QList<zk::ExportColumn> columns{{QStringLiteral("Name"), QStringLiteral("书名"), 100},

@@ -56,19 +56,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("columnCount");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("firstRow");
-        QTest::newRow("one column past the count") << 1 << 3
-                                                   << QStringList{QStringLiteral("书名"), QStringLiteral("价格"),
-                                                          QStringLiteral("书名1")}
-                                                   << QStringList{QStringLiteral("围城"), QStringLiteral("12.5"),
-                                                          QStringLiteral("副本")};
+        QTest::newRow("one column past the count")
+            << 1 << 3 << QStringList{QStringLiteral("书名"), QStringLiteral("价格"), QStringLiteral("书名1")}
+            << QStringList{QStringLiteral("围城"), QStringLiteral("12.5"), QStringLiteral("副本")};
         QTest::newRow("every column") << 1 << 20
                                       << QStringList{QStringLiteral("书名"), QStringLiteral("价格"),
                                              QStringLiteral("书名1"), QStringLiteral("作者"), QStringLiteral("出版社")}
                                       << QStringList{QStringLiteral("围城"), QStringLiteral("12.5"),
-                                             QStringLiteral("副本"), QStringLiteral("钱锺书"), QStringLiteral("人民文学")};
-        QTest::newRow("from the second column")
-            << 2 << 2 << QStringList{QStringLiteral("价格"), QStringLiteral("书名")}
-            << QStringList{QStringLiteral("12.5"), QStringLiteral("副本")};
+                                             QStringLiteral("副本"), QStringLiteral("钱锺书"),
+                                             QStringLiteral("人民文学")};
+        QTest::newRow("from the second column") << 2 << 2 << QStringList{QStringLiteral("价格"), QStringLiteral("书名")}
+                                                << QStringList{QStringLiteral("12.5"), QStringLiteral("副本")};
     }
     void sheetTitlesBecomeFields()
     {
@@ -126,8 +124,10 @@ private Q_SLOTS:
                                  {QStringLiteral("QTY"), 'N', 5}, {QStringLiteral("REGDATE"), 'D', 8},
                                  {QStringLiteral("LENT"), 'L', 1}, {QStringLiteral("NOTE"), 'M', 10}},
             2, &error));
-        QVERIFY(writer.addRecord({QStringLiteral("B1"), 12.5, 3, QDate(2023, 3, 15), true, QStringLiteral("备注")}, &error));
-        QVERIFY(writer.addRecord({QStringLiteral("B2"), QVariant(), QVariant(), QVariant(), false, QVariant()}, &error));
+        QVERIFY(writer.addRecord(
+            {QStringLiteral("B1"), 12.5, 3, QDate(2023, 3, 15), true, QStringLiteral("备注")}, &error));
+        QVERIFY(
+            writer.addRecord({QStringLiteral("B2"), QVariant(), QVariant(), QVariant(), false, QVariant()}, &error));
         QVERIFY(writer.finish(&error));
         dbf.close();
         dbt.close();
@@ -138,10 +138,12 @@ private Q_SLOTS:
         QList<FieldType> types;
         for (const data::Field &field : table.fields())
             types << field.type;
-        QCOMPARE(fieldNames(table), (QStringList{QStringLiteral("CODE"), QStringLiteral("PRICE"), QStringLiteral("QTY"),
-                                        QStringLiteral("REGDATE"), QStringLiteral("LENT"), QStringLiteral("NOTE")}));
-        QCOMPARE(types, (QList<FieldType>{FieldType::String, FieldType::Float, FieldType::Integer, FieldType::Date,
-                            FieldType::Boolean, FieldType::Memo}));
+        QCOMPARE(fieldNames(table),
+            (QStringList{QStringLiteral("CODE"), QStringLiteral("PRICE"), QStringLiteral("QTY"),
+                QStringLiteral("REGDATE"), QStringLiteral("LENT"), QStringLiteral("NOTE")}));
+        QCOMPARE(types,
+            (QList<FieldType>{FieldType::String, FieldType::Float, FieldType::Integer, FieldType::Date,
+                FieldType::Boolean, FieldType::Memo}));
         QCOMPARE(table.recordCount(), 2);
         QCOMPARE(table.valueAt(0, 1).toDouble(), 12.5);
         QCOMPARE(table.valueAt(0, 3).toDate(), QDate(2023, 3, 15));
