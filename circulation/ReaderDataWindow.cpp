@@ -78,6 +78,7 @@ void TFrmReaderData::InitForm()
     ReportFileName = QStringLiteral("ReaderData.rmf");
     HelpTopic = QStringLiteral("tszl.htm");
     ADOqData.setUpdateTable(QStringLiteral("Readerinfo"));
+    connect(&ADOqData, &data::DataSet::readFinished, this, &TFrmReaderData::showCount);
     ADOqData.setSql(QStringLiteral("SELECT %1 FROM Readerinfo ORDER BY Code LIMIT 1000").arg(kColumns));
     ADOqData.open();
     showCount();
@@ -94,7 +95,8 @@ void TFrmReaderData::list(const db::Condition &condition)
 
 void TFrmReaderData::showCount()
 {
-    EditQty->setText(QString::number(ADOqData.recordCount()));
+    // The rows read so far: a long list shows its whole count once read.
+    EditQty->setText(QString::number(ADOqData.rowsRead()));
 }
 
 void TFrmReaderData::SbtFindClick()

@@ -39,6 +39,17 @@ void DataSet::requireEditing(int field) const
                                .arg(fields().value(field).name));
 }
 
+void DataSet::becomeOpen(int row)
+{
+    m_row = row;
+    setStateSilently(State::Browse);
+    if (!controlsDisabled()) {
+        Q_EMIT reset();
+        Q_EMIT stateChanged();
+        Q_EMIT currentChanged(m_row);
+    }
+}
+
 void DataSet::notifyCurrent()
 {
     if (!controlsDisabled())

@@ -136,6 +136,9 @@ protected:
     void requireEditing(int field) const;
     // Makes a row current without telling the views.
     void setRow(int row) { m_row = row; }
+    // Ends an open or requery: the row is current, the set browses, and the
+    // views are told by a reset.
+    void becomeOpen(int row);
     void notifyCurrent();
     // Takes a row out of the order, telling the views; a row before the
     // current one keeps the current record, the current row's going makes

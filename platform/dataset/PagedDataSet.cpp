@@ -227,18 +227,8 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
             throw;
         }
     }
-    setRow(presentRow(0, 1));
-    if (keepRecord) {
-        const int row = rowKeptAcrossRead(*keepRecord);
-        if (row >= 0)
-            setRow(row);
-    }
-    setStateSilently(State::Browse);
-    if (!controlsDisabled()) {
-        Q_EMIT reset();
-        Q_EMIT stateChanged();
-        Q_EMIT currentChanged(recNo());
-    }
+    const int kept = keepRecord ? rowKeptAcrossRead(*keepRecord) : -1;
+    becomeOpen(kept >= 0 ? kept : presentRow(0, 1));
 }
 
 QString PagedDataSet::orderBy() const
@@ -304,6 +294,7 @@ void PagedDataSet::readMoreKeys()
     if (!m_reading)
         return;
     std::vector<qint64> more;
+    bool failed = false;
     try {
         // A few milliseconds a step keep the program answering at once.
         QElapsedTimer step;
@@ -313,48 +304,34 @@ void PagedDataSet::readMoreKeys()
             more.insert(more.end(), keys.begin(), keys.end());
         } while (!m_reading->atEnd() && step.elapsed() < kReadStepMs);
     } catch (const db::DbError &error) {
-        // Nothing above the event loop could take the error: the list keeps
-        // the rows read so far.
+        // Nothing above the event loop could take the error: the list ends
+        // with the rows read so far.
         qWarning("Reading the rest of a list failed: %s", error.what());
-        stopReading();
-        Q_EMIT readFinished();
-        return;
+        failed = true;
     }
-    const bool done = m_reading->atEnd();
-    if (done)
-        stopReading();
-    if (!more.empty()) {
-        const int first = rowsRead();
-        const int last = first + int(more.size()) - 1;
-        if (!controlsDisabled())
-            Q_EMIT aboutToAppendRows(first, last);
-        m_keys.insert(m_keys.end(), more.begin(), more.end());
-        if (!controlsDisabled())
-            Q_EMIT rowsAppended(first, last);
-    }
-    if (done)
-        Q_EMIT readFinished();
+    addKeys(std::move(more), failed || m_reading->atEnd(), true);
 }
 
 void PagedDataSet::readRemainingKeys(bool notify)
 {
-    if (!m_reading)
-        return;
-    std::vector<qint64> more;
-    while (!m_reading->atEnd()) {
-        const std::vector<qint64> keys = m_reading->fetch(std::numeric_limits<int>::max());
-        more.insert(more.end(), keys.begin(), keys.end());
-    }
-    stopReading();
+    if (m_reading)
+        addKeys(m_reading->fetch(std::numeric_limits<int>::max()), true, notify);
+}
+
+void PagedDataSet::addKeys(std::vector<qint64> more, bool last, bool notify)
+{
+    if (last)
+        stopReading();
     notify = notify && !controlsDisabled() && !more.empty();
     const int first = rowsRead();
-    const int last = first + int(more.size()) - 1;
+    const int lastRow = first + int(more.size()) - 1;
     if (notify)
-        Q_EMIT aboutToAppendRows(first, last);
+        Q_EMIT aboutToAppendRows(first, lastRow);
     m_keys.insert(m_keys.end(), more.begin(), more.end());
     if (notify)
-        Q_EMIT rowsAppended(first, last);
-    Q_EMIT readFinished();
+        Q_EMIT rowsAppended(first, lastRow);
+    if (last)
+        Q_EMIT readFinished();
 }
 
 void PagedDataSet::finishRead()

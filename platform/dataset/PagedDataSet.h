@@ -124,8 +124,12 @@ private:
     void readMoreKeys();
     // Reads every key left, telling the views of the rows only when asked.
     void readRemainingKeys(bool notify);
+    // Adds keys read at the end, telling the views when asked; the last
+    // ones end the read.
+    void addKeys(std::vector<qint64> more, bool last, bool notify);
     void stopReading();
-    // What the const questions about the whole result need first.
+    // What the const questions about the whole result need first: reading
+    // the rest changes how much of the result is held, not the result.
     void finishReadForQuestion() const { const_cast<PagedDataSet *>(this)->finishRead(); }
     QString keySql() const;
     QString orderBy() const;

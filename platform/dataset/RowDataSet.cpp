@@ -161,18 +161,8 @@ void RowDataSet::finishLoading(std::optional<qint64> keepRecord)
     for (int slot = 0; slot < m_store.slotCount(); ++slot)
         m_order[size_t(slot)] = slot;
     applySort();
-    setRow(m_order.empty() ? -1 : 0);
-    if (keepRecord) {
-        const int row = rowOfBookmark(*keepRecord);
-        if (row >= 0)
-            setRow(row);
-    }
-    setStateSilently(State::Browse);
-    if (!controlsDisabled()) {
-        Q_EMIT reset();
-        Q_EMIT stateChanged();
-        Q_EMIT currentChanged(recNo());
-    }
+    const int kept = keepRecord ? rowOfBookmark(*keepRecord) : -1;
+    becomeOpen(kept >= 0 ? kept : (m_order.empty() ? -1 : 0));
 }
 
 void RowDataSet::makeInactive()
