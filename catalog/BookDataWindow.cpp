@@ -11,5 +11,5 @@ TFrmBookData::TFrmBookData(QWidget *parent)
 
 void TFrmBookData::runRecordDialog(int mode)
 {
-    openRecordDialog<TFrmBookDataEdit>(mode);
+    OpenRecordDialog<TFrmBookDataEdit>(mode);
 }

@@ -43,7 +43,7 @@ void TFrmBookPreData::InitForm()
 
 void TFrmBookPreData::runRecordDialog(int mode)
 {
-    openRecordDialog<TFrmBookPreDataEdit>(mode);
+    OpenRecordDialog<TFrmBookPreDataEdit>(mode);
 }
 
 void TFrmBookPreData::BtMarcClick()

@@ -8,6 +8,7 @@
 #include "frame/ItemKind.h"
 #include "frame/Messages.h"
 #include "frame/PickerOpeners.h"
+#include "prompt/Prompter.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -49,6 +50,8 @@ TCatalogueList::TCatalogueList(const ItemKind &kind, catalog::CatalogueTable tab
     , m_rules(CurrentSession(), kind)
 {
     setWindowTitle(kind.catalogueCaption);
+    // A copy's barcode may change in its dialog: the dialog finds it by Id.
+    RecordKeyField = QStringLiteral("Id");
     BtFind->setText(QStringLiteral(" 查询(&F)"));
     buildSearchBar();
     buildFooter();
@@ -222,6 +225,7 @@ bool TCatalogueList::eventFilter(QObject *watched, QEvent *event)
 void TCatalogueList::BtAddClick()
 {
     runRecordDialog(1);
+    RefreshTotals();
 }
 
 void TCatalogueList::BtEditClick()
@@ -229,6 +233,7 @@ void TCatalogueList::BtEditClick()
     if (ADOqData.isEmpty())
         return;
     runRecordDialog(2);
+    RefreshTotals();
 }
 
 bool TCatalogueList::CanDelete()

@@ -2,7 +2,6 @@
 #include "CatalogueSearch.h"
 #include "CopyRules.h"
 #include "frame/ListWindowBase.h"
-#include "prompt/Prompter.h"
 
 #include <functional>
 
@@ -44,22 +43,9 @@ protected:
     void BtFindClick() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // Opens the window's record dialog: add (1) or edit (2) of the current row.
+    // Opens the window's record dialog (OpenRecordDialog): add (1) or edit
+    // (2) of the current row.
     virtual void runRecordDialog(int mode) = 0;
-    template <class Dialog> void openRecordDialog(int mode)
-    {
-        Dialog dialog(this);
-        dialog.EditMode = mode;
-        if (mode != 1) {
-            dialog.KeyField = QStringLiteral("Id");
-            dialog.KeyValue = CurrentRow(ADOqData).text(QStringLiteral("Id"));
-        }
-        Prompter::current().runModal(dialog);
-        // Only the rows the dialog saved are read again, each where the
-        // list's order puts it; the list goes to the last.
-        ShowSavedRecords(dialog.SavedIds);
-        RefreshTotals();
-    }
     // Lists the rows of the condition (every row when it is empty).
     void list(const db::Condition &condition);
     // The opening list again, as after a requery.

@@ -1,6 +1,7 @@
 #include "CopyForm.h"
 
 #include "CopyMemoDialogs.h"
+#include "OrderRules.h"
 #include "frame/ItemKind.h"
 
 namespace catalog {
@@ -103,9 +104,7 @@ QList<CopyField> BookFields()
 QList<CopyField> MagazineFields()
 {
     CopyField frequency = Field(1, u"DBComboBoxEh1", u"出版周期:", u"Pubfreq", CopyControl::Combo);
-    frequency.items = QStringList{QStringLiteral("周刊"), QStringLiteral("半月刊"), QStringLiteral("月刊"),
-        QStringLiteral("双月刊"), QStringLiteral("季刊"), QStringLiteral("日报"), QStringLiteral("周报"),
-        QStringLiteral("旬报"), QStringLiteral("半月报"), QStringLiteral("月报")};
+    frequency.items = MagazineFrequencies();
     QList<CopyField> fields{
         Field(0, u"EditCode", u"期刊编号:(条形码)", u"Code"),
         Field(0, u"EditSet", u"卷册号：", u"CodeSet"),

@@ -13,5 +13,5 @@ TFrmMagzData::TFrmMagzData(QWidget *parent)
 // new issue.
 void TFrmMagzData::runRecordDialog(int mode)
 {
-    openRecordDialog<TFrmMagzDataEdit>(mode);
+    OpenRecordDialog<TFrmMagzDataEdit>(mode);
 }

@@ -17,30 +17,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QToolButton *PickerButton(const QString &name, QWidget *parent)
-{
-    auto *button = MakeNamed<QToolButton>(name, parent);
-    button->setText(QStringLiteral("…"));
-    button->setToolTip(QStringLiteral("点击按钮或按F5键选择设定数据"));
-    // The button takes no focus, so the box beside it is not left by a click.
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-QHBoxLayout *WithButton(QWidget *box, QWidget *button)
-{
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(box, 1);
-    if (button)
-        row->addWidget(button);
-    return row;
-}
-
-} // namespace
-
 TFrmOrderDataEdit::TFrmOrderDataEdit(const ItemKind &kind, QWidget *parent)
     : TFrmBaseDataEdit(parent)
     , m_kind(kind)
@@ -95,14 +71,14 @@ QWidget *TFrmOrderDataEdit::buildTitlePanel()
         EditYName = line(QStringLiteral("EditYName"), QStringLiteral("原文名称:"), QStringLiteral("YName"));
 
     EditSort = MakeNamed<QLineEdit>(QStringLiteral("EditSort"), panel);
-    SpeedButton1 = PickerButton(QStringLiteral("SpeedButton1"), panel);
-    form->addRow(QStringLiteral("分类号:"), WithButton(EditSort, SpeedButton1));
+    SpeedButton1 = FieldPickerButton(QStringLiteral("SpeedButton1"), panel);
+    form->addRow(QStringLiteral("分类号:"), BoxWithButton(EditSort, SpeedButton1));
     Binder.bind(EditSort, QStringLiteral("Sortcode"));
 
     EditPublisher = MakeNamed<QLineEdit>(QStringLiteral("EditPublisher"), panel);
     if (!m_kind.isMagazine)
-        SpeedButton3 = PickerButton(QStringLiteral("SpeedButton3"), panel);
-    form->addRow(QStringLiteral("出版社:"), WithButton(EditPublisher, SpeedButton3));
+        SpeedButton3 = FieldPickerButton(QStringLiteral("SpeedButton3"), panel);
+    form->addRow(QStringLiteral("出版社:"), BoxWithButton(EditPublisher, SpeedButton3));
     Binder.bind(EditPublisher, QStringLiteral("Publisher"));
 
     EditWriter

@@ -65,7 +65,7 @@ db::Condition OrderQuickSearch(const ItemKind &kind, const QString &text);
 // other boxes come before it; the ISBN is matched exactly.
 db::Condition OrderSearchCondition(const OrderSearch &search);
 
-// The publication frequencies a magazine order offers.
+// The publication frequencies a magazine's order and catalogue record offer.
 const QStringList &MagazineFrequencies();
 
 } // namespace catalog

@@ -17,30 +17,12 @@ namespace {
 
 const QString kWriteOffSql = QStringLiteral("SELECT * FROM %1 WHERE Id = ?");
 
-QToolButton *PickerButton(const QString &name, QWidget *parent)
-{
-    auto *button = MakeNamed<QToolButton>(name, parent);
-    button->setText(QStringLiteral("…"));
-    button->setToolTip(QStringLiteral("点击按钮或按F5键选择设定数据"));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 QLineEdit *DisplayBox(const QString &name, QWidget *parent)
 {
     auto *edit = MakeNamed<QLineEdit>(name, parent);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
     return edit;
-}
-
-QHBoxLayout *WithButton(QWidget *box, QWidget *button)
-{
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(box, 1);
-    row->addWidget(button);
-    return row;
 }
 
 } // namespace
@@ -58,10 +40,10 @@ TFrmRejectDataEdit::TFrmRejectDataEdit(const ItemKind &kind, QWidget *parent)
     AdoqEdit.open();
 
     EditRcode = MakeNamed<QLineEdit>(QStringLiteral("EditRcode"), Panel1);
-    SpeedButton3 = PickerButton(QStringLiteral("SpeedButton3"), Panel1);
+    SpeedButton3 = FieldPickerButton(QStringLiteral("SpeedButton3"), Panel1);
     EditRName = DisplayBox(QStringLiteral("EditRName"), Panel1);
     EditBCode = MakeNamed<QLineEdit>(QStringLiteral("EditBCode"), Panel1);
-    SpeedButton1 = PickerButton(QStringLiteral("SpeedButton1"), Panel1);
+    SpeedButton1 = FieldPickerButton(QStringLiteral("SpeedButton1"), Panel1);
     EditBName = DisplayBox(QStringLiteral("EditBName"), Panel1);
     EditPublisher = DisplayBox(QStringLiteral("EditPublisher"), Panel1);
     DTPRejectDate = MakeNamed<QDateEdit>(QStringLiteral("DTPRejectDate"), Panel1);
@@ -71,9 +53,9 @@ TFrmRejectDataEdit::TFrmRejectDataEdit(const ItemKind &kind, QWidget *parent)
     DBEdit1 = MakeNamed<QLineEdit>(QStringLiteral("DBEdit1"), Panel1);
 
     auto *form = new QFormLayout(Panel1);
-    form->addRow(QStringLiteral("读者编号:"), WithButton(EditRcode, SpeedButton3));
+    form->addRow(QStringLiteral("读者编号:"), BoxWithButton(EditRcode, SpeedButton3));
     form->addRow(QStringLiteral("读者姓名:"), EditRName);
-    form->addRow(kind.word + QStringLiteral("编号:"), WithButton(EditBCode, SpeedButton1));
+    form->addRow(kind.word + QStringLiteral("编号:"), BoxWithButton(EditBCode, SpeedButton1));
     form->addRow(kind.titleCaption + QLatin1Char(':'), EditBName);
     form->addRow(kind.writeOffSourceCaption + QLatin1Char(':'), EditPublisher);
     if (kind.isMagazine) {

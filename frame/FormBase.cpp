@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -120,11 +119,24 @@ QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons)
     return row;
 }
 
-QAction *AddNotProvidedItem(QMenu *menu, const QString &name, const QString &caption)
+QToolButton *FieldPickerButton(const QString &name, QWidget *parent)
 {
-    QAction *item = menu->addAction(caption, menu, [caption] { ShowInfo(caption + QStringLiteral("功能尚未提供。")); });
-    item->setObjectName(name);
-    return item;
+    auto *button = MakeNamed<QToolButton>(name, parent);
+    button->setText(QStringLiteral("…"));
+    button->setToolTip(QStringLiteral("点击按钮或按F5键选择设定数据"));
+    // The button takes no focus, so the box beside it is not left by a click.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QHBoxLayout *BoxWithButton(QWidget *box, QWidget *button)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(box, 1);
+    if (button)
+        row->addWidget(button);
+    return row;
 }
 
 QToolButton *AddToolButton(

@@ -8,8 +8,6 @@ class QHBoxLayout;
 class QPushButton;
 class TZKPanel;
 class TZkButton;
-class QAction;
-class QMenu;
 class QToolBar;
 class QToolButton;
 class QKeySequence;
@@ -40,9 +38,11 @@ template <class Widget, class... Args> Widget *MakeNamed(const QString &name, Ar
 }
 // The buttons of a dialog in a row, aligned right.
 QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons);
-// A menu item for a command that is not provided yet: choosing it tells the
-// operator so.
-QAction *AddNotProvidedItem(QMenu *menu, const QString &name, const QString &caption);
+// The "…" button beside a record dialog's box that opens its picker (the
+// box's F5 presses it too).
+QToolButton *FieldPickerButton(const QString &name, QWidget *parent);
+// A box with its button (if any) beside it; the box takes the room.
+QHBoxLayout *BoxWithButton(QWidget *box, QWidget *button);
 // A text button with its form name, caption, hint and optional shortcut,
 // added to the end of a tool bar.
 QToolButton *AddToolButton(QToolBar *bar, const QString &name, const QString &caption, const QString &hint,

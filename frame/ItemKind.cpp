@@ -4,6 +4,18 @@
 
 namespace {
 
+// The reader's counters in Readerinfo and the category's limits in
+// ReaderType: a magazine's column is the book's with "1" after its name.
+void SetCounterColumns(ItemKind &kind, const QString &suffix)
+{
+    kind.readerTimesColumn = QStringLiteral("Times") + suffix;
+    kind.readerHeldColumn = QStringLiteral("BookQty") + suffix;
+    kind.readerOverdueColumn = QStringLiteral("Overdue") + suffix;
+    kind.categoryLimitColumn = QStringLiteral("CeQty") + suffix;
+    kind.categoryDaysColumn = QStringLiteral("LimitDay") + suffix;
+    kind.categoryRestrictedColumn = QStringLiteral("IsLimit") + suffix;
+}
+
 ItemKind MakeBookKind()
 {
     ItemKind kind;
@@ -16,12 +28,7 @@ ItemKind MakeBookKind()
     kind.orderTable = QStringLiteral("BookShort");
     kind.writeOffTable = QStringLiteral("BookReject");
     kind.writeOffView = QStringLiteral("QryReject");
-    kind.readerTimesColumn = QStringLiteral("Times");
-    kind.readerHeldColumn = QStringLiteral("BookQty");
-    kind.readerOverdueColumn = QStringLiteral("Overdue");
-    kind.categoryLimitColumn = QStringLiteral("CeQty");
-    kind.categoryDaysColumn = QStringLiteral("LimitDay");
-    kind.categoryRestrictedColumn = QStringLiteral("IsLimit");
+    SetCounterColumns(kind, QString());
     kind.categoryRenewalsColumn = QStringLiteral("RenewTime");
     kind.finePerDay = &LibrarySettings::bookFinePerDay;
     kind.catalogueRight = right::BookCatalogue;
@@ -82,12 +89,7 @@ ItemKind MakeMagazineKind()
     kind.orderTable = QStringLiteral("MagzOrder");
     kind.writeOffTable = QStringLiteral("MagzReject");
     kind.writeOffView = QStringLiteral("QryReject1");
-    kind.readerTimesColumn = QStringLiteral("Times1");
-    kind.readerHeldColumn = QStringLiteral("BookQty1");
-    kind.readerOverdueColumn = QStringLiteral("Overdue1");
-    kind.categoryLimitColumn = QStringLiteral("CeQty1");
-    kind.categoryDaysColumn = QStringLiteral("LimitDay1");
-    kind.categoryRestrictedColumn = QStringLiteral("IsLimit1");
+    SetCounterColumns(kind, QStringLiteral("1"));
     kind.finePerDay = &LibrarySettings::magzFinePerDay;
     kind.catalogueRight = right::MagzCatalogue;
     kind.orderRight = right::MagzOrders;

@@ -42,6 +42,9 @@ public:
     QString HelpTopic;
     QString RelocateCode;
     QString SortColumn;
+    // The column a record dialog finds its row by; empty: the key column,
+    // or "Code" when the layout names none.
+    QString RecordKeyField;
 
     QFrame *Panel1 = nullptr;
     QFrame *Panel2 = nullptr;
@@ -64,11 +67,13 @@ public:
     void Relocate(const QString &keyValue);
 
     // Runs the window's record dialog in add (1) or edit (2) mode on the
-    // current row's key, then shows the rows it saved (ShowSavedRecords);
-    // when it saved none the list stays as it is.
+    // current row's RecordKeyField, then shows the rows it saved
+    // (ShowSavedRecords); when it saved none the list stays as it is.
     template <class Dialog> void OpenRecordDialog(int mode)
     {
-        const QString keyField = KeyColumn.isEmpty() ? QStringLiteral("Code") : KeyColumn;
+        QString keyField = RecordKeyField;
+        if (keyField.isEmpty())
+            keyField = KeyColumn.isEmpty() ? QStringLiteral("Code") : KeyColumn;
         Dialog dialog(this);
         dialog.EditMode = mode;
         if (mode != 1) {

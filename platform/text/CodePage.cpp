@@ -4,15 +4,19 @@
 
 namespace codepage {
 
+// Setting up a converter costs far more than converting a field's value, and
+// an import or export converts hundreds of thousands of them: each thread
+// keeps one. Stateless, so a value cut in the middle of a character does not
+// run on into the next.
 QString decodeGb(const QByteArray &bytes)
 {
-    QStringDecoder decoder("GB18030");
+    thread_local QStringDecoder decoder("GB18030", QStringDecoder::Flag::Stateless);
     return decoder.decode(bytes);
 }
 
 QByteArray encodeGb(const QString &text)
 {
-    QStringEncoder encoder("GB18030");
+    thread_local QStringEncoder encoder("GB18030", QStringEncoder::Flag::Stateless);
     return encoder.encode(text);
 }
 

@@ -1,3 +1,4 @@
+#include "text/CodePage.h"
 #include "text/TextHelpers.h"
 
 #include <QTest>
@@ -79,6 +80,20 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(bool, found);
         QCOMPARE(InCommaList(list, value), found);
+    }
+
+    // Values are decoded one after the other by the same converter: what one
+    // leaves unfinished must not change the next.
+    void codePageValuesStandAlone()
+    {
+        const QByteArray cut("ab\xB0");
+        const QByteArray whole("\xB0\xA1z");
+        QCOMPARE(codepage::decodeGb(cut), QStringLiteral("ab"));
+        QCOMPARE(codepage::decodeGb(whole), QStringLiteral("啊z"));
+        QCOMPARE(codepage::decodeGb(QByteArray("\x81\x20x")), QStringLiteral("\uFFFD x"));
+        QCOMPARE(codepage::decodeGb(whole), QStringLiteral("啊z"));
+        QCOMPARE(codepage::encodeGb(QString(QChar(0xD83D))), QByteArray());
+        QCOMPARE(codepage::encodeGb(QStringLiteral("啊z")), QByteArray("\xB0\xA1z"));
     }
 };
 

@@ -21,12 +21,4 @@ QString WithExtension(const QString &fileName, const QString &extension)
     return base + QLatin1Char('.') + extension;
 }
 
-QList<int> ColumnFields(const data::DataSet &dataSet, const QList<ExportColumn> &columns)
-{
-    QList<int> fields;
-    for (const ExportColumn &column : columns)
-        fields << dataSet.fieldIndex(column.fieldName);
-    return fields;
-}
-
 } // namespace zk

@@ -388,23 +388,27 @@ void GridReport::addTitles(ReportPage &page, const QList<Placed> &span, QPointF 
     }
 }
 
+ReportText GridReport::dataCell(const Placed &placed, QPointF origin, double height) const
+{
+    ReportText cell;
+    cell.rect = QRectF(origin.x() + placed.x, origin.y() - 1, placed.width, height);
+    cell.font = m_settings.DataFont;
+    if (m_settings.PrintGridLine)
+        cell.frames = FrameLeft | FrameRight | FrameBottom | (m_textExport ? FrameNone : FrameTop);
+    if (placed.fixed && isColour(m_settings.FixedColor))
+        cell.fill = m_settings.FixedColor;
+    return cell;
+}
+
 void GridReport::addRow(ReportPage &page, const QList<Placed> &span, QPointF origin, int row) const
 {
     const double h = cellHeight(m_settings.DataFont);
-    int frames = FrameNone;
-    if (m_settings.PrintGridLine)
-        frames = FrameLeft | FrameRight | FrameBottom | (m_textExport ? FrameNone : FrameTop);
     for (const Placed &placed : span) {
-        ReportText cell;
-        cell.rect = QRectF(origin.x() + placed.x, origin.y() - 1, placed.width, h);
+        ReportText cell = dataCell(placed, origin, h);
         const int field = m_fields[placed.column];
         if (field >= 0)
             cell.text = data::DataSetModel::displayText(m_dataSet, row, field);
-        cell.font = m_settings.DataFont;
         cell.alignment = m_columns[placed.column].alignment;
-        cell.frames = frames;
-        if (placed.fixed && isColour(m_settings.FixedColor))
-            cell.fill = m_settings.FixedColor;
         page.texts << cell;
     }
 }
@@ -412,17 +416,9 @@ void GridReport::addRow(ReportPage &page, const QList<Placed> &span, QPointF ori
 void GridReport::addFiller(ReportPage &page, const QList<Placed> &span, QPointF origin) const
 {
     const double h = cellHeight(m_settings.DataFont);
-    int frames = FrameNone;
-    if (m_settings.PrintGridLine)
-        frames = FrameLeft | FrameRight | FrameBottom | (m_textExport ? FrameNone : FrameTop);
     for (const Placed &placed : span) {
-        ReportText cell;
-        cell.rect = QRectF(origin.x() + placed.x, origin.y() - 1, placed.width, h);
+        ReportText cell = dataCell(placed, origin, h);
         cell.text = QStringLiteral(" ");
-        cell.font = m_settings.DataFont;
-        cell.frames = frames;
-        if (placed.fixed && isColour(m_settings.FixedColor))
-            cell.fill = m_settings.FixedColor;
         page.texts << cell;
     }
 }

@@ -139,6 +139,9 @@ private:
     double titleBandHeight() const;
     double cellHeight(const ReportFont &font) const;
     void addTitles(ReportPage &page, const QList<Placed> &span, QPointF origin) const;
+    // A cell of a data row at its place, of the height of a data row: its
+    // font, grid lines and the fixed columns' colour.
+    ReportText dataCell(const Placed &placed, QPointF origin, double height) const;
     void addRow(ReportPage &page, const QList<Placed> &span, QPointF origin, int row) const;
     void addFiller(ReportPage &page, const QList<Placed> &span, QPointF origin) const;
     void addSums(ReportPage &page, const QList<Placed> &span, QPointF origin) const;

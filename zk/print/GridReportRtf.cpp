@@ -1,8 +1,7 @@
 #include "GridReportRtf.h"
 
+#include "ExportRows.h"
 #include "ReportTextMetrics.h"
-#include "dataset/DataSet.h"
-#include "dataset/DataSetModel.h"
 #include "text/CodePage.h"
 
 #include <QSaveFile>
@@ -270,26 +269,22 @@ QList<Group> RtfWriter::groups() const
 QByteArray RtfWriter::document(int rowsPerPage)
 {
     QByteArray out = header();
-    QList<int> fields;
-    for (const GridReportColumn &column : m_columns)
-        fields << m_dataSet.fieldIndex(column.fieldName);
+    const ExportRows rows(m_dataSet, m_columns);
     const QByteArray dataLine = "\\i0\\b0\\ul0\\strike0" + fontSpec(m_settings.DataFont) + "\r\n";
-    const int rows = m_dataSet.recordCount();
+    const int count = rows.rowCount();
     for (const Group &group : groups()) {
         out += pageHead();
         out += group.rowDefinition;
         out += titleRow(group, true);
         out += dataLine;
-        for (int row = 0; row < rows; ++row) {
+        rows.walk([&](int row) {
             out += "\\intbl";
             for (qsizetype i = 0; i < group.columns.size(); ++i) {
                 const int c = group.columns[i];
-                const QString text
-                    = fields[c] >= 0 ? data::DataSetModel::displayText(m_dataSet, row, fields[c]) : QString();
-                out += cell(text, m_columns[c].alignment, group.widths[i], m_settings.DataFont);
+                out += cell(rows.displayText(row, c), m_columns[c].alignment, group.widths[i], m_settings.DataFont);
             }
             out += "\\row\r\n";
-            if ((row + 1) % rowsPerPage == 0 && row + 1 < rows) {
+            if ((row + 1) % rowsPerPage == 0 && row + 1 < count) {
                 out += lineBlock(m_settings.GridFootExpr, m_settings.GridFootExprFont);
                 for (const QString &line : m_settings.PageFootExpr)
                     out += paragraph(line, m_settings.PageFootFont);
@@ -299,7 +294,8 @@ QByteArray RtfWriter::document(int rowsPerPage)
                 out += titleRow(group, false);
                 out += dataLine;
             }
-        }
+            return true;
+        });
         out += lineBlock(m_settings.GridFootExpr, m_settings.GridFootExprFont);
         out += "{\\page}\r\n";
     }

@@ -1,5 +1,6 @@
 #include "GridToWord.h"
 
+#include "ExportRows.h"
 #include "FieldText.h"
 #include "OpenExported.h"
 #include "dataset/DataSet.h"
@@ -30,29 +31,22 @@ bool WriteGridToOdt(data::DataSet &dataSet, const QList<ExportColumn> &columns, 
     for (int c = 0; c < columns.size(); ++c)
         table->cellAt(0, c).firstCursorPosition().insertText(columns[c].title);
 
-    const QList<int> fields = ColumnFields(dataSet, columns);
-    {
-        ControlsDisabled quiet(dataSet);
-        dataSet.first();
-        for (int row = 0; row < count; ++row) {
-            if (row > 0)
-                dataSet.next();
-            if (progress && !progress->step(row)) {
-                result.cancelled = true;
-                return false;
-            }
-            for (int c = 0; c < fields.size(); ++c) {
-                if (fields[c] < 0)
+    const ExportRows rows(dataSet, columns);
+    const bool written = rows.walk(
+        [&](int row) {
+            for (int c = 0; c < rows.columnCount(); ++c) {
+                if (rows.field(c) < 0)
                     continue;
-                const data::FieldType type = dataSet.fields().at(fields[c]).type;
-                const QVariant value = dataSet.value(fields[c]);
-                const QString text = type == data::FieldType::Boolean
-                    ? (value.toBool() ? QStringLiteral("是") : QStringLiteral("否"))
-                    : FieldValueText(type, value);
+                const QString text = rows.type(c) == data::FieldType::Boolean
+                    ? (rows.value(row, c).toBool() ? QStringLiteral("是") : QStringLiteral("否"))
+                    : rows.text(row, c);
                 table->cellAt(row + 1, c).firstCursorPosition().insertText(text);
             }
-        }
-    }
+            return true;
+        },
+        progress, &result);
+    if (!written)
+        return false;
     cursor.movePosition(QTextCursor::End);
     if (!closing.isEmpty())
         cursor.insertText(closing);

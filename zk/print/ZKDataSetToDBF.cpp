@@ -1,5 +1,6 @@
 #include "ZKDataSetToDBF.h"
 
+#include "ExportRows.h"
 #include "FieldText.h"
 #include "dataset/DataSet.h"
 #include "dataset/Money.h"
@@ -76,43 +77,38 @@ QList<dbase::DbfField> TZKDataSetToDBF::TableFields(data::DataSet &dataSet)
 {
     const QList<data::Field> &fields = dataSet.fields();
     QList<Needs> needs(fields.size());
-    const int count = dataSet.recordCount();
-    {
-        zk::ControlsDisabled quiet(dataSet);
-        dataSet.first();
-        for (int row = 0; row < count; ++row) {
-            if (row > 0)
-                dataSet.next();
-            for (int f = 0; f < fields.size(); ++f) {
-                const QVariant value = dataSet.value(f);
-                if (value.isNull())
-                    continue;
-                Needs &need = needs[f];
-                switch (fields[f].type) {
-                case FieldType::String:
-                    need.text = qMax(need.text, int(codepage::encodeGb(value.toString()).size()));
-                    break;
-                case FieldType::SmallInt:
-                case FieldType::Integer:
-                case FieldType::AutoInc:
-                    need.integer = qMax(need.integer, int(QString::number(value.toLongLong()).size()));
-                    break;
-                case FieldType::Float: {
-                    const QString text = zk::FieldValueText(FieldType::Float, value);
-                    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-                    need.integer = qMax(need.integer, int(dot < 0 ? text.size() : dot));
-                    need.decimals = qMax(need.decimals, int(dot < 0 ? 0 : text.size() - dot - 1));
-                    break;
-                }
-                case FieldType::DateTime:
-                    need.time = need.time || hasTime(value);
-                    break;
-                default:
-                    break;
-                }
+    const zk::ExportRows rows(dataSet);
+    rows.walk([&](int row) {
+        for (int f = 0; f < fields.size(); ++f) {
+            const QVariant value = rows.value(row, f);
+            if (value.isNull())
+                continue;
+            Needs &need = needs[f];
+            switch (fields[f].type) {
+            case FieldType::String:
+                need.text = qMax(need.text, int(codepage::encodeGb(value.toString()).size()));
+                break;
+            case FieldType::SmallInt:
+            case FieldType::Integer:
+            case FieldType::AutoInc:
+                need.integer = qMax(need.integer, int(QString::number(value.toLongLong()).size()));
+                break;
+            case FieldType::Float: {
+                const QString text = zk::FieldValueText(FieldType::Float, value);
+                const qsizetype dot = text.indexOf(QLatin1Char('.'));
+                need.integer = qMax(need.integer, int(dot < 0 ? text.size() : dot));
+                need.decimals = qMax(need.decimals, int(dot < 0 ? 0 : text.size() - dot - 1));
+                break;
+            }
+            case FieldType::DateTime:
+                need.time = need.time || hasTime(value);
+                break;
+            default:
+                break;
             }
         }
-    }
+        return true;
+    });
 
     const QStringList names = uniqueNames(fields);
     QList<dbase::DbfField> table;
@@ -173,37 +169,32 @@ bool TZKDataSetToDBF::write(
     data::DataSet &dataSet = *DataSet;
     const QList<dbase::DbfField> layout = TableFields(dataSet);
     const QList<data::Field> &fields = dataSet.fields();
-    const int count = dataSet.recordCount();
     dbase::DbfWriter writer(table, &memo);
-    if (!writer.begin(layout, count, &result.error))
+    if (!writer.begin(layout, dataSet.recordCount(), &result.error))
         return false;
-    zk::ControlsDisabled quiet(dataSet);
-    dataSet.first();
+    const zk::ExportRows rows(dataSet);
     QVariantList values;
-    for (int row = 0; row < count; ++row) {
-        if (row > 0)
-            dataSet.next();
-        if (progress && !progress->step(row)) {
-            result.cancelled = true;
-            return false;
-        }
-        values.clear();
-        for (int f = 0; f < fields.size(); ++f) {
-            QVariant value = dataSet.value(f);
-            if (!value.isNull()) {
-                if (fields[f].type == FieldType::Currency)
-                    value = moneyText(value);
-                else if (fields[f].type == FieldType::DateTime)
-                    value = layout[f].type == 'D' ? QVariant(value.toDate())
-                                                  : QVariant(zk::FieldValueText(FieldType::DateTime, value));
-                else if (fields[f].type == FieldType::Float)
-                    value = QString::number(value.toDouble(), 'f', layout[f].decimals);
+    const bool written = rows.walk(
+        [&](int row) {
+            values.clear();
+            for (int f = 0; f < fields.size(); ++f) {
+                QVariant value = rows.value(row, f);
+                if (!value.isNull()) {
+                    if (fields[f].type == FieldType::Currency)
+                        value = moneyText(value);
+                    else if (fields[f].type == FieldType::DateTime)
+                        value = layout[f].type == 'D' ? QVariant(value.toDate())
+                                                      : QVariant(zk::FieldValueText(FieldType::DateTime, value));
+                    else if (fields[f].type == FieldType::Float)
+                        value = QString::number(value.toDouble(), 'f', layout[f].decimals);
+                }
+                values << value;
             }
-            values << value;
-        }
-        if (!writer.addRecord(values, &result.error))
-            return false;
-    }
+            return writer.addRecord(values, &result.error);
+        },
+        progress, &result);
+    if (!written)
+        return false;
     if (!writer.finish(&result.error))
         return false;
     result.replaced = writer.replacedCharacters();

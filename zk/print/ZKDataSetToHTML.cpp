@@ -1,6 +1,6 @@
 #include "ZKDataSetToHTML.h"
 
-#include "FieldText.h"
+#include "ExportRows.h"
 #include "dataset/Money.h"
 #include "text/CodePage.h"
 
@@ -51,14 +51,13 @@ bool TZKDataSetToHTML::write(data::DataSet &dataSet, const QList<zk::ExportColum
         if (!put(line))
             return false;
     }
-    const int count = dataSet.recordCount();
     if (!put(QStringLiteral("<table border = ") + q + QStringLiteral("1") + q + QStringLiteral(" rows = ") + q
-            + QString::number(count) + q + QStringLiteral(" bordercolor=") + q + QStringLiteral("#000000") + q
-            + QStringLiteral(" cellspacing=") + q + QStringLiteral("0") + q + QStringLiteral(" cellpadding=") + q
-            + QStringLiteral("2") + q + QStringLiteral(">")))
+            + QString::number(dataSet.recordCount()) + q + QStringLiteral(" bordercolor=") + q
+            + QStringLiteral("#000000") + q + QStringLiteral(" cellspacing=") + q + QStringLiteral("0") + q
+            + QStringLiteral(" cellpadding=") + q + QStringLiteral("2") + q + QStringLiteral(">")))
         return false;
 
-    const QList<int> fields = zk::ColumnFields(dataSet, columns);
+    const zk::ExportRows rows(dataSet, columns);
     if (!put(QStringLiteral("<tr>")))
         return false;
     for (int c = 0; c < columns.size(); ++c) {
@@ -72,36 +71,28 @@ bool TZKDataSetToHTML::write(data::DataSet &dataSet, const QList<zk::ExportColum
     if (!put(QStringLiteral("</tr>")))
         return false;
 
-    zk::ControlsDisabled quiet(dataSet);
-    dataSet.first();
-    for (int row = 0; row < count; ++row) {
-        if (row > 0)
-            dataSet.next();
-        if (progress && !progress->step(row)) {
-            result.cancelled = true;
-            return false;
-        }
-        if (!put(QStringLiteral("<tr>")))
-            return false;
-        for (int c = 0; c < fields.size(); ++c) {
-            QString data;
-            if (fields[c] >= 0) {
-                const data::FieldType type = dataSet.fields().at(fields[c]).type;
-                const QVariant value = dataSet.value(fields[c]);
-                data = type == data::FieldType::Currency && !value.isNull() ? currencyText(value)
-                                                                            : escaped(zk::FieldValueText(type, value));
-            }
-            if (data.isEmpty())
-                data = QStringLiteral("&nbsp");
-            QString attrs;
-            if (OnFormatCell)
-                OnFormatCell(row + 2, c + 1, columns[c].fieldName, attrs, data);
-            if (!put(QStringLiteral("<td nowrap ") + attrs + QStringLiteral(" >") + data + QStringLiteral(" </td>")))
+    const bool written = rows.walk(
+        [&](int row) {
+            if (!put(QStringLiteral("<tr>")))
                 return false;
-        }
-        if (!put(QStringLiteral("</tr>")))
-            return false;
-    }
+            for (int c = 0; c < rows.columnCount(); ++c) {
+                const QVariant value = rows.value(row, c);
+                const bool money = rows.type(c) == data::FieldType::Currency && !value.isNull();
+                QString data = money ? currencyText(value) : escaped(rows.text(row, c));
+                if (data.isEmpty())
+                    data = QStringLiteral("&nbsp");
+                QString attrs;
+                if (OnFormatCell)
+                    OnFormatCell(row + 2, c + 1, columns[c].fieldName, attrs, data);
+                if (!put(
+                        QStringLiteral("<td nowrap ") + attrs + QStringLiteral(" >") + data + QStringLiteral(" </td>")))
+                    return false;
+            }
+            return put(QStringLiteral("</tr>"));
+        },
+        progress, &result);
+    if (!written)
+        return false;
     if (!put(QStringLiteral("</table>")))
         return false;
     const QStringList footer

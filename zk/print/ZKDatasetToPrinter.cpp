@@ -1,6 +1,6 @@
 #include "ZKDatasetToPrinter.h"
 
-#include "FieldText.h"
+#include "ExportRows.h"
 #include "dataset/DataSet.h"
 
 #include <QFontMetrics>
@@ -96,18 +96,14 @@ void TZKDatasetToPrinter::footer()
 
 void TZKDatasetToPrinter::PrintPages()
 {
-    data::DataSet &dataSet = *DataSet;
+    const zk::ExportRows rows(*DataSet);
+    const int count = rows.rowCount();
     int y = pageHead();
-    const int count = dataSet.recordCount();
-    zk::ControlsDisabled quiet(dataSet);
-    dataSet.first();
-    for (int row = 0; row < count; ++row) {
-        if (row > 0)
-            dataSet.next();
+    rows.walk([&](int row) {
         int x = int(LeftMargin * m_scaleX);
         for (int f = 0; f < m_columns.size(); ++f) {
-            const QString text = zk::FieldValueText(dataSet.fields().at(f).type, dataSet.value(f));
-            m_canvas->drawText(QRect(x, y, m_columns[f].width, m_lineHeight), Qt::AlignLeft | Qt::AlignTop, text);
+            m_canvas->drawText(
+                QRect(x, y, m_columns[f].width, m_lineHeight), Qt::AlignLeft | Qt::AlignTop, rows.text(row, f));
             x += m_columns[f].width;
         }
         y += m_lineHeight;
@@ -119,6 +115,7 @@ void TZKDatasetToPrinter::PrintPages()
             }
             y = pageHead();
         }
-    }
+        return true;
+    });
     footer();
 }

@@ -1,5 +1,6 @@
 #include "ZKDatasetToText.h"
 
+#include "ExportRows.h"
 #include "FieldText.h"
 #include "text/CodePage.h"
 
@@ -9,30 +10,21 @@ bool TZKDatasetToText::write(data::DataSet &dataSet, const QList<zk::ExportColum
     QIODevice &side, zk::ExportProgress *progress, zk::ExportResult &result) const
 {
     using data::FieldType;
-    const QList<int> fields = zk::ColumnFields(dataSet, columns);
+    const zk::ExportRows rows(dataSet, columns);
     const QString quote = QStringLiteral("\"");
     const QString doubled = QStringLiteral("\"\"");
     codepage::Cp936Encoder encoder;
-    const int count = dataSet.recordCount();
-    zk::ControlsDisabled quiet(dataSet);
-    dataSet.first();
     QString line;
-    for (int row = 0; row < count; ++row) {
-        if (row > 0)
-            dataSet.next();
-        if (progress && !progress->step(row)) {
-            result.cancelled = true;
-            return false;
-        }
-        line.clear();
-        for (int c = 0; c < fields.size(); ++c) {
-            if (c > 0)
-                line += Delimiter;
-            QString cell;
-            if (fields[c] >= 0) {
-                const FieldType type = dataSet.fields().at(fields[c]).type;
-                const QVariant value = dataSet.value(fields[c]);
+    const bool written = rows.walk(
+        [&](int row) {
+            line.clear();
+            for (int c = 0; c < rows.columnCount(); ++c) {
+                if (c > 0)
+                    line += Delimiter;
+                QString cell;
+                const FieldType type = rows.type(c);
                 if (type == FieldType::Memo || type == FieldType::Blob) {
+                    const QVariant value = rows.value(row, c);
                     const QByteArray content
                         = type == FieldType::Blob ? value.toByteArray() : encoder.encode(value.toString());
                     if (side.write(content) != content.size()) {
@@ -41,18 +33,20 @@ bool TZKDatasetToText::write(data::DataSet &dataSet, const QList<zk::ExportColum
                     }
                     cell = QString::number(content.size());
                 } else {
-                    cell = zk::FieldValueText(type, value);
+                    cell = rows.text(row, c);
                 }
+                line += quote + cell.replace(quote, doubled) + quote;
             }
-            line += quote + cell.replace(quote, doubled) + quote;
-        }
-        line += QLatin1String("\r\n");
-        const QByteArray bytes = encoder.encode(line);
-        if (text.write(bytes) != bytes.size()) {
+            line += QLatin1String("\r\n");
+            const QByteArray bytes = encoder.encode(line);
+            if (text.write(bytes) == bytes.size())
+                return true;
             result.error = text.errorString();
             return false;
-        }
-    }
+        },
+        progress, &result);
+    if (!written)
+        return false;
     result.replaced = encoder.replaced();
     return true;
 }

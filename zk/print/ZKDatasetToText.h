@@ -17,7 +17,7 @@ public:
     QChar Delimiter = QLatin1Char('\t');
 
     // The rows to the text device, memo and binary contents to the side
-    // device. The data set is left on its last row.
+    // device. The data set's current row stays as it was.
     bool write(data::DataSet &dataSet, const QList<zk::ExportColumn> &columns, QIODevice &text, QIODevice &side,
         zk::ExportProgress *progress, zk::ExportResult &result) const;
 

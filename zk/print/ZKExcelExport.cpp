@@ -1,5 +1,6 @@
 #include "ZKExcelExport.h"
 
+#include "ExportRows.h"
 #include "FieldText.h"
 #include "OpenExported.h"
 #include "dataset/DataSet.h"
@@ -193,33 +194,25 @@ bool writeBook(data::DataSet &dataSet, const QList<ExportColumn> &columns, Sprea
             sheet, row, lxw_col_t(c), columns[c].title.toUtf8().constData(), formats.titleRow()));
     ++row;
 
-    const QList<int> fields = ColumnFields(dataSet, columns);
+    const ExportRows rows(dataSet, columns);
     const int marker = dataSet.fieldIndex(QStringLiteral("HarborID"));
-    const int count = dataSet.recordCount();
-    const auto progress = ExportProgress::start(QStringLiteral("正在导出电子表格..."), count);
-    {
-        ControlsDisabled quiet(dataSet);
-        dataSet.first();
-        for (int r = 0; r < count && failed == LXW_NO_ERROR; ++r, ++row) {
-            if (r > 0)
-                dataSet.next();
-            if (!progress->step(r)) {
-                result.cancelled = true;
-                break;
-            }
+    const auto progress = ExportProgress::start(QStringLiteral("正在导出电子表格..."), rows.rowCount());
+    rows.walk(
+        [&](int r) {
             Emphasis emphasis = Emphasis::None;
             if (marker >= 0) {
-                const qint64 mark = dataSet.value(marker).toLongLong();
+                const qint64 mark = dataSet.valueAt(r, marker).toLongLong();
                 emphasis = mark == 3 ? Emphasis::Coloured : mark > 2 ? Emphasis::Bold : Emphasis::None;
             }
-            for (int c = 0; c < fields.size(); ++c) {
-                const FieldType type = fields[c] < 0 ? FieldType::String : dataSet.fields().at(fields[c]).type;
-                const QVariant value = fields[c] < 0 ? QVariant() : dataSet.value(fields[c]);
-                check(writeCell(sheet, row, lxw_col_t(c), type, value, formats.cell(kindOf(type), emphasis)));
+            for (int c = 0; c < rows.columnCount(); ++c) {
+                const FieldType type = rows.type(c);
+                check(
+                    writeCell(sheet, row, lxw_col_t(c), type, rows.value(r, c), formats.cell(kindOf(type), emphasis)));
             }
-        }
-        dataSet.first();
-    }
+            ++row;
+            return failed == LXW_NO_ERROR;
+        },
+        progress.get(), &result);
     if (withFooter && !result.cancelled) {
         const QByteArray text = footer.toUtf8();
         const int lines = int(footer.count(QLatin1Char('\n'))) + 1;

@@ -27,8 +27,8 @@ enum class SpreadsheetEntry {
 // numbers stay numbers (fractions as "#,##0.00_ "), texts are text cells
 // ("@"), dates are dates ("yyyy-mm-dd"), Yes/No are logical cells. A data set
 // with a field "HarborID" marks rows: above 2 bold, exactly 3 also with a tan
-// background and blue text. The data set goes back to its first row. The
-// file appears under its name only when complete.
+// background and blue text. The data set's current row stays as it was.
+// The file appears under its name only when complete.
 ExportResult WriteSpreadsheet(data::DataSet &dataSet, const QList<ExportColumn> &columns, SpreadsheetEntry entry,
     const QString &title, const QString &footer, const QString &fileName);
 

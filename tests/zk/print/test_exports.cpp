@@ -41,6 +41,19 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A progress whose user cancels as the row is reached.
+class CancelAtRow final : public zk::ExportProgress {
+public:
+    explicit CancelAtRow(int row)
+        : m_row(row)
+    {
+    }
+    bool step(int done) override { return done < m_row; }
+
+private:
+    int m_row;
+};
+
 const char *const kHtmlTable = R"(
 import sys, json
 from html.parser import HTMLParser
@@ -110,6 +123,7 @@ private Q_SLOTS:
         text.open(QIODevice::WriteOnly);
         side.open(QIODevice::WriteOnly);
         zk::ExportResult result;
+        m_books.next();
         QVERIFY(TZKDatasetToText().write(m_books, bookColumns(), text, side, nullptr, result));
         const QByteArray expected = gbk(QStringLiteral(
             "\"B1\"\t\"甲 \"\"乙\"\"\t丙\"\t\"1234567890\"\t\"12.5\"\t\"True\"\t\"2024-01-07\"\t\"6\"\r\n"
@@ -117,7 +131,7 @@ private Q_SLOTS:
             "\"B3\"\t\"长名字超过了十个字节的书名\"\t\"-2.5\"\t\"1234.5678\"\t\"True\"\t\"2023-12-31\"\t\"0\"\r\n"));
         QCOMPARE(text.data(), expected);
         QCOMPARE(side.data(), gbk(QStringLiteral("备注一")));
-        QCOMPARE(m_books.recNo(), 2); // left on the last row
+        QCOMPARE(m_books.recNo(), 1); // the current row stays
     }
 
     void textFileNamesAndSideFile_data()
@@ -315,7 +329,7 @@ private Q_SLOTS:
         const zk::ExportResult result = zk::WriteSpreadsheet(
             m_books, bookColumns(), zk::SpreadsheetEntry(entry), QString(), QString(), path("books.xlsx"));
         QVERIFY2(result.ok, qPrintable(result.error));
-        QCOMPARE(m_books.recNo(), 0);
+        QCOMPARE(m_books.recNo(), 1);
         const QJsonObject book = readBack(QString::fromLatin1(kXlsx), path("books.xlsx")).object();
         const QJsonArray rows = book["rows"].toArray();
         QCOMPARE(rows.size(), 4);
@@ -384,6 +398,38 @@ private Q_SLOTS:
         for (const char *text : {"新书目录", "登记日期", "1234567890", "是", "否", "2024-01-07", "完"})
             QVERIFY2(content.contains(QString::fromUtf8(text)), text);
         QVERIFY(!content.contains(QStringLiteral("True")));
+    }
+
+    void cancellingLeavesNoFileBehind_data()
+    {
+        QTest::addColumn<QString>("extension");
+        for (const char *extension : {"txt", "html", "dbf", "xlsx"})
+            QTest::newRow(extension) << QString::fromLatin1(extension);
+    }
+    void cancellingLeavesNoFileBehind()
+    {
+        QFETCH(QString, extension);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("cancelled.") + extension);
+        zk::ExportProgress::install([](const QString &, int) { return std::make_unique<CancelAtRow>(1); });
+        zk::ExportResult result;
+        if (extension == QLatin1String("txt")) {
+            result = TZKDatasetToText().ExportGrid(&m_books, bookColumns(), file);
+        } else if (extension == QLatin1String("html")) {
+            result = TZKDataSetToHTML().ExportGrid(&m_books, bookColumns(), file);
+        } else if (extension == QLatin1String("dbf")) {
+            TZKDataSetToDBF dbf;
+            dbf.DataSet = &m_books;
+            result = dbf.ExportToFile(file);
+        } else {
+            result = zk::WriteSpreadsheet(
+                m_books, bookColumns(), zk::SpreadsheetEntry::ExportDialog, QString(), QString(), file);
+        }
+        zk::ExportProgress::install({});
+        QVERIFY(result.cancelled);
+        QVERIFY(!result.ok);
+        // Neither the file nor its side file, nor a part written so far.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void printerListingPrintsToPdf()
