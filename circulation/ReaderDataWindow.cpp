@@ -87,7 +87,6 @@ void TFrmReaderData::InitForm()
     HelpTopic = QStringLiteral("tszl.htm");
     ADOqData.setUpdateTable(QStringLiteral("Readerinfo"));
     m_listed = circulation::ReaderSelection{{}, kFirstReaders};
-    connect(&ADOqData, &data::DataSet::readFinished, this, &TFrmReaderData::showCount);
     ADOqData.setSql(
         QStringLiteral("SELECT %1 FROM Readerinfo ORDER BY Code LIMIT %2").arg(kColumns).arg(kFirstReaders));
     ADOqData.open();
@@ -106,8 +105,7 @@ void TFrmReaderData::list(const db::Condition &condition)
 
 void TFrmReaderData::showCount()
 {
-    // The rows read so far: a long list shows its whole count once read.
-    EditQty->setText(QString::number(ADOqData.rowsRead()));
+    EditQty->setText(QString::number(ADOqData.recordCount()));
 }
 
 void TFrmReaderData::SbtFindClick()

@@ -65,5 +65,4 @@ protected:
 private:
     void BuildGridAndCount();
     void ADOQueryBillAfterOpen();
-    void ShowCount();
 };
