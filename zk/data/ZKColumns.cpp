@@ -8,41 +8,26 @@
 
 void TZKColumn::Assign(const TZKColumn &other)
 {
-    TZKDBGridColumns *own = m_collection;
+    TZKColumnCollection *own = owner();
     *this = other;
-    m_collection = own;
+    setOwner(own);
 }
 
-const data::Field *TZKColumn::Field() const
+TZKDBGridColumns *TZKColumn::Collection() const
 {
-    const TZKDBGrid *grid = m_collection ? m_collection->Grid() : nullptr;
-    const data::DataSet *dataSet = grid ? grid->DataSource() : nullptr;
-    if (!dataSet || !dataSet->isActive())
-        return nullptr;
-    const int index = dataSet->fieldIndex(FieldName);
-    return index < 0 ? nullptr : &dataSet->fields().at(index);
+    return static_cast<TZKDBGridColumns *>(owner());
 }
 
 void TZKColumn::setWidth(int width)
 {
     Width = width;
-    if (m_collection)
-        m_collection->Changed();
+    changed();
 }
 
 void TZKColumn::setVisible(bool visible)
 {
     Visible = visible;
-    if (m_collection)
-        m_collection->Changed();
-}
-
-Qt::Alignment TZKColumn::CellAlignment() const
-{
-    if (Alignment != Qt::Alignment())
-        return Alignment;
-    const data::Field *field = Field();
-    return (field && data::isNumeric(field->type) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    changed();
 }
 
 void TZKColumn::setButtonStyle(TZKColumnButtonStyle style)
@@ -54,12 +39,11 @@ void TZKColumn::setButtonStyle(TZKColumnButtonStyle style)
         if (const data::Field *field = Field())
             Glyph = ColumnGlyph(DefaultGlyphFor(field->type));
     }
-    if (m_collection)
-        m_collection->Changed();
+    changed();
 }
 
 TZKDBGridColumns::TZKDBGridColumns(QObject *parent)
-    : QObject(parent)
+    : TZKColumnList(parent)
 {
 }
 
@@ -68,37 +52,9 @@ TZKDBGridColumns::TZKDBGridColumns(TZKDBGrid *grid)
 {
 }
 
-TZKColumn *TZKDBGridColumns::Add()
+const data::DataSet *TZKDBGridColumns::BoundDataSet() const
 {
-    m_columns.push_back(std::make_unique<TZKColumn>());
-    m_columns.back()->m_collection = this;
-    Q_EMIT layoutChanged();
-    return m_columns.back().get();
-}
-
-void TZKDBGridColumns::Clear()
-{
-    m_columns.clear();
-    Q_EMIT layoutChanged();
-}
-
-void TZKDBGridColumns::Move(int from, int to)
-{
-    if (from == to || from < 0 || to < 0 || from >= Count() || to >= Count())
-        return;
-    auto column = std::move(m_columns[size_t(from)]);
-    m_columns.erase(m_columns.begin() + from);
-    m_columns.insert(m_columns.begin() + to, std::move(column));
-    Q_EMIT layoutChanged();
-}
-
-int TZKDBGridColumns::IndexOf(const TZKColumn *column) const
-{
-    for (int i = 0; i < Count(); ++i) {
-        if (m_columns[size_t(i)].get() == column)
-            return i;
-    }
-    return -1;
+    return m_grid ? m_grid->DataSource() : nullptr;
 }
 
 int TZKDBGridColumns::VisibleCount() const

@@ -1,5 +1,6 @@
 #include "ZKDBGrid.h"
 
+#include "ZKDataGridSteps.h"
 #include "ZKFrozenColumns.h"
 #include "ZKIndicator.h"
 #include "ZKInplaceEdit.h"
@@ -93,7 +94,13 @@ TZKDBGrid::TZKDBGrid(QWidget *parent)
     });
     connect(m_titleHeader, &QHeaderView::sectionResized, this, &TZKDBGrid::sectionResized);
     connect(m_titleHeader, &QHeaderView::sectionMoved, this, &TZKDBGrid::sectionMoved);
-    connect(m_imePad, &TZkIMEPad::MouseDown, this, &TZKDBGrid::padClicked);
+    connect(m_imePad, &TZkIMEPad::MouseDown, this, [this] {
+        GridTakePadClick(*this, *m_imePad, SelectedColumn(), [this](int itemIndex) {
+            QString code;
+            DoCellImeCode(itemIndex, code);
+            return code;
+        });
+    });
     setOptions(m_options);
     LayoutChanged();
 }
@@ -567,28 +574,7 @@ void TZKDBGrid::sectionMoved(int, int oldVisual, int newVisual)
 
 void TZKDBGrid::DoCellTextChange(const QString &cellText)
 {
-    m_imePad->Items.clear();
-    if (m_onCellTextChange)
-        m_onCellTextChange(cellText, *m_imePad);
-    if (TZKInplaceEdit *editor = InplaceEditor())
-        m_imePad->PopupUnder(*editor);
-}
-
-void TZKDBGrid::padClicked()
-{
-    const TZKColumn *column = SelectedColumn();
-    if (column && column->IMEControl) {
-        QString code;
-        if (m_imePad->ItemIndex > 0)
-            DoCellImeCode(m_imePad->ItemIndex, code);
-        if (TZKInplaceEdit *editor = InplaceEditor())
-            editor->setText(code);
-        SetEditText(currentIndex(), code);
-    }
-    m_imePad->Items.clear();
-    m_imePad->ItemIndex = 0;
-    if (QWidget *edit = m_imePad->EditControl())
-        edit->setFocus();
+    GridOfferCellText(*this, *m_imePad, m_onCellTextChange, cellText);
 }
 
 void TZKDBGrid::DoCellImeCode(int itemIndex, QString &code)

@@ -218,7 +218,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void updateGeometries() override;
@@ -234,8 +233,6 @@ private:
     void dataSetReset();
     // The grid's own drawing of a data cell.
     void drawCellContent(QPainter &painter, const QRect &rect, const QModelIndex &index, const TZKColumn &column);
-    // A click on the input-code pad: its candidate's code into the cell.
-    void padClicked();
     void sectionResized(int logical, int oldSize, int newSize);
     void sectionMoved(int logical, int oldVisual, int newVisual);
     void applyColumnWidths();
@@ -246,7 +243,6 @@ private:
 
     // Keyboard and movement (ZKDBGridKeys.cpp).
     bool linkActive() const;
-    bool canModify() const;
     void closeCellEditor();
     // Closes the editor without taking its text.
     void cancelCellEditor();
@@ -256,13 +252,11 @@ private:
     void Tab(bool forward);
     bool NextRow(bool select, bool shift);
     bool PriorRow(bool select, bool shift);
-    void moveRowBy(int distance);
     void doSelection(bool shift, int direction);
     void clearSelectionList();
     void moveToRowKeepingColumn(int row);
     void deleteMarkedOrCurrent(bool fromFirst);
     bool confirmDelete() const;
-    bool insertRowIsBlank() const;
 
     QPointer<data::DataSet> m_dataSet;
     data::DataSetModel *m_model = nullptr;

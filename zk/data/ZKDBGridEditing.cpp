@@ -2,11 +2,9 @@
 // and the edit button.
 #include "ZKDBGrid.h"
 #include "ZKDBGridInplaceEdit.h"
+#include "ZKDataGridSteps.h"
 #include "ZKSetQueryDate.h"
 #include "dataset/DataSetModel.h"
-
-#include <QDate>
-#include <QDateTime>
 
 TZKInplaceEdit *TZKDBGrid::CreateEditor(QWidget *parent)
 {
@@ -51,14 +49,7 @@ void TZKDBGrid::SetEditText(const QModelIndex &index, const QString &text)
     // An unchanged text leaves the record as it is.
     if (text == data::DataSetModel::displayText(*m_dataSet, index.row(), field))
         return;
-    QVariant value = text;
-    if (text.isEmpty())
-        value = QVariant();
-    else if (definition.type == data::FieldType::Date)
-        value = QDate::fromString(text, u"yyyy-MM-dd");
-    else if (definition.type == data::FieldType::DateTime)
-        value = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss");
-    m_model->setData(index, value, Qt::EditRole);
+    m_model->setData(index, GridCellValue(definition, text), Qt::EditRole);
 }
 
 void TZKDBGrid::EditButtonClick()

@@ -1,5 +1,6 @@
 // The data grid's keyboard, mouse and cursor movement.
 #include "ZKDBGrid.h"
+#include "ZKDataGridSteps.h"
 #include "ZKFrozenColumns.h"
 #include "ZKIndicator.h"
 #include "ZKInplaceEdit.h"
@@ -14,15 +15,7 @@
 
 bool TZKDBGrid::linkActive() const
 {
-    return m_dataSet && m_dataSet->isActive();
-}
-
-bool TZKDBGrid::canModify() const
-{
-    if (!linkActive())
-        return false;
-    const QList<data::Field> &fields = m_dataSet->fields();
-    return std::any_of(fields.cbegin(), fields.cend(), [](const data::Field &field) { return !field.readOnly; });
+    return GridLinkActive(m_dataSet);
 }
 
 void TZKDBGrid::closeCellEditor()
@@ -37,17 +30,6 @@ void TZKDBGrid::cancelCellEditor()
 {
     if (TZKInplaceEdit *editor = InplaceEditor())
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-}
-
-bool TZKDBGrid::insertRowIsBlank() const
-{
-    if (!linkActive() || m_dataSet->state() != data::DataSet::State::Insert)
-        return false;
-    for (int f = 0; f < m_dataSet->fields().size(); ++f) {
-        if (!m_dataSet->value(f).isNull())
-            return false;
-    }
-    return true;
 }
 
 bool TZKDBGrid::isTabStop(int viewColumn) const
@@ -155,20 +137,9 @@ void TZKDBGrid::doSelection(bool shift, int direction)
             clearSelectionList();
         }
     }
-    moveRowBy(direction);
+    GridMoveDataSetBy(m_dataSet, direction);
     if (addAfter)
         setCurrentRowSelected(true);
-}
-
-void TZKDBGrid::moveRowBy(int distance)
-{
-    if (!linkActive() || m_dataSet->isEmpty())
-        return;
-    // An insert nobody typed into is dropped rather than written.
-    if (insertRowIsBlank())
-        m_dataSet->cancel();
-    const int target = std::clamp(m_dataSet->recNo() + distance, 0, m_dataSet->recordCount() - 1);
-    m_dataSet->moveTo(target);
 }
 
 bool TZKDBGrid::NextRow(bool select, bool shift)
@@ -180,7 +151,7 @@ bool TZKDBGrid::NextRow(bool select, bool shift)
     }
     const int last = m_dataSet->recordCount() - 1;
     bool atEnd = false;
-    if (insertRowIsBlank()) {
+    if (GridInsertIsBlank(m_dataSet)) {
         if (m_dataSet->recNo() >= last)
             return true;
         m_dataSet->cancel();
@@ -190,10 +161,10 @@ bool TZKDBGrid::NextRow(bool select, bool shift)
             doSelection(shift, 1);
         else {
             clearSelectionList();
-            moveRowBy(1);
+            GridMoveDataSetBy(m_dataSet, 1);
         }
     }
-    if (atEnd && canModify() && !m_readOnly && m_options.testFlag(TZKDBGridOption::dgEditing)) {
+    if (atEnd && GridCanModify(m_dataSet) && !m_readOnly && m_options.testFlag(TZKDBGridOption::dgEditing)) {
         if (m_options.testFlag(TZKDBGridOption::dgAllowAdd))
             m_dataSet->append();
         {
@@ -212,7 +183,7 @@ bool TZKDBGrid::PriorRow(bool select, bool shift)
         if (!offerColExit())
             return false;
     }
-    if (insertRowIsBlank() && m_dataSet->recNo() >= m_dataSet->recordCount() - 1) {
+    if (GridInsertIsBlank(m_dataSet) && m_dataSet->recNo() >= m_dataSet->recordCount() - 1) {
         m_dataSet->cancel();
         return true;
     }
@@ -220,7 +191,7 @@ bool TZKDBGrid::PriorRow(bool select, bool shift)
         doSelection(shift, -1);
     else {
         clearSelectionList();
-        moveRowBy(-1);
+        GridMoveDataSetBy(m_dataSet, -1);
     }
     return true;
 }
@@ -310,7 +281,7 @@ bool TZKDBGrid::KeyDown(QKeyEvent &keyEvent)
         if (ctrl)
             m_dataSet->moveTo(key == Qt::Key_PageUp ? firstShown : lastShown);
         else
-            moveRowBy(key == Qt::Key_PageUp ? -pageRows : pageRows);
+            GridMoveDataSetBy(m_dataSet, key == Qt::Key_PageUp ? -pageRows : pageRows);
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -372,17 +343,18 @@ bool TZKDBGrid::KeyDown(QKeyEvent &keyEvent)
             Tab(key == Qt::Key_Tab && !shift);
         break;
     case Qt::Key_Insert:
-        if (modifiers == Qt::NoModifier && canModify() && !m_readOnly && m_options.testFlag(TZKDBGridOption::dgEditing)
-            && m_options.testFlag(TZKDBGridOption::dgAllowAdd)) {
+        if (modifiers == Qt::NoModifier && GridCanModify(m_dataSet) && !m_readOnly
+            && m_options.testFlag(TZKDBGridOption::dgEditing) && m_options.testFlag(TZKDBGridOption::dgAllowAdd)) {
             clearSelectionList();
             m_dataSet->insert();
         }
         break;
     case Qt::Key_Delete:
         if (ctrl) {
-            if (!m_readOnly && !m_dataSet->isEmpty() && canModify() && confirmDelete())
+            if (!m_readOnly && !m_dataSet->isEmpty() && GridCanModify(m_dataSet) && confirmDelete())
                 deleteMarkedOrCurrent(true);
-        } else if (!EditorMode() && !m_readOnly && !m_dataSet->isEmpty() && canModify() && confirmDelete()) {
+        } else if (!EditorMode() && !m_readOnly && !m_dataSet->isEmpty() && GridCanModify(m_dataSet)
+            && confirmDelete()) {
             deleteMarkedOrCurrent(false);
         }
         break;
@@ -408,17 +380,6 @@ bool TZKDBGrid::KeyDown(QKeyEvent &keyEvent)
         break;
     }
     return true;
-}
-
-void TZKDBGrid::keyPressEvent(QKeyEvent *event)
-{
-    event->accept();
-    if (KeyDown(*event))
-        return;
-    // A typed character opens the editor with it; "+" never does.
-    if (event->text() == QLatin1String("+"))
-        return;
-    QTableView::keyPressEvent(event);
 }
 
 void TZKDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -1,6 +1,7 @@
 #include "ZKDBVGrid.h"
 
 #include "ZKDBVGridInplaceEdit.h"
+#include "ZKDataGridSteps.h"
 #include "ZKGridPainting.h"
 #include "ZKGridPictures.h"
 #include "ZKSetQueryDate.h"
@@ -9,8 +10,6 @@
 #include "zk/controls/SystemColors.h"
 #include "zk/controls/ZKIMEPad.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -98,7 +97,9 @@ TZKDBVGrid::TZKDBVGrid(QWidget *parent)
         if (!m_laying)
             m_defaultColWidth = size;
     });
-    connect(m_imePad, &TZkIMEPad::MouseDown, this, &TZKDBVGrid::padClicked);
+    connect(m_imePad, &TZkIMEPad::MouseDown, this, [this] {
+        GridTakePadClick(*this, *m_imePad, SelectedColumn(), [this](int itemIndex) { return CellImeCode(itemIndex); });
+    });
     applyOptionsToView();
     LayoutChanged();
 }
@@ -479,16 +480,9 @@ void TZKDBVGrid::SetEditText(const QModelIndex &index, const QString &text)
     // A Yes/No row has no text: its editor turns the value over directly.
     if (definition.type == data::FieldType::Boolean || text == cellText(index.row()))
         return;
-    QVariant value = text;
-    if (text.isEmpty())
-        value = QVariant();
-    else if (definition.type == data::FieldType::Date)
-        value = QDate::fromString(text, u"yyyy-MM-dd");
-    else if (definition.type == data::FieldType::DateTime)
-        value = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss");
     if (m_dataSet->state() == data::DataSet::State::Browse)
         m_dataSet->edit();
-    m_dataSet->setValue(field, value);
+    m_dataSet->setValue(field, GridCellValue(definition, text));
 }
 
 void TZKDBVGrid::EditButtonClick()
@@ -511,11 +505,7 @@ void TZKDBVGrid::EditButtonClick()
 
 void TZKDBVGrid::CellTextChanged(const QString &cellText)
 {
-    m_imePad->Items.clear();
-    if (m_onCellTextChange)
-        m_onCellTextChange(cellText, *m_imePad);
-    if (TZKInplaceEdit *editor = InplaceEditor())
-        m_imePad->PopupUnder(*editor);
+    GridOfferCellText(*this, *m_imePad, m_onCellTextChange, cellText);
 }
 
 QString TZKDBVGrid::CellImeCode(int itemIndex)
@@ -524,20 +514,4 @@ QString TZKDBVGrid::CellImeCode(int itemIndex)
     if (m_onCellImeCode)
         m_onCellImeCode(itemIndex, code);
     return code;
-}
-
-void TZKDBVGrid::padClicked()
-{
-    const TVColumn *column = SelectedColumn();
-    if (column && column->IMEControl) {
-        const QString code = m_imePad->ItemIndex > 0 ? CellImeCode(m_imePad->ItemIndex) : QString();
-        TZKInplaceEdit *editor = InplaceEditor();
-        if (editor)
-            editor->setText(code);
-        SetEditText(currentIndex(), code);
-    }
-    m_imePad->Items.clear();
-    m_imePad->ItemIndex = 0;
-    if (QWidget *edit = m_imePad->EditControl())
-        edit->setFocus();
 }

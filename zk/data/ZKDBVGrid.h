@@ -163,7 +163,6 @@ protected:
     virtual void RunLookupAction() { }
 
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -179,7 +178,6 @@ private:
     void applyTitleColumnWidth();
     void applyOptionsToView();
     void rowMoved(int logical, int oldVisual, int newVisual);
-    void padClicked();
     QString cellText(int row) const;
     // The indicator picture of the record column; -1 for none.
     int indicatorImage() const;
@@ -189,9 +187,7 @@ private:
 
     // Keyboard and movement (ZKDBVGridKeys.cpp).
     bool linkActive() const;
-    bool canModify() const;
     bool isEditableRow(int row) const;
-    bool insertIsBlank() const;
     void clearSelectionList();
     void writeEditorText();
     void closeCellEditor();
@@ -202,7 +198,6 @@ private:
     void MoveRecord(int distance, bool shift);
     void NextRecord();
     void PriorRecord();
-    void moveDataSetBy(int distance);
     void deleteRecords();
     bool confirmDelete() const;
 

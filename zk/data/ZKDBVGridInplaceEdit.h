@@ -1,50 +1,31 @@
 #pragma once
-#include "ZKDBGridInplaceEdit.h"
-
-#include <QPointer>
+#include "ZKFieldInplaceEdit.h"
 
 class TZKDBVGrid;
-class TVColumn;
-class TPopupListbox;
 
-// The vertical grid's cell editor, on the grid's own colour: a Yes/No row
-// shows its check box (Space or a click turns it over, other keys type
-// nothing), a row with a pick list drops it down (Down, keypad "+" or the
-// arrow button), an ellipsis row runs the grid's edit button (the button,
-// Down or keypad "+"). Enter takes the input-code pad's candidate in a row
-// with IMEControl, then moves to the next field row.
-class TDBVGridInplaceEdit : public TZKInplaceEdit {
+// The vertical grid's cell editor, on the grid's own colour: in a Yes/No
+// row Space or a click turns the value over and other keys type nothing;
+// an ellipsis row runs the grid's edit button on Down or keypad "+" too.
+// Enter moves to the next field row.
+class TDBVGridInplaceEdit : public TZKFieldInplaceEdit {
     Q_OBJECT
 public:
     TDBVGridInplaceEdit(TZKDBVGrid &grid, QWidget *parent);
 
-    TEditStyle EditStyle() const { return m_style; }
-    bool ListVisible() const;
-    TPopupListbox *PickList() const;
-    void UpdateContents() override;
-    void DropDown();
-    void CloseUp(bool accept);
-    // The button at the cell's right edge: empty in a simple cell.
-    QRect ButtonRect() const;
-
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    const TZKColumnBase *CellColumn() const override;
+    data::DataSet *CellDataSet() const override;
+    TZkIMEPad *CellPad() const override;
+    QString CellImeCode(int itemIndex) override;
+    void CellTextChanged(const QString &cellText) override;
+    void EditButtonClick() override;
+    void HotKeyHint(const QString &hint) override;
+    bool CellKey(QKeyEvent *event) override;
+    // Three small squares across the middle of the button.
+    void PaintEllipsis(QPainter &painter, const QRect &button) const override;
+
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    bool dropDownKey(QKeyEvent *event);
-    bool booleanCell() const;
-    void toggleBoolean();
-    void takePadCandidate();
-    void paintEllipsis(QPainter &painter, const QRect &button) const;
     TZKDBVGrid &vGrid() const;
-
-    TEditStyle m_style = TEditStyle::esSimple;
-    QPointer<TPopupListbox> m_pickList;
-    bool m_buttonPressed = false;
 };

@@ -1,6 +1,7 @@
 // The vertical grid's keyboard, mouse and movement between field rows and
 // between records.
 #include "ZKDBVGrid.h"
+#include "ZKDataGridSteps.h"
 #include "ZKInplaceEdit.h"
 #include "prompt/Prompter.h"
 #include "zk/controls/ZKFocus.h"
@@ -12,15 +13,7 @@
 
 bool TZKDBVGrid::linkActive() const
 {
-    return m_dataSet && m_dataSet->isActive();
-}
-
-bool TZKDBVGrid::canModify() const
-{
-    if (!linkActive())
-        return false;
-    const QList<data::Field> &fields = m_dataSet->fields();
-    return std::any_of(fields.cbegin(), fields.cend(), [](const data::Field &field) { return !field.readOnly; });
+    return GridLinkActive(m_dataSet);
 }
 
 bool TZKDBVGrid::isEditableRow(int row) const
@@ -28,17 +21,6 @@ bool TZKDBVGrid::isEditableRow(int row) const
     const TVColumn *column = columnAtRow(row);
     const data::Field *field = column ? column->Field() : nullptr;
     return field && !column->ReadOnly && !field->readOnly && field->type != data::FieldType::Blob;
-}
-
-bool TZKDBVGrid::insertIsBlank() const
-{
-    if (!linkActive() || m_dataSet->state() != data::DataSet::State::Insert)
-        return false;
-    for (int f = 0; f < m_dataSet->fields().size(); ++f) {
-        if (!m_dataSet->value(f).isNull())
-            return false;
-    }
-    return true;
 }
 
 void TZKDBVGrid::clearSelectionList()
@@ -127,16 +109,6 @@ void TZKDBVGrid::Tab(bool forward)
     }
 }
 
-void TZKDBVGrid::moveDataSetBy(int distance)
-{
-    if (!linkActive() || m_dataSet->isEmpty())
-        return;
-    // An insert nobody typed into is dropped rather than written.
-    if (insertIsBlank())
-        m_dataSet->cancel();
-    m_dataSet->moveTo(std::clamp(m_dataSet->recNo() + distance, 0, m_dataSet->recordCount() - 1));
-}
-
 void TZKDBVGrid::MoveRecord(int distance, bool shift)
 {
     if (!linkActive())
@@ -179,16 +151,16 @@ void TZKDBVGrid::MoveRecord(int distance, bool shift)
 void TZKDBVGrid::NextRecord()
 {
     const bool atEnd = m_dataSet->isEmpty() || m_dataSet->recNo() >= m_dataSet->recordCount() - 1;
-    if (insertIsBlank()) {
+    if (GridInsertIsBlank(m_dataSet)) {
         if (!atEnd)
             m_dataSet->cancel();
         return;
     }
     if (!atEnd) {
-        moveDataSetBy(1);
+        GridMoveDataSetBy(m_dataSet, 1);
         return;
     }
-    if (canModify() && !m_readOnly && m_options.testFlag(TDBVGridOption::dgEditing)) {
+    if (GridCanModify(m_dataSet) && !m_readOnly && m_options.testFlag(TDBVGridOption::dgEditing)) {
         if (m_mode.testFlag(TDBGridModeItem::dmAppend))
             m_dataSet->append();
         // The new record shows on the field row that was current.
@@ -200,11 +172,11 @@ void TZKDBVGrid::NextRecord()
 
 void TZKDBVGrid::PriorRecord()
 {
-    if (insertIsBlank() && m_dataSet->recNo() >= m_dataSet->recordCount() - 1) {
+    if (GridInsertIsBlank(m_dataSet) && m_dataSet->recNo() >= m_dataSet->recordCount() - 1) {
         m_dataSet->cancel();
         return;
     }
-    moveDataSetBy(-1);
+    GridMoveDataSetBy(m_dataSet, -1);
 }
 
 bool TZKDBVGrid::confirmDelete() const
@@ -247,11 +219,11 @@ void TZKDBVGrid::ScrollRecords(QAbstractSlider::SliderAction action)
     switch (action) {
     case QAbstractSlider::SliderSingleStepSub:
     case QAbstractSlider::SliderPageStepSub:
-        moveDataSetBy(-1);
+        GridMoveDataSetBy(m_dataSet, -1);
         break;
     case QAbstractSlider::SliderSingleStepAdd:
     case QAbstractSlider::SliderPageStepAdd:
-        moveDataSetBy(1);
+        GridMoveDataSetBy(m_dataSet, 1);
         break;
     case QAbstractSlider::SliderToMinimum:
         m_dataSet->first();
@@ -293,7 +265,7 @@ bool TZKDBVGrid::KeyDown(QKeyEvent &event)
         clearSelectionList();
         // Ctrl: the first or last record of the one shown, which is itself.
         if (!ctrl)
-            moveDataSetBy(key == Qt::Key_PageUp ? -1 : 1);
+            GridMoveDataSetBy(m_dataSet, key == Qt::Key_PageUp ? -1 : 1);
         break;
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -324,7 +296,7 @@ bool TZKDBVGrid::KeyDown(QKeyEvent &event)
         }
         break;
     case Qt::Key_Delete:
-        if (ctrl && !m_readOnly && !m_dataSet->isEmpty() && canModify() && confirmDelete())
+        if (ctrl && !m_readOnly && !m_dataSet->isEmpty() && GridCanModify(m_dataSet) && confirmDelete())
             deleteRecords();
         break;
     case Qt::Key_Return:
@@ -349,7 +321,7 @@ bool TZKDBVGrid::KeyDown(QKeyEvent &event)
         event.ignore();
         break;
     case Qt::Key_Insert:
-        if (modifiers == Qt::NoModifier && canModify() && !m_readOnly
+        if (modifiers == Qt::NoModifier && GridCanModify(m_dataSet) && !m_readOnly
             && m_options.testFlag(TDBVGridOption::dgEditing)) {
             clearSelectionList();
             if (m_mode.testFlag(TDBGridModeItem::dmInsert))
@@ -368,17 +340,6 @@ bool TZKDBVGrid::KeyDown(QKeyEvent &event)
         break;
     }
     return true;
-}
-
-void TZKDBVGrid::keyPressEvent(QKeyEvent *event)
-{
-    event->accept();
-    if (KeyDown(*event))
-        return;
-    // A typed character opens the editor with it; "+" never does.
-    if (event->text() == QLatin1String("+"))
-        return;
-    QTableView::keyPressEvent(event);
 }
 
 void TZKDBVGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

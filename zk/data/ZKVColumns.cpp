@@ -21,26 +21,12 @@ void TVColumn::Assign(const TVColumn &other)
     PickList = other.PickList;
     PopupMenu = other.PopupMenu;
     IMEControl = other.IMEControl;
-    if (m_collection)
-        m_collection->Changed();
+    changed();
 }
 
-const data::Field *TVColumn::Field() const
+TZKDBVGridColumns *TVColumn::Collection() const
 {
-    const TZKDBVGrid *grid = m_collection ? m_collection->Grid() : nullptr;
-    const data::DataSet *dataSet = grid ? grid->DataSource() : nullptr;
-    if (!dataSet || !dataSet->isActive())
-        return nullptr;
-    const int index = dataSet->fieldIndex(FieldName);
-    return index < 0 ? nullptr : &dataSet->fields().at(index);
-}
-
-Qt::Alignment TVColumn::CellAlignment() const
-{
-    if (Alignment != Qt::Alignment())
-        return Alignment;
-    const data::Field *field = Field();
-    return (field && data::isNumeric(field->type) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    return static_cast<TZKDBVGridColumns *>(owner());
 }
 
 TZKDBVGridColumns::TZKDBVGridColumns(TZKDBVGrid *grid)
@@ -48,35 +34,9 @@ TZKDBVGridColumns::TZKDBVGridColumns(TZKDBVGrid *grid)
 {
 }
 
-TVColumn *TZKDBVGridColumns::Add()
+const data::DataSet *TZKDBVGridColumns::BoundDataSet() const
 {
-    m_columns.push_back(std::make_unique<TVColumn>());
-    m_columns.back()->m_collection = this;
-    Q_EMIT layoutChanged();
-    return m_columns.back().get();
-}
-
-void TZKDBVGridColumns::Clear()
-{
-    m_columns.clear();
-    Q_EMIT layoutChanged();
-}
-
-void TZKDBVGridColumns::Move(int from, int to)
-{
-    if (from == to || from < 0 || to < 0 || from >= Count() || to >= Count())
-        return;
-    auto column = std::move(m_columns[size_t(from)]);
-    m_columns.erase(m_columns.begin() + from);
-    m_columns.insert(m_columns.begin() + to, std::move(column));
-    Q_EMIT layoutChanged();
-}
-
-int TZKDBVGridColumns::IndexOf(const TVColumn *column) const
-{
-    const auto found = std::find_if(
-        m_columns.cbegin(), m_columns.cend(), [column](const auto &item) { return item.get() == column; });
-    return found == m_columns.cend() ? -1 : int(found - m_columns.cbegin());
+    return m_grid ? m_grid->DataSource() : nullptr;
 }
 
 bool TZKDBVGridColumns::AllDefault() const
@@ -97,10 +57,9 @@ void TZKDBVGridColumns::setDefaultRows(const QStringList &fieldNames)
             rows.push_back(std::move(*kept));
             continue;
         }
-        auto column = std::make_unique<TVColumn>();
+        auto column = newColumn();
         column->FieldName = name;
         column->Title.Caption = name;
-        column->m_collection = this;
         column->m_default = true;
         rows.push_back(std::move(column));
     }

@@ -1,0 +1,79 @@
+#include "ZKDataGridSteps.h"
+
+#include "ZKColumnBase.h"
+#include "ZKCustomGrid.h"
+#include "ZKInplaceEdit.h"
+#include "dataset/DataSet.h"
+#include "zk/controls/ZKIMEPad.h"
+
+#include <QDateTime>
+#include <algorithm>
+
+bool GridLinkActive(const data::DataSet *dataSet)
+{
+    return dataSet && dataSet->isActive();
+}
+
+bool GridCanModify(const data::DataSet *dataSet)
+{
+    if (!GridLinkActive(dataSet))
+        return false;
+    const QList<data::Field> &fields = dataSet->fields();
+    return std::any_of(fields.cbegin(), fields.cend(), [](const data::Field &field) { return !field.readOnly; });
+}
+
+bool GridInsertIsBlank(const data::DataSet *dataSet)
+{
+    if (!GridLinkActive(dataSet) || dataSet->state() != data::DataSet::State::Insert)
+        return false;
+    for (int f = 0; f < dataSet->fields().size(); ++f) {
+        if (!dataSet->value(f).isNull())
+            return false;
+    }
+    return true;
+}
+
+void GridMoveDataSetBy(data::DataSet *dataSet, int distance)
+{
+    if (!GridLinkActive(dataSet) || dataSet->isEmpty())
+        return;
+    if (GridInsertIsBlank(dataSet))
+        dataSet->cancel();
+    dataSet->moveTo(std::clamp(dataSet->recNo() + distance, 0, dataSet->recordCount() - 1));
+}
+
+QVariant GridCellValue(const data::Field &field, const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    if (field.type == data::FieldType::Date)
+        return QDate::fromString(text, u"yyyy-MM-dd");
+    if (field.type == data::FieldType::DateTime)
+        return QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss");
+    return text;
+}
+
+void GridOfferCellText(
+    TZKCustomGrid &grid, TZkIMEPad &pad, const TGridCellTextHandler &handler, const QString &cellText)
+{
+    pad.Items.clear();
+    if (handler)
+        handler(cellText, pad);
+    if (TZKInplaceEdit *editor = grid.InplaceEditor())
+        pad.PopupUnder(*editor);
+}
+
+void GridTakePadClick(TZKCustomGrid &grid, TZkIMEPad &pad, const TZKColumnBase *column,
+    const std::function<QString(int itemIndex)> &codeOf)
+{
+    if (column && column->IMEControl) {
+        const QString code = pad.ItemIndex > 0 ? codeOf(pad.ItemIndex) : QString();
+        if (TZKInplaceEdit *editor = grid.InplaceEditor())
+            editor->setText(code);
+        grid.SetEditText(grid.currentIndex(), code);
+    }
+    pad.Items.clear();
+    pad.ItemIndex = 0;
+    if (QWidget *edit = pad.EditControl())
+        edit->setFocus();
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class TZKCustomGrid;
+class TZKColumnBase;
+class TZkIMEPad;
+
+namespace data {
+class DataSet;
+struct Field;
+} // namespace data
+
+// The steps the data grid and the vertical grid take alike on their data
+// set and their input-code pad; each grid keeps its own way through rows
+// or field rows.
+
+// Whether the grid has a data set to show and it is open.
+bool GridLinkActive(const data::DataSet *dataSet);
+// Whether any field of the open data set may be written.
+bool GridCanModify(const data::DataSet *dataSet);
+// Whether the data set is inserting a record nobody has typed into.
+bool GridInsertIsBlank(const data::DataSet *dataSet);
+// Moves the cursor by a number of records, stopping at either end; an
+// insert nobody typed into is dropped rather than written.
+void GridMoveDataSetBy(data::DataSet *dataSet, int distance);
+
+// The value a cell's typed text gives its field: null for an empty text,
+// dates and times read in the editor's fixed form.
+QVariant GridCellValue(const data::Field &field, const QString &text);
+
+// The text of an input-code cell changed: the pad takes the handler's
+// candidates and shows them under the cell's editor.
+using TGridCellTextHandler = std::function<void(const QString &cellText, TZkIMEPad &pad)>;
+void GridOfferCellText(
+    TZKCustomGrid &grid, TZkIMEPad &pad, const TGridCellTextHandler &handler, const QString &cellText);
+// A click on the input-code pad: in an input-code column the chosen
+// candidate's code (from codeOf) becomes the cell's text; then the pad
+// empties and its edit takes the focus back.
+void GridTakePadClick(TZKCustomGrid &grid, TZkIMEPad &pad, const TZKColumnBase *column,
+    const std::function<QString(int itemIndex)> &codeOf);

@@ -1,0 +1,89 @@
+#pragma once
+#include "ZKInplaceEdit.h"
+
+#include <QPointer>
+
+class TZKColumnBase;
+class TPopupListbox;
+class TZkIMEPad;
+
+namespace data {
+class DataSet;
+struct Field;
+} // namespace data
+
+enum class TEditStyle {
+    esSimple,
+    esEllipsis,
+    esPickList,
+    esDataList
+};
+
+// The cell editor of a grid bound to a data set, the data grid's and the
+// vertical grid's: a Yes/No cell shows only its check box, a column with a
+// pick list drops it down (Down, keypad "+" or its arrow button), an
+// ellipsis column runs the grid's edit button. Enter takes the input-code
+// pad's candidate in a column with IMEControl and goes to the grid.
+//
+// The editor reaches its grid through the few calls below; each grid's
+// editor adds the keys and the button face it has of its own.
+class TZKFieldInplaceEdit : public TZKInplaceEdit {
+    Q_OBJECT
+public:
+    TZKFieldInplaceEdit(TZKCustomGrid &grid, QWidget *parent);
+
+    TEditStyle EditStyle() const { return m_style; }
+    bool ListVisible() const;
+    TPopupListbox *PickList() const;
+    void UpdateContents() override;
+    // Opens the pick list under the cell, on the entry of the cell's text.
+    void DropDown();
+    // Closes the list; with accept the chosen entry becomes the cell's value.
+    void CloseUp(bool accept);
+    // The button at the cell's edge: empty in a simple cell.
+    QRect ButtonRect() const;
+
+protected:
+    // The grid's side: the column of the current cell, the data set, the
+    // input-code pad and what is done with it, the edit button and the hint
+    // of the keys the cell offers.
+    virtual const TZKColumnBase *CellColumn() const = 0;
+    virtual data::DataSet *CellDataSet() const = 0;
+    virtual TZkIMEPad *CellPad() const = 0;
+    virtual QString CellImeCode(int itemIndex) = 0;
+    virtual void CellTextChanged(const QString &cellText) = 0;
+    virtual void EditButtonClick() = 0;
+    virtual void HotKeyHint(const QString &hint) = 0;
+    // A key the grid's editor handles itself, after the pick list and Enter
+    // had theirs; true when the key was used up.
+    virtual bool CellKey(QKeyEvent *event) = 0;
+    // The face of the ellipsis button.
+    virtual void PaintEllipsis(QPainter &painter, const QRect &button) const = 0;
+    // The lookup list of a lookup field; the grids' data sets have no
+    // lookup fields yet, so it shows nothing.
+    virtual void DropDownLookupList() { }
+
+    bool BooleanCell() const;
+    bool BooleanCanChange() const;
+    // Turns a Yes/No cell's value over.
+    void ToggleBoolean();
+    bool ButtonPressed() const { return m_buttonPressed; }
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    // The keys of a cell with a list; true when the key was used up.
+    bool dropDownKey(QKeyEvent *event);
+    // Enter in an input-code column takes the pad's highlighted candidate.
+    void takePadCandidate();
+
+    TEditStyle m_style = TEditStyle::esSimple;
+    QPointer<TPopupListbox> m_pickList;
+    bool m_buttonPressed = false;
+};
