@@ -121,18 +121,8 @@ void TZKDBGrid::doSelection(bool shift, int direction)
     bool addAfter = false;
     if (m_options.testFlag(TZKDBGridOption::dgMultiSelect) && linkActive()) {
         if (shift) {
-            if (!m_selecting) {
-                m_selectionAnchor = m_dataSet->bookmark();
-                setCurrentRowSelected(true);
-                m_selecting = true;
-                addAfter = true;
-            } else {
-                const int anchorRow = m_dataSet->rowOfBookmark(m_selectionAnchor);
-                const int order = (m_dataSet->recNo() > anchorRow) - (m_dataSet->recNo() < anchorRow);
-                addAfter = order != -direction;
-                if (!addAfter)
-                    setCurrentRowSelected(false);
-            }
+            addAfter = GridShiftSelectStep(*m_dataSet, m_selecting, m_selectionAnchor, direction,
+                [this](bool marked) { setCurrentRowSelected(marked); });
         } else {
             clearSelectionList();
         }

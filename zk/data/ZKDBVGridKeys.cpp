@@ -115,18 +115,8 @@ void TZKDBVGrid::MoveRecord(int distance, bool shift)
         return;
     bool addAfter = false;
     if (m_options.testFlag(TDBVGridOption::dgMultiSelect) && shift) {
-        if (!m_selecting) {
-            m_selectionAnchor = m_dataSet->bookmark();
-            setCurrentRecordSelected(true);
-            m_selecting = true;
-            addAfter = true;
-        } else {
-            const int anchor = m_dataSet->rowOfBookmark(m_selectionAnchor);
-            const int order = (m_dataSet->recNo() > anchor) - (m_dataSet->recNo() < anchor);
-            addAfter = order != -distance;
-            if (!addAfter)
-                setCurrentRecordSelected(false);
-        }
+        addAfter = GridShiftSelectStep(*m_dataSet, m_selecting, m_selectionAnchor, distance,
+            [this](bool marked) { setCurrentRecordSelected(marked); });
     } else {
         clearSelectionList();
     }

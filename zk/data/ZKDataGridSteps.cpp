@@ -42,6 +42,23 @@ void GridMoveDataSetBy(data::DataSet *dataSet, int distance)
     dataSet->moveTo(std::clamp(dataSet->recNo() + distance, 0, dataSet->recordCount() - 1));
 }
 
+bool GridShiftSelectStep(data::DataSet &dataSet, bool &selecting, qint64 &anchor, int direction,
+    const std::function<void(bool marked)> &markCurrent)
+{
+    if (!selecting) {
+        anchor = dataSet.bookmark();
+        markCurrent(true);
+        selecting = true;
+        return true;
+    }
+    const int anchorRow = dataSet.rowOfBookmark(anchor);
+    const int order = (dataSet.recNo() > anchorRow) - (dataSet.recNo() < anchorRow);
+    const bool markAfter = order != -direction;
+    if (!markAfter)
+        markCurrent(false);
+    return markAfter;
+}
+
 QVariant GridCellValue(const data::Field &field, const QString &text)
 {
     if (text.isEmpty())

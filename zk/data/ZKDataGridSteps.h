@@ -26,6 +26,13 @@ bool GridInsertIsBlank(const data::DataSet *dataSet);
 // insert nobody typed into is dropped rather than written.
 void GridMoveDataSetBy(data::DataSet *dataSet, int distance);
 
+// Shift with a move in a multi-select grid, before the move: the first one
+// marks the current record and anchors the range there; a later one moving
+// back towards the anchor unmarks the record it leaves. True when the record
+// the move reaches is to be marked.
+bool GridShiftSelectStep(data::DataSet &dataSet, bool &selecting, qint64 &anchor, int direction,
+    const std::function<void(bool marked)> &markCurrent);
+
 // The value a cell's typed text gives its field: null for an empty text,
 // dates and times read in the editor's fixed form.
 QVariant GridCellValue(const data::Field &field, const QString &text);

@@ -1,3 +1,4 @@
+#include "ZkMemRecordHooks.h"
 #include "ZkMemTable.h"
 #include "ZkMemValues.h"
 
@@ -280,10 +281,7 @@ void TZKCustomMemTable::writeBinary(QIODevice &stream, TZkMemTableSaveFlags flag
     const int rows = visibleCount();
     for (int row = 0; row < rows; ++row) {
         m_cursor = positionOfRow(row);
-        bool accept = true;
-        if (OnSaveRecord)
-            OnSaveRecord(*this, accept);
-        if (!accept)
+        if (!ZkSaveRecordAccepted(*this))
             continue;
         const QVariantList &values = currentRecord()->values;
         for (int f : selected) {
@@ -388,12 +386,6 @@ void TZKCustomMemTable::readBinary(QIODevice &stream)
             if (OnLoadField)
                 OnLoadField(*this, f, field);
         }
-        bool accept = true;
-        if (OnLoadRecord)
-            OnLoadRecord(*this, accept);
-        if (accept)
-            post();
-        else
-            cancel();
+        ZkPostLoadedRecord(*this);
     }
 }

@@ -1,3 +1,4 @@
+#include "ZkMemRecordHooks.h"
 #include "ZkMemTable.h"
 #include "ZkMemValues.h"
 
@@ -32,15 +33,8 @@ int TZKCustomMemTable::LoadFromDataSet(data::DataSet *source, int limit)
                 if (OnLoadField)
                     OnLoadField(*this, f, m_fields.at(f));
             }
-            bool accept = true;
-            if (OnLoadRecord)
-                OnLoadRecord(*this, accept);
-            if (accept) {
-                post();
+            if (ZkPostLoadedRecord(*this))
                 ++copied;
-            } else {
-                cancel();
-            }
         }
     } catch (...) {
         cancel();

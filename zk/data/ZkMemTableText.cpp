@@ -1,3 +1,4 @@
+#include "ZkMemRecordHooks.h"
 #include "ZkMemTable.h"
 #include "ZkMemValues.h"
 #include "ZkTextCodes.h"
@@ -219,10 +220,7 @@ void TZKCustomMemTable::writeText(QIODevice &stream, TZkMemTableSaveFlags flags)
     const int rows = visibleCount();
     for (int row = 0; row < rows; ++row) {
         m_cursor = positionOfRow(row);
-        bool accept = true;
-        if (OnSaveRecord)
-            OnSaveRecord(*this, accept);
-        if (!accept)
+        if (!ZkSaveRecordAccepted(*this))
             continue;
         const QVariantList &values = currentRecord()->values;
         QString line;
@@ -345,12 +343,6 @@ void TZKCustomMemTable::readText(QIODevice &stream)
             if (OnLoadField)
                 OnLoadField(*this, f, field);
         }
-        bool accept = true;
-        if (OnLoadRecord)
-            OnLoadRecord(*this, accept);
-        if (accept)
-            post();
-        else
-            cancel();
+        ZkPostLoadedRecord(*this);
     }
 }

@@ -95,6 +95,11 @@ bool ZkIsMemoType(ZkFieldType type)
     return type == ZkFieldType::Memo || type == ZkFieldType::FmtMemo;
 }
 
+bool ZkIsBinaryType(ZkFieldType type)
+{
+    return type == ZkFieldType::Bytes || (ZkIsBlobType(type) && !ZkIsMemoType(type));
+}
+
 bool ZkIsIndexableType(ZkFieldType type)
 {
     const int n = int(type);
@@ -104,6 +109,8 @@ bool ZkIsIndexableType(ZkFieldType type)
 
 data::FieldType ZkDataFieldType(ZkFieldType type)
 {
+    if (ZkIsBinaryType(type))
+        return data::FieldType::Blob;
     switch (type) {
     case ZkFieldType::SmallInt:
     case ZkFieldType::Word:
@@ -127,14 +134,6 @@ data::FieldType ZkDataFieldType(ZkFieldType type)
     case ZkFieldType::Memo:
     case ZkFieldType::FmtMemo:
         return data::FieldType::Memo;
-    case ZkFieldType::Bytes:
-    case ZkFieldType::VarBytes:
-    case ZkFieldType::Blob:
-    case ZkFieldType::Graphic:
-    case ZkFieldType::ParadoxOle:
-    case ZkFieldType::DBaseOle:
-    case ZkFieldType::TypedBinary:
-        return data::FieldType::Blob;
     default:
         return data::FieldType::String;
     }

@@ -70,6 +70,8 @@ bool ZkIsTextType(ZkFieldType type);
 bool ZkIsBlobType(ZkFieldType type);
 // Memo and FmtMemo: blob kinds that hold text.
 bool ZkIsMemoType(ZkFieldType type);
+// Bytes and the blob kinds that are not memos: values kept as bytes.
+bool ZkIsBinaryType(ZkFieldType type);
 // Types an index, a key or a master link may name.
 bool ZkIsIndexableType(ZkFieldType type);
 // The type the data-set layer shows for a table type.

@@ -14,24 +14,36 @@ namespace {
     throw data::DataSetError(pattern.arg(text));
 }
 
+// A number read from a value; a text is read without its outer blanks.
+template <typename Number> Number toNumber(const QVariant &value, const char *kind)
+{
+    const bool isText = value.typeId() == QMetaType::QString;
+    bool ok = false;
+    Number result;
+    if constexpr (std::is_floating_point_v<Number>)
+        result = isText ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+    else
+        result = isText ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
+    if (!ok)
+        conversionError(
+            QStringLiteral("'%1' is not a valid ") + QLatin1String(kind) + QStringLiteral(" value"), value.toString());
+    return result;
+}
+
 qlonglong toInteger(const QVariant &value)
 {
-    bool ok = false;
-    const qlonglong result
-        = value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
-    if (!ok)
-        conversionError(QStringLiteral("'%1' is not a valid integer value"), value.toString());
-    return result;
+    return toNumber<qlonglong>(value, "integer");
 }
 
 double toFloat(const QVariant &value)
 {
-    bool ok = false;
-    const double result
-        = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
-    if (!ok)
-        conversionError(QStringLiteral("'%1' is not a valid floating point value"), value.toString());
-    return result;
+    return toNumber<double>(value, "floating point");
+}
+
+// The kinds whose empty text is null where the caller asks for it: text and numbers.
+bool emptyTextIsNull(ZkFieldType type)
+{
+    return ZkIsTextType(type) || data::isNumeric(ZkDataFieldType(type));
 }
 
 bool toBoolean(const QVariant &value)
@@ -180,13 +192,19 @@ QVariant ZkStoredValue(const ZkMemField &field, const QVariant &value, bool empt
 {
     if (!value.isValid() || value.isNull())
         return {};
+    if (emptyIsNull && emptyTextIsNull(field.type) && value.toString().isEmpty())
+        return {};
+    if (ZkIsBinaryType(field.type)) {
+        QByteArray bytes = value.toByteArray();
+        if (field.type == ZkFieldType::Bytes && field.size > 0)
+            bytes.truncate(field.size);
+        return bytes.isEmpty() ? QVariant() : QVariant(bytes);
+    }
     switch (field.type) {
     case ZkFieldType::String:
     case ZkFieldType::FixedChar:
     case ZkFieldType::WideString: {
         const QString text = value.toString();
-        if (emptyIsNull && text.isEmpty())
-            return {};
         return field.size > 0 ? text.left(field.size) : text;
     }
     case ZkFieldType::Memo:
@@ -198,23 +216,15 @@ QVariant ZkStoredValue(const ZkMemField &field, const QVariant &value, bool empt
     case ZkFieldType::Word:
     case ZkFieldType::Integer:
     case ZkFieldType::AutoInc:
-        if (emptyIsNull && value.toString().isEmpty())
-            return {};
         return int(toInteger(value));
     case ZkFieldType::LargeInt:
-        if (emptyIsNull && value.toString().isEmpty())
-            return {};
         return toInteger(value);
     case ZkFieldType::Boolean:
         return toBoolean(value);
     case ZkFieldType::Float:
-        if (emptyIsNull && value.toString().isEmpty())
-            return {};
         return toFloat(value);
     case ZkFieldType::Currency:
     case ZkFieldType::BCD:
-        if (emptyIsNull && value.toString().isEmpty())
-            return {};
         if (value.typeId() == QMetaType::QString)
             toFloat(value);
         return qlonglong(money::fromVariant(value));
@@ -224,18 +234,6 @@ QVariant ZkStoredValue(const ZkMemField &field, const QVariant &value, bool empt
         return toTime(value);
     case ZkFieldType::DateTime:
         return toDateTime(value);
-    case ZkFieldType::Bytes:
-    case ZkFieldType::VarBytes:
-    case ZkFieldType::Blob:
-    case ZkFieldType::Graphic:
-    case ZkFieldType::ParadoxOle:
-    case ZkFieldType::DBaseOle:
-    case ZkFieldType::TypedBinary: {
-        QByteArray bytes = value.toByteArray();
-        if (field.type == ZkFieldType::Bytes && field.size > 0)
-            bytes.truncate(field.size);
-        return bytes.isEmpty() ? QVariant() : QVariant(bytes);
-    }
     default:
         return {};
     }
@@ -298,6 +296,8 @@ QString ZkValueText(const ZkMemField &field, const QVariant &stored, const ZkTex
 {
     if (!stored.isValid())
         return {};
+    if (ZkIsBinaryType(field.type))
+        return QString::fromLatin1(stored.toByteArray());
     switch (field.type) {
     case ZkFieldType::Boolean:
         return stored.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -319,14 +319,6 @@ QString ZkValueText(const ZkMemField &field, const QVariant &stored, const ZkTex
         const QString date = moment.date().toString(format.shortDatePattern);
         return moment.time() == QTime(0, 0) ? date : date + u' ' + moment.time().toString(format.longTimePattern);
     }
-    case ZkFieldType::Bytes:
-    case ZkFieldType::VarBytes:
-    case ZkFieldType::Blob:
-    case ZkFieldType::Graphic:
-    case ZkFieldType::ParadoxOle:
-    case ZkFieldType::DBaseOle:
-    case ZkFieldType::TypedBinary:
-        return QString::fromLatin1(stored.toByteArray());
     default:
         return stored.toString();
     }
@@ -338,6 +330,8 @@ QVariant ZkValueFromText(const ZkMemField &field, const QString &text, const ZkT
         return ZkStoredValue(field, text);
     if (text.isEmpty())
         return {};
+    if (ZkIsBinaryType(field.type))
+        return ZkStoredValue(field, text.toLatin1());
     switch (field.type) {
     case ZkFieldType::Float:
     case ZkFieldType::Currency:
@@ -364,14 +358,6 @@ QVariant ZkValueFromText(const ZkMemField &field, const QString &text, const ZkT
             conversionError(QStringLiteral("'%1' is not a valid date and time"), text);
         return QDateTime(date, time);
     }
-    case ZkFieldType::Bytes:
-    case ZkFieldType::VarBytes:
-    case ZkFieldType::Blob:
-    case ZkFieldType::Graphic:
-    case ZkFieldType::ParadoxOle:
-    case ZkFieldType::DBaseOle:
-    case ZkFieldType::TypedBinary:
-        return ZkStoredValue(field, text.toLatin1());
     default:
         return ZkStoredValue(field, text);
     }
