@@ -95,25 +95,10 @@ void TZKDBGrid::Tab(bool forward)
     const int count = int(m_shown.size());
     if (count <= m_frozenShown || !currentIndex().isValid())
         return;
-    const int original = currentIndex().column();
-    int column = original;
-    // Twice round the columns at most: a full circle stops where it began.
-    for (int step = 0; step <= 2 * count + 2; ++step) {
-        column += forward ? 1 : -1;
-        if (column >= count) {
-            NextRow(false, false);
-            column = m_frozenShown;
-        } else if (column < m_frozenShown) {
-            PriorRow(false, false);
-            column = count - 1;
-        }
-        if (column == original)
-            return;
-        if (isTabStop(column)) {
-            MoveCol(column, 0);
-            return;
-        }
-    }
+    GridTabStep(
+        currentIndex().column(), m_frozenShown, count - 1, forward,
+        [this](int direction) { direction > 0 ? NextRow(false, false) : PriorRow(false, false); },
+        [this](int column) { return isTabStop(column); }, [this](int column) { MoveCol(column, 0); });
 }
 
 void TZKDBGrid::doSelection(bool shift, int direction)

@@ -88,25 +88,9 @@ void TZKDBVGrid::Tab(bool forward)
     const int count = model()->rowCount();
     if (count == 0 || !currentIndex().isValid())
         return;
-    const int original = currentIndex().row();
-    int row = original;
-    // Twice round the rows at most: a full circle stops where it began.
-    for (int step = 0; step <= 2 * count + 2; ++step) {
-        row += forward ? 1 : -1;
-        if (row >= count) {
-            MoveRecord(1, false);
-            row = 0;
-        } else if (row < 0) {
-            MoveRecord(-1, false);
-            row = count - 1;
-        }
-        if (row == original)
-            return;
-        if (isEditableRow(row)) {
-            SelectFieldRow(row);
-            return;
-        }
-    }
+    GridTabStep(
+        currentIndex().row(), 0, count - 1, forward, [this](int direction) { MoveRecord(direction, false); },
+        [this](int row) { return isEditableRow(row); }, [this](int row) { SelectFieldRow(row); });
 }
 
 void TZKDBVGrid::MoveRecord(int distance, bool shift)

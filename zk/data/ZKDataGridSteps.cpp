@@ -59,6 +59,29 @@ bool GridShiftSelectStep(data::DataSet &dataSet, bool &selecting, qint64 &anchor
     return markAfter;
 }
 
+void GridTabStep(int from, int first, int last, bool forward, const std::function<void(int direction)> &wrapRecord,
+    const std::function<bool(int place)> &canStop, const std::function<void(int place)> &moveTo)
+{
+    const int count = last + 1;
+    int place = from;
+    for (int step = 0; step <= 2 * count + 2; ++step) {
+        place += forward ? 1 : -1;
+        if (place > last) {
+            wrapRecord(1);
+            place = first;
+        } else if (place < first) {
+            wrapRecord(-1);
+            place = last;
+        }
+        if (place == from)
+            return;
+        if (canStop(place)) {
+            moveTo(place);
+            return;
+        }
+    }
+}
+
 QVariant GridCellValue(const data::Field &field, const QString &text)
 {
     if (text.isEmpty())

@@ -33,6 +33,14 @@ void GridMoveDataSetBy(data::DataSet *dataSet, int distance);
 bool GridShiftSelectStep(data::DataSet &dataSet, bool &selecting, qint64 &anchor, int direction,
     const std::function<void(bool marked)> &markCurrent);
 
+// Tab and Enter: from the place `from` among the places first to last (the
+// columns, or the field rows) to the next one where canStop says the cursor
+// may stop, in either direction; passing an end goes to the next or prior
+// record (wrapRecord with +1 or -1) and on from the other end. Twice round
+// at most: a full circle stops where it began. The place found goes to moveTo.
+void GridTabStep(int from, int first, int last, bool forward, const std::function<void(int direction)> &wrapRecord,
+    const std::function<bool(int place)> &canStop, const std::function<void(int place)> &moveTo);
+
 // The value a cell's typed text gives its field: null for an empty text,
 // dates and times read in the editor's fixed form.
 QVariant GridCellValue(const data::Field &field, const QString &text);
