@@ -136,6 +136,7 @@ void TCatalogueList::InitForm()
     ReportFileName = m_kind.catalogueReport;
     HelpTopic = QStringLiteral("tszl.htm");
     ADOqData.setUpdateTable(m_tableName);
+    connect(&ADOqData, &data::DataSet::readFinished, this, &TCatalogueList::RefreshTotals);
     listFirstRows();
 }
 
@@ -167,7 +168,8 @@ void TCatalogueList::RefreshTotals()
 {
     const bool rows = ADOqData.isActive();
     const int price = rows ? ADOqData.fieldIndex(QStringLiteral("BookPrice")) : -1;
-    EditQty->setText(QString::number(rows ? ADOqData.recordCount() : 0));
+    // The rows read so far: a long list shows its whole count once read.
+    EditQty->setText(QString::number(rows ? ADOqData.rowsRead() : 0));
     // Whole ten-thousandths summed by the engine, shown as plain decimals.
     EditPrice->setText(money::toText(price >= 0 ? ADOqData.sumMoney(price) : 0));
 }

@@ -87,6 +87,7 @@ void TFrmReaderData::InitForm()
     HelpTopic = QStringLiteral("tszl.htm");
     ADOqData.setUpdateTable(QStringLiteral("Readerinfo"));
     m_listed = circulation::ReaderSelection{{}, kFirstReaders};
+    connect(&ADOqData, &data::DataSet::readFinished, this, &TFrmReaderData::showCount);
     ADOqData.setSql(
         QStringLiteral("SELECT %1 FROM Readerinfo ORDER BY Code LIMIT %2").arg(kColumns).arg(kFirstReaders));
     ADOqData.open();
@@ -105,7 +106,8 @@ void TFrmReaderData::list(const db::Condition &condition)
 
 void TFrmReaderData::showCount()
 {
-    EditQty->setText(QString::number(ADOqData.recordCount()));
+    // The rows read so far: a long list shows its whole count once read.
+    EditQty->setText(QString::number(ADOqData.rowsRead()));
 }
 
 void TFrmReaderData::SbtFindClick()

@@ -87,10 +87,9 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
     connect(BtHelp, &QToolButton::clicked, this, [this] { OpenHelpTopic(HelpTopic); });
     connect(DBGridEh1, &TZKDBGrid::TitleClick, this, &TMDIBaseQuery::DBGridEh1TitleClick);
     connect(&ADOQueryBill, &data::DataSet::reset, this, &TMDIBaseQuery::ADOQueryBillAfterOpen);
-    connect(&ADOQueryBill, &data::DataSet::rowInserted, this,
-        [this] { LbQty->setText(QString::number(ADOQueryBill.recordCount())); });
-    connect(&ADOQueryBill, &data::DataSet::rowRemoved, this,
-        [this] { LbQty->setText(QString::number(ADOQueryBill.recordCount())); });
+    connect(&ADOQueryBill, &data::DataSet::rowInserted, this, &TMDIBaseQuery::ShowCount);
+    connect(&ADOQueryBill, &data::DataSet::rowRemoved, this, &TMDIBaseQuery::ShowCount);
+    connect(&ADOQueryBill, &data::DataSet::readFinished, this, &TMDIBaseQuery::ShowCount);
 }
 
 TMDIBaseQuery::~TMDIBaseQuery() = default;
@@ -136,8 +135,14 @@ void TMDIBaseQuery::InitForm()
 
 void TMDIBaseQuery::ADOQueryBillAfterOpen()
 {
-    LbQty->setText(QString::number(ADOQueryBill.recordCount()));
+    ShowCount();
     DBSumList1->update();
+}
+
+void TMDIBaseQuery::ShowCount()
+{
+    // The rows read so far: a large result shows its whole count once read.
+    LbQty->setText(QString::number(ADOQueryBill.rowsRead()));
 }
 
 void TMDIBaseQuery::FormKeyDown(QKeyEvent *event)

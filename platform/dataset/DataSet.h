@@ -13,8 +13,10 @@ namespace data {
 // sort by one field, sums, and bookmarks that are record ids and so survive
 // a sort or a requery.
 //
-// RowDataSet keeps every row in memory; PagedDataSet keeps the keys of its
-// result and reads the rows that are looked at.
+// The cursor moves and the edit cycle are the same for every set; how rows
+// are kept, written and removed is the derived set's. RowDataSet keeps every
+// row in memory; PagedDataSet keeps the keys of its result and reads the rows
+// that are looked at.
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -41,28 +43,32 @@ public:
     // The index of a field that must exist; raises DataSetError otherwise.
     int requireField(const QString &name) const;
 
+    // Every row of the result; a set still reading a large result reads the rest first.
     virtual int recordCount() const = 0;
-    bool isEmpty() const { return recordCount() == 0; }
+    // The rows read so far, the first ones of the result in order: all of
+    // them unless the set is still reading. Views show these.
+    virtual int rowsRead() const { return recordCount(); }
+    bool isEmpty() const { return rowsRead() == 0 && recordCount() == 0; }
     // Position of the current row in the present order; -1 when there is none.
-    virtual int recNo() const = 0;
+    int recNo() const { return m_row; }
     // True on the last row (or with no row): a walk ends after this row.
-    virtual bool eof() const = 0;
-    virtual void first() = 0;
-    virtual void last() = 0;
-    virtual void next() = 0;
-    virtual void prior() = 0;
+    bool eof() const { return m_row < 0 || presentRow(m_row + 1, 1) < 0; }
+    void first();
+    void last();
+    void next();
+    void prior();
     // Makes a row current; false when there is no such row.
-    virtual bool moveTo(int row) = 0;
+    bool moveTo(int row);
 
     // The record id of the current row (the table's Id where there is one).
-    virtual qint64 bookmark() const = 0;
-    virtual bool gotoBookmark(qint64 id) = 0;
+    qint64 bookmark() const { return m_row < 0 ? 0 : recordIdAt(m_row); }
+    bool gotoBookmark(qint64 id);
     virtual qint64 recordIdAt(int row) const = 0;
     // The row position of a record id; -1 when it is not in the set.
     virtual int rowOfBookmark(qint64 id) const = 0;
 
     // Values of the current row; null when there is none.
-    virtual QVariant value(int field) const = 0;
+    QVariant value(int field) const { return m_row < 0 ? QVariant() : valueAt(m_row, field); }
     QVariant value(const QString &name) const { return value(requireField(name)); }
     virtual QVariant valueAt(int row, int field) const = 0;
     // Exact money of a Currency field, in ten-thousandths.
@@ -72,14 +78,16 @@ public:
     virtual void setValue(int field, const QVariant &value) = 0;
     void setValue(const QString &name, const QVariant &value) { setValue(requireField(name), value); }
 
-    virtual void edit() = 0;
+    void edit();
     // A new row after the current one / at the end, in insert state.
-    virtual void insert() = 0;
-    virtual void append() = 0;
-    virtual void post() = 0;
-    virtual void cancel() = 0;
+    void insert();
+    void append();
+    // Writes the edited or inserted row; a write that fails raises its error
+    // and leaves the row in edit or insert state with the typed values.
+    void post();
+    void cancel();
     // Deletes the current row (written at once); the next row becomes current.
-    virtual void deleteRecord() = 0;
+    void deleteRecord();
 
     // Moves to the first row whose field matches; false (cursor unchanged) when none does.
     virtual bool locate(const QString &field, const QVariant &value, LocateOptions options = NoLocateOption) = 0;
@@ -107,6 +115,11 @@ Q_SIGNALS:
     void rowRemoved(int row);
     void currentChanged(int row);
     void stateChanged();
+    // Rows read after the first ones are added at the end.
+    void aboutToAppendRows(int first, int last);
+    void rowsAppended(int first, int last);
+    // A set that was still reading has read every row.
+    void readFinished();
 
 protected:
     void setState(State state);
@@ -118,12 +131,55 @@ protected:
         m_sortOrder = order;
     }
     void requireBrowse(const char *operation) const;
+    bool editing() const { return m_state == State::Edit || m_state == State::Insert; }
+    // Raises DataSetError for a change of that field outside edit or insert state.
+    void requireEditing(int field) const;
+    // Makes a row current without telling the views.
+    void setRow(int row) { m_row = row; }
+    // Ends an open or requery: the row is current, the set browses, and the
+    // views are told by a reset.
+    void becomeOpen(int row);
+    void notifyCurrent();
+    // Takes a row out of the order, telling the views; a row before the
+    // current one keeps the current record, the current row's going makes
+    // the next row current.
+    void removeRow(int row);
+
+    // The nearest row from that one in that direction that can be shown
+    // (a row whose record has gone is passed over); -1 when none.
+    int presentRow(int from, int step) const;
+    virtual bool isPresent(int row) const
+    {
+        Q_UNUSED(row)
+        return true;
+    }
+    // Reads the rows a set still reading has left; before a change.
+    virtual void finishRead() {}
+
+    // The steps of the edit cycle that depend on where rows are kept.
+    // Keeps the current row's values as they were when editing began.
+    virtual void beginEdit() = 0;
+    // A new, empty row placed at that position of the order.
+    virtual void placeNewRow(int row) = 0;
+    // Writes the edited or inserted row (the state tells which).
+    virtual void writeRow() = 0;
+    // Drops the typed values of the edited or inserted row.
+    virtual void discardChanges() = 0;
+    // Deletes the current row's record from where the rows come from.
+    virtual void deleteCurrentRecord() = 0;
+    // Takes a row out of the order.
+    virtual void takeRow(int row) = 0;
 
 private:
+    // A row beyond those read is looked for among all of them.
+    bool hasRow(int row) const { return row >= 0 && (row < rowsRead() || row < recordCount()); }
+    void insertRowAt(int row);
+
     State m_state = State::Inactive;
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_disabled = 0;
+    int m_row = -1;
 };
 
 // A misuse of a data set (an unknown field, a write outside edit state).

@@ -263,6 +263,8 @@ private:
     void deleteMarkedOrCurrent(bool fromFirst);
     bool confirmDelete() const;
     bool insertRowIsBlank() const;
+    // Whether the current row is the last of the whole result.
+    bool onLastRow() const;
 
     QPointer<data::DataSet> m_dataSet;
     data::DataSetModel *m_model = nullptr;

@@ -167,8 +167,17 @@ void TZKDBGrid::moveRowBy(int distance)
     // An insert nobody typed into is dropped rather than written.
     if (insertRowIsBlank())
         m_dataSet->cancel();
-    const int target = std::clamp(m_dataSet->recNo() + distance, 0, m_dataSet->recordCount() - 1);
+    // Rows not read yet are waited for only when the move goes past those read.
+    int target = std::max(0, m_dataSet->recNo() + distance);
+    if (target >= m_dataSet->rowsRead())
+        target = std::min(target, m_dataSet->recordCount() - 1);
     m_dataSet->moveTo(target);
+}
+
+bool TZKDBGrid::onLastRow() const
+{
+    // Only a row at the end of those read can be the last of all.
+    return m_dataSet->recNo() >= m_dataSet->rowsRead() - 1 && m_dataSet->recNo() >= m_dataSet->recordCount() - 1;
 }
 
 bool TZKDBGrid::NextRow(bool select, bool shift)
@@ -178,14 +187,13 @@ bool TZKDBGrid::NextRow(bool select, bool shift)
         if (!offerColExit())
             return false;
     }
-    const int last = m_dataSet->recordCount() - 1;
     bool atEnd = false;
     if (insertRowIsBlank()) {
-        if (m_dataSet->recNo() >= last)
+        if (onLastRow())
             return true;
         m_dataSet->cancel();
     } else {
-        atEnd = m_dataSet->recNo() >= last;
+        atEnd = onLastRow();
         if (select)
             doSelection(shift, 1);
         else {
@@ -212,7 +220,7 @@ bool TZKDBGrid::PriorRow(bool select, bool shift)
         if (!offerColExit())
             return false;
     }
-    if (insertRowIsBlank() && m_dataSet->recNo() >= m_dataSet->recordCount() - 1) {
+    if (insertRowIsBlank() && onLastRow()) {
         m_dataSet->cancel();
         return true;
     }
@@ -288,7 +296,7 @@ bool TZKDBGrid::KeyDown(QKeyEvent &keyEvent)
     const int pageRows = std::max(1, viewport()->height() / std::max(1, DefaultRowHeight()));
     const int firstShown = std::max(0, rowAt(0));
     const int lastShown
-        = rowAt(viewport()->height() - 1) < 0 ? m_dataSet->recordCount() - 1 : rowAt(viewport()->height() - 1);
+        = rowAt(viewport()->height() - 1) < 0 ? m_dataSet->rowsRead() - 1 : rowAt(viewport()->height() - 1);
     const bool rowsOnly = m_shown.size() <= 1 || m_options.testFlag(TZKDBGridOption::dgRowSelect);
     int horizontal = key;
     if (layoutDirection() == Qt::RightToLeft && (key == Qt::Key_Left || key == Qt::Key_Right))
