@@ -185,19 +185,31 @@ int main(int argc, char *argv[])
         = [&](const db::Condition &condition, const QByteArray &scanSql, const QString &scanText, const char *what) {
               data::PagedDataSet found(*connection);
               data::DataSetModel shown(&found);
-              const QString sql = QStringLiteral("SELECT * FROM Bookinfo WHERE ") + condition.sql;
+              // As the book list runs it: in the order of the copies' keys.
+              const QString sql = QStringLiteral("SELECT * FROM Bookinfo WHERE ") + condition.sql
+                  + QStringLiteral(" ORDER BY Id");
               found.setSql(sql, condition.binds);
+              found.setUpdateTable(QStringLiteral("Bookinfo"));
               const double ours = timed([&] {
                   found.open();
                   showFirstRows(shown);
               });
-              const QByteArray keySql = QByteArray("SELECT Id FROM Bookinfo WHERE ") + condition.sql.toUtf8();
+              const QByteArray keySql
+                  = QByteArray("SELECT Id FROM Bookinfo WHERE ") + condition.sql.toUtf8() + " ORDER BY Id";
               const double firstRows
                   = timed([&] { bare.rows("Bookinfo", bare.keys(keySql + " LIMIT 50", condition.binds), 50); });
               report(what, ours, firstRows);
               const double rest = timed([&] { found.recordCount(); });
               const double baseline = timed([&] { bare.rows("Bookinfo", bare.keys(keySql, condition.binds), 50); });
               report("  every key read", ours + rest, baseline);
+              // A scroll to the middle reads one page of rows by their keys.
+              const int middle = found.recordCount() / 2;
+              std::vector<qint64> pageKeys;
+              for (int row = middle - middle % 100; row < std::min(middle - middle % 100 + 100, found.recordCount()); ++row)
+                  pageKeys.push_back(found.recordIdAt(row));
+              const double page = timed([&] { found.valueAt(middle, 0); });
+              report("  a page of rows in the middle", page,
+                  timed([&] { bare.rows("Bookinfo", pageKeys, pageKeys.size()); }));
               const double scan = timed([&] { bare.rows("Bookinfo", bare.keys(scanSql, {scanText}), 50); });
               std::printf("%-40s %9d rows; bare scan without the index %.1f ms\n", "", found.recordCount(), scan);
           };

@@ -13,10 +13,10 @@ namespace data {
 // sort by one field, sums, and bookmarks that are record ids and so survive
 // a sort or a requery.
 //
-// The cursor moves and the edit cycle are the same for every set; how rows
-// are kept, written and removed is the derived set's. RowDataSet keeps every
-// row in memory; PagedDataSet keeps the keys of its result and reads the rows
-// that are looked at.
+// CursorDataSet holds the cursor moves and the edit cycle that the
+// program's own sets share: RowDataSet keeps every row in memory;
+// PagedDataSet keeps the keys of its result and reads the rows that are
+// looked at. The in-house memory table keeps its own cursor.
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -50,25 +50,25 @@ public:
     virtual int rowsRead() const { return recordCount(); }
     bool isEmpty() const { return rowsRead() == 0 && recordCount() == 0; }
     // Position of the current row in the present order; -1 when there is none.
-    int recNo() const { return m_row; }
+    virtual int recNo() const = 0;
     // True on the last row (or with no row): a walk ends after this row.
-    bool eof() const { return m_row < 0 || presentRow(m_row + 1, 1) < 0; }
-    void first();
-    void last();
-    void next();
-    void prior();
+    virtual bool eof() const = 0;
+    virtual void first() = 0;
+    virtual void last() = 0;
+    virtual void next() = 0;
+    virtual void prior() = 0;
     // Makes a row current; false when there is no such row.
-    bool moveTo(int row);
+    virtual bool moveTo(int row) = 0;
 
     // The record id of the current row (the table's Id where there is one).
-    qint64 bookmark() const { return m_row < 0 ? 0 : recordIdAt(m_row); }
-    bool gotoBookmark(qint64 id);
+    virtual qint64 bookmark() const = 0;
+    virtual bool gotoBookmark(qint64 id) = 0;
     virtual qint64 recordIdAt(int row) const = 0;
     // The row position of a record id; -1 when it is not in the set.
     virtual int rowOfBookmark(qint64 id) const = 0;
 
     // Values of the current row; null when there is none.
-    QVariant value(int field) const { return m_row < 0 ? QVariant() : valueAt(m_row, field); }
+    virtual QVariant value(int field) const = 0;
     QVariant value(const QString &name) const { return value(requireField(name)); }
     virtual QVariant valueAt(int row, int field) const = 0;
     // Exact money of a Currency field, in ten-thousandths.
@@ -78,16 +78,16 @@ public:
     virtual void setValue(int field, const QVariant &value) = 0;
     void setValue(const QString &name, const QVariant &value) { setValue(requireField(name), value); }
 
-    void edit();
+    virtual void edit() = 0;
     // A new row after the current one / at the end, in insert state.
-    void insert();
-    void append();
+    virtual void insert() = 0;
+    virtual void append() = 0;
     // Writes the edited or inserted row; a write that fails raises its error
     // and leaves the row in edit or insert state with the typed values.
-    void post();
-    void cancel();
+    virtual void post() = 0;
+    virtual void cancel() = 0;
     // Deletes the current row (written at once); the next row becomes current.
-    void deleteRecord();
+    virtual void deleteRecord() = 0;
 
     // Moves to the first row whose field matches; false (cursor unchanged) when none does.
     virtual bool locate(const QString &field, const QVariant &value, LocateOptions options = NoLocateOption) = 0;
@@ -134,52 +134,11 @@ protected:
     bool editing() const { return m_state == State::Edit || m_state == State::Insert; }
     // Raises DataSetError for a change of that field outside edit or insert state.
     void requireEditing(int field) const;
-    // Makes a row current without telling the views.
-    void setRow(int row) { m_row = row; }
-    // Ends an open or requery: the row is current, the set browses, and the
-    // views are told by a reset.
-    void becomeOpen(int row);
-    void notifyCurrent();
-    // Takes a row out of the order, telling the views; a row before the
-    // current one keeps the current record, the current row's going makes
-    // the next row current.
-    void removeRow(int row);
-
-    // The nearest row from that one in that direction that can be shown
-    // (a row whose record has gone is passed over); -1 when none.
-    int presentRow(int from, int step) const;
-    virtual bool isPresent(int row) const
-    {
-        Q_UNUSED(row)
-        return true;
-    }
-    // Reads the rows a set still reading has left; before a change.
-    virtual void finishRead() {}
-
-    // The steps of the edit cycle that depend on where rows are kept.
-    // Keeps the current row's values as they were when editing began.
-    virtual void beginEdit() = 0;
-    // A new, empty row placed at that position of the order.
-    virtual void placeNewRow(int row) = 0;
-    // Writes the edited or inserted row (the state tells which).
-    virtual void writeRow() = 0;
-    // Drops the typed values of the edited or inserted row.
-    virtual void discardChanges() = 0;
-    // Deletes the current row's record from where the rows come from.
-    virtual void deleteCurrentRecord() = 0;
-    // Takes a row out of the order.
-    virtual void takeRow(int row) = 0;
-
 private:
-    // A row beyond those read is looked for among all of them.
-    bool hasRow(int row) const { return row >= 0 && (row < rowsRead() || row < recordCount()); }
-    void insertRowAt(int row);
-
     State m_state = State::Inactive;
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_disabled = 0;
-    int m_row = -1;
 };
 
 // A misuse of a data set (an unknown field, a write outside edit state).

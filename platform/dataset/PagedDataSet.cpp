@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlRecord>
 #include <algorithm>
@@ -81,7 +82,7 @@ QString withoutTrailingSemicolon(QString sql)
 } // namespace
 
 PagedDataSet::PagedDataSet(const db::Connection &connection, QObject *parent)
-    : DataSet(parent)
+    : CursorDataSet(parent)
     , m_connection(connection)
 {
     // Zero delay: a step runs whenever the program is idle, between the
@@ -122,6 +123,32 @@ void PagedDataSet::setFieldType(const QString &name, FieldType type)
 QString PagedDataSet::source() const
 {
     return QStringLiteral("(%1) q").arg(m_sql);
+}
+
+bool PagedDataSet::readsTableRows() const
+{
+    if (m_updateTable.isEmpty())
+        return false;
+    const QRegularExpression wholeRows(
+        QStringLiteral(R"(^\s*SELECT\s+\*\s+FROM\s+%1(\s+(WHERE|ORDER|GROUP|LIMIT)\b.*)?$)")
+            .arg(QRegularExpression::escape(m_updateTable)),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression combined(
+        QStringLiteral(R"(\b(UNION|INTERSECT|EXCEPT)\b)"), QRegularExpression::CaseInsensitiveOption);
+    return wholeRows.match(m_sql).hasMatch() && !combined.match(m_sql).hasMatch();
+}
+
+QString PagedDataSet::byKey(int field, const QString &keyTest, QVariantList &binds) const
+{
+    if (m_tableRows) {
+        binds.clear();
+        const QString columns = field < 0 ? QStringLiteral("*") : db::Dialect::quoteIdentifier(m_fields.at(field).name);
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4")
+            .arg(columns, m_updateTable, db::Dialect::quoteIdentifier(m_keyName), keyTest);
+    }
+    binds = m_binds;
+    const QString columns = field < 0 ? QStringLiteral("*") : column(field);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4").arg(columns, source(), keyColumn(), keyTest);
 }
 
 QString PagedDataSet::column(int field) const
@@ -180,6 +207,7 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
         }
     }
     const int keyField = indexOfField(fields, m_keyName);
+    m_tableRows = readsTableRows();
     const int idField = m_updateTable.isEmpty() ? -1 : indexOfField(fields, QStringLiteral("Id"));
 
     std::vector<qint64> keys;
@@ -251,16 +279,46 @@ QString PagedDataSet::keySql() const
 
 std::unique_ptr<db::KeyCursor> PagedDataSet::openKeys(std::vector<qint64> &first) const
 {
-    auto cursor = std::make_unique<db::KeyCursor>(m_connection, keySql(), m_binds);
-    first = cursor->fetch(kBatch);
-    return cursor;
+    // The rows a view shows first come whole from one statement: the engine
+    // stops at the batch instead of working through the result twice, once
+    // for the keys and once for the rows of those keys.
+    makeRoom(kBatch);
+    QSqlQuery rows
+        = m_connection.query(QStringLiteral("SELECT * FROM %1%2 LIMIT %3").arg(source(), orderBy()).arg(kBatch), m_binds);
+    while (rows.next())
+        first.push_back(holdRow(rows));
+    if (first.size() < size_t(kBatch))
+        return nullptr;
+    return std::make_unique<db::KeyCursor>(m_connection, keySql(), m_binds, first);
+}
+
+void PagedDataSet::makeRoom(int count) const
+{
+    if (m_cache.slotCount() + count <= kCacheLimit)
+        return;
+    const QHash<int, Sum> sums = m_sums;
+    m_cache.reset(m_fields);
+    m_slots.clear();
+    m_sums = sums;
+}
+
+qint64 PagedDataSet::holdRow(const QSqlQuery &rows) const
+{
+    const qint64 key = rows.value(m_keyField).toLongLong();
+    if (m_slots.value(key, -1) >= 0)
+        return key;
+    const int slot = m_cache.appendSlot();
+    for (int f = 0; f < m_fields.size(); ++f)
+        m_cache.setValue(slot, f, rows.value(f));
+    m_slots.insert(key, slot);
+    return key;
 }
 
 void PagedDataSet::beginReading(std::vector<qint64> first, std::unique_ptr<db::KeyCursor> rest)
 {
     stopReading();
     m_keys = std::move(first);
-    if (rest->atEnd())
+    if (!rest)
         return;
     m_reading = std::move(rest);
     m_readTimer.start();
@@ -349,33 +407,22 @@ void PagedDataSet::fetch(const std::vector<qint64> &keys) const
 {
     if (keys.empty())
         return;
-    if (m_cache.slotCount() + int(keys.size()) > kCacheLimit) {
-        const QHash<int, Sum> sums = m_sums;
-        m_cache.reset(m_fields);
-        m_slots.clear();
-        m_sums = sums;
-    }
+    makeRoom(int(keys.size()));
     // One statement text for every batch: the list of keys is padded.
     QStringList marks;
-    QVariantList binds = m_binds;
-    for (int i = 0; i < kBatch; ++i) {
+    for (int i = 0; i < kBatch; ++i)
         marks << QStringLiteral("?");
+    QVariantList binds;
+    const QString statement = byKey(-1, QStringLiteral("IN (%1)").arg(marks.join(u", ")), binds);
+    const qsizetype firstKey = binds.size();
+    for (int i = 0; i < kBatch; ++i)
         binds << keys[std::min(size_t(i), keys.size() - 1)];
-    }
     for (size_t from = 0; from < keys.size(); from += kBatch) {
         for (int i = 0; i < kBatch; ++i)
-            binds[m_binds.size() + i] = keys[std::min(from + size_t(i), keys.size() - 1)];
-        QSqlQuery rows = m_connection.query(
-            QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)").arg(source(), keyColumn(), marks.join(u", ")), binds);
-        while (rows.next()) {
-            const qint64 key = rows.value(m_keyField).toLongLong();
-            if (m_slots.value(key, -1) >= 0)
-                continue;
-            const int slot = m_cache.appendSlot();
-            for (int f = 0; f < m_fields.size(); ++f)
-                m_cache.setValue(slot, f, rows.value(f));
-            m_slots.insert(key, slot);
-        }
+            binds[firstKey + i] = keys[std::min(from + size_t(i), keys.size() - 1)];
+        QSqlQuery rows = m_connection.query(statement, binds);
+        while (rows.next())
+            holdRow(rows);
         for (size_t i = from; i < std::min(from + kBatch, keys.size()); ++i) {
             if (!m_slots.contains(keys[i]))
                 m_slots.insert(keys[i], -1);
@@ -571,9 +618,9 @@ QVariant PagedDataSet::sortValueOfRow(int row) const
     if (held >= 0)
         return orderable(m_fields.at(f).type, m_cache.value(held, f));
     // One value read on its own: a search probes a few rows far apart.
-    return orderable(m_fields.at(f).type,
-        m_connection.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column(f), source(), keyColumn()),
-            m_binds + QVariantList{key}));
+    QVariantList binds;
+    const QString statement = byKey(f, QStringLiteral("= ?"), binds);
+    return orderable(m_fields.at(f).type, m_connection.scalar(statement, binds + QVariantList{key}));
 }
 
 int PagedDataSet::sortedPosition(qint64 id, const QVariant &sortValue) const

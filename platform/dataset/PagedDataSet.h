@@ -1,11 +1,13 @@
 #pragma once
-#include "DataSet.h"
+#include "CursorDataSet.h"
 #include "RowStore.h"
 
 #include <QHash>
 #include <QTimer>
 #include <memory>
 #include <vector>
+
+class QSqlQuery;
 
 namespace db {
 class Connection;
@@ -34,7 +36,7 @@ namespace data {
 //
 // Sorting by text ignores the case of Latin letters and is otherwise by code
 // point, nulls first, the key breaking ties: the same on both engines.
-class PagedDataSet : public DataSet {
+class PagedDataSet : public CursorDataSet {
     Q_OBJECT
 public:
     explicit PagedDataSet(const db::Connection &connection, QObject *parent = nullptr);
@@ -108,12 +110,23 @@ private:
 
     void load(std::optional<qint64> keepRecord);
     QString source() const;
+    // Whether the query reads every column of the update table and nothing
+    // else, so that a row of a key can be read from the table itself.
+    bool readsTableRows() const;
+    // The statement that reads a field (every field for -1) of the rows
+    // whose key passes the test, a text with placeholders for the keys; the
+    // binds before the keys are set. A query that reads table rows gives its
+    // rows by key from the table, without working through its condition
+    // again (a row that no longer matches it stays until the next query);
+    // any other is read through the query.
+    QString byKey(int field, const QString &keyTest, QVariantList &binds) const;
     QString column(int field) const;
     QString keyColumn() const { return column(m_keyField); }
-    // The first batch of the keys of the result in the present order, and
-    // the cursor that reads the rest.
+    // The first batch of the result in the present order, its rows held,
+    // and the cursor that reads the keys of the rest (none when the batch
+    // is the whole result).
     std::unique_ptr<db::KeyCursor> openKeys(std::vector<qint64> &first) const;
-    // Takes these first keys; the rest are read from the event loop.
+    // Takes these first keys; the rest, if any, are read from the event loop.
     void beginReading(std::vector<qint64> first, std::unique_ptr<db::KeyCursor> rest);
     int indexOfKey(qint64 key, size_t from = 0) const;
     // The row of a record kept across a new read of the keys while the views
@@ -137,6 +150,10 @@ private:
     int slotOfRow(int row) const;
     // Reads the rows of these keys into the cache; keys not found are marked gone.
     void fetch(const std::vector<qint64> &keys) const;
+    // Empties the cache when that many more rows would pass its limit.
+    void makeRoom(int count) const;
+    // Holds the query's current row unless its key is held already; its key.
+    qint64 holdRow(const QSqlQuery &rows) const;
     void clearCache() const;
     QVariantList valuesOfSlot(int slot) const;
     void moveRow(int from, int to);
@@ -152,6 +169,7 @@ private:
     QString m_sql;
     QVariantList m_binds;
     QString m_updateTable;
+    bool m_tableRows = false;
     QString m_keyName = QStringLiteral("Id");
     QList<Field> m_fields;
     int m_keyField = -1;

@@ -7,7 +7,7 @@
 namespace data {
 
 RowDataSet::RowDataSet(QObject *parent)
-    : DataSet(parent)
+    : CursorDataSet(parent)
 {
 }
 

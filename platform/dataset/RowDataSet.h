@@ -1,5 +1,5 @@
 #pragma once
-#include "DataSet.h"
+#include "CursorDataSet.h"
 #include "RowStore.h"
 
 #include <optional>
@@ -13,7 +13,7 @@ namespace data {
 // (writeInsert/writeUpdate/writeDelete). A write that fails raises its error
 // and leaves the row in edit or insert state with the typed values, so the
 // caller can roll back and retry.
-class RowDataSet : public DataSet {
+class RowDataSet : public CursorDataSet {
     Q_OBJECT
 public:
     explicit RowDataSet(QObject *parent = nullptr);

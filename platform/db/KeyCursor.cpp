@@ -8,11 +8,13 @@
 
 namespace db {
 
-KeyCursor::KeyCursor(const Connection &connection, QString sql, QVariantList binds)
+KeyCursor::KeyCursor(const Connection &connection, QString sql, QVariantList binds, std::vector<qint64> given)
     : m_connection(&connection)
     , m_sql(std::move(sql))
     , m_binds(std::move(binds))
+    , m_given(std::move(given))
 {
+    std::sort(m_given.begin(), m_given.end());
     m_connection->m_cursors.push_back(this);
 }
 
@@ -58,13 +60,23 @@ std::vector<qint64> KeyCursor::fetch(int count)
     return keys;
 }
 
+bool KeyCursor::given(qint64 key) const
+{
+    return std::binary_search(m_given.begin(), m_given.end(), key);
+}
+
 void KeyCursor::readFromSqlite(int count, std::vector<qint64> &keys)
 {
     if (!m_statement)
         m_statement = m_connection->prepareSqlite(m_sql, m_binds);
     int rc = SQLITE_ROW;
-    for (int i = 0; i < count && (rc = sqlite3_step(m_statement)) == SQLITE_ROW; ++i)
-        keys.push_back(sqlite3_column_int64(m_statement, 0));
+    for (int i = 0; i < count && (rc = sqlite3_step(m_statement)) == SQLITE_ROW;) {
+        const qint64 key = sqlite3_column_int64(m_statement, 0);
+        if (!given(key)) {
+            keys.push_back(key);
+            ++i;
+        }
+    }
     if (rc == SQLITE_ROW)
         return;
     m_engineDone = true;
@@ -78,21 +90,8 @@ void KeyCursor::readFromSqlite(int count, std::vector<qint64> &keys)
 
 void KeyCursor::readFromServer(int count, std::vector<qint64> &keys)
 {
-    if (m_firstKeys.empty()) {
-        m_firstKeys = m_connection->integerColumn(m_sql + QStringLiteral(" LIMIT %1").arg(count), m_binds);
-        keys.insert(keys.end(), m_firstKeys.begin(), m_firstKeys.end());
-        m_engineDone = int(m_firstKeys.size()) < count;
-        return;
-    }
-    std::vector<qint64> rest = m_connection->integerColumn(
-        m_sql + QStringLiteral(" OFFSET %1").arg(m_firstKeys.size()), m_binds);
-    // A row another desk added between the two steps may have pushed one of
-    // the first keys down into the remainder.
-    std::vector<qint64> first = m_firstKeys;
-    std::sort(first.begin(), first.end());
-    rest.erase(std::remove_if(rest.begin(), rest.end(),
-                   [&](qint64 key) { return std::binary_search(first.begin(), first.end(), key); }),
-        rest.end());
+    std::vector<qint64> rest = m_connection->integerColumn(m_sql, m_binds);
+    rest.erase(std::remove_if(rest.begin(), rest.end(), [&](qint64 key) { return given(key); }), rest.end());
     m_engineDone = true;
     m_held = std::move(rest);
     m_heldFrom = 0;

@@ -9,21 +9,22 @@ namespace db {
 
 class Connection;
 
-// The first column of a query's rows as whole numbers, read a step at a
-// time, so that a long list can show its first keys while the rest are
-// still being read. On SQLite one statement is stepped as far as each call
-// asks. On a server a result left open would be cut off by the next
-// statement on the connection, so the first step reads its keys with LIMIT
-// and the next step reads the remainder at once with OFFSET, leaving out any
-// key the first step already gave. The query must therefore take a LIMIT or
-// OFFSET clause after it.
+// The first column of a query's rows as whole numbers, less the first keys
+// of the result that the owner has read itself (with LIMIT, together with
+// their rows), a step at a time, so that a long list shows its first rows
+// while the rest of its keys are still being read. On SQLite one statement
+// is stepped from the start as far as each call asks. On a server a result
+// left open would be cut off by the next statement on the connection, so
+// the first call reads every key at once. Either way the result is read
+// from its start and the keys the owner has are left out, so that a row
+// another desk added or deleted meanwhile shifts no row out of the list.
 //
 // A statement left open keeps a SQLite file locked against other writers:
 // the owner reads on without waiting, and the connection reads what is left
 // into memory before it closes.
 class KeyCursor {
 public:
-    KeyCursor(const Connection &connection, QString sql, QVariantList binds);
+    KeyCursor(const Connection &connection, QString sql, QVariantList binds, std::vector<qint64> given);
     ~KeyCursor();
     KeyCursor(const KeyCursor &) = delete;
     KeyCursor &operator=(const KeyCursor &) = delete;
@@ -38,6 +39,7 @@ private:
     void readRest();
     void readFromSqlite(int count, std::vector<qint64> &keys);
     void readFromServer(int count, std::vector<qint64> &keys);
+    bool given(qint64 key) const;
     void finalize();
     void detach();
 
@@ -46,7 +48,7 @@ private:
     QVariantList m_binds;
     sqlite3_stmt *m_statement = nullptr;
     bool m_engineDone = false;
-    std::vector<qint64> m_firstKeys; // a server's first step, left out of its remainder
+    std::vector<qint64> m_given; // the owner's first keys, sorted, left out of what is read
     std::vector<qint64> m_held; // read from the engine, not yet handed out
     size_t m_heldFrom = 0;
 };

@@ -289,6 +289,45 @@ private Q_SLOTS:
         QVERIFY(!m_db->scalar(QStringLiteral("SELECT Id FROM Bookinfo WHERE Code = 'B3'")).isValid());
     }
 
+    // The first rows come whole with the first keys; the rest of the keys
+    // are read after them. Rows added and deleted elsewhere meanwhile shift
+    // no row out of the list or into it twice.
+    void rowsChangedBeforeTheRestIsReadShiftNoRow()
+    {
+        auto set = reading();
+        addCopy(QStringLiteral("A0"), QStringLiteral("书"), 1);
+        m_db->exec(QStringLiteral("DELETE FROM Bookinfo WHERE Code IN ('B2', 'B3')"));
+        QCOMPARE(set->recordCount(), kLong + 1);
+        const QStringList codes = column(*set, "Code");
+        QCOMPARE(QSet<QString>(codes.begin(), codes.end()).size(), kLong + 1);
+        QCOMPARE(codes.first(), QStringLiteral("B1"));
+        QVERIFY(codes.contains(QStringLiteral("A0")));
+        QVERIFY(codes.contains(QStringLiteral("C1350")));
+    }
+
+    // Rows beyond the first are read by key from the table: a row changed
+    // elsewhere so that it no longer matches shows its new values until the
+    // next query, and one deleted elsewhere is passed over.
+    void laterRowsAreReadByKeyFromTheTable()
+    {
+        addManyCopies();
+        auto set = books(QStringLiteral("SELECT * FROM Bookinfo WHERE Name = '书' ORDER BY Code"));
+        QCOMPARE(set->recordCount(), kLong - 5);
+        m_db->exec(QStringLiteral("UPDATE Bookinfo SET Name = '换了' WHERE Code = 'C1300'"));
+        m_db->exec(QStringLiteral("DELETE FROM Bookinfo WHERE Code = 'C1301'"));
+        const int name = set->requireField(QStringLiteral("Name"));
+        QCOMPARE(set->valueAt(299, name).toString(), QStringLiteral("换了"));
+        QStringList walked;
+        set->moveTo(298);
+        while (!set->eof()) {
+            set->next();
+            walked << set->value(QStringLiteral("Code")).toString();
+        }
+        QCOMPARE(walked.mid(0, 2), (QStringList{"C1300", "C1302"}));
+        set->requery();
+        QCOMPARE(set->recordCount(), kLong - 7);
+    }
+
     void closeRequeryOrSortDropTheReadUnderWay()
     {
         auto set = reading();
