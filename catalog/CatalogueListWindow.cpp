@@ -8,6 +8,7 @@
 #include "frame/ItemKind.h"
 #include "frame/Messages.h"
 #include "frame/PickerOpeners.h"
+#include "frame/SharedRoutines.h"
 #include "prompt/Prompter.h"
 
 #include <QFrame>
@@ -168,8 +169,7 @@ void TCatalogueList::RefreshTotals()
 {
     const bool rows = ADOqData.isActive();
     const int price = rows ? ADOqData.fieldIndex(QStringLiteral("BookPrice")) : -1;
-    // The rows read so far: a long list shows its whole count once read.
-    EditQty->setText(QString::number(rows ? ADOqData.rowsRead() : 0));
+    EditQty->setText(RowCountText(ADOqData));
     // Whole ten-thousandths summed by the engine, shown as plain decimals.
     EditPrice->setText(money::toText(price >= 0 ? ADOqData.sumMoney(price) : 0));
 }

@@ -9,6 +9,7 @@
 #include "frame/Globals.h"
 #include "frame/ImportDataWindow.h"
 #include "frame/Messages.h"
+#include "frame/SharedRoutines.h"
 #include "prompt/Prompter.h"
 
 #include <QFrame>
@@ -106,8 +107,7 @@ void TFrmReaderData::list(const db::Condition &condition)
 
 void TFrmReaderData::showCount()
 {
-    // The rows read so far: a long list shows its whole count once read.
-    EditQty->setText(QString::number(ADOqData.rowsRead()));
+    EditQty->setText(RowCountText(ADOqData));
 }
 
 void TFrmReaderData::SbtFindClick()

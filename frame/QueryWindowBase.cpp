@@ -7,6 +7,7 @@
 #include "GridPrinting.h"
 #include "HelpPages.h"
 #include "LayoutStore.h"
+#include "SharedRoutines.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QFrame>
@@ -141,8 +142,7 @@ void TMDIBaseQuery::ADOQueryBillAfterOpen()
 
 void TMDIBaseQuery::ShowCount()
 {
-    // The rows read so far: a large result shows its whole count once read.
-    LbQty->setText(QString::number(ADOQueryBill.rowsRead()));
+    LbQty->setText(RowCountText(ADOQueryBill));
 }
 
 void TMDIBaseQuery::FormKeyDown(QKeyEvent *event)

@@ -144,7 +144,7 @@ QString PagedDataSet::byKey(int field, const QString &keyTest, QVariantList &bin
         binds.clear();
         const QString columns = field < 0 ? QStringLiteral("*") : db::Dialect::quoteIdentifier(m_fields.at(field).name);
         return QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4")
-            .arg(columns, m_updateTable, db::Dialect::quoteIdentifier(m_keyName), keyTest);
+            .arg(columns, m_updateTable, db::Dialect::quoteIdentifier(m_fields.at(m_keyField).name), keyTest);
     }
     binds = m_binds;
     const QString columns = field < 0 ? QStringLiteral("*") : column(field);
