@@ -131,6 +131,9 @@ int main(int argc, char *argv[])
     });
     const double bareOpen = timed([&] { bare.rows("Bookinfo", bare.keys("SELECT Id FROM Bookinfo"), 50); });
     report("open full catalogue + first 50 rows", opened, bareOpen);
+    // The rest of the keys, which the list reads from the event loop.
+    const double restRead = timed([&] { set.recordCount(); });
+    report("open full catalogue, every key read", opened + restRead, bareOpen);
     const qint64 openKiB = memoryKiB("VmRSS:");
 
     const double byTitle = timed([&] {
@@ -174,40 +177,57 @@ int main(int argc, char *argv[])
     const double bareSum = timed([&] { bare.keys("SELECT SUM(BookPrice) FROM Bookinfo"); });
     report("sum of prices", summed, bareSum);
 
-    // A search as the list runs it, beside the bare engine running the same
-    // statement; the plain scan with LIKE shows what the index saves.
+    // A search as the list runs it: its first 50 rows beside the bare engine
+    // stepping the same statement to its 50th row, then every key read
+    // beside the whole statement; the plain scan with LIKE shows what the
+    // index saves.
     auto search
         = [&](const db::Condition &condition, const QByteArray &scanSql, const QString &scanText, const char *what) {
               data::PagedDataSet found(*connection);
               data::DataSetModel shown(&found);
-              const QString sql = QStringLiteral("SELECT * FROM Bookinfo WHERE ") + condition.sql;
+              // As the book list runs it: in the order of the copies' keys.
+              const QString sql = QStringLiteral("SELECT * FROM Bookinfo WHERE ") + condition.sql
+                  + QStringLiteral(" ORDER BY Id");
               found.setSql(sql, condition.binds);
+              found.setUpdateTable(QStringLiteral("Bookinfo"));
               const double ours = timed([&] {
                   found.open();
                   showFirstRows(shown);
               });
-              const QByteArray keySql = QByteArray("SELECT Id FROM Bookinfo WHERE ") + condition.sql.toUtf8();
-              const double baseline = timed([&] { bare.rows("Bookinfo", bare.keys(keySql, condition.binds), 50); });
-              report(what, ours, baseline);
+              const QByteArray keySql
+                  = QByteArray("SELECT Id FROM Bookinfo WHERE ") + condition.sql.toUtf8() + " ORDER BY Id";
               const double firstRows
                   = timed([&] { bare.rows("Bookinfo", bare.keys(keySql + " LIMIT 50", condition.binds), 50); });
+              report(what, ours, firstRows);
+              const double rest = timed([&] { found.recordCount(); });
+              const double baseline = timed([&] { bare.rows("Bookinfo", bare.keys(keySql, condition.binds), 50); });
+              report("  every key read", ours + rest, baseline);
+              // A scroll to the middle reads one page of rows by their keys.
+              const int middle = found.recordCount() / 2;
+              std::vector<qint64> pageKeys;
+              for (int row = middle - middle % 100; row < std::min(middle - middle % 100 + 100, found.recordCount()); ++row)
+                  pageKeys.push_back(found.recordIdAt(row));
+              const double page = timed([&] { found.valueAt(middle, 0); });
+              report("  a page of rows in the middle", page,
+                  timed([&] { bare.rows("Bookinfo", pageKeys, pageKeys.size()); }));
               const double scan = timed([&] { bare.rows("Bookinfo", bare.keys(scanSql, {scanText}), 50); });
-              std::printf("%-40s %9d rows; bare first 50 only %.1f ms; bare scan without the index %.1f ms\n", "",
-                  found.recordCount(), firstRows, scan);
+              std::printf("%-40s %9d rows; bare scan without the index %.1f ms\n", "", found.recordCount(), scan);
           };
     const db::TextSearch titles(*connection, QStringLiteral("Bookinfo"), QStringLiteral("Name"));
     const QByteArray titleScan = "SELECT Id FROM Bookinfo WHERE Name LIKE ?";
     search(titles.contains(QStringLiteral("物理化学")), titleScan, QStringLiteral("%物理化学%"),
-        "title contains 4 characters");
-    search(titles.contains(QStringLiteral("物理")), titleScan, QStringLiteral("%物理%"), "title contains 2 characters");
+        "title contains 4 chars, first 50 rows");
+    search(titles.contains(QStringLiteral("物理")), titleScan, QStringLiteral("%物理%"),
+        "title contains 2 chars, first 50 rows");
     search(titles.contains(QStringLiteral("学物")), titleScan, QStringLiteral("%学物%"),
-        "title contains 2 characters (rarer)");
+        "title contains 2 chars (rarer), first 50");
     const db::TextSearch barcodes(*connection, QStringLiteral("Bookinfo"), QStringLiteral("Code"));
     search(barcodes.contains(QStringLiteral("01234")), "SELECT Id FROM Bookinfo WHERE Code LIKE ?",
-        QStringLiteral("%01234%"), "barcode contains 5 characters");
+        QStringLiteral("%01234%"), "barcode contains 5 chars, first 50");
     search(barcodes.startsWith(QStringLiteral("b00123")), "SELECT Id FROM Bookinfo WHERE Code LIKE ?",
-        QStringLiteral("b00123%"), "barcode prefix");
-    search(titles.startsWith(QStringLiteral("物理化学")), titleScan, QStringLiteral("物理化学%"), "title prefix");
+        QStringLiteral("b00123%"), "barcode prefix, first 50 rows");
+    search(titles.startsWith(QStringLiteral("物理化学")), titleScan, QStringLiteral("物理化学%"),
+        "title prefix, first 50 rows");
 
     QSqlQuery plan = connection->query(
         QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM Borrowinfo WHERE Rcode = ? AND State = '未还'"),

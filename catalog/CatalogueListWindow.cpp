@@ -8,6 +8,7 @@
 #include "frame/ItemKind.h"
 #include "frame/Messages.h"
 #include "frame/PickerOpeners.h"
+#include "frame/SharedRoutines.h"
 #include "prompt/Prompter.h"
 
 #include <QFrame>
@@ -136,6 +137,7 @@ void TCatalogueList::InitForm()
     ReportFileName = m_kind.catalogueReport;
     HelpTopic = QStringLiteral("tszl.htm");
     ADOqData.setUpdateTable(m_tableName);
+    connect(&ADOqData, &data::DataSet::readFinished, this, &TCatalogueList::RefreshTotals);
     listFirstRows();
 }
 
@@ -167,7 +169,7 @@ void TCatalogueList::RefreshTotals()
 {
     const bool rows = ADOqData.isActive();
     const int price = rows ? ADOqData.fieldIndex(QStringLiteral("BookPrice")) : -1;
-    EditQty->setText(QString::number(rows ? ADOqData.recordCount() : 0));
+    EditQty->setText(RowCountText(ADOqData));
     // Whole ten-thousandths summed by the engine, shown as plain decimals.
     EditPrice->setText(money::toText(price >= 0 ? ADOqData.sumMoney(price) : 0));
 }

@@ -9,6 +9,7 @@
 #include "frame/Globals.h"
 #include "frame/ImportDataWindow.h"
 #include "frame/Messages.h"
+#include "frame/SharedRoutines.h"
 #include "prompt/Prompter.h"
 
 #include <QFrame>
@@ -87,6 +88,7 @@ void TFrmReaderData::InitForm()
     HelpTopic = QStringLiteral("tszl.htm");
     ADOqData.setUpdateTable(QStringLiteral("Readerinfo"));
     m_listed = circulation::ReaderSelection{{}, kFirstReaders};
+    connect(&ADOqData, &data::DataSet::readFinished, this, &TFrmReaderData::showCount);
     ADOqData.setSql(
         QStringLiteral("SELECT %1 FROM Readerinfo ORDER BY Code LIMIT %2").arg(kColumns).arg(kFirstReaders));
     ADOqData.open();
@@ -105,7 +107,7 @@ void TFrmReaderData::list(const db::Condition &condition)
 
 void TFrmReaderData::showCount()
 {
-    EditQty->setText(QString::number(ADOqData.recordCount()));
+    EditQty->setText(RowCountText(ADOqData));
 }
 
 void TFrmReaderData::SbtFindClick()

@@ -7,6 +7,7 @@
 #include "GridPrinting.h"
 #include "HelpPages.h"
 #include "LayoutStore.h"
+#include "SharedRoutines.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QFrame>
@@ -87,10 +88,9 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
     connect(BtHelp, &QToolButton::clicked, this, [this] { OpenHelpTopic(HelpTopic); });
     connect(DBGridEh1, &TZKDBGrid::TitleClick, this, &TMDIBaseQuery::DBGridEh1TitleClick);
     connect(&ADOQueryBill, &data::DataSet::reset, this, &TMDIBaseQuery::ADOQueryBillAfterOpen);
-    connect(&ADOQueryBill, &data::DataSet::rowInserted, this,
-        [this] { LbQty->setText(QString::number(ADOQueryBill.recordCount())); });
-    connect(&ADOQueryBill, &data::DataSet::rowRemoved, this,
-        [this] { LbQty->setText(QString::number(ADOQueryBill.recordCount())); });
+    connect(&ADOQueryBill, &data::DataSet::rowInserted, this, &TMDIBaseQuery::ShowCount);
+    connect(&ADOQueryBill, &data::DataSet::rowRemoved, this, &TMDIBaseQuery::ShowCount);
+    connect(&ADOQueryBill, &data::DataSet::readFinished, this, &TMDIBaseQuery::ShowCount);
 }
 
 TMDIBaseQuery::~TMDIBaseQuery() = default;
@@ -136,8 +136,13 @@ void TMDIBaseQuery::InitForm()
 
 void TMDIBaseQuery::ADOQueryBillAfterOpen()
 {
-    LbQty->setText(QString::number(ADOQueryBill.recordCount()));
+    ShowCount();
     DBSumList1->update();
+}
+
+void TMDIBaseQuery::ShowCount()
+{
+    LbQty->setText(RowCountText(ADOQueryBill));
 }
 
 void TMDIBaseQuery::FormKeyDown(QKeyEvent *event)

@@ -65,4 +65,5 @@ protected:
 private:
     void BuildGridAndCount();
     void ADOQueryBillAfterOpen();
+    void ShowCount();
 };

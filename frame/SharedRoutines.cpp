@@ -1,5 +1,7 @@
 #include "SharedRoutines.h"
 
+#include "dataset/PagedDataSet.h"
+
 bool IsAllDigits(const QString &text)
 {
     for (const QChar c : text) {
@@ -13,4 +15,11 @@ QString WeekdayName(int n)
 {
     static const char16_t *const names[] = {u"日", u"一", u"二", u"三", u"四", u"五", u"六"};
     return n >= 0 && n <= 6 ? QString::fromUtf16(names[n]) : QString();
+}
+
+QString RowCountText(const data::PagedDataSet &rows)
+{
+    if (!rows.isActive())
+        return QStringLiteral("0");
+    return rows.isReading() ? QString() : QString::number(rows.recordCount());
 }

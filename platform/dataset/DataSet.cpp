@@ -30,6 +30,13 @@ void DataSet::requireBrowse(const char *operation) const
             QStringLiteral("Cannot %1: the data set is not in browse state").arg(QLatin1String(operation)));
 }
 
+void DataSet::requireEditing(int field) const
+{
+    if (!editing())
+        throw DataSetError(QStringLiteral("Cannot change '%1': the data set is not in edit or insert state")
+                               .arg(fields().value(field).name));
+}
+
 void DataSet::disableControls()
 {
     if (m_disabled++ == 0)

@@ -13,8 +13,10 @@ namespace data {
 // sort by one field, sums, and bookmarks that are record ids and so survive
 // a sort or a requery.
 //
-// RowDataSet keeps every row in memory; PagedDataSet keeps the keys of its
-// result and reads the rows that are looked at.
+// CursorDataSet holds the cursor moves and the edit cycle that the
+// program's own sets share: RowDataSet keeps every row in memory;
+// PagedDataSet keeps the keys of its result and reads the rows that are
+// looked at. The in-house memory table keeps its own cursor.
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -41,8 +43,12 @@ public:
     // The index of a field that must exist; raises DataSetError otherwise.
     int requireField(const QString &name) const;
 
+    // Every row of the result; a set still reading a large result reads the rest first.
     virtual int recordCount() const = 0;
-    bool isEmpty() const { return recordCount() == 0; }
+    // The rows read so far, the first ones of the result in order: all of
+    // them unless the set is still reading. Views show these.
+    virtual int rowsRead() const { return recordCount(); }
+    bool isEmpty() const { return rowsRead() == 0 && recordCount() == 0; }
     // Position of the current row in the present order; -1 when there is none.
     virtual int recNo() const = 0;
     // True on the last row (or with no row): a walk ends after this row.
@@ -76,6 +82,8 @@ public:
     // A new row after the current one / at the end, in insert state.
     virtual void insert() = 0;
     virtual void append() = 0;
+    // Writes the edited or inserted row; a write that fails raises its error
+    // and leaves the row in edit or insert state with the typed values.
     virtual void post() = 0;
     virtual void cancel() = 0;
     // Deletes the current row (written at once); the next row becomes current.
@@ -107,6 +115,11 @@ Q_SIGNALS:
     void rowRemoved(int row);
     void currentChanged(int row);
     void stateChanged();
+    // Rows read after the first ones are added at the end.
+    void aboutToAppendRows(int first, int last);
+    void rowsAppended(int first, int last);
+    // A set that was still reading has read every row.
+    void readFinished();
 
 protected:
     void setState(State state);
@@ -118,7 +131,9 @@ protected:
         m_sortOrder = order;
     }
     void requireBrowse(const char *operation) const;
-
+    bool editing() const { return m_state == State::Edit || m_state == State::Insert; }
+    // Raises DataSetError for a change of that field outside edit or insert state.
+    void requireEditing(int field) const;
 private:
     State m_state = State::Inactive;
     QString m_sortField;

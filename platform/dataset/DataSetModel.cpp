@@ -26,6 +26,16 @@ DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
     });
     connect(dataSet, &DataSet::aboutToInsertRow, this, [this](int row) { beginInsertRows({}, row, row); });
     connect(dataSet, &DataSet::rowInserted, this, [this] { endInsertRows(); });
+    // Rows read later are added under the current row and selection; during
+    // a reset the reset covers them.
+    connect(dataSet, &DataSet::aboutToAppendRows, this, [this](int first, int last) {
+        if (!m_resetting)
+            beginInsertRows({}, first, last);
+    });
+    connect(dataSet, &DataSet::rowsAppended, this, [this] {
+        if (!m_resetting)
+            endInsertRows();
+    });
     connect(dataSet, &DataSet::aboutToRemoveRow, this, [this](int row) { beginRemoveRows({}, row, row); });
     connect(dataSet, &DataSet::rowRemoved, this, [this] { endRemoveRows(); });
     connect(dataSet, &DataSet::rowChanged, this, [this](int row) {
@@ -36,7 +46,7 @@ DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
 
 int DataSetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_dataSet || m_resetting ? 0 : m_dataSet->recordCount();
+    return parent.isValid() || !m_dataSet || m_resetting ? 0 : m_dataSet->rowsRead();
 }
 
 int DataSetModel::columnCount(const QModelIndex &parent) const

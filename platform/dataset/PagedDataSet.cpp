@@ -5,8 +5,11 @@
 #include "TableWriter.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/KeyCursor.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlRecord>
 #include <algorithm>
@@ -18,6 +21,10 @@ namespace {
 constexpr int kBatch = 100;
 // Rows held at most; the cache starts afresh when it is full.
 constexpr int kCacheLimit = 2000;
+// Keys read from the event loop: a step reads batches of this many for a
+// few milliseconds.
+constexpr int kReadStep = 2000;
+constexpr qint64 kReadStepMs = 8;
 
 // A value in the form the engines order it: text with Latin letters folded
 // and compared by UTF-8 bytes (code points), dates and numbers as numbers.
@@ -75,10 +82,16 @@ QString withoutTrailingSemicolon(QString sql)
 } // namespace
 
 PagedDataSet::PagedDataSet(const db::Connection &connection, QObject *parent)
-    : DataSet(parent)
+    : CursorDataSet(parent)
     , m_connection(connection)
 {
+    // Zero delay: a step runs whenever the program is idle, between the
+    // keystrokes and scrolls it answers first.
+    m_readTimer.setInterval(0);
+    connect(&m_readTimer, &QTimer::timeout, this, &PagedDataSet::readMoreKeys);
 }
+
+PagedDataSet::~PagedDataSet() = default;
 
 void PagedDataSet::setSql(const QString &sql, const QVariantList &binds)
 {
@@ -112,6 +125,32 @@ QString PagedDataSet::source() const
     return QStringLiteral("(%1) q").arg(m_sql);
 }
 
+bool PagedDataSet::readsTableRows() const
+{
+    if (m_updateTable.isEmpty())
+        return false;
+    const QRegularExpression wholeRows(
+        QStringLiteral(R"(^\s*SELECT\s+\*\s+FROM\s+%1(\s+(WHERE|ORDER|GROUP|LIMIT)\b.*)?$)")
+            .arg(QRegularExpression::escape(m_updateTable)),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression combined(
+        QStringLiteral(R"(\b(UNION|INTERSECT|EXCEPT)\b)"), QRegularExpression::CaseInsensitiveOption);
+    return wholeRows.match(m_sql).hasMatch() && !combined.match(m_sql).hasMatch();
+}
+
+QString PagedDataSet::byKey(int field, const QString &keyTest, QVariantList &binds) const
+{
+    if (m_tableRows) {
+        binds.clear();
+        const QString columns = field < 0 ? QStringLiteral("*") : db::Dialect::quoteIdentifier(m_fields.at(field).name);
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4")
+            .arg(columns, m_updateTable, db::Dialect::quoteIdentifier(m_fields.at(m_keyField).name), keyTest);
+    }
+    binds = m_binds;
+    const QString columns = field < 0 ? QStringLiteral("*") : column(field);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4").arg(columns, source(), keyColumn(), keyTest);
+}
+
 QString PagedDataSet::column(int field) const
 {
     return QStringLiteral("q.") + db::Dialect::quoteIdentifier(m_fields.at(field).name);
@@ -124,11 +163,12 @@ void PagedDataSet::open()
 
 void PagedDataSet::requery()
 {
-    load(isActive() && !isEmpty() && m_row >= 0 ? std::optional<qint64>(bookmark()) : std::nullopt);
+    load(isActive() && recNo() >= 0 ? std::optional<qint64>(bookmark()) : std::nullopt);
 }
 
 void PagedDataSet::close()
 {
+    stopReading();
     if (!controlsDisabled())
         Q_EMIT aboutToReset();
     m_fields.clear();
@@ -136,7 +176,7 @@ void PagedDataSet::close()
     m_keyField = m_idField = m_rowNumberField = -1;
     m_buffer.clear();
     m_before.clear();
-    m_row = -1;
+    setRow(-1);
     clearCache();
     setStateSilently(State::Inactive);
     if (!controlsDisabled()) {
@@ -167,6 +207,7 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
         }
     }
     const int keyField = indexOfField(fields, m_keyName);
+    m_tableRows = readsTableRows();
     const int idField = m_updateTable.isEmpty() ? -1 : indexOfField(fields, QStringLiteral("Id"));
 
     std::vector<qint64> keys;
@@ -183,6 +224,7 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
         }
     }
 
+    stopReading();
     if (!controlsDisabled())
         Q_EMIT aboutToReset();
     m_fields = fields;
@@ -191,7 +233,7 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
     m_idField = idField;
     m_buffer.clear();
     m_before.clear();
-    m_row = -1;
+    setRow(-1);
     clearCache();
     if (fieldIndex(sortField()) < 0)
         setSortOrder({}, Qt::AscendingOrder);
@@ -203,7 +245,9 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
         sortInMemory();
     } else {
         try {
-            m_keys = readKeys();
+            std::vector<qint64> first;
+            std::unique_ptr<db::KeyCursor> rest = openKeys(first);
+            beginReading(std::move(first), std::move(rest));
         } catch (...) {
             m_keys.clear();
             setStateSilently(State::Browse);
@@ -211,18 +255,8 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
             throw;
         }
     }
-    m_row = presentRow(0, 1);
-    if (keepRecord) {
-        const int row = rowOfBookmark(*keepRecord);
-        if (row >= 0)
-            m_row = row;
-    }
-    setStateSilently(State::Browse);
-    if (!controlsDisabled()) {
-        Q_EMIT reset();
-        Q_EMIT stateChanged();
-        Q_EMIT currentChanged(m_row);
-    }
+    const int kept = keepRecord ? rowKeptAcrossRead(*keepRecord) : -1;
+    becomeOpen(kept >= 0 ? kept : presentRow(0, 1));
 }
 
 QString PagedDataSet::orderBy() const
@@ -238,43 +272,157 @@ QString PagedDataSet::orderBy() const
         .arg(key, dialect.direction(descending), keyColumn(), dialect.direction(descending));
 }
 
-std::vector<qint64> PagedDataSet::readKeys() const
+QString PagedDataSet::keySql() const
 {
-    return m_connection.integerColumn(
-        QStringLiteral("SELECT %1 FROM %2%3").arg(keyColumn(), source(), orderBy()), m_binds);
+    return QStringLiteral("SELECT %1 FROM %2%3").arg(keyColumn(), source(), orderBy());
+}
+
+std::unique_ptr<db::KeyCursor> PagedDataSet::openKeys(std::vector<qint64> &first) const
+{
+    // The rows a view shows first come whole from one statement: the engine
+    // stops at the batch instead of working through the result twice, once
+    // for the keys and once for the rows of those keys.
+    makeRoom(kBatch);
+    QSqlQuery rows
+        = m_connection.query(QStringLiteral("SELECT * FROM %1%2 LIMIT %3").arg(source(), orderBy()).arg(kBatch), m_binds);
+    while (rows.next())
+        first.push_back(holdRow(rows));
+    if (first.size() < size_t(kBatch))
+        return nullptr;
+    return std::make_unique<db::KeyCursor>(m_connection, keySql(), m_binds, first);
+}
+
+void PagedDataSet::makeRoom(int count) const
+{
+    if (m_cache.slotCount() + count <= kCacheLimit)
+        return;
+    const QHash<int, Sum> sums = m_sums;
+    m_cache.reset(m_fields);
+    m_slots.clear();
+    m_sums = sums;
+}
+
+qint64 PagedDataSet::holdRow(const QSqlQuery &rows) const
+{
+    const qint64 key = rows.value(m_keyField).toLongLong();
+    if (m_slots.value(key, -1) >= 0)
+        return key;
+    const int slot = m_cache.appendSlot();
+    for (int f = 0; f < m_fields.size(); ++f)
+        m_cache.setValue(slot, f, rows.value(f));
+    m_slots.insert(key, slot);
+    return key;
+}
+
+void PagedDataSet::beginReading(std::vector<qint64> first, std::unique_ptr<db::KeyCursor> rest)
+{
+    stopReading();
+    m_keys = std::move(first);
+    if (!rest)
+        return;
+    m_reading = std::move(rest);
+    m_readTimer.start();
+}
+
+int PagedDataSet::indexOfKey(qint64 key, size_t from) const
+{
+    const auto found = std::find(m_keys.begin() + qsizetype(from), m_keys.end(), key);
+    return found == m_keys.end() ? -1 : int(found - m_keys.begin());
+}
+
+int PagedDataSet::rowKeptAcrossRead(qint64 key)
+{
+    int row = indexOfKey(key);
+    if (row < 0 && isReading()) {
+        const size_t searched = m_keys.size();
+        readRemainingKeys(false);
+        row = indexOfKey(key, searched);
+    }
+    return row;
+}
+
+void PagedDataSet::stopReading()
+{
+    m_readTimer.stop();
+    m_reading.reset();
+}
+
+void PagedDataSet::readMoreKeys()
+{
+    if (!m_reading)
+        return;
+    std::vector<qint64> more;
+    bool failed = false;
+    try {
+        // A few milliseconds a step keep the program answering at once.
+        QElapsedTimer step;
+        step.start();
+        do {
+            const std::vector<qint64> keys = m_reading->fetch(kReadStep);
+            more.insert(more.end(), keys.begin(), keys.end());
+        } while (!m_reading->atEnd() && step.elapsed() < kReadStepMs);
+    } catch (const db::DbError &error) {
+        // Nothing above the event loop could take the error: the list ends
+        // with the rows read so far.
+        qWarning("Reading the rest of a list failed: %s", error.what());
+        failed = true;
+    }
+    addKeys(std::move(more), failed || m_reading->atEnd(), true);
+}
+
+void PagedDataSet::readRemainingKeys(bool notify)
+{
+    if (m_reading)
+        addKeys(m_reading->fetch(std::numeric_limits<int>::max()), true, notify);
+}
+
+void PagedDataSet::addKeys(std::vector<qint64> more, bool last, bool notify)
+{
+    if (last)
+        stopReading();
+    notify = notify && !controlsDisabled() && !more.empty();
+    const int first = rowsRead();
+    const int lastRow = first + int(more.size()) - 1;
+    if (notify)
+        Q_EMIT aboutToAppendRows(first, lastRow);
+    m_keys.insert(m_keys.end(), more.begin(), more.end());
+    if (notify)
+        Q_EMIT rowsAppended(first, lastRow);
+    if (last)
+        Q_EMIT readFinished();
+}
+
+void PagedDataSet::finishRead()
+{
+    readRemainingKeys(true);
+}
+
+int PagedDataSet::recordCount() const
+{
+    finishReadForQuestion();
+    return int(m_keys.size());
 }
 
 void PagedDataSet::fetch(const std::vector<qint64> &keys) const
 {
     if (keys.empty())
         return;
-    if (m_cache.slotCount() + int(keys.size()) > kCacheLimit) {
-        const QHash<int, Sum> sums = m_sums;
-        m_cache.reset(m_fields);
-        m_slots.clear();
-        m_sums = sums;
-    }
+    makeRoom(int(keys.size()));
     // One statement text for every batch: the list of keys is padded.
     QStringList marks;
-    QVariantList binds = m_binds;
-    for (int i = 0; i < kBatch; ++i) {
+    for (int i = 0; i < kBatch; ++i)
         marks << QStringLiteral("?");
+    QVariantList binds;
+    const QString statement = byKey(-1, QStringLiteral("IN (%1)").arg(marks.join(u", ")), binds);
+    const qsizetype firstKey = binds.size();
+    for (int i = 0; i < kBatch; ++i)
         binds << keys[std::min(size_t(i), keys.size() - 1)];
-    }
     for (size_t from = 0; from < keys.size(); from += kBatch) {
         for (int i = 0; i < kBatch; ++i)
-            binds[m_binds.size() + i] = keys[std::min(from + size_t(i), keys.size() - 1)];
-        QSqlQuery rows = m_connection.query(
-            QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)").arg(source(), keyColumn(), marks.join(u", ")), binds);
-        while (rows.next()) {
-            const qint64 key = rows.value(m_keyField).toLongLong();
-            if (m_slots.value(key, -1) >= 0)
-                continue;
-            const int slot = m_cache.appendSlot();
-            for (int f = 0; f < m_fields.size(); ++f)
-                m_cache.setValue(slot, f, rows.value(f));
-            m_slots.insert(key, slot);
-        }
+            binds[firstKey + i] = keys[std::min(from + size_t(i), keys.size() - 1)];
+        QSqlQuery rows = m_connection.query(statement, binds);
+        while (rows.next())
+            holdRow(rows);
         for (size_t i = from; i < std::min(from + kBatch, keys.size()); ++i) {
             if (!m_slots.contains(keys[i]))
                 m_slots.insert(keys[i], -1);
@@ -292,7 +440,7 @@ int PagedDataSet::slotOfRow(int row) const
         return -1; // a row being inserted
     std::vector<qint64> missing;
     const int start = row - row % kBatch;
-    const int end = std::min(start + kBatch, recordCount());
+    const int end = std::min(start + kBatch, rowsRead());
     for (int r = start; r < end; ++r) {
         if (m_keys[size_t(r)] >= 0 && !m_slots.contains(m_keys[size_t(r)]))
             missing.push_back(m_keys[size_t(r)]);
@@ -309,91 +457,36 @@ QVariantList PagedDataSet::valuesOfSlot(int slot) const
     return values;
 }
 
-int PagedDataSet::presentRow(int from, int step) const
+bool PagedDataSet::isPresent(int row) const
 {
-    for (int row = from; row >= 0 && row < recordCount(); row += step) {
-        if (m_keys[size_t(row)] < 0 || slotOfRow(row) >= 0)
-            return row;
-    }
-    return -1;
+    return m_keys[size_t(row)] < 0 || slotOfRow(row) >= 0;
 }
 
-void PagedDataSet::notifyCurrent()
+qint64 PagedDataSet::recordIdAt(int row) const
 {
-    if (!controlsDisabled())
-        Q_EMIT currentChanged(m_row);
-}
-
-bool PagedDataSet::eof() const
-{
-    return m_row < 0 || presentRow(m_row + 1, 1) < 0;
-}
-
-void PagedDataSet::first()
-{
-    const int row = presentRow(0, 1);
-    moveTo(row < 0 ? 0 : row);
-}
-
-void PagedDataSet::last()
-{
-    const int row = presentRow(recordCount() - 1, -1);
-    moveTo(row < 0 ? recordCount() - 1 : row);
-}
-
-void PagedDataSet::next()
-{
-    const int row = presentRow(m_row + 1, 1);
-    if (row >= 0)
-        moveTo(row);
-}
-
-void PagedDataSet::prior()
-{
-    const int row = m_row > 0 ? presentRow(m_row - 1, -1) : -1;
-    if (row >= 0)
-        moveTo(row);
-}
-
-bool PagedDataSet::moveTo(int row)
-{
-    if (row < 0 || row >= recordCount())
-        return false;
-    post();
-    if (row != m_row) {
-        m_row = row;
-        notifyCurrent();
-    }
-    return true;
-}
-
-qint64 PagedDataSet::bookmark() const
-{
-    return m_row < 0 ? 0 : m_keys[size_t(m_row)];
+    if (row >= rowsRead())
+        finishReadForQuestion();
+    return m_keys[size_t(row)];
 }
 
 int PagedDataSet::rowOfBookmark(qint64 id) const
 {
-    const auto found = std::find(m_keys.begin(), m_keys.end(), id);
-    return found == m_keys.end() ? -1 : int(found - m_keys.begin());
-}
-
-bool PagedDataSet::gotoBookmark(qint64 id)
-{
-    const int row = rowOfBookmark(id);
-    return row >= 0 && moveTo(row);
-}
-
-QVariant PagedDataSet::value(int field) const
-{
-    return m_row < 0 ? QVariant() : valueAt(m_row, field);
+    int row = indexOfKey(id);
+    if (row < 0 && isReading()) {
+        const size_t searched = m_keys.size();
+        finishReadForQuestion();
+        row = indexOfKey(id, searched);
+    }
+    return row;
 }
 
 QVariant PagedDataSet::valueAt(int row, int field) const
 {
     if (field == m_rowNumberField && field >= 0)
         return row + 1;
-    if (row == m_row && editing())
+    if (row >= rowsRead())
+        finishReadForQuestion();
+    if (row == recNo() && editing())
         return m_buffer.value(field);
     const int slot = slotOfRow(row);
     return slot < 0 ? QVariant() : m_cache.value(slot, field);
@@ -401,7 +494,9 @@ QVariant PagedDataSet::valueAt(int row, int field) const
 
 qint64 PagedDataSet::moneyAt(int row, int field) const
 {
-    if (row == m_row && editing())
+    if (row >= rowsRead())
+        finishReadForQuestion();
+    if (row == recNo() && editing())
         return money::fromVariant(m_buffer.value(field));
     const int slot = slotOfRow(row);
     if (slot < 0 || m_cache.isNull(slot, field))
@@ -412,70 +507,40 @@ qint64 PagedDataSet::moneyAt(int row, int field) const
 
 void PagedDataSet::setValue(int field, const QVariant &value)
 {
-    if (!editing())
-        throw DataSetError(QStringLiteral("Cannot change '%1': the data set is not in edit or insert state")
-                               .arg(m_fields.value(field).name));
+    requireEditing(field);
     // Kept in the form the cache would give back.
     RowStore one;
     one.reset({m_fields.at(field)});
     one.setValue(one.appendSlot(), 0, value);
     m_buffer[field] = one.value(0, 0);
     if (!controlsDisabled())
-        Q_EMIT rowChanged(m_row);
+        Q_EMIT rowChanged(recNo());
 }
 
-void PagedDataSet::edit()
+void PagedDataSet::beginEdit()
 {
-    if (editing())
-        return;
-    requireBrowse("edit");
-    if (m_row < 0)
-        throw DataSetError(QStringLiteral("Cannot edit: there is no current row"));
-    m_before = valuesOfSlot(slotOfRow(m_row));
+    m_before = valuesOfSlot(slotOfRow(recNo()));
     m_buffer = m_before;
-    setState(State::Edit);
 }
 
-void PagedDataSet::insert()
+void PagedDataSet::placeNewRow(int row)
 {
-    post();
-    requireBrowse("insert");
-    insertRowAt(m_row < 0 ? 0 : m_row);
-}
-
-void PagedDataSet::append()
-{
-    post();
-    requireBrowse("append");
-    insertRowAt(recordCount());
-}
-
-void PagedDataSet::insertRowAt(int row)
-{
-    if (!controlsDisabled())
-        Q_EMIT aboutToInsertRow(row);
     m_keys.insert(m_keys.begin() + row, m_nextTemporaryId--);
-    m_row = row;
     m_before.clear();
     m_buffer = valuesOfSlot(-1);
-    setState(State::Insert);
-    if (!controlsDisabled())
-        Q_EMIT rowInserted(row);
-    notifyCurrent();
 }
 
-void PagedDataSet::post()
+void PagedDataSet::writeRow()
 {
-    if (!editing())
-        return;
+    const int row = recNo();
     const TableWriter writer(m_connection, m_updateTable, m_fields, m_idField);
-    qint64 key = m_keys[size_t(m_row)];
+    qint64 key = m_keys[size_t(row)];
     if (state() == State::Insert) {
         const qint64 id = writer.insert(m_buffer);
         if (m_idField >= 0)
             m_buffer[m_idField] = id;
         key = m_keyField >= 0 ? m_buffer.value(m_keyField).toLongLong() : id;
-        m_keys[size_t(m_row)] = key;
+        m_keys[size_t(row)] = key;
     } else {
         writer.update(m_idField >= 0 ? m_buffer.value(m_idField).toLongLong() : 0, m_buffer, m_before);
     }
@@ -494,59 +559,23 @@ void PagedDataSet::post()
     adjustSums(before, valuesOfSlot(m_slots.value(key)));
     m_buffer.clear();
     m_before.clear();
-    setState(State::Browse);
-    if (!controlsDisabled())
-        Q_EMIT rowChanged(m_row);
 }
 
-void PagedDataSet::cancel()
+void PagedDataSet::discardChanges()
 {
-    if (state() == State::Edit) {
-        m_buffer.clear();
-        m_before.clear();
-        setState(State::Browse);
-        if (!controlsDisabled())
-            Q_EMIT rowChanged(m_row);
-    } else if (state() == State::Insert) {
-        // Browse before the views hear of it: a view that moves its cursor
-        // off the row would otherwise post the very row being dropped.
-        setState(State::Browse);
-        removeRow(m_row);
-        m_buffer.clear();
-    }
+    m_buffer.clear();
+    m_before.clear();
 }
 
-void PagedDataSet::deleteRecord()
+void PagedDataSet::deleteCurrentRecord()
 {
-    if (state() == State::Insert) {
-        cancel();
-        return;
-    }
-    if (state() == State::Edit)
-        cancel();
-    requireBrowse("delete");
-    if (m_row < 0)
-        throw DataSetError(QStringLiteral("Cannot delete: there is no current row"));
-    const int slot = slotOfRow(m_row);
+    const int slot = slotOfRow(recNo());
     const QVariantList before = valuesOfSlot(slot);
     TableWriter(m_connection, m_updateTable, m_fields, m_idField)
         .remove(m_idField >= 0 ? before.value(m_idField).toLongLong() : 0);
     if (slot >= 0)
         adjustSums(before, {});
-    m_slots.remove(m_keys[size_t(m_row)]);
-    removeRow(m_row);
-}
-
-void PagedDataSet::removeRow(int row)
-{
-    if (!controlsDisabled())
-        Q_EMIT aboutToRemoveRow(row);
-    m_keys.erase(m_keys.begin() + row);
-    if (m_row >= recordCount())
-        m_row = recordCount() - 1;
-    if (!controlsDisabled())
-        Q_EMIT rowRemoved(row);
-    notifyCurrent();
+    m_slots.remove(m_keys[size_t(recNo())]);
 }
 
 void PagedDataSet::moveRow(int from, int to)
@@ -566,7 +595,7 @@ void PagedDataSet::moveRow(int from, int to)
         Q_EMIT aboutToInsertRow(to);
     }
     m_keys.insert(m_keys.begin() + to, key);
-    m_row = current == key ? to : rowOfBookmark(current);
+    setRow(current == key ? to : rowOfBookmark(current));
     if (!controlsDisabled())
         Q_EMIT rowInserted(to);
     notifyCurrent();
@@ -589,9 +618,9 @@ QVariant PagedDataSet::sortValueOfRow(int row) const
     if (held >= 0)
         return orderable(m_fields.at(f).type, m_cache.value(held, f));
     // One value read on its own: a search probes a few rows far apart.
-    return orderable(m_fields.at(f).type,
-        m_connection.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column(f), source(), keyColumn()),
-            m_binds + QVariantList{key}));
+    QVariantList binds;
+    const QString statement = byKey(f, QStringLiteral("= ?"), binds);
+    return orderable(m_fields.at(f).type, m_connection.scalar(statement, binds + QVariantList{key}));
 }
 
 int PagedDataSet::sortedPosition(qint64 id, const QVariant &sortValue) const
@@ -607,7 +636,7 @@ int PagedDataSet::sortedPosition(qint64 id, const QVariant &sortValue) const
         return descending ? c < 0 : c > 0;
     };
     int low = 0;
-    int high = recordCount();
+    int high = rowsRead();
     while (low < high) {
         int middle = (low + high) / 2;
         if (m_keys[size_t(middle)] == id || m_keys[size_t(middle)] < 0) {
@@ -637,6 +666,8 @@ void PagedDataSet::refreshRecord(qint64 id)
         gotoBookmark(id);
         return;
     }
+    // Rows are placed and moved among all of them.
+    finishRead();
     const int row = rowOfBookmark(id);
     const int held = m_slots.value(id, -1);
     const QVariantList before = held >= 0 ? valuesOfSlot(held) : QVariantList();
@@ -675,8 +706,8 @@ void PagedDataSet::refreshRecord(qint64 id)
             if (!controlsDisabled())
                 Q_EMIT aboutToInsertRow(to);
             m_keys.insert(m_keys.begin() + to, id);
-            if (m_row >= to)
-                ++m_row;
+            if (recNo() >= to)
+                setRow(recNo() + 1);
             if (!controlsDisabled())
                 Q_EMIT rowInserted(to);
         } else {
@@ -693,15 +724,16 @@ void PagedDataSet::refreshRecord(qint64 id)
     }
     // The query's own order is known only to the engine: its keys are read again.
     const qint64 current = bookmark();
+    std::vector<qint64> first;
+    std::unique_ptr<db::KeyCursor> rest = openKeys(first);
     if (!controlsDisabled())
         Q_EMIT aboutToReset();
-    m_keys = readKeys();
-    m_row = rowOfBookmark(current);
-    if (m_row < 0)
-        m_row = presentRow(0, 1);
+    beginReading(std::move(first), std::move(rest));
+    const int kept = rowKeptAcrossRead(current);
+    setRow(kept >= 0 ? kept : presentRow(0, 1));
     if (!controlsDisabled()) {
         Q_EMIT reset();
-        Q_EMIT currentChanged(m_row);
+        Q_EMIT currentChanged(recNo());
     }
 }
 
@@ -732,12 +764,18 @@ bool PagedDataSet::locate(const QString &field, const QVariant &value, LocateOpt
         QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(keyColumn(), source(), condition), binds);
     if (hits.empty())
         return false;
+    // The first match among the rows read is the first of all; only a
+    // match further on needs the rest.
     const QSet<qint64> wanted(hits.begin(), hits.end());
-    for (int row = 0; row < recordCount(); ++row) {
+    for (int row = 0;; ++row) {
+        if (row == rowsRead()) {
+            if (!isReading())
+                return false;
+            finishRead();
+        }
         if (wanted.contains(m_keys[size_t(row)]))
             return moveTo(row);
     }
-    return false;
 }
 
 bool PagedDataSet::locateInMemory(int field, const QVariant &value, LocateOptions options)
@@ -772,10 +810,11 @@ void PagedDataSet::sort(const QString &field, Qt::SortOrder order)
     const QString previousField = sortField();
     const Qt::SortOrder previousOrder = sortOrder();
     setSortOrder(field, order);
-    std::vector<qint64> keys;
+    std::vector<qint64> first;
+    std::unique_ptr<db::KeyCursor> rest;
     if (m_keyField >= 0) {
         try {
-            keys = readKeys();
+            rest = openKeys(first);
         } catch (...) {
             setSortOrder(previousField, previousOrder);
             throw;
@@ -784,14 +823,14 @@ void PagedDataSet::sort(const QString &field, Qt::SortOrder order)
     if (!controlsDisabled())
         Q_EMIT aboutToReset();
     if (m_keyField >= 0)
-        m_keys = std::move(keys);
+        beginReading(std::move(first), std::move(rest));
     else
         sortInMemory();
-    if (m_row >= 0)
-        m_row = rowOfBookmark(current);
+    if (recNo() >= 0)
+        setRow(rowKeptAcrossRead(current));
     if (!controlsDisabled()) {
         Q_EMIT reset();
-        Q_EMIT currentChanged(m_row);
+        Q_EMIT currentChanged(recNo());
     }
 }
 

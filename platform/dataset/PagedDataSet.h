@@ -1,12 +1,17 @@
 #pragma once
-#include "DataSet.h"
+#include "CursorDataSet.h"
 #include "RowStore.h"
 
 #include <QHash>
+#include <QTimer>
+#include <memory>
 #include <vector>
+
+class QSqlQuery;
 
 namespace db {
 class Connection;
+class KeyCursor;
 }
 
 namespace data {
@@ -19,14 +24,23 @@ namespace data {
 // the same query. A key whose row has gone (deleted at another desk) shows
 // as an empty row and is skipped by first/next/prior/last.
 //
+// The first batch of keys is read at once, so a large result shows its
+// first rows without waiting; the rest are read from the event loop a step
+// at a time and added at the end (rowsRead() grows until readFinished()).
+// What needs the whole result (the count, a move or locate beyond the keys
+// read, a change, a refresh) reads the rest first; sums are the engine's
+// over the whole query anyway. A requery, sort or close drops a read under
+// way.
+//
 // A query without the key column is read whole and sorted in memory.
 //
 // Sorting by text ignores the case of Latin letters and is otherwise by code
 // point, nulls first, the key breaking ties: the same on both engines.
-class PagedDataSet : public DataSet {
+class PagedDataSet : public CursorDataSet {
     Q_OBJECT
 public:
     explicit PagedDataSet(const db::Connection &connection, QObject *parent = nullptr);
+    ~PagedDataSet() override;
 
     void setSql(const QString &sql, const QVariantList &binds = {});
     // The table that posted rows are written to; the query must return its Id.
@@ -59,38 +73,34 @@ public:
     bool isPaged() const { return m_keyField >= 0; }
 
     const QList<Field> &fields() const override { return m_fields; }
-    int recordCount() const override { return int(m_keys.size()); }
-    int recNo() const override { return m_row; }
-    bool eof() const override;
-    void first() override;
-    void last() override;
-    void next() override;
-    void prior() override;
-    bool moveTo(int row) override;
+    int recordCount() const override;
+    int rowsRead() const override { return int(m_keys.size()); }
+    // Whether keys of the result are still being read.
+    bool isReading() const { return m_reading != nullptr; }
 
-    qint64 bookmark() const override;
-    bool gotoBookmark(qint64 id) override;
-    qint64 recordIdAt(int row) const override { return m_keys[size_t(row)]; }
+    qint64 recordIdAt(int row) const override;
     int rowOfBookmark(qint64 id) const override;
 
-    using DataSet::value;
-    QVariant value(int field) const override;
     QVariant valueAt(int row, int field) const override;
     qint64 moneyAt(int row, int field) const override;
 
     using DataSet::setValue;
     void setValue(int field, const QVariant &value) override;
-    void edit() override;
-    void insert() override;
-    void append() override;
-    void post() override;
-    void cancel() override;
-    void deleteRecord() override;
 
     bool locate(const QString &field, const QVariant &value, LocateOptions options = NoLocateOption) override;
     void sort(const QString &field, Qt::SortOrder order = Qt::AscendingOrder) override;
     double sum(int field) const override;
     qint64 sumMoney(int field) const override;
+
+protected:
+    bool isPresent(int row) const override;
+    void finishRead() override;
+    void beginEdit() override;
+    void placeNewRow(int row) override;
+    void writeRow() override;
+    void discardChanges() override;
+    void deleteCurrentRecord() override;
+    void takeRow(int row) override { m_keys.erase(m_keys.begin() + row); }
 
 private:
     struct Sum {
@@ -100,23 +110,52 @@ private:
 
     void load(std::optional<qint64> keepRecord);
     QString source() const;
+    // Whether the query reads every column of the update table and nothing
+    // else, so that a row of a key can be read from the table itself.
+    bool readsTableRows() const;
+    // The statement that reads a field (every field for -1) of the rows
+    // whose key passes the test, a text with placeholders for the keys; the
+    // binds before the keys are set. A query that reads table rows gives its
+    // rows by key from the table, without working through its condition
+    // again (a row that no longer matches it stays until the next query);
+    // any other is read through the query.
+    QString byKey(int field, const QString &keyTest, QVariantList &binds) const;
     QString column(int field) const;
     QString keyColumn() const { return column(m_keyField); }
-    // The keys of the whole result in the present order.
-    std::vector<qint64> readKeys() const;
+    // The first batch of the result in the present order, its rows held,
+    // and the cursor that reads the keys of the rest (none when the batch
+    // is the whole result).
+    std::unique_ptr<db::KeyCursor> openKeys(std::vector<qint64> &first) const;
+    // Takes these first keys; the rest, if any, are read from the event loop.
+    void beginReading(std::vector<qint64> first, std::unique_ptr<db::KeyCursor> rest);
+    int indexOfKey(qint64 key, size_t from = 0) const;
+    // The row of a record kept across a new read of the keys while the views
+    // are being reset: the keys are read to their end when it is not among
+    // the first.
+    int rowKeptAcrossRead(qint64 key);
+    // Reads the next keys from the event loop and adds their rows at the end.
+    void readMoreKeys();
+    // Reads every key left, telling the views of the rows only when asked.
+    void readRemainingKeys(bool notify);
+    // Adds keys read at the end, telling the views when asked; the last
+    // ones end the read.
+    void addKeys(std::vector<qint64> more, bool last, bool notify);
+    void stopReading();
+    // What the const questions about the whole result need first: reading
+    // the rest changes how much of the result is held, not the result.
+    void finishReadForQuestion() const { const_cast<PagedDataSet *>(this)->finishRead(); }
+    QString keySql() const;
     QString orderBy() const;
     // The cache slot of a row, reading its batch when it is not held; -1 when its row has gone.
     int slotOfRow(int row) const;
     // Reads the rows of these keys into the cache; keys not found are marked gone.
     void fetch(const std::vector<qint64> &keys) const;
+    // Empties the cache when that many more rows would pass its limit.
+    void makeRoom(int count) const;
+    // Holds the query's current row unless its key is held already; its key.
+    qint64 holdRow(const QSqlQuery &rows) const;
     void clearCache() const;
     QVariantList valuesOfSlot(int slot) const;
-    bool editing() const { return state() == State::Edit || state() == State::Insert; }
-    // The nearest row from that one in that direction whose row is still there; -1 when none.
-    int presentRow(int from, int step) const;
-    void notifyCurrent();
-    void insertRowAt(int row);
-    void removeRow(int row);
     void moveRow(int from, int to);
     // Where a record with these values belongs in the present sort, the rows
     // other than itself compared through the engine's order.
@@ -130,6 +169,7 @@ private:
     QString m_sql;
     QVariantList m_binds;
     QString m_updateTable;
+    bool m_tableRows = false;
     QString m_keyName = QStringLiteral("Id");
     QList<Field> m_fields;
     int m_keyField = -1;
@@ -137,8 +177,9 @@ private:
     QString m_rowNumberName;
     QHash<QString, FieldType> m_fieldTypes; // by lower-case name
     int m_rowNumberField = -1;
-    std::vector<qint64> m_keys; // the record keys in the present order
-    int m_row = -1;
+    std::vector<qint64> m_keys; // the record keys in the present order, as far as read
+    std::unique_ptr<db::KeyCursor> m_reading; // the rest of the keys while they are read
+    QTimer m_readTimer;
     QVariantList m_buffer; // the current row while it is edited or inserted
     QVariantList m_before;
     qint64 m_nextTemporaryId = -1;

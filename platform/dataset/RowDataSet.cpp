@@ -7,53 +7,8 @@
 namespace data {
 
 RowDataSet::RowDataSet(QObject *parent)
-    : DataSet(parent)
+    : CursorDataSet(parent)
 {
-}
-
-void RowDataSet::notifyCurrent()
-{
-    if (!controlsDisabled())
-        Q_EMIT currentChanged(m_row);
-}
-
-void RowDataSet::first()
-{
-    moveTo(0);
-}
-
-void RowDataSet::last()
-{
-    moveTo(recordCount() - 1);
-}
-
-void RowDataSet::next()
-{
-    if (m_row + 1 < recordCount())
-        moveTo(m_row + 1);
-}
-
-void RowDataSet::prior()
-{
-    if (m_row > 0)
-        moveTo(m_row - 1);
-}
-
-bool RowDataSet::moveTo(int row)
-{
-    if (row < 0 || row >= recordCount())
-        return false;
-    post();
-    if (row != m_row) {
-        m_row = row;
-        notifyCurrent();
-    }
-    return true;
-}
-
-qint64 RowDataSet::bookmark() const
-{
-    return m_row < 0 ? 0 : m_ids[size_t(slotOfCurrent())];
 }
 
 int RowDataSet::rowOfBookmark(qint64 id) const
@@ -63,17 +18,6 @@ int RowDataSet::rowOfBookmark(qint64 id) const
             return row;
     }
     return -1;
-}
-
-bool RowDataSet::gotoBookmark(qint64 id)
-{
-    const int row = rowOfBookmark(id);
-    return row >= 0 && moveTo(row);
-}
-
-QVariant RowDataSet::value(int field) const
-{
-    return m_row < 0 ? QVariant() : m_store.value(slotOfCurrent(), field);
 }
 
 QVariant RowDataSet::valueAt(int row, int field) const
@@ -92,111 +36,40 @@ qint64 RowDataSet::moneyAt(int row, int field) const
 
 void RowDataSet::setValue(int field, const QVariant &value)
 {
-    if (state() != State::Edit && state() != State::Insert)
-        throw DataSetError(QStringLiteral("Cannot change '%1': the data set is not in edit or insert state")
-                               .arg(m_fields.value(field).name));
+    requireEditing(field);
     m_store.setValue(slotOfCurrent(), field, value);
     if (!controlsDisabled())
-        Q_EMIT rowChanged(m_row);
+        Q_EMIT rowChanged(recNo());
 }
 
-void RowDataSet::edit()
+void RowDataSet::beginEdit()
 {
-    if (state() == State::Edit || state() == State::Insert)
-        return;
-    requireBrowse("edit");
-    if (m_row < 0)
-        throw DataSetError(QStringLiteral("Cannot edit: there is no current row"));
     m_before.clear();
     for (int f = 0; f < m_fields.size(); ++f)
         m_before << m_store.value(slotOfCurrent(), f);
-    setState(State::Edit);
 }
 
-void RowDataSet::insert()
-{
-    post();
-    requireBrowse("insert");
-    insertRowAt(m_row < 0 ? 0 : m_row);
-}
-
-void RowDataSet::append()
-{
-    post();
-    requireBrowse("append");
-    insertRowAt(recordCount());
-}
-
-void RowDataSet::insertRowAt(int row)
+void RowDataSet::placeNewRow(int row)
 {
     const int slot = m_store.appendSlot();
     m_ids.push_back(m_nextTemporaryId--);
-    if (!controlsDisabled())
-        Q_EMIT aboutToInsertRow(row);
     m_order.insert(m_order.begin() + row, slot);
-    m_row = row;
-    setState(State::Insert);
-    if (!controlsDisabled())
-        Q_EMIT rowInserted(row);
-    notifyCurrent();
 }
 
-void RowDataSet::post()
+void RowDataSet::writeRow()
 {
     if (state() == State::Insert)
         writeInsert(slotOfCurrent());
-    else if (state() == State::Edit)
-        writeUpdate(slotOfCurrent(), m_before);
     else
-        return;
+        writeUpdate(slotOfCurrent(), m_before);
     m_before.clear();
-    setState(State::Browse);
-    if (!controlsDisabled())
-        Q_EMIT rowChanged(m_row);
 }
 
-void RowDataSet::cancel()
+void RowDataSet::discardChanges()
 {
-    if (state() == State::Edit) {
-        for (int f = 0; f < m_before.size(); ++f)
-            m_store.setValue(slotOfCurrent(), f, m_before.at(f));
-        m_before.clear();
-        setState(State::Browse);
-        if (!controlsDisabled())
-            Q_EMIT rowChanged(m_row);
-    } else if (state() == State::Insert) {
-        removeCurrentRow();
-    }
-}
-
-void RowDataSet::deleteRecord()
-{
-    if (state() == State::Insert) {
-        cancel();
-        return;
-    }
-    if (state() == State::Edit)
-        cancel();
-    requireBrowse("delete");
-    if (m_row < 0)
-        throw DataSetError(QStringLiteral("Cannot delete: there is no current row"));
-    writeDelete(slotOfCurrent());
-    removeCurrentRow();
-}
-
-void RowDataSet::removeCurrentRow()
-{
-    const int row = m_row;
-    // Browse before the views hear of it: a view that moves its cursor off
-    // the row would otherwise post the very row being dropped.
-    setState(State::Browse);
-    if (!controlsDisabled())
-        Q_EMIT aboutToRemoveRow(row);
-    m_order.erase(m_order.begin() + row);
-    m_row = std::min(row, recordCount() - 1);
-    if (!controlsDisabled())
-        Q_EMIT rowRemoved(row);
-    notifyCurrent();
+    for (int f = 0; f < m_before.size(); ++f)
+        m_store.setValue(slotOfCurrent(), f, m_before.at(f));
+    m_before.clear();
 }
 
 bool RowDataSet::locate(const QString &field, const QVariant &value, LocateOptions options)
@@ -228,16 +101,16 @@ void RowDataSet::sort(const QString &field, Qt::SortOrder order)
 {
     post();
     requireField(field);
-    const int currentSlot = m_row < 0 ? -1 : slotOfCurrent();
+    const int currentSlot = recNo() < 0 ? -1 : slotOfCurrent();
     if (!controlsDisabled())
         Q_EMIT aboutToReset();
     setSortOrder(field, order);
     applySort();
     if (currentSlot >= 0)
-        m_row = int(std::find(m_order.begin(), m_order.end(), currentSlot) - m_order.begin());
+        setRow(int(std::find(m_order.begin(), m_order.end(), currentSlot) - m_order.begin()));
     if (!controlsDisabled()) {
         Q_EMIT reset();
-        Q_EMIT currentChanged(m_row);
+        Q_EMIT currentChanged(recNo());
     }
 }
 
@@ -268,7 +141,7 @@ void RowDataSet::startLoading(const QList<Field> &fields)
     m_order.clear();
     m_ids.clear();
     m_before.clear();
-    m_row = -1;
+    setRow(-1);
     if (fieldIndex(sortField()) < 0)
         setSortOrder({}, Qt::AscendingOrder);
 }
@@ -288,18 +161,8 @@ void RowDataSet::finishLoading(std::optional<qint64> keepRecord)
     for (int slot = 0; slot < m_store.slotCount(); ++slot)
         m_order[size_t(slot)] = slot;
     applySort();
-    m_row = m_order.empty() ? -1 : 0;
-    if (keepRecord) {
-        const int row = rowOfBookmark(*keepRecord);
-        if (row >= 0)
-            m_row = row;
-    }
-    setStateSilently(State::Browse);
-    if (!controlsDisabled()) {
-        Q_EMIT reset();
-        Q_EMIT stateChanged();
-        Q_EMIT currentChanged(m_row);
-    }
+    const int kept = keepRecord ? rowOfBookmark(*keepRecord) : -1;
+    becomeOpen(kept >= 0 ? kept : (m_order.empty() ? -1 : 0));
 }
 
 void RowDataSet::makeInactive()
@@ -311,7 +174,7 @@ void RowDataSet::makeInactive()
     m_order.clear();
     m_ids.clear();
     m_before.clear();
-    m_row = -1;
+    setRow(-1);
     setStateSilently(State::Inactive);
     if (!controlsDisabled()) {
         Q_EMIT reset();

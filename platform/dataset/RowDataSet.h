@@ -1,5 +1,5 @@
 #pragma once
-#include "DataSet.h"
+#include "CursorDataSet.h"
 #include "RowStore.h"
 
 #include <optional>
@@ -13,39 +13,21 @@ namespace data {
 // (writeInsert/writeUpdate/writeDelete). A write that fails raises its error
 // and leaves the row in edit or insert state with the typed values, so the
 // caller can roll back and retry.
-class RowDataSet : public DataSet {
+class RowDataSet : public CursorDataSet {
     Q_OBJECT
 public:
     explicit RowDataSet(QObject *parent = nullptr);
 
     const QList<Field> &fields() const override { return m_fields; }
     int recordCount() const override { return int(m_order.size()); }
-    int recNo() const override { return m_row; }
-    bool eof() const override { return m_row < 0 || m_row >= recordCount() - 1; }
-    void first() override;
-    void last() override;
-    void next() override;
-    void prior() override;
-    bool moveTo(int row) override;
-
-    qint64 bookmark() const override;
-    bool gotoBookmark(qint64 id) override;
     qint64 recordIdAt(int row) const override { return m_ids[size_t(m_order[size_t(row)])]; }
     int rowOfBookmark(qint64 id) const override;
 
-    using DataSet::value;
-    QVariant value(int field) const override;
     QVariant valueAt(int row, int field) const override;
     qint64 moneyAt(int row, int field) const override;
 
     using DataSet::setValue;
     void setValue(int field, const QVariant &value) override;
-    void edit() override;
-    void insert() override;
-    void append() override;
-    void post() override;
-    void cancel() override;
-    void deleteRecord() override;
 
     bool locate(const QString &field, const QVariant &value, LocateOptions options = NoLocateOption) override;
     void sort(const QString &field, Qt::SortOrder order = Qt::AscendingOrder) override;
@@ -74,20 +56,21 @@ protected:
     }
     virtual void writeDelete(int slot) { Q_UNUSED(slot) }
 
+    void beginEdit() override;
+    void placeNewRow(int row) override;
+    void writeRow() override;
+    void discardChanges() override;
+    void deleteCurrentRecord() override { writeDelete(slotOfCurrent()); }
+    void takeRow(int row) override { m_order.erase(m_order.begin() + row); }
+
 private:
     void applySort();
-    // A new, empty row at that position, made current in insert state.
-    void insertRowAt(int row);
-    // Takes the current row out, back in browse state; the next row becomes current.
-    void removeCurrentRow();
-    void notifyCurrent();
-    int slotOfCurrent() const { return m_order[size_t(m_row)]; }
+    int slotOfCurrent() const { return m_order[size_t(recNo())]; }
 
     QList<Field> m_fields;
     RowStore m_store;
     std::vector<int> m_order; // slots in their present order
     std::vector<qint64> m_ids; // record id per slot
-    int m_row = -1;
     QVariantList m_before; // the row's values when editing began
     qint64 m_nextTemporaryId = -1;
 };

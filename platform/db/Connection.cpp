@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "DbError.h"
+#include "KeyCursor.h"
 #include "SqlScript.h"
 #include "Statement.h"
 
@@ -53,6 +54,15 @@ Connection::Connection(const Dialect &dialect, QString target, QSqlDatabase data
 
 Connection::~Connection()
 {
+    for (KeyCursor *cursor : std::vector<KeyCursor *>(m_cursors)) {
+        try {
+            cursor->readRest();
+        } catch (const DbError &) {
+            // The cursor ends with what it has read: the program is closing its database.
+        }
+        cursor->finalize();
+        cursor->detach();
+    }
     if (m_database.isOpen() && m_depth == 0)
         optimizeBeforeClose();
     m_database.close();
@@ -164,6 +174,8 @@ void Connection::close()
 {
     if (m_depth > 0)
         throw DbError(QStringLiteral("The database cannot close inside a transaction"));
+    for (KeyCursor *cursor : std::vector<KeyCursor *>(m_cursors))
+        cursor->readRest();
     if (m_database.isOpen())
         optimizeBeforeClose();
     m_database.close();
@@ -209,6 +221,22 @@ std::vector<qint64> Connection::sqliteIntegerColumn(const QString &sql, const QV
 {
     // Qt's driver makes a value object per cell; a list of a million keys is
     // read straight from the statement instead.
+    sqlite3_stmt *statement = prepareSqlite(sql, binds);
+    std::vector<qint64> values;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        values.push_back(sqlite3_column_int64(statement, 0));
+    if (rc != SQLITE_DONE) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
+        sqlite3_finalize(statement);
+        throw DbError(why, sql);
+    }
+    sqlite3_finalize(statement);
+    return values;
+}
+
+sqlite3_stmt *Connection::prepareSqlite(const QString &sql, const QVariantList &binds) const
+{
     sqlite3 *handle = *static_cast<sqlite3 *const *>(m_database.driver()->handle().constData());
     sqlite3_stmt *statement = nullptr;
     const QByteArray text = sql.toUtf8();
@@ -250,14 +278,7 @@ std::vector<qint64> Connection::sqliteIntegerColumn(const QString &sql, const QV
         if (rc != SQLITE_OK)
             fail();
     }
-    std::vector<qint64> values;
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-        values.push_back(sqlite3_column_int64(statement, 0));
-    if (rc != SQLITE_DONE)
-        fail();
-    sqlite3_finalize(statement);
-    return values;
+    return statement;
 }
 
 void Connection::runSessionSetup() const

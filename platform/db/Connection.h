@@ -7,8 +7,11 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace db {
 
+class KeyCursor;
 class Statement;
 class Transaction;
 
@@ -67,6 +70,7 @@ public:
     bool isConnected() const { return m_database.isOpen(); }
 
 private:
+    friend class KeyCursor;
     friend class Statement;
     friend class Transaction;
     Connection(const Dialect &dialect, QString target, QSqlDatabase database, QString name);
@@ -76,6 +80,8 @@ private:
     QSqlQuery prepareAndRun(const QString &sql, const QVariantList &binds) const;
     void optimizeBeforeClose() const;
     std::vector<qint64> sqliteIntegerColumn(const QString &sql, const QVariantList &binds) const;
+    // A SQLite statement with its values bound; raises DbError.
+    sqlite3_stmt *prepareSqlite(const QString &sql, const QVariantList &binds) const;
     // The engine's settings for a session, run after every open.
     void runSessionSetup() const;
     QStringList names(const QString &statement) const;
@@ -85,6 +91,8 @@ private:
     QSqlDatabase m_database;
     QString m_name;
     int m_depth = 0;
+    // Key cursors still reading: read to their end before the database closes.
+    mutable std::vector<KeyCursor *> m_cursors;
 };
 
 } // namespace db

@@ -136,12 +136,13 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         auto window = OpenList<TFrmBookData>();
         QVERIFY(window);
-        QCOMPARE(window->EditQty->text(), QStringLiteral("1000"));
+        // The count follows once the rest of the list is read.
+        QTRY_COMPARE(window->EditQty->text(), QStringLiteral("1000"));
         QCOMPARE(window->EditPrice->text(), QStringLiteral("1000"));
         window->ADOqData.last();
         QCOMPARE(window->ADOqData.value(QStringLiteral("Code")).toString(), QStringLiteral("C00999"));
         window->SbtFindClick();
-        QCOMPARE(window->EditQty->text(), QStringLiteral("1005"));
+        QTRY_COMPARE(window->EditQty->text(), QStringLiteral("1005"));
         QCOMPARE(window->EditPrice->text(), QStringLiteral("1005"));
     }
 

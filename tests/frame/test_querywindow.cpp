@@ -75,6 +75,22 @@ private Q_SLOTS:
         }
     }
 
+    void aLongResultShowsItsFirstRowsAndItsWholeCountOnceRead()
+    {
+        db().exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice, RegDate) WITH RECURSIVE n(i) AS "
+                                 "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 350) "
+                                 "SELECT 'C' || (1000 + i), '书', 1, '2024-01-07' FROM n"));
+        NewBooks window;
+        window.show();
+        window.run({QStringLiteral("RegDate = ?"), {QDate(2024, 1, 7)}});
+        QVERIFY(window.ADOQueryBill.isReading());
+        QCOMPARE(window.DBGridEh1->model()->rowCount(), window.ADOQueryBill.rowsRead());
+        // The sums are the engine's over the whole result from the start.
+        QCOMPARE(window.DBSumList1->textOf(QStringLiteral("bookprice")), QStringLiteral("380.5"));
+        QTRY_COMPARE(window.LbQty->text(), QStringLiteral("352"));
+        QCOMPARE(window.DBGridEh1->model()->rowCount(), 352);
+    }
+
     void exportsTheRowsToAWorkbookAndOpensIt()
     {
         ScriptedPrompter prompter;

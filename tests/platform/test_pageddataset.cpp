@@ -1,11 +1,13 @@
 // The paged data set: keys read in the engine's order, rows fetched on
 // demand, engine sorts, sums by aggregate, rows refreshed one at a time.
 #include "ProgramFixture.h"
+#include "dataset/DataSetModel.h"
 #include "dataset/Money.h"
 #include "dataset/PagedDataSet.h"
 #include "db/LibraryDatabase.h"
 #include "db/TextSearch.h"
 
+#include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,6 +31,23 @@ class TestPagedDataSet : public QObject {
         set->setSql(sql);
         set->setUpdateTable(QStringLiteral("Bookinfo"));
         set->open();
+        return set;
+    }
+    // Copies C1001 … C1350 after B1 … B5: more keys than the first read takes.
+    static constexpr int kLong = 355;
+    void addManyCopies()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) WITH RECURSIVE n(i) AS "
+                                  "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 350) "
+                                  "SELECT 'C' || (1000 + i), '书', 1 FROM n"));
+    }
+    // The long list, still reading the rest of its keys.
+    std::unique_ptr<PagedDataSet> reading()
+    {
+        addManyCopies();
+        auto set = books();
+        if (!set->isReading() || set->rowsRead() >= kLong)
+            qFatal("the long list was read at once");
         return set;
     }
     static QStringList column(const DataSet &set, const char *name)
@@ -161,6 +180,187 @@ private Q_SLOTS:
         QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("B1"));
         QVERIFY(set->locate(QStringLiteral("Code"), QStringLiteral("B"), DataSet::PartialKey));
         QCOMPARE(set->recNo(), 0);
+    }
+
+    void showsTheFirstRowsAndReadsTheRestFromTheEventLoop()
+    {
+        auto set = reading();
+        data::DataSetModel model(set.get());
+        QItemSelectionModel selection(&model);
+        QCOMPARE(model.rowCount(), set->rowsRead());
+        QCOMPARE(model.data(model.index(0, set->requireField(QStringLiteral("Code")))).toString(), QStringLiteral("B1"));
+        set->moveTo(3);
+        selection.setCurrentIndex(model.index(3, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QSignalSpy appended(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy finished(set.get(), &DataSet::readFinished);
+
+        QVERIFY(finished.wait());
+        QVERIFY(!set->isReading());
+        QCOMPARE(set->rowsRead(), kLong);
+        QCOMPARE(model.rowCount(), kLong);
+        QVERIFY(!appended.isEmpty());
+        QCOMPARE(appended.last().at(2).toInt(), kLong - 1);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(selection.currentIndex().row(), 3);
+        QVERIFY(selection.isRowSelected(3));
+        QCOMPARE(set->recNo(), 3);
+        QCOMPARE(column(*set, "Code").last(), QStringLiteral("C1350"));
+    }
+
+    // Each question about the whole result, asked while the rest is read,
+    // gets the whole answer.
+    void answersAboutTheWholeResultDuringARead_data()
+    {
+        QTest::addColumn<int>("question");
+        QTest::newRow("count") << 0;
+        QTest::newRow("locate beyond the rows read") << 1;
+        QTest::newRow("bookmark beyond the rows read") << 2;
+        QTest::newRow("last row") << 3;
+        QTest::newRow("money sum") << 4;
+        QTest::newRow("walk to the end") << 5;
+    }
+    void answersAboutTheWholeResultDuringARead()
+    {
+        QFETCH(int, question);
+        const qint64 lastId = [&] {
+            addManyCopies();
+            return m_db->scalar(QStringLiteral("SELECT Id FROM Bookinfo WHERE Code = 'C1350'")).toLongLong();
+        }();
+        auto set = books();
+        QVERIFY(set->isReading());
+        const int code = set->requireField(QStringLiteral("Code"));
+        switch (question) {
+        case 0:
+            QCOMPARE(set->recordCount(), kLong);
+            break;
+        case 1:
+            QVERIFY(set->locate(QStringLiteral("Code"), QStringLiteral("c1340"), DataSet::CaseInsensitive));
+            QCOMPARE(set->recNo(), kLong - 11);
+            break;
+        case 2:
+            QVERIFY(set->gotoBookmark(lastId));
+            QCOMPARE(set->recNo(), kLong - 1);
+            break;
+        case 3:
+            set->last();
+            QCOMPARE(set->value(code).toString(), QStringLiteral("C1350"));
+            break;
+        case 4:
+            // Sums are the engine's over the whole query: no need to read the keys.
+            QCOMPARE(money::toText(set->sumMoney(set->requireField(QStringLiteral("BookPrice")))),
+                QStringLiteral("357.05"));
+            QVERIFY(set->isReading());
+            return;
+        case 5: {
+            int walked = 1;
+            for (set->first(); !set->eof(); set->next())
+                ++walked;
+            QCOMPARE(walked, kLong);
+            QCOMPARE(set->value(code).toString(), QStringLiteral("C1350"));
+            break;
+        }
+        }
+        QVERIFY(!set->isReading());
+        QCOMPARE(set->rowsRead(), kLong);
+    }
+
+    void editAndDeleteDuringARead()
+    {
+        auto set = reading();
+        data::DataSetModel model(set.get());
+        set->moveTo(2);
+        set->edit();
+        QVERIFY(!set->isReading());
+        QCOMPARE(model.rowCount(), kLong);
+        set->setValue(QStringLiteral("Name"), QStringLiteral("改了"));
+        set->post();
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Code = 'B3'")).toString(),
+            QStringLiteral("改了"));
+
+        set->requery();
+        QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("B3"));
+        QVERIFY(set->isReading());
+        set->deleteRecord();
+        QVERIFY(!set->isReading());
+        QCOMPARE(set->recordCount(), kLong - 1);
+        QCOMPARE(model.rowCount(), kLong - 1);
+        QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("B4"));
+        QVERIFY(!m_db->scalar(QStringLiteral("SELECT Id FROM Bookinfo WHERE Code = 'B3'")).isValid());
+    }
+
+    // The first rows come whole with the first keys; the rest of the keys
+    // are read after them. Rows added and deleted elsewhere meanwhile shift
+    // no row out of the list or into it twice.
+    void rowsChangedBeforeTheRestIsReadShiftNoRow()
+    {
+        auto set = reading();
+        addCopy(QStringLiteral("A0"), QStringLiteral("书"), 1);
+        m_db->exec(QStringLiteral("DELETE FROM Bookinfo WHERE Code IN ('B2', 'B3')"));
+        QCOMPARE(set->recordCount(), kLong + 1);
+        const QStringList codes = column(*set, "Code");
+        QCOMPARE(QSet<QString>(codes.begin(), codes.end()).size(), kLong + 1);
+        QCOMPARE(codes.first(), QStringLiteral("B1"));
+        QVERIFY(codes.contains(QStringLiteral("A0")));
+        QVERIFY(codes.contains(QStringLiteral("C1350")));
+    }
+
+    // Rows beyond the first are read by key from the table: a row changed
+    // elsewhere so that it no longer matches shows its new values until the
+    // next query, and one deleted elsewhere is passed over.
+    void laterRowsAreReadByKeyFromTheTable()
+    {
+        addManyCopies();
+        auto set = books(QStringLiteral("SELECT * FROM Bookinfo WHERE Name = '书' ORDER BY Code"));
+        QCOMPARE(set->recordCount(), kLong - 5);
+        m_db->exec(QStringLiteral("UPDATE Bookinfo SET Name = '换了' WHERE Code = 'C1300'"));
+        m_db->exec(QStringLiteral("DELETE FROM Bookinfo WHERE Code = 'C1301'"));
+        const int name = set->requireField(QStringLiteral("Name"));
+        QCOMPARE(set->valueAt(299, name).toString(), QStringLiteral("换了"));
+        QStringList walked;
+        set->moveTo(298);
+        while (!set->eof()) {
+            set->next();
+            walked << set->value(QStringLiteral("Code")).toString();
+        }
+        QCOMPARE(walked.mid(0, 2), (QStringList{"C1300", "C1302"}));
+        set->requery();
+        QCOMPARE(set->recordCount(), kLong - 7);
+    }
+
+    void closeRequeryOrSortDropTheReadUnderWay()
+    {
+        auto set = reading();
+        QSignalSpy finished(set.get(), &DataSet::readFinished);
+        set->close();
+        QVERIFY(!set->isReading());
+        QTest::qWait(50);
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(set->rowsRead(), 0);
+
+        set->open();
+        set->requery();
+        QVERIFY(set->isReading());
+        QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("B1"));
+        // The current record stays current: it now lies beyond the first keys.
+        set->sort(QStringLiteral("Code"), Qt::DescendingOrder);
+        QVERIFY(!set->isReading());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(set->recNo(), kLong - 1);
+        QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("B1"));
+        const QStringList codes = column(*set, "Code");
+        QCOMPARE(QSet<QString>(codes.begin(), codes.end()).size(), kLong);
+        QCOMPARE(codes.first(), QStringLiteral("C1350"));
+    }
+
+    void closingTheDatabaseReadsTheRestFirst()
+    {
+        auto set = reading();
+        m_db->close();
+        QVERIFY(!m_db->isConnected());
+        QCOMPARE(set->recordCount(), kLong);
+        m_db->reopen();
+        QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("B1"));
     }
 
     void searchesFindTheRows_data()

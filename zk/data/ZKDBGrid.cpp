@@ -415,7 +415,7 @@ bool TZKDBGrid::CanLocateSelectedField() const
 
 bool TZKDBGrid::RowSelected(int row) const
 {
-    return linkActive() && row >= 0 && row < m_dataSet->recordCount()
+    return linkActive() && row >= 0 && row < m_dataSet->rowsRead()
         && m_selected.Contains(m_dataSet->recordIdAt(row));
 }
 
@@ -434,7 +434,7 @@ void TZKDBGrid::setCurrentRowSelected(bool selected)
 
 void TZKDBGrid::ToggleRowSelected(int row)
 {
-    if (!linkActive() || row < 0 || row >= m_dataSet->recordCount())
+    if (!linkActive() || row < 0 || row >= m_dataSet->rowsRead())
         return;
     const qint64 id = m_dataSet->recordIdAt(row);
     if (m_selected.Contains(id))
@@ -493,7 +493,7 @@ void TZKDBGrid::ColExit(bool &canExit, QString &err)
 void TZKDBGrid::DrawCell(QPainter &painter, const QRect &rect, const QModelIndex &index, TSWGridDrawState state)
 {
     TZKColumn *column = columnAtView(index.column());
-    if (!linkActive() || !column || index.row() >= m_dataSet->recordCount())
+    if (!linkActive() || !column || index.row() >= m_dataSet->rowsRead())
         return;
     drawCellContent(painter, rect, index, *column);
     // The owner's drawing comes over the grid's own.

@@ -22,7 +22,7 @@ bool TZKDBGrid::CanEditModify() const
 QString TZKDBGrid::GetEditText(const QModelIndex &index) const
 {
     const int field = m_model && index.isValid() ? m_model->fieldOfColumn(index.column()) : -1;
-    if (!linkActive() || field < 0 || index.row() >= m_dataSet->recordCount())
+    if (!linkActive() || field < 0 || index.row() >= m_dataSet->rowsRead())
         return {};
     return data::DataSetModel::displayText(*m_dataSet, index.row(), field);
 }
@@ -40,7 +40,7 @@ int TZKDBGrid::GetEditLimit(const QModelIndex &index) const
 void TZKDBGrid::SetEditText(const QModelIndex &index, const QString &text)
 {
     const int field = m_model && index.isValid() ? m_model->fieldOfColumn(index.column()) : -1;
-    if (!linkActive() || field < 0 || index.row() >= m_dataSet->recordCount())
+    if (!linkActive() || field < 0 || index.row() >= m_dataSet->rowsRead())
         return;
     const data::Field &definition = m_dataSet->fields().at(field);
     // A Yes/No cell has no text: its editor turns the value over directly.

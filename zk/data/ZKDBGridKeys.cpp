@@ -124,14 +124,13 @@ bool TZKDBGrid::NextRow(bool select, bool shift)
         if (!offerColExit())
             return false;
     }
-    const int last = m_dataSet->recordCount() - 1;
     bool atEnd = false;
     if (GridInsertIsBlank(m_dataSet)) {
-        if (m_dataSet->recNo() >= last)
+        if (GridOnLastRow(*m_dataSet))
             return true;
         m_dataSet->cancel();
     } else {
-        atEnd = m_dataSet->recNo() >= last;
+        atEnd = GridOnLastRow(*m_dataSet);
         if (select)
             doSelection(shift, 1);
         else {
@@ -158,7 +157,7 @@ bool TZKDBGrid::PriorRow(bool select, bool shift)
         if (!offerColExit())
             return false;
     }
-    if (GridInsertIsBlank(m_dataSet) && m_dataSet->recNo() >= m_dataSet->recordCount() - 1) {
+    if (GridInsertIsBlank(m_dataSet) && GridOnLastRow(*m_dataSet)) {
         m_dataSet->cancel();
         return true;
     }
@@ -234,7 +233,7 @@ bool TZKDBGrid::KeyDown(QKeyEvent &keyEvent)
     const int pageRows = std::max(1, viewport()->height() / std::max(1, DefaultRowHeight()));
     const int firstShown = std::max(0, rowAt(0));
     const int lastShown
-        = rowAt(viewport()->height() - 1) < 0 ? m_dataSet->recordCount() - 1 : rowAt(viewport()->height() - 1);
+        = rowAt(viewport()->height() - 1) < 0 ? m_dataSet->rowsRead() - 1 : rowAt(viewport()->height() - 1);
     const bool rowsOnly = m_shown.size() <= 1 || m_options.testFlag(TZKDBGridOption::dgRowSelect);
     int horizontal = key;
     if (layoutDirection() == Qt::RightToLeft && (key == Qt::Key_Left || key == Qt::Key_Right))

@@ -124,7 +124,7 @@ void TZKDBVGrid::MoveRecord(int distance, bool shift)
 
 void TZKDBVGrid::NextRecord()
 {
-    const bool atEnd = m_dataSet->isEmpty() || m_dataSet->recNo() >= m_dataSet->recordCount() - 1;
+    const bool atEnd = m_dataSet->isEmpty() || GridOnLastRow(*m_dataSet);
     if (GridInsertIsBlank(m_dataSet)) {
         if (!atEnd)
             m_dataSet->cancel();
@@ -146,7 +146,7 @@ void TZKDBVGrid::NextRecord()
 
 void TZKDBVGrid::PriorRecord()
 {
-    if (GridInsertIsBlank(m_dataSet) && m_dataSet->recNo() >= m_dataSet->recordCount() - 1) {
+    if (GridInsertIsBlank(m_dataSet) && GridOnLastRow(*m_dataSet)) {
         m_dataSet->cancel();
         return;
     }

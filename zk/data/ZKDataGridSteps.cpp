@@ -39,7 +39,15 @@ void GridMoveDataSetBy(data::DataSet *dataSet, int distance)
         return;
     if (GridInsertIsBlank(dataSet))
         dataSet->cancel();
-    dataSet->moveTo(std::clamp(dataSet->recNo() + distance, 0, dataSet->recordCount() - 1));
+    int target = std::max(0, dataSet->recNo() + distance);
+    if (target >= dataSet->rowsRead())
+        target = std::min(target, dataSet->recordCount() - 1);
+    dataSet->moveTo(target);
+}
+
+bool GridOnLastRow(const data::DataSet &dataSet)
+{
+    return dataSet.recNo() >= dataSet.rowsRead() - 1 && dataSet.recNo() >= dataSet.recordCount() - 1;
 }
 
 bool GridShiftSelectStep(data::DataSet &dataSet, bool &selecting, qint64 &anchor, int direction,

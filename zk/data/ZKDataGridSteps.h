@@ -22,8 +22,13 @@ bool GridLinkActive(const data::DataSet *dataSet);
 bool GridCanModify(const data::DataSet *dataSet);
 // Whether the data set is inserting a record nobody has typed into.
 bool GridInsertIsBlank(const data::DataSet *dataSet);
+// Whether the current record is the last of the whole result: only one at
+// the end of the rows read so far can be.
+bool GridOnLastRow(const data::DataSet &dataSet);
 // Moves the cursor by a number of records, stopping at either end; an
-// insert nobody typed into is dropped rather than written.
+// insert nobody typed into is dropped rather than written. Rows a long
+// result has not read yet are waited for only when the move goes past
+// those read.
 void GridMoveDataSetBy(data::DataSet *dataSet, int distance);
 
 // Shift with a move in a multi-select grid, before the move: the first one

@@ -21,7 +21,7 @@ TZKIndicatorHeader::TZKIndicatorHeader(TZKDBGrid &grid)
 int TZKIndicatorHeader::imageOfRow(int row) const
 {
     const data::DataSet *dataSet = m_grid.DataSource();
-    if (!m_grid.linkActive() || row < 0 || row >= dataSet->recordCount())
+    if (!m_grid.linkActive() || row < 0 || row >= dataSet->rowsRead())
         return -1;
     // A marked row always shows its dot, the current one included.
     if (m_grid.RowSelected(row))

@@ -1,0 +1,110 @@
+#include "KeyCursor.h"
+
+#include "Connection.h"
+#include "DbError.h"
+
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace db {
+
+KeyCursor::KeyCursor(const Connection &connection, QString sql, QVariantList binds, std::vector<qint64> given)
+    : m_connection(&connection)
+    , m_sql(std::move(sql))
+    , m_binds(std::move(binds))
+    , m_given(std::move(given))
+{
+    std::sort(m_given.begin(), m_given.end());
+    m_connection->m_cursors.push_back(this);
+}
+
+KeyCursor::~KeyCursor()
+{
+    finalize();
+    detach();
+}
+
+void KeyCursor::detach()
+{
+    if (!m_connection)
+        return;
+    auto &cursors = m_connection->m_cursors;
+    cursors.erase(std::remove(cursors.begin(), cursors.end(), this), cursors.end());
+    m_connection = nullptr;
+}
+
+void KeyCursor::finalize()
+{
+    if (m_statement)
+        sqlite3_finalize(m_statement);
+    m_statement = nullptr;
+}
+
+std::vector<qint64> KeyCursor::fetch(int count)
+{
+    std::vector<qint64> keys;
+    const size_t wanted = size_t(std::max(count, 0));
+    const size_t fromHeld = std::min(wanted, m_held.size() - m_heldFrom);
+    keys.insert(keys.end(), m_held.begin() + qsizetype(m_heldFrom), m_held.begin() + qsizetype(m_heldFrom + fromHeld));
+    m_heldFrom += fromHeld;
+    if (m_heldFrom == m_held.size()) {
+        m_held.clear();
+        m_heldFrom = 0;
+    }
+    if (keys.size() < wanted && !m_engineDone && m_connection) {
+        if (m_connection->dialect().engine() == Engine::Sqlite)
+            readFromSqlite(int(wanted - keys.size()), keys);
+        else
+            readFromServer(int(wanted - keys.size()), keys);
+    }
+    return keys;
+}
+
+bool KeyCursor::given(qint64 key) const
+{
+    return std::binary_search(m_given.begin(), m_given.end(), key);
+}
+
+void KeyCursor::readFromSqlite(int count, std::vector<qint64> &keys)
+{
+    if (!m_statement)
+        m_statement = m_connection->prepareSqlite(m_sql, m_binds);
+    int rc = SQLITE_ROW;
+    for (int i = 0; i < count && (rc = sqlite3_step(m_statement)) == SQLITE_ROW;) {
+        const qint64 key = sqlite3_column_int64(m_statement, 0);
+        if (!given(key)) {
+            keys.push_back(key);
+            ++i;
+        }
+    }
+    if (rc == SQLITE_ROW)
+        return;
+    m_engineDone = true;
+    if (rc != SQLITE_DONE) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
+        finalize();
+        throw DbError(why, m_sql);
+    }
+    finalize();
+}
+
+void KeyCursor::readFromServer(int count, std::vector<qint64> &keys)
+{
+    std::vector<qint64> rest = m_connection->integerColumn(m_sql, m_binds);
+    rest.erase(std::remove_if(rest.begin(), rest.end(), [&](qint64 key) { return given(key); }), rest.end());
+    m_engineDone = true;
+    m_held = std::move(rest);
+    m_heldFrom = 0;
+    const std::vector<qint64> more = fetch(count);
+    keys.insert(keys.end(), more.begin(), more.end());
+}
+
+void KeyCursor::readRest()
+{
+    std::vector<qint64> rest = fetch(std::numeric_limits<int>::max());
+    m_held = std::move(rest);
+    m_heldFrom = 0;
+    m_engineDone = true;
+}
+
+} // namespace db
