@@ -6,6 +6,8 @@
 #include "catalog/SortSetWindow.h"
 #include "circulation/FindReaderPicker.h"
 #include "frame/PickerOpeners.h"
+#include "lookup/ItemNamePicker.h"
+#include "zk/data/ZKRctStr.h"
 
 void RegisterPickers()
 {
@@ -16,4 +18,7 @@ void RegisterPickers()
     pickers.pickReader = PickReader;
     pickers.pickBookCopy = PickBookCopy;
     pickers.pickMagazineCopy = PickMagazineCopy;
+    // A code the bill structures' lookup does not know opens the item picker.
+    TZKRctStr::SetItemPicker(
+        [](TZKRctStr &structure, int field, const QString &text) { lookup::SelectItemName(structure, field, text); });
 }

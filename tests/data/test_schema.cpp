@@ -30,7 +30,7 @@ private Q_SLOTS:
 
     void tablesAndViews()
     {
-        QCOMPARE(m_db->tableNames().size(), 29);
+        QCOMPARE(m_db->tableNames().size(), 35);
         QStringList views = m_db->viewNames();
         for (QString &view : views)
             view = view.toLower();
@@ -213,6 +213,23 @@ private Q_SLOTS:
         m_db->exec(QStringLiteral("INSERT INTO Borrowinfo1 (Code, Rcode, State) VALUES ('M1', 'r1', '未还')"));
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT RName FROM QryBorrow1 WHERE Code = 'M1'")).toString(),
             QStringLiteral("李四"));
+    }
+
+    // A database of version 2 (a backup taken before the shared module's
+    // tables) is sound as it is, and gets them when it is opened for use.
+    void aVersionTwoDatabaseGainsTheSharedTables()
+    {
+        for (const QString &table : data::SchemaCatalog::sharedModule().tables())
+            m_db->exec(QStringLiteral("DROP TABLE ") + table);
+        m_db->query(m_db->dialect().writeSchemaVersionStatement(2));
+        const QString target = m_db->target();
+        m_db.reset();
+        QVERIFY(db::openLibraryDatabase(target, db::Scrutiny::Full) != nullptr);
+        m_db = db::openLibraryDatabase(target);
+        QCOMPARE(m_db->scalar(m_db->dialect().readSchemaVersionStatement()).toInt(), db::kLibrarySchemaVersion);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tRctStr")), 0);
+        m_db->exec(QStringLiteral("INSERT INTO tMaterial (ItemCode) VALUES ('a1')"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, m_db->exec(QStringLiteral("INSERT INTO tMaterial (ItemCode) VALUES ('A1')")));
     }
 };
 

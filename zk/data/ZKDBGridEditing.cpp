@@ -49,6 +49,8 @@ void TZKDBGrid::SetEditText(const QModelIndex &index, const QString &text)
     // An unchanged text leaves the record as it is.
     if (text == data::DataSetModel::displayText(*m_dataSet, index.row(), field))
         return;
+    if (GridStructureTakesText(m_dataSet, index.row(), field, text))
+        return;
     m_model->setData(index, GridCellValue(definition, text), Qt::EditRole);
 }
 

@@ -480,6 +480,8 @@ void TZKDBVGrid::SetEditText(const QModelIndex &index, const QString &text)
     // A Yes/No row has no text: its editor turns the value over directly.
     if (definition.type == data::FieldType::Boolean || text == cellText(index.row()))
         return;
+    if (GridStructureTakesText(m_dataSet, m_dataSet->recNo(), field, text))
+        return;
     if (m_dataSet->state() == data::DataSet::State::Browse)
         m_dataSet->edit();
     m_dataSet->setValue(field, GridCellValue(definition, text));

@@ -3,6 +3,7 @@
 #include "ZKColumnBase.h"
 #include "ZKCustomGrid.h"
 #include "ZKInplaceEdit.h"
+#include "ZKRctStr.h"
 #include "dataset/DataSet.h"
 #include "zk/controls/ZKIMEPad.h"
 
@@ -124,4 +125,17 @@ void GridTakePadClick(TZKCustomGrid &grid, TZkIMEPad &pad, const TZKColumnBase *
     pad.ItemIndex = 0;
     if (QWidget *edit = pad.EditControl())
         edit->setFocus();
+}
+
+bool GridStructureTakesText(data::DataSet *dataSet, int row, int field, const QString &text)
+{
+    auto *structure = qobject_cast<TZKRctStr *>(dataSet);
+    if (!structure)
+        return false;
+    if (structure->recNo() != row)
+        structure->moveTo(row);
+    if (structure->state() == data::DataSet::State::Browse)
+        structure->edit();
+    structure->SetFieldText(field, text);
+    return true;
 }

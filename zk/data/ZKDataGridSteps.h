@@ -46,6 +46,11 @@ bool GridShiftSelectStep(data::DataSet &dataSet, bool &selecting, qint64 &anchor
 void GridTabStep(int from, int first, int last, bool forward, const std::function<void(int direction)> &wrapRecord,
     const std::function<bool(int place)> &canStop, const std::function<void(int place)> &moveTo);
 
+// A bill structure takes a cell's typed text through its set-text lookup,
+// on the cell's record in edit state: true when the data set is one and has
+// taken it.
+bool GridStructureTakesText(data::DataSet *dataSet, int row, int field, const QString &text);
+
 // The value a cell's typed text gives its field: null for an empty text,
 // dates and times read in the editor's fixed form.
 QVariant GridCellValue(const data::Field &field, const QString &text);
