@@ -2,7 +2,7 @@
 """Fails when a folder includes a header of a layer above it or beside it.
 
 Layers, lowest first: platform, zk/controls, zk/print, zk/data, frame, then
-admin, catalog and circulation side by side, then app. connpick stands on
+admin, catalog, circulation and lookup side by side, then app. connpick stands on
 platform alone. A header of another folder is included with its folder's
 prefix ("frame/FormBase.h"); platform headers by their subfolder
 ("db/Connection.h").
@@ -11,7 +11,7 @@ import os
 import re
 import sys
 
-PROJECT = ["zk/controls", "zk/print", "zk/data", "frame", "admin", "catalog", "circulation", "app", "connpick"]
+PROJECT = ["zk/controls", "zk/print", "zk/data", "frame", "admin", "catalog", "circulation", "lookup", "app", "connpick"]
 ALLOWED = {
     "platform": set(),
     "zk/controls": set(),
@@ -21,7 +21,8 @@ ALLOWED = {
     "admin": {"zk/controls", "zk/print", "zk/data", "frame"},
     "catalog": {"zk/controls", "zk/print", "zk/data", "frame"},
     "circulation": {"zk/controls", "zk/print", "zk/data", "frame"},
-    "app": {"zk/controls", "zk/print", "zk/data", "frame", "admin", "catalog", "circulation"},
+    "lookup": {"zk/controls", "zk/print", "zk/data", "frame"},
+    "app": {"zk/controls", "zk/print", "zk/data", "frame", "admin", "catalog", "circulation", "lookup"},
     "connpick": set(),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
