@@ -75,13 +75,29 @@ SchemaCatalog SchemaCatalog::fromScript(const QString &script)
     return catalog;
 }
 
+QString SchemaCatalog::libraryScript()
+{
+    QFile file(QStringLiteral(":/library/schema.sql"));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+QString SchemaCatalog::sharedModuleScript()
+{
+    QFile file(QStringLiteral(":/library/shared-schema.sql"));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
 const SchemaCatalog &SchemaCatalog::library()
 {
-    static const SchemaCatalog catalog = [] {
-        QFile file(QStringLiteral(":/library/schema.sql"));
-        file.open(QIODevice::ReadOnly);
-        return fromScript(QString::fromUtf8(file.readAll()));
-    }();
+    static const SchemaCatalog catalog = fromScript(libraryScript() + u'\n' + sharedModuleScript());
+    return catalog;
+}
+
+const SchemaCatalog &SchemaCatalog::sharedModule()
+{
+    static const SchemaCatalog catalog = fromScript(sharedModuleScript());
     return catalog;
 }
 

@@ -13,8 +13,15 @@ namespace data {
 // engines themselves do not keep Yes/No or money apart from numbers).
 class SchemaCatalog {
 public:
-    // The catalog of the delivered schema, read once.
+    // The catalog of the delivered schema (the library's tables and the
+    // shared module's), read once.
     static const SchemaCatalog &library();
+    // The shared module's tables alone (schema version 3 adds them).
+    static const SchemaCatalog &sharedModule();
+    // The scripts: the library's tables (schema version 1) and the shared
+    // module's.
+    static QString libraryScript();
+    static QString sharedModuleScript();
     // A catalog of any schema script.
     static SchemaCatalog fromScript(const QString &script);
 

@@ -25,11 +25,15 @@ void checkFileIntegrity(const Connection &connection, Scrutiny scrutiny)
 
 // Every table and column the program reads must be there, so that a file of
 // another program that happens to share a table name is refused here and not
-// half-way through some later window.
-void checkSchema(const Connection &connection)
+// half-way through some later window. A database of an earlier version
+// (a backup taken as it is) has no shared module's tables yet.
+void checkSchema(const Connection &connection, int version)
 {
     const auto &catalog = data::SchemaCatalog::library();
+    const auto &shared = data::SchemaCatalog::sharedModule();
     for (const QString &table : catalog.tables()) {
+        if (version < kSharedModuleSchemaVersion && shared.tables().contains(table))
+            continue;
         const QSqlRecord present = connection.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).record();
         for (const data::Field &column : catalog.columns(table)) {
             if (present.indexOf(column.name) < 0)
@@ -63,7 +67,7 @@ void checkLibraryDatabase(const Connection &connection, Scrutiny scrutiny)
                           .arg(version));
     checkFileIntegrity(connection, scrutiny);
     if (scrutiny != Scrutiny::OlderFile)
-        checkSchema(connection);
+        checkSchema(connection, version);
 }
 
 } // namespace db

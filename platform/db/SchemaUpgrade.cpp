@@ -4,6 +4,7 @@
 #include "LibraryDatabase.h"
 #include "TextIndex.h"
 #include "Transaction.h"
+#include "dataset/SchemaCatalog.h"
 
 namespace db {
 namespace {
@@ -20,6 +21,13 @@ QStringList version2(const Dialect &dialect)
     return statements + TextIndexStatements(dialect);
 }
 
+// Version 3: the shared module's tables (bill structures, items, clients,
+// suppliers and service items).
+QString version3()
+{
+    return data::SchemaCatalog::sharedModuleScript();
+}
+
 } // namespace
 
 void upgradeLibrarySchema(const Connection &connection, int fromVersion)
@@ -32,6 +40,8 @@ void upgradeLibrarySchema(const Connection &connection, int fromVersion)
         for (const QString &statement : version2(connection.dialect()))
             connection.query(statement);
     }
+    if (fromVersion < 3)
+        connection.runSchemaScript(version3());
     connection.query(connection.dialect().writeSchemaVersionStatement(kLibrarySchemaVersion));
     transaction.commit();
     // The new indexes have no statistics yet.

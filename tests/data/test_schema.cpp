@@ -30,7 +30,7 @@ private Q_SLOTS:
 
     void tablesAndViews()
     {
-        QCOMPARE(m_db->tableNames().size(), 29);
+        QCOMPARE(m_db->tableNames().size(), 35);
         QStringList views = m_db->viewNames();
         for (QString &view : views)
             view = view.toLower();

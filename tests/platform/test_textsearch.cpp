@@ -141,7 +141,7 @@ private Q_SLOTS:
 
     // A database built by the first version of the schema is brought up to
     // date when it is opened: stamped with today's version, its existing
-    // rows findable through the new index, its tables as before.
+    // rows findable through the new index, the shared module's tables added.
     void anOlderDatabaseIsUpgradedAtOpen()
     {
         QFile script(QStringLiteral(":/library/schema.sql"));
@@ -172,7 +172,7 @@ private Q_SLOTS:
         m_db = db::openLibraryDatabase(target);
         QCOMPARE(m_db->scalar(m_db->dialect().readSchemaVersionStatement()).toInt(), db::kLibrarySchemaVersion);
         QCOMPARE(found(QStringLiteral("Name"), QStringLiteral("新读")), QStringList{"OLD1"});
-        QCOMPARE(m_db->tableNames().size(), 29);
+        QCOMPARE(m_db->tableNames().size(), 35);
         m_db->exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name) VALUES ('NEW1', '新读本')"));
         QCOMPARE(found(QStringLiteral("Name"), QStringLiteral("新读")), (QStringList{"NEW1", "OLD1"}));
         // Opening it again leaves it as it is.
