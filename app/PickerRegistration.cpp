@@ -6,6 +6,7 @@
 #include "catalog/SortSetWindow.h"
 #include "circulation/FindReaderPicker.h"
 #include "frame/PickerOpeners.h"
+#include "lookup/LookupActions.h"
 
 void RegisterPickers()
 {
@@ -16,4 +17,7 @@ void RegisterPickers()
     pickers.pickReader = PickReader;
     pickers.pickBookCopy = PickBookCopy;
     pickers.pickMagazineCopy = PickMagazineCopy;
+
+    // The in-house edits' and grids' lookups.
+    InstallLookupHooks();
 }
