@@ -11,13 +11,15 @@ void KeepMaterialName(const db::Connection &connection, const QString &itemName)
         return;
     const PyWbCode codes = GetPyWbCode(itemName);
     const QVariantList values{codes.PY, codes.WB, codes.WBH, int(codes.WB.size()), itemName};
-    const QVariant id = connection.scalar(QStringLiteral("SELECT Id FROM tMaterialName WHERE ItemName = ?"), {itemName});
+    const QVariant id
+        = connection.scalar(QStringLiteral("SELECT Id FROM tMaterialName WHERE ItemName = ?"), {itemName});
     if (id.isValid()) {
-        connection.exec(QStringLiteral("UPDATE tMaterialName SET Py = ?, WB = ?, WBH = ?, OrderID = ? WHERE ItemName = ?"),
-            values);
+        connection.exec(
+            QStringLiteral("UPDATE tMaterialName SET Py = ?, WB = ?, WBH = ?, OrderID = ? WHERE ItemName = ?"), values);
     } else {
         connection.exec(
-            QStringLiteral("INSERT INTO tMaterialName (Py, WB, WBH, OrderID, ItemName) VALUES (?, ?, ?, ?, ?)"), values);
+            QStringLiteral("INSERT INTO tMaterialName (Py, WB, WBH, OrderID, ItemName) VALUES (?, ?, ?, ?, ?)"),
+            values);
     }
 }
 

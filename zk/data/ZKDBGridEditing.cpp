@@ -2,6 +2,7 @@
 // and the edit button.
 #include "ZKDBGrid.h"
 #include "ZKDBGridInplaceEdit.h"
+#include "ZKRctStr.h"
 #include "ZKSetQueryDate.h"
 #include "dataset/DataSetModel.h"
 
@@ -51,6 +52,15 @@ void TZKDBGrid::SetEditText(const QModelIndex &index, const QString &text)
     // An unchanged text leaves the record as it is.
     if (text == data::DataSetModel::displayText(*m_dataSet, index.row(), field))
         return;
+    // A bill structure takes typed text through its set-text lookup.
+    if (auto *structure = qobject_cast<TZKRctStr *>(m_dataSet.data())) {
+        if (m_dataSet->recNo() != index.row())
+            m_dataSet->moveTo(index.row());
+        if (structure->state() == data::DataSet::State::Browse)
+            structure->edit();
+        structure->SetFieldText(field, text);
+        return;
+    }
     QVariant value = text;
     if (text.isEmpty())
         value = QVariant();

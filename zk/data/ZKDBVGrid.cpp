@@ -3,6 +3,7 @@
 #include "ZKDBVGridInplaceEdit.h"
 #include "ZKGridPainting.h"
 #include "ZKGridPictures.h"
+#include "ZKRctStr.h"
 #include "ZKSetQueryDate.h"
 #include "ZKVGridHeaders.h"
 #include "dataset/DataSetModel.h"
@@ -479,6 +480,13 @@ void TZKDBVGrid::SetEditText(const QModelIndex &index, const QString &text)
     // A Yes/No row has no text: its editor turns the value over directly.
     if (definition.type == data::FieldType::Boolean || text == cellText(index.row()))
         return;
+    // A bill structure takes typed text through its set-text lookup.
+    if (auto *structure = qobject_cast<TZKRctStr *>(m_dataSet.data())) {
+        if (structure->state() == data::DataSet::State::Browse)
+            structure->edit();
+        structure->SetFieldText(field, text);
+        return;
+    }
     QVariant value = text;
     if (text.isEmpty())
         value = QVariant();
