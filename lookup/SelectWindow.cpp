@@ -26,6 +26,8 @@
 #include "zk/data/ZKDBVGrid.h"
 #include "zk/data/ZKSharedModule.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QStackedWidget>
@@ -184,6 +186,25 @@ QWidget *TFrmSelect::buildConditionPage()
     auto *page = MakeNamed<QWidget>(QStringLiteral("Condition"));
     dbgCondition = MakeNamed<TZKDBGrid>(QStringLiteral("dbgCondition"), page);
     dbgCondition->setDataSource(&MMTCondition);
+    dbgCondition->setOnEditButtonClick([this] { conditionValueButton(); });
+    connect(dbgCondition, &TZKDBGrid::DblClick, this, &TFrmSelect::RunSearch);
+    dbgCondition->installEventFilter(this);
+
+    BtnNext = HotButton(QStringLiteral("BtnNext"), QStringLiteral("下一步>>[F12]"), page);
+    connect(BtnNext, &QAbstractButton::clicked, this, &TFrmSelect::RunSearch);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtnNext);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(dbgCondition, 1);
+    layout->addLayout(buttons);
+    return page;
+}
+
+void TFrmSelect::setupConditionColumns()
+{
+    dbgCondition->Columns().Clear();
     const struct {
         const char16_t *field;
         const char16_t *title;
@@ -209,20 +230,6 @@ QWidget *TFrmSelect::buildConditionPage()
             column->ButtonStyle = TZKColumnButtonStyle::cbsEllipsis;
     }
     dbgCondition->LayoutChanged();
-    dbgCondition->setOnEditButtonClick([this] { conditionValueButton(); });
-    connect(dbgCondition, &TZKDBGrid::DblClick, this, &TFrmSelect::RunSearch);
-    dbgCondition->installEventFilter(this);
-
-    BtnNext = HotButton(QStringLiteral("BtnNext"), QStringLiteral("下一步>>[F12]"), page);
-    connect(BtnNext, &QAbstractButton::clicked, this, &TFrmSelect::RunSearch);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BtnNext);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(dbgCondition, 1);
-    layout->addLayout(buttons);
-    return page;
 }
 
 void TFrmSelect::createConditionTable()
@@ -252,6 +259,7 @@ void TFrmSelect::AfterShowHook()
     BtnAddRct->setVisible(IsKind(m_kind, QStringLiteral("BMaterial,BStock")) && selected
         && selected->name.compare(QLatin1String("ItemCode"), Qt::CaseInsensitive) == 0);
     loadConditions();
+    setupConditionColumns();
     if (!MMTCondition.isEmpty()) {
         BtnPre->show();
         ShowConditions();
@@ -376,7 +384,7 @@ void TFrmSelect::ChooseSearchField(const QString &caption)
             continue;
         m_searchField = column->FieldName;
         LblTip->setText(caption + QStringLiteral("输入:"));
-        LblTip->setFixedWidth(6 * ByteLength(LblTip->text()));
+        LblTip->setMinimumWidth(6 * ByteLength(LblTip->text()));
         m_tblSelect->sort(m_searchField);
         return;
     }
@@ -433,7 +441,7 @@ void TFrmSelect::cycleInputMode()
             return;
         m_searchField = code.field;
         LblTip->setText(code.tip);
-        LblTip->setFixedWidth(6 * ByteLength(code.tip));
+        LblTip->setMinimumWidth(6 * ByteLength(code.tip));
         m_tblSelect->sort(m_searchField);
     } else if (!MenuItems.isEmpty()) {
         MenuItems.first()->trigger();
@@ -579,6 +587,12 @@ bool TFrmSelect::eventFilter(QObject *watched, QEvent *event)
     return TFrmBase::eventFilter(watched, event);
 }
 
+void TFrmSelect::keyPressEvent(QKeyEvent *event)
+{
+    if (!formKey(event, this))
+        TFrmBase::keyPressEvent(event);
+}
+
 void TFrmSelect::RestorePosition()
 {
     const QString file = ProgramFile(kIniFile);
@@ -600,7 +614,14 @@ void TFrmSelect::RestorePosition()
 
 void TFrmSelect::SavePosition()
 {
-    IniFile ini(ProgramFile(kIniFile));
+    const QString path = ProgramFile(kIniFile);
+    // The first window saved makes the file.
+    if (!QFileInfo::exists(path)) {
+        QFile created(path);
+        if (!created.open(QIODevice::WriteOnly))
+            return;
+    }
+    IniFile ini(path);
     const QString section = PositionSection(m_kind);
     ini.writeString(section, QStringLiteral("Top"), QString::number(y()));
     ini.writeString(section, QStringLiteral("left"), QString::number(x()));

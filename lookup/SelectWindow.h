@@ -91,12 +91,15 @@ public:
 protected:
     void AfterShowHook() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *buildToolBar();
     QWidget *buildFindPage();
     QWidget *buildConditionPage();
     void createConditionTable();
+    // The condition grid shows the caption, the operator and the value.
+    void setupConditionColumns();
     void loadConditions();
     void rebuildMenu();
     // F2, F3, F6, F10, F12, Enter and keypad "+"; true when the key was taken.
