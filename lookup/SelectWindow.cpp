@@ -312,17 +312,19 @@ void TFrmSelect::RunSearch()
         };
         rows.append({text("FieldName"), text("TableName"), text("OperateChar"), text("FieldValue"), text("FieldType")});
     }
-    const db::Connection &connection = TZKSharedModule::instance().RequireConnection();
-    const db::Condition condition = lookup::SelectCondition(connection, rows);
     const zk::TStyleSettings *settings = zk::SharedStyleSettings();
     const std::optional<int> limit
         = settings ? lookup::SelectRowLimit(m_kind, settings->LimitedKinds, settings->RowLimit) : std::nullopt;
-
-    auto found = std::make_unique<data::QueryDataSet>(connection);
+    std::unique_ptr<data::QueryDataSet> found;
     try {
-        MMTCondition.OpenWith(condition, *found, limit.value_or(0));
+        const db::Connection &connection = TZKSharedModule::instance().RequireConnection();
+        found = std::make_unique<data::QueryDataSet>(connection);
+        MMTCondition.OpenWith(lookup::SelectCondition(connection, rows), *found, limit.value_or(0));
     } catch (const db::DbError &error) {
         prompt::error(TranslateDbError(error.engineText()));
+        return;
+    } catch (const std::exception &error) {
+        prompt::error(QString::fromStdString(error.what()));
         return;
     }
     Notebook->setCurrentWidget(FindPage);

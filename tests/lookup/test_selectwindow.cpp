@@ -3,10 +3,12 @@
 #include "ScriptedPrompter.h"
 #include "dataset/QueryDataSet.h"
 #include "ini/IniFile.h"
+#include "lookup/ImeLookupWindow.h"
 #include "lookup/LookupActions.h"
 #include "lookup/SelectConditions.h"
 #include "lookup/SelectWindow.h"
 #include "paths/ProgramFolder.h"
+#include "zk/controls/LookupHooks.h"
 #include "zk/controls/StyleSettings.h"
 #include "zk/controls/ZKBitBtn.h"
 #include "zk/controls/ZKEdits.h"
@@ -373,6 +375,48 @@ private Q_SLOTS:
         RunLookupAction(&grid);
         QVERIFY(m_prompter->texts().isEmpty());
         grid.setDataSource(nullptr);
+    }
+
+    // A find edit reaches both lookups through the hooks the program installs.
+    void theFindEditOpensItsLookup()
+    {
+        InstallLookupHooks();
+        db().exec(QStringLiteral("INSERT INTO tClient (CCode, CName, Py) VALUES ('C1', '张三商行', 'ZSSH')"));
+        TZKEdit edit;
+        edit.setDataType(TEditDataType::edtFind);
+        edit.setInPutType(QStringLiteral("BMaterial"));
+        edit.setInPutField(QStringLiteral("ItemName"));
+        edit.setText(QStringLiteral("旧"));
+        m_prompter->onNextDialog([](QDialog &dialog) {
+            auto &select = dynamic_cast<TFrmSelect &>(dialog);
+            select.show();
+            SetCondition(select, QStringLiteral("ItemCode"), QStringLiteral("B"));
+            select.RunSearch();
+            select.BtnOk->click();
+            return select.result();
+        });
+        edit.ButtonClick();
+        QCOMPARE(edit.text(), QStringLiteral("铅笔"));
+
+        edit.setInPutType(QStringLiteral("bpywb"));
+        edit.setInPutField(QStringLiteral("CName"));
+        m_prompter->onNextDialog([](QDialog &dialog) {
+            dialog.show();
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            return dialog.result();
+        });
+        edit.ButtonClick();
+        QCOMPARE(edit.text(), QStringLiteral("铅笔"));
+        m_prompter->onNextDialog([](QDialog &dialog) {
+            auto &window = dynamic_cast<TFrmIME &>(dialog);
+            window.show();
+            QTest::keyClicks(window.EdtIME, QStringLiteral("zs"));
+            QTest::keyClick(window.EdtIME, Qt::Key_Return);
+            return window.result();
+        });
+        edit.ButtonClick();
+        QCOMPARE(edit.text(), QStringLiteral("张三商行"));
+        zk::LookupHooks() = {};
     }
 
     // BtnSave keeps the window's place for its kind; the next one opens there.
