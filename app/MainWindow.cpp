@@ -20,6 +20,7 @@
 #include "zk/controls/GifButton.h"
 #include "zk/controls/HintWindow.h"
 #include "zk/controls/ZKXPMenu.h"
+#include "zk/data/ZKSharedModule.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -296,6 +297,8 @@ bool TFrmMain::InitForm()
         return false;
     ConfirmBusinessDate();
     CurrentSession().setSettings(LoadLibrarySettings(CurrentSession().connection()));
+    // The bill structures and lookups work on the session's database.
+    TZKSharedModule::instance().SetBusinessConnection(&CurrentSession().connection());
     setWindowTitle(LibraryName());
     setOperator(code);
     if (OverdueWarning()) {

@@ -277,19 +277,22 @@ void TZKRctStr::AssignText(int field, const QString &text)
 
 void TZKRctStr::SetFieldText(int field, const QString &text)
 {
-    // A lookup that fills a field whose own lookup leads back here assigns plainly.
-    if (!m_textHandlers || !OnZKSetText || m_settingText.contains(field)) {
+    // A lookup that fills a field whose own lookup leads back to the same
+    // text assigns plainly; the item picker writing another code into the
+    // field it was opened from runs the lookup again.
+    const std::pair<int, QString> typing{field, text};
+    if (!m_textHandlers || !OnZKSetText || m_settingText.contains(typing)) {
         AssignText(field, text);
         return;
     }
-    m_settingText.insert(field);
+    m_settingText << typing;
     try {
         OnZKSetText(*this, field, text);
     } catch (...) {
-        m_settingText.remove(field);
+        m_settingText.removeOne(typing);
         throw;
     }
-    m_settingText.remove(field);
+    m_settingText.removeOne(typing);
 }
 
 void TZKRctStr::LookupSetText(int field, const QString &text)

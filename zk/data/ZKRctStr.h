@@ -96,7 +96,7 @@ private:
     QString m_code;
     QString m_lastError;
     bool m_textHandlers = false;
-    QSet<int> m_settingText; // fields whose set-text lookup is running
+    QList<std::pair<int, QString>> m_settingText; // the set-text lookups running
 };
 
 // Inserts a condition into SQL: after the first WHERE (ignoring case) as
