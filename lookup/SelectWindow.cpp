@@ -1,8 +1,10 @@
 #include "SelectWindow.h"
 
+#include "AddItemRctDialog.h"
 #include "ImeLookupWindow.h"
 #include "LookupActions.h"
 #include "LookupSupport.h"
+#include "NewMaterialDialog.h"
 #include "SelectConditions.h"
 
 #include "dataset/QueryDataSet.h"
@@ -120,6 +122,10 @@ QWidget *TFrmSelect::buildToolBar()
     row->addWidget(BtnSave);
     row->addStretch();
     row->addWidget(BtnClose);
+    connect(BtnAdd, &QAbstractButton::clicked, this, [this] {
+        if (IsKind(m_kind, QStringLiteral("BMaterial,BStock")))
+            ShowNewMaterial(QString());
+    });
     connect(BtnSave, &QAbstractButton::clicked, this, &TFrmSelect::SavePosition);
     connect(BtnClose, &QAbstractButton::clicked, this, &QWidget::close);
     return PnlTool;
@@ -514,6 +520,7 @@ void TFrmSelect::AddToBill()
     copyIntoCaller(QStringLiteral("Location"), m_structure->fieldIndex(QStringLiteral("Location")));
     copyIntoCaller(QStringLiteral("CostPrice"), m_structure->fieldIndex(QStringLiteral("Costprice")));
     copyIntoCaller(QStringLiteral("StockIndex"), m_structure->fieldIndex(QStringLiteral("StockIndex")));
+    ShowAddItemRct(*grid);
 }
 
 void TFrmSelect::conditionValueButton()

@@ -349,6 +349,53 @@ private Q_SLOTS:
         QCOMPARE(handled, QStringList{"itemcode=A002"});
     }
 
+    // Keypad "+" appends the row's item to the calling bill, with its place,
+    // cost and stock row, and opens the quantity dialog; the lookup stays.
+    void addToBillAppendsTheItem()
+    {
+        TRctStrDefinition billDefinition;
+        billDefinition.GenMstSQL
+            = QStringLiteral("Select ItemCode, ItemName, Location, CostPrice, StockIndex From tMaterial");
+        billDefinition.MstSections = {Item("ItemCode", "物料编号", "BMaterial"), Item("ItemName", "物料名称"),
+            Item("Location", "库位"), Item("CostPrice", "成本价"), Item("StockIndex", "库存号")};
+        StoreStructure(db(), QStringLiteral("BBill"), billDefinition);
+        TZKRctStr bill;
+        QVERIFY(bill.PrepareFields(QStringLiteral("BBill"), false));
+        bill.append();
+        bill.post();
+        TZKDBGrid grid;
+        grid.setDataSource(&bill);
+        bill.SetupGridColumns(grid);
+        grid.setSelectedIndex(0);
+        grid.show();
+
+        QString quantityDialog;
+        bool stillOpen = false;
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &select = dynamic_cast<TFrmSelect &>(dialog);
+            select.show();
+            SetCondition(select, QStringLiteral("ItemCode"), QStringLiteral("A002"));
+            select.RunSearch();
+            m_prompter->onNextDialog([&](QDialog &quantity) {
+                quantityDialog = quantity.metaObject()->className();
+                return 0;
+            });
+            QTest::keyClick(select.DBGrid, Qt::Key_Plus, Qt::KeypadModifier);
+            stillOpen = select.isVisible();
+            select.close();
+            return select.result();
+        });
+        RunLookupAction(&grid);
+        QCOMPARE(quantityDialog, QStringLiteral("TFrmAddItemRct"));
+        QVERIFY(stillOpen);
+        QCOMPARE(bill.recordCount(), 2);
+        QCOMPARE(bill.value(QStringLiteral("ItemCode")).toString(), QStringLiteral("A002"));
+        QCOMPARE(bill.value(QStringLiteral("Location")).toString(), QStringLiteral("L2"));
+        QCOMPARE(bill.value(QStringLiteral("CostPrice")).toDouble(), 6.0);
+        QCOMPARE(bill.value(QStringLiteral("StockIndex")).toInt(), 2);
+        grid.setDataSource(nullptr);
+    }
+
     // A field without an action asks for the structure; a data set that is
     // no structure is left alone.
     void aFieldWithoutActionAsksForTheStructure()
