@@ -2,7 +2,6 @@
 
 #include "ImeQueries.h"
 #include "LookupSupport.h"
-
 #include "dataset/QueryDataSet.h"
 #include "db/DbError.h"
 #include "frame/Globals.h"

@@ -2,7 +2,6 @@
 
 #include "ImeLookupWindow.h"
 #include "SelectWindow.h"
-
 #include "prompt/Prompter.h"
 #include "zk/controls/LookupHooks.h"
 #include "zk/controls/ZKDBEdit.h"

@@ -6,7 +6,6 @@
 #include "LookupSupport.h"
 #include "NewMaterialDialog.h"
 #include "SelectConditions.h"
-
 #include "dataset/QueryDataSet.h"
 #include "db/DbError.h"
 #include "ini/IniFile.h"
@@ -419,7 +418,8 @@ void TFrmSelect::EdtFindChange()
     if (size > 0)
         EdtFind->setMaxLength(size);
     QPalette palette = EdtFind->palette();
-    if (m_tblSelect->locate(m_searchField, text.trimmed(), data::DataSet::CaseInsensitive | data::DataSet::PartialKey)) {
+    if (m_tblSelect->locate(
+            m_searchField, text.trimmed(), data::DataSet::CaseInsensitive | data::DataSet::PartialKey)) {
         palette.setColor(QPalette::Text, Qt::black);
         PnlHot->setCaption(u'[' + m_tblSelect->value(field).toString() + u']');
     } else {
@@ -499,7 +499,8 @@ void TFrmSelect::Ok()
         copyIntoCaller(name, target);
         if (m_kind.compare(QLatin1String("BWorker"), Qt::CaseInsensitive) == 0)
             copyIntoCaller(QStringLiteral("Name"), target);
-        if (qobject_cast<TZKDBGrid *>(m_caller.data()) && m_kind.compare(QLatin1String("BStock"), Qt::CaseInsensitive) == 0)
+        if (qobject_cast<TZKDBGrid *>(m_caller.data())
+            && m_kind.compare(QLatin1String("BStock"), Qt::CaseInsensitive) == 0)
             copyIntoCaller(QStringLiteral("StockIndex"), m_structure->fieldIndex(QStringLiteral("StockIndex")));
     }
     close();

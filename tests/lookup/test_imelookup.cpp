@@ -15,7 +15,8 @@ namespace {
 // Registers with the codes of their names: pinyin, wubi and wubi strokes.
 void FillRegisters(const db::Connection &db)
 {
-    const QString client = QStringLiteral("INSERT INTO tClient (CCode, CName, CJName, Py, WB, WBH) VALUES (?, ?, ?, ?, ?, ?)");
+    const QString client
+        = QStringLiteral("INSERT INTO tClient (CCode, CName, CJName, Py, WB, WBH) VALUES (?, ?, ?, ?, ?, ?)");
     db.exec(client, {"C002", "张三商行", "张三", "ZSSH", "XDYT", "A1"});
     db.exec(client, {"C001", "李四公司", "李四", "LSGS", "SLWN", "B2"});
     db.exec(client, {"C003", "张家商店", "张家", "ZJSD", "XPUY", "A2"});
@@ -27,7 +28,8 @@ void FillRegisters(const db::Connection &db)
         = QStringLiteral("INSERT INTO tServiceItem (SItemCode, SItemName, Py, WB, WBH) VALUES (?, ?, ?, ?, ?)");
     db.exec(service, {"F01", "装订", "ZD", "UX", "E5"});
     db.exec(service, {"F02", "覆膜", "FM", "ME", "F6"});
-    const QString item = QStringLiteral("INSERT INTO tMaterialName (ItemName, Py, WB, WBH, OrderID) VALUES (?, ?, ?, ?, ?)");
+    const QString item
+        = QStringLiteral("INSERT INTO tMaterialName (ItemName, Py, WB, WBH, OrderID) VALUES (?, ?, ?, ?, ?)");
     db.exec(item, {"纸张", "ZZ", "XX", "G7", 2});
     db.exec(item, {"纸板", "ZB", "XS", "G8", 1});
 }
@@ -118,7 +120,8 @@ private Q_SLOTS:
         for (int i = 0; i < 25; ++i)
             db().exec(QStringLiteral("INSERT INTO tClient (CCode, CName, Py) VALUES (?, ?, 'QQ')"),
                 {QStringLiteral("Q%1").arg(i, 2, 10, QChar(u'0')), QStringLiteral("客户%1").arg(i)});
-        QCOMPARE(FirstColumn(db(), *lookup::ImeQuery(db(), QStringLiteral("ICCode"), 0, QStringLiteral("Q"))).size(), 20);
+        QCOMPARE(
+            FirstColumn(db(), *lookup::ImeQuery(db(), QStringLiteral("ICCode"), 0, QStringLiteral("Q"))).size(), 20);
     }
 
     // Only an item of the list opens the window; the result of the last

@@ -64,9 +64,9 @@ TRctStrDefinition Materials()
         = QStringLiteral("Select ItemCode, ItemName, Model, Py, Location, CostPrice, StockIndex From tMaterial");
     materials.MstSections = {Item("ItemCode", "物料编号"), Item("ItemName", "物料名称"), Item("Model", "型号"),
         Item("Py", "拼音"), Item("Location", "库位"), Item("CostPrice", "成本价"), Item("StockIndex", "库存号")};
-    materials.FindSections = {Find("ItemName", "物料名称", "包含于", "Varchar"),
-        Find("ItemCode", "物料编号", "前几位字符为", "Varchar"), Find("CostPrice", "成本价", "大于", "Float"),
-        Find("Model", "型号", "等于", "Varchar")};
+    materials.FindSections
+        = {Find("ItemName", "物料名称", "包含于", "Varchar"), Find("ItemCode", "物料编号", "前几位字符为", "Varchar"),
+            Find("CostPrice", "成本价", "大于", "Float"), Find("Model", "型号", "等于", "Varchar")};
     return materials;
 }
 
@@ -103,8 +103,9 @@ private Q_SLOTS:
         m_library = std::make_unique<OpenLibrary>();
         m_prompter = std::make_unique<ScriptedPrompter>();
         TZKSharedModule::instance().SetBusinessConnection(&db());
-        const QString item = QStringLiteral("INSERT INTO tMaterial (ItemCode, ItemName, Model, Py, Location, CostPrice, "
-                                            "StockIndex) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        const QString item
+            = QStringLiteral("INSERT INTO tMaterial (ItemCode, ItemName, Model, Py, Location, CostPrice, "
+                             "StockIndex) VALUES (?, ?, ?, ?, ?, ?, ?)");
         db().exec(item, {"A001", "红色钢笔", "M1", "HSGB", "L1", 5.5, 1});
         db().exec(item, {"A002", "蓝色钢笔", "M2", "LSGB", "L2", 6, 2});
         db().exec(item, {"B001", "铅笔", "M1", "QB", "L3", 1, 3});
