@@ -7,6 +7,7 @@
 #include "circulation/FindReaderPicker.h"
 #include "frame/PickerOpeners.h"
 #include "lookup/ItemNamePicker.h"
+#include "lookup/LookupActions.h"
 #include "zk/data/ZKRctStr.h"
 
 void RegisterPickers()
@@ -21,4 +22,7 @@ void RegisterPickers()
     // A code the bill structures' lookup does not know opens the item picker.
     TZKRctStr::SetItemPicker(
         [](TZKRctStr &structure, int field, const QString &text) { lookup::SelectItemName(structure, field, text); });
+
+    // The in-house edits' and grids' lookups.
+    InstallLookupHooks();
 }

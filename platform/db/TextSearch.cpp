@@ -35,9 +35,7 @@ Condition TextSearch::contains(const QString &text) const
     // Typed wildcards pass through into the pattern as they are.
     const QString pattern = u'%' + text + u'%';
     const bool postgres = m_connection.dialect().engine() == Engine::Postgres;
-    const Condition compared = postgres
-        ? Condition{QStringLiteral("CAST(%1 AS TEXT) ILIKE ?").arg(m_column), {pattern}}
-        : Condition{QStringLiteral("%1 LIKE ?").arg(m_column), {pattern}};
+    const Condition compared = like(pattern);
     const QStringList pieces = SearchPieces(text);
     if (!IsTextIndexed(m_table, m_column) || pieces.isEmpty())
         return compared;
@@ -62,6 +60,13 @@ Condition TextSearch::contains(const QString &text) const
     found = found && compared;
     found.sql = u'(' + found.sql + u')';
     return found;
+}
+
+Condition TextSearch::like(const QString &pattern) const
+{
+    if (m_connection.dialect().engine() == Engine::Postgres)
+        return {QStringLiteral("CAST(%1 AS TEXT) ILIKE ?").arg(m_column), {pattern}};
+    return {QStringLiteral("%1 LIKE ?").arg(m_column), {pattern}};
 }
 
 } // namespace db

@@ -20,6 +20,9 @@ public:
     // codes) text of two or more characters is looked up in their index;
     // the condition refers to the row's key as Id.
     Condition contains(const QString &text) const;
+    // Values that match a LIKE pattern as it is, case of Latin letters
+    // ignored on both engines.
+    Condition like(const QString &pattern) const;
 
 private:
     static bool hasWildcard(const QString &text);

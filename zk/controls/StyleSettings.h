@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QString>
 
 class QWidget;
 
@@ -7,12 +8,16 @@ namespace zk {
 
 // The style settings the in-house controls share: the input mode of the
 // code lookups (0 pinyin, 1 wubi, 2 wubi strokes, 3 plain names), the line
-// colour and the text colour that elements designed in green take. Nothing
+// colour and the text colour that elements designed in green take, and the
+// lookup kinds whose result is limited to a number of rows. Nothing
 // in the program supplies them, so every step that reads them is skipped.
 struct TStyleSettings {
     int InputMode = 0;
     QColor LineColor;
     QColor TextColor;
+    // The lookup kinds whose result is cut at RowLimit rows (comma-separated).
+    QString LimitedKinds;
+    int RowLimit = 0;
 };
 
 // The shared settings; nullptr while none are supplied.

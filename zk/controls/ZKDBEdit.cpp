@@ -1,5 +1,6 @@
 #include "ZKDBEdit.h"
 
+#include "LookupHooks.h"
 #include "dataset/FieldText.h"
 #include "prompt/Prompter.h"
 
@@ -89,6 +90,14 @@ void TZKDBEDIT::editingChanged()
 bool TZKDBEDIT::IsEditable()
 {
     return m_link.Edit();
+}
+
+void TZKDBEDIT::ButtonClick()
+{
+    TZKEdit::ButtonClick();
+    const auto &runLookup = zk::LookupHooks().RunLookupAction;
+    if (runLookup && !m_link.ReadOnly() && DataType() == TEditDataType::edtText && Button()->Visible())
+        runLookup(this);
 }
 
 void TZKDBEDIT::keyPressEvent(QKeyEvent *event)

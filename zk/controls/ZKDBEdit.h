@@ -34,6 +34,9 @@ public:
     TFieldDataLink &DataLink() { return m_link; }
 
     bool IsEditable() override;
+    // The edit's own button steps, then, on a writable plain-text edit with
+    // its button shown, the lookup action of its field.
+    void ButtonClick() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "Drawing.h"
 #include "EditGlyphs.h"
+#include "LookupHooks.h"
 #include "PocketCalculator.h"
 #include "SystemColors.h"
 #include "ZKDatePad.h"
@@ -319,6 +320,27 @@ void TZKEdit::ButtonClick()
         openNumberPad();
     else if (m_dataType == TEditDataType::edtDate)
         openDatePad();
+    else if (m_dataType == TEditDataType::edtFind)
+        runFindLookup();
+}
+
+void TZKEdit::runFindLookup()
+{
+    if (InPutType().isEmpty() || InPutField().isEmpty())
+        return;
+    const zk::TLookupHooks &hooks = zk::LookupHooks();
+    // A lookup that fails leaves the text as it was.
+    try {
+        if (InPutType().compare(QLatin1String("BPYWB"), Qt::CaseInsensitive) == 0) {
+            const QString chosen = hooks.ImeLookup ? hooks.ImeLookup(u'I' + InPutField()) : QString();
+            if (!chosen.isEmpty())
+                setText(chosen);
+        } else if (hooks.SelectByInputType) {
+            if (const auto value = hooks.SelectByInputType(InPutField(), InPutType()))
+                setText(*value);
+        }
+    } catch (const std::exception &) {
+    }
 }
 
 void TZKEdit::openNumberPad()

@@ -180,6 +180,9 @@ protected:
 private:
     void openNumberPad();
     void openDatePad();
+    // edtFind: the code lookup window for the input type "BPYWB", the lookup
+    // dialog of the input type otherwise; the chosen value becomes the text.
+    void runFindLookup();
     // The pad's text shown live while it is open.
     void padChanged();
 

@@ -5,6 +5,7 @@
 #include "ZKGridPainting.h"
 #include "ZKTitleTree.h"
 #include "dataset/DataSet.h"
+#include "zk/controls/LookupHooks.h"
 
 #include <QColor>
 #include <QFont>
@@ -206,8 +207,13 @@ protected:
         QPainter &painter, const QRect &rect, int dataCol, TZKColumn *column, TSWGridDrawState state);
     // The pop-up editor of an object field; fields of this grid have none.
     virtual void ShowPopupEditor(TZKColumn *column) { Q_UNUSED(column) }
-    // The lookup of a field that has a browse structure; no field has one yet.
-    virtual void RunLookupAction() { }
+    // The lookup of a field whose data set is a bill structure, through the
+    // hook the program installs (zk/controls/LookupHooks.h).
+    virtual void RunLookupAction()
+    {
+        if (const auto &runLookup = zk::LookupHooks().RunLookupAction)
+            runLookup(this);
+    }
     // One entry of the title menu, by its tag.
     virtual void TitleMenuClick(int tag);
 

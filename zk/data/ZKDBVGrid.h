@@ -3,6 +3,7 @@
 #include "ZKCustomGrid.h"
 #include "ZKVColumns.h"
 #include "dataset/DataSet.h"
+#include "zk/controls/LookupHooks.h"
 
 #include <QFont>
 #include <QPointer>
@@ -159,8 +160,13 @@ protected:
     TZKInplaceEdit *CreateEditor(QWidget *parent) override;
     // Whether a data cell is drawn highlighted.
     virtual bool HighlightCell(const QModelIndex &index) const;
-    // The lookup of a field that has a browse structure; no field has one yet.
-    virtual void RunLookupAction() { }
+    // The lookup of a field whose data set is a bill structure, through the
+    // hook the program installs (zk/controls/LookupHooks.h).
+    virtual void RunLookupAction()
+    {
+        if (const auto &runLookup = zk::LookupHooks().RunLookupAction)
+            runLookup(this);
+    }
 
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void mousePressEvent(QMouseEvent *event) override;

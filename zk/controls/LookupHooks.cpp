@@ -1,0 +1,11 @@
+#include "LookupHooks.h"
+
+namespace zk {
+
+TLookupHooks &LookupHooks()
+{
+    static TLookupHooks hooks;
+    return hooks;
+}
+
+} // namespace zk
