@@ -167,6 +167,13 @@ void TCatalogueList::list(const db::Condition &condition)
 
 void TCatalogueList::RefreshTotals()
 {
+    // A long list shows its totals once it is read (readFinished): its
+    // first rows come first.
+    if (ADOqData.isReading()) {
+        EditQty->clear();
+        EditPrice->clear();
+        return;
+    }
     const bool rows = ADOqData.isActive();
     const int price = rows ? ADOqData.fieldIndex(QStringLiteral("BookPrice")) : -1;
     EditQty->setText(RowCountText(ADOqData));

@@ -22,6 +22,7 @@ GridFooter::GridFooter(TZKDBGrid *grid, QWidget *parent)
         connect(rows, &data::DataSet::rowChanged, this, &GridFooter::refreshTexts);
         connect(rows, &data::DataSet::rowInserted, this, &GridFooter::refreshTexts);
         connect(rows, &data::DataSet::rowRemoved, this, &GridFooter::refreshTexts);
+        connect(rows, &data::DataSet::readFinished, this, &GridFooter::refreshTexts);
     }
 }
 
@@ -50,8 +51,11 @@ QString GridFooter::textOf(const QString &field) const
 void GridFooter::refreshTexts()
 {
     m_texts.clear();
+    // A large result is summed once it is read: its first rows come first.
+    const data::DataSet *rows = m_grid->DataSource();
+    const bool reading = rows && rows->isReading();
     for (const QString &field : std::as_const(m_sums))
-        m_texts << sumText(field);
+        m_texts << (reading ? QString() : sumText(field));
     update();
 }
 

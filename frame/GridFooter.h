@@ -6,7 +6,8 @@ class TZKDBGrid;
 // The footer row under a query window's grid: per column a sum of its field
 // over all rows, kept aligned with the grid's columns as they are resized,
 // moved and scrolled. The sums are worked out when the grid's data set is
-// reset (opened, requeried, sorted) and when a sum is added.
+// reset (opened, requeried, sorted) and when a sum is added; those of a
+// large result when it has been read.
 class GridFooter : public QWidget {
     Q_OBJECT
 public:

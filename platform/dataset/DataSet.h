@@ -49,6 +49,10 @@ public:
     // them unless the set is still reading. Views show these.
     virtual int rowsRead() const { return recordCount(); }
     bool isEmpty() const { return rowsRead() == 0 && recordCount() == 0; }
+    // Whether a large result is still being read from the event loop; totals
+    // over the whole result wait for readFinished rather than hold up the
+    // first rows.
+    virtual bool isReading() const { return false; }
     // Position of the current row in the present order; -1 when there is none.
     virtual int recNo() const = 0;
     // True on the last row (or with no row): a walk ends after this row.

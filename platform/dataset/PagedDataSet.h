@@ -75,8 +75,7 @@ public:
     const QList<Field> &fields() const override { return m_fields; }
     int recordCount() const override;
     int rowsRead() const override { return int(m_keys.size()); }
-    // Whether keys of the result are still being read.
-    bool isReading() const { return m_reading != nullptr; }
+    bool isReading() const override { return m_reading != nullptr; }
 
     qint64 recordIdAt(int row) const override;
     int rowOfBookmark(qint64 id) const override;

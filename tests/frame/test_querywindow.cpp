@@ -75,7 +75,7 @@ private Q_SLOTS:
         }
     }
 
-    void aLongResultShowsItsFirstRowsAndItsWholeCountOnceRead()
+    void aLongResultShowsItsFirstRowsAndItsTotalsOnceRead()
     {
         db().exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice, RegDate) WITH RECURSIVE n(i) AS "
                                  "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 350) "
@@ -85,9 +85,11 @@ private Q_SLOTS:
         window.run({QStringLiteral("RegDate = ?"), {QDate(2024, 1, 7)}});
         QVERIFY(window.ADOQueryBill.isReading());
         QCOMPARE(window.DBGridEh1->model()->rowCount(), window.ADOQueryBill.rowsRead());
-        // The sums are the engine's over the whole result from the start.
-        QCOMPARE(window.DBSumList1->textOf(QStringLiteral("bookprice")), QStringLiteral("380.5"));
+        // The totals wait for the whole result: the first rows come first.
+        QCOMPARE(window.LbQty->text(), QString());
+        QCOMPARE(window.DBSumList1->textOf(QStringLiteral("bookprice")), QString());
         QTRY_COMPARE(window.LbQty->text(), QStringLiteral("352"));
+        QCOMPARE(window.DBSumList1->textOf(QStringLiteral("bookprice")), QStringLiteral("380.5"));
         QCOMPARE(window.DBGridEh1->model()->rowCount(), 352);
     }
 
