@@ -68,14 +68,14 @@ const QString kNumberIndex = QStringLiteral("Itemidx");
 
 } // namespace
 
-QString InsertSqlCondition(const QString &sql, const QString &condition)
+db::Condition InsertSqlCondition(const QString &sql, const db::Condition &condition)
 {
     const qsizetype where = sql.indexOf(QStringLiteral("WHERE"), 0, Qt::CaseInsensitive);
     if (where < 0)
-        return sql + QStringLiteral(" Where ") + condition;
-    QString result = sql;
-    result.insert(where + 5, u' ' + condition + QStringLiteral(" and "));
-    return result;
+        return {sql + QStringLiteral(" Where ") + condition.sql, condition.binds};
+    QString statement = sql;
+    statement.insert(where + 5, u' ' + condition.sql + QStringLiteral(" and "));
+    return {statement, condition.binds};
 }
 
 TZKRctStr::TZKRctStr(QObject *parent)
@@ -123,13 +123,13 @@ bool TZKRctStr::SaveStructure(const QString &code)
 
 db::Condition TZKRctStr::RowQuery(const db::Condition &condition, int rowLimit) const
 {
-    QString sql = MstSQL().trimmed();
+    db::Condition statement{MstSQL().trimmed(), {}};
     if (!condition.isEmpty())
-        sql = InsertSqlCondition(sql, condition.sql);
+        statement = InsertSqlCondition(statement.sql, condition);
     // The engines' row limit closes the statement.
     if (rowLimit > 0)
-        sql += QStringLiteral(" LIMIT %1").arg(rowLimit);
-    return {sql, condition.binds};
+        statement.sql += QStringLiteral(" LIMIT %1").arg(rowLimit);
+    return statement;
 }
 
 void TZKRctStr::OpenEmpty(const QString &code, data::QueryDataSet &query)

@@ -99,9 +99,11 @@ private:
     QList<std::pair<int, QString>> m_settingText; // the set-text lookups running
 };
 
-// Inserts a condition into SQL: after the first WHERE (ignoring case) as
-// " " + condition + " and ", or appended as " Where " + condition.
-QString InsertSqlCondition(const QString &sql, const QString &condition);
+// Puts a condition into a structure's row SQL with its values still bound:
+// after the first WHERE (ignoring case), ahead of what was there and joined
+// by "and", or appended after a new "Where". The stored SQL has no
+// placeholders of its own, so the condition's binds are the statement's.
+db::Condition InsertSqlCondition(const QString &sql, const db::Condition &condition);
 
 // Stores a grid's column order, widths and hidden columns in the structure
 // (asking before a column is hidden, when ask) and saves it under the kind.

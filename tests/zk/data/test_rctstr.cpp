@@ -178,7 +178,7 @@ private Q_SLOTS:
     void conditionGoesFirstIntoTheWhere()
     {
         QFETCH(QString, sql);
-        QTEST(InsertSqlCondition(sql, QStringLiteral("ItemName LIKE ?")), "expected");
+        QTEST(InsertSqlCondition(sql, {QStringLiteral("ItemName LIKE ?"), {QStringLiteral("钢%")}}).sql, "expected");
     }
 
     // The condition's values are bound, the row limit is the engine's, and
