@@ -68,9 +68,11 @@ TZKBitBtn *HotButton(const QString &name, const QString &caption, QWidget *paren
     return MakeNamed<TZKBitBtn>(name, caption, parent);
 }
 
-bool IsKind(const QString &kind, const QString &list)
+// The kinds whose lookups list items: they can add a new item, and add the
+// chosen one to a bill.
+bool IsItemKind(const QString &kind)
 {
-    return text::InCommaList(list, kind);
+    return text::InCommaList(QStringLiteral("BMaterial,BStock"), kind);
 }
 
 } // namespace
@@ -122,7 +124,7 @@ QWidget *TFrmSelect::buildToolBar()
     row->addStretch();
     row->addWidget(BtnClose);
     connect(BtnAdd, &QAbstractButton::clicked, this, [this] {
-        if (IsKind(m_kind, QStringLiteral("BMaterial,BStock")))
+        if (IsItemKind(m_kind))
             ShowNewMaterial(QString());
     });
     connect(BtnSave, &QAbstractButton::clicked, this, &TFrmSelect::SavePosition);
@@ -261,7 +263,7 @@ void TFrmSelect::AfterShowHook()
 {
     const auto *grid = qobject_cast<TZKDBGrid *>(m_caller.data());
     const data::Field *selected = grid ? grid->SelectedField() : nullptr;
-    BtnAddRct->setVisible(IsKind(m_kind, QStringLiteral("BMaterial,BStock")) && selected
+    BtnAddRct->setVisible(IsItemKind(m_kind) && selected
         && selected->name.compare(QLatin1String("ItemCode"), Qt::CaseInsensitive) == 0);
     loadConditions();
     setupConditionColumns();
@@ -272,7 +274,7 @@ void TFrmSelect::AfterShowHook()
         RunSearch();
         BtnPre->hide();
     }
-    BtnAdd->setVisible(IsKind(m_kind, QStringLiteral("BMaterial,BStock")));
+    BtnAdd->setVisible(IsItemKind(m_kind));
 }
 
 void TFrmSelect::loadConditions()
