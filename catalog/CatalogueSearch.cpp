@@ -48,18 +48,25 @@ db::Condition CallNumberIs(const QString &text)
     return {QStringLiteral("lower(Scode) = lower(CAST(? AS TEXT))"), {text}};
 }
 
+// One match of a united search, and the index SQLite is told to look it up
+// in where its statistics could mislead it: a column left empty in most rows
+// looks like one value repeated, though an equal value is never empty.
+struct LookUp {
+    db::Condition condition;
+    QString index;
+};
+
 // Rows of the table matching any of the pieces, each piece looked up in its
 // own index and the rows united: an OR of them would make SQLite read the
 // whole table.
-db::Condition AnyRowOf(const QString &table, const QList<db::Condition> &pieces)
+db::Condition AnyRowOf(const QString &table, const QList<LookUp> &pieces)
 {
     db::Condition result;
     QStringList selects;
-    for (const db::Condition &piece : pieces) {
-        if (piece.isEmpty())
-            continue;
-        selects << QStringLiteral("SELECT Id FROM %1 WHERE %2").arg(table, piece.sql);
-        result.binds += piece.binds;
+    for (const LookUp &piece : pieces) {
+        const QString source = piece.index.isEmpty() ? table : table + QStringLiteral(" INDEXED BY ") + piece.index;
+        selects << QStringLiteral("SELECT Id FROM %1 WHERE %2").arg(source, piece.condition.sql);
+        result.binds += piece.condition.binds;
     }
     result.sql = QStringLiteral("Id IN (%1)").arg(selects.join(QStringLiteral(" UNION ALL ")));
     return result;
@@ -191,8 +198,10 @@ db::Condition QuickSearchCondition(
         QStringList texts{QStringLiteral("Name")};
         if (kind == CatalogueTable::Copies)
             texts.prepend(QStringLiteral("Code"));
-        const QList<db::Condition> codes{CallNumberIs(t), StartsWith(connection, QStringLiteral("Py"), t),
-            StartsWith(connection, QStringLiteral("Wb"), t), StartsWith(connection, QStringLiteral("Wbh"), t)};
+        const QList<LookUp> codes{{CallNumberIs(t), QStringLiteral("ix_%1_scode_folded").arg(table.toLower())},
+            {StartsWith(connection, QStringLiteral("Py"), t), {}},
+            {StartsWith(connection, QStringLiteral("Wb"), t), {}},
+            {StartsWith(connection, QStringLiteral("Wbh"), t), {}}};
         // The server's planner unites the index look-ups of an OR itself
         // where they pay; SQLite is told which plan is cheaper.
         const bool server = connection.dialect().engine() == db::Engine::Postgres;
@@ -201,14 +210,20 @@ db::Condition QuickSearchCondition(
             lookUp = lookUp && db::TextSearch(connection, table, column).isIndexed(t)
                 && !TooCommonForIndex(connection, table, column, t);
         }
-        QList<db::Condition> pieces;
+        QList<LookUp> pieces;
         for (const QString &column : texts) {
             // Without the look-ups the table is read once, comparing each row.
-            pieces << (server || lookUp ? Contains(connection, table, column, t)
-                                        : db::TextSearch(connection, table, column).like(u'%' + t + u'%'));
+            pieces << LookUp{server || lookUp ? Contains(connection, table, column, t)
+                                              : db::TextSearch(connection, table, column).like(u'%' + t + u'%'),
+                {}};
         }
         pieces += codes;
-        return lookUp ? AnyRowOf(table, pieces) : Either(pieces);
+        if (lookUp)
+            return AnyRowOf(table, pieces);
+        QList<db::Condition> any;
+        for (const LookUp &piece : pieces)
+            any << piece.condition;
+        return Either(any);
     }
     if (const QString s = boxes.isbn.trimmed(); !s.isEmpty())
         return IsbnCondition(s);

@@ -14,6 +14,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+// The server's step that sorts rows.
+const QRegularExpression kSortStep(QStringLiteral("\\bSort\\s"));
+
 class TestSearchPlans : public QObject {
     Q_OBJECT
 
@@ -230,8 +233,7 @@ private Q_SLOTS:
             m_db->query(QStringLiteral("RESET enable_seqscan"));
         const QString index = QStringLiteral("ix_%1_name_order").arg(table.toLower());
         QVERIFY2(steps.contains(index), qPrintable(steps));
-        QVERIFY2(
-            !steps.contains(QLatin1String("TEMP B-TREE")) && !steps.contains(QLatin1String("Sort")), qPrintable(steps));
+        QVERIFY2(!steps.contains(QLatin1String("TEMP B-TREE")) && !steps.contains(kSortStep), qPrintable(steps));
     }
 
     // The count and the sums of a list run over its rows without its order.
@@ -240,8 +242,7 @@ private Q_SLOTS:
         const QString list = QStringLiteral("SELECT * FROM Bookinfo WHERE SortCode = 'A' ORDER BY Id");
         const QString steps = plan(QStringLiteral("SELECT SUM(q.\"BookPrice\") FROM (%1) q")
                                        .arg(data::PagedDataSet::withoutClosingOrder(list)));
-        QVERIFY2(
-            !steps.contains(QLatin1String("CO-ROUTINE")) && !steps.contains(QLatin1String("Sort")), qPrintable(steps));
+        QVERIFY2(!steps.contains(QLatin1String("CO-ROUTINE")) && !steps.contains(kSortStep), qPrintable(steps));
     }
 
     // Loans by class over a period read the loans of the period from one
