@@ -344,12 +344,14 @@ QString PagedDataSet::sortedRows(bool keysOnly, QVariantList &binds) const
     const bool sqlite = dialect.engine() == db::Engine::Sqlite;
     const QString direction = dialect.direction(sortOrder() == Qt::DescendingOrder);
     const FieldType type = m_fields.at(fieldIndex(sortField())).type;
-    const QString value = QStringLiteral("s.") + db::Dialect::quoteIdentifier(joined->column);
-    const QString link = db::Dialect::quoteIdentifier(joined->link);
+    // The table's names are written plain, so that the server folds them as
+    // it folded them when the table was made.
+    const QString value = QStringLiteral("s.") + joined->column;
+    const QString &link = joined->link;
     // SQLite is held to the walk: the table outside, the query's rows
     // looked up by their code.
     const QString walk
-        = QStringLiteral("SELECT 1 AS \"_sortpart\", %1 AS \"_sortvalue\", s.\"Id\" AS \"_sortrow\", q.* FROM %2 s "
+        = QStringLiteral("SELECT 1 AS \"_sortpart\", %1 AS \"_sortvalue\", s.Id AS \"_sortrow\", q.* FROM %2 s "
                          "%3 %4 ON q.%5 = s.%5")
               .arg(type == FieldType::String || type == FieldType::Memo ? dialect.textOrder(value) : value,
                   joined->table, sqlite ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"), unorderedSource(),

@@ -41,8 +41,9 @@ QStringList version4(const Dialect &dialect)
     for (const char *name : {"Bookinfo", "Magzinfo", "BookinfoPre"}) {
         const QString table = QString::fromLatin1(name);
         const QString prefix = QStringLiteral("ix_") + table.toLower();
-        // The sort breaks ties by Id: SQLite keeps the row's Id in every index.
-        statements << (postgres ? QStringLiteral("CREATE INDEX %1_name_order ON %2 ((%3) NULLS FIRST, Id)")
+        // The sort breaks ties by Id (SQLite keeps the row's Id in every
+        // index); the server orders both columns with nulls first, as the sort does.
+        statements << (postgres ? QStringLiteral("CREATE INDEX %1_name_order ON %2 ((%3) NULLS FIRST, Id NULLS FIRST)")
                                       .arg(prefix, table, dialect.textOrder(QStringLiteral("Name")))
                                 : QStringLiteral("CREATE INDEX %1_name_order ON %2 (%3)")
                                       .arg(prefix, table, dialect.textOrder(QStringLiteral("Name"))));

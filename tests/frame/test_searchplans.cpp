@@ -222,8 +222,8 @@ private Q_SLOTS:
         QFETCH(QString, table);
         QFETCH(bool, descending);
         const db::Dialect &dialect = m_db->dialect();
-        const QString order = QStringLiteral("%1 %2, q.\"Id\" %2")
-                                  .arg(dialect.textOrder(QStringLiteral("q.\"Name\"")), dialect.direction(descending));
+        const QString order = QStringLiteral("%1 %2, q.Id %2")
+                                  .arg(dialect.textOrder(QStringLiteral("q.Name")), dialect.direction(descending));
         const QString list = QStringLiteral("SELECT * FROM %1 ORDER BY Id").arg(table);
         if (onServer())
             m_db->query(QStringLiteral("SET enable_seqscan = off"));
@@ -240,8 +240,8 @@ private Q_SLOTS:
     void sumsReadTheRowsWithoutTheirOrder()
     {
         const QString list = QStringLiteral("SELECT * FROM Bookinfo WHERE SortCode = 'A' ORDER BY Id");
-        const QString steps = plan(QStringLiteral("SELECT SUM(q.\"BookPrice\") FROM (%1) q")
-                                       .arg(data::PagedDataSet::withoutClosingOrder(list)));
+        const QString steps = plan(
+            QStringLiteral("SELECT SUM(q.BookPrice) FROM (%1) q").arg(data::PagedDataSet::withoutClosingOrder(list)));
         QVERIFY2(!steps.contains(QLatin1String("CO-ROUTINE")) && !steps.contains(kSortStep), qPrintable(steps));
     }
 
