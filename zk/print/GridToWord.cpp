@@ -6,7 +6,7 @@
 #include "dataset/DataSet.h"
 #include "prompt/Prompter.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -14,11 +14,25 @@
 
 namespace zk {
 
+namespace {
+
+// A value's line breaks (LF, CR LF or CR) as line breaks inside its cell: a
+// paragraph break would start a new table cell in the written document.
+QString cellText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
+}
+
+} // namespace
+
 bool WriteGridToOdt(data::DataSet &dataSet, const QList<ExportColumn> &columns, const QString &heading,
     const QString &closing, QIODevice &device, ExportProgress *progress, ExportResult &result)
 {
-    QTextDocument document;
-    QTextCursor cursor(&document);
+    QTextDocument text;
+    QTextCursor cursor(&text);
     if (!heading.isEmpty())
         cursor.insertText(heading);
     const int count = dataSet.recordCount();
@@ -29,7 +43,7 @@ bool WriteGridToOdt(data::DataSet &dataSet, const QList<ExportColumn> &columns, 
     format.setHeaderRowCount(1);
     QTextTable *table = cursor.insertTable(count + 1, width, format);
     for (int c = 0; c < columns.size(); ++c)
-        table->cellAt(0, c).firstCursorPosition().insertText(columns[c].title);
+        table->cellAt(0, c).firstCursorPosition().insertText(cellText(columns[c].title));
 
     const ExportRows rows(dataSet, columns);
     const bool written = rows.walk(
@@ -40,7 +54,7 @@ bool WriteGridToOdt(data::DataSet &dataSet, const QList<ExportColumn> &columns, 
                 const QString text = rows.type(c) == data::FieldType::Boolean
                     ? (rows.value(row, c).toBool() ? QStringLiteral("是") : QStringLiteral("否"))
                     : rows.text(row, c);
-                table->cellAt(row + 1, c).firstCursorPosition().insertText(text);
+                table->cellAt(row + 1, c).firstCursorPosition().insertText(cellText(text));
             }
             return true;
         },
@@ -50,9 +64,16 @@ bool WriteGridToOdt(data::DataSet &dataSet, const QList<ExportColumn> &columns, 
     cursor.movePosition(QTextCursor::End);
     if (!closing.isEmpty())
         cursor.insertText(closing);
-    QTextDocumentWriter writer(&device, "odf");
-    if (!writer.write(&document)) {
-        result.error = device.errorString();
+    // The writer closes the device it writes to, which a file that is
+    // committed afterwards must not be: it writes into memory first.
+    QBuffer document;
+    QTextDocumentWriter writer(&document, "odf");
+    if (!writer.write(&text)) {
+        result.error = QStringLiteral("生成文件:") + result.fileName + QStringLiteral("出错！");
+        return false;
+    }
+    if (device.write(document.data()) != document.data().size()) {
+        result.error = WriteFailureText(result.fileName);
         return false;
     }
     return true;
@@ -67,15 +88,15 @@ bool ExportGridToWord(
         return false;
     ExportResult result;
     result.fileName = HasExtension(fileName) ? fileName : fileName + QStringLiteral(".odt");
-    QSaveFile file(result.fileName);
+    ExportFile file(result.fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
+        result.error = WriteFailureText(result.fileName);
     } else {
         const auto progress = ExportProgress::start(QStringLiteral("正在导出文档..."), dataSet.recordCount());
         if (WriteGridToOdt(dataSet, columns, heading, closing, file, progress.get(), result)) {
             result.ok = file.commit();
             if (!result.ok)
-                result.error = file.errorString();
+                result.error = WriteFailureText(result.fileName, file.failure());
         }
     }
     ReportExport(result);
