@@ -24,24 +24,11 @@ public:
     {
         return QFileDialog::getSaveFileName(parent, caption, folder, filter);
     }
-    QString saveFileNameAndFilter(QWidget *parent, const QString &caption, const QString &folder, const QString &filter,
-        QString *chosenFilter) override
-    {
-        return QFileDialog::getSaveFileName(parent, caption, folder, filter, chosenFilter);
-    }
 };
 
 Prompter *installed = nullptr;
 
 } // namespace
-
-QString Prompter::saveFileNameAndFilter(
-    QWidget *parent, const QString &caption, const QString &folder, const QString &filter, QString *chosenFilter)
-{
-    if (chosenFilter)
-        chosenFilter->clear();
-    return saveFileName(parent, caption, folder, filter);
-}
 
 Prompter &Prompter::current()
 {

@@ -27,10 +27,6 @@ public:
         = 0;
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
         = 0;
-    // The same, with the filter the user chose in the dialog (empty when the
-    // dialog tells none).
-    virtual QString saveFileNameAndFilter(
-        QWidget *parent, const QString &caption, const QString &folder, const QString &filter, QString *chosenFilter);
 
     // The prompter in use; a real one showing Qt dialogs unless replaced.
     static Prompter &current();

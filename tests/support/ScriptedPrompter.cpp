@@ -1,7 +1,6 @@
 #include "ScriptedPrompter.h"
 
 #include <QDialog>
-#include <utility>
 
 ScriptedPrompter::ScriptedPrompter()
 {
@@ -56,13 +55,5 @@ QString ScriptedPrompter::openFileName(QWidget *, const QString &, const QString
 
 QString ScriptedPrompter::saveFileName(QWidget *w, const QString &c, const QString &f, const QString &x)
 {
-    return openFileName(w, c, f, x);
-}
-
-QString ScriptedPrompter::saveFileNameAndFilter(
-    QWidget *w, const QString &c, const QString &f, const QString &x, QString *chosenFilter)
-{
-    if (chosenFilter)
-        *chosenFilter = std::exchange(m_nextFilter, QString());
     return openFileName(w, c, f, x);
 }

@@ -16,8 +16,6 @@ public:
     void answerNext(QMessageBox::StandardButton button) { m_answers.push_back(button); }
     void onNextDialog(std::function<int(QDialog &)> handler) { m_dialogs.push_back(std::move(handler)); }
     void nextFileName(const QString &name) { m_fileNames.push_back(name); }
-    // The filter the next save dialog answers as chosen (none by default).
-    void nextFilter(const QString &filter) { m_nextFilter = filter; }
     // Runs while each message is shown, to look at the screen behind it.
     void whileShowing(std::function<void(const Message &)> look) { m_look = std::move(look); }
 
@@ -34,8 +32,6 @@ public:
     int runModal(QDialog &dialog) override;
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override;
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override;
-    QString saveFileNameAndFilter(
-        QWidget *, const QString &, const QString &, const QString &, QString *chosenFilter) override;
 
 private:
     QList<Message> m_messages;
@@ -43,7 +39,6 @@ private:
     std::deque<std::function<int(QDialog &)>> m_dialogs;
     std::deque<QString> m_fileNames;
     QString m_lastFolder;
-    QString m_nextFilter;
     int m_fileDialogs = 0;
     std::function<void(const Message &)> m_look;
 };

@@ -47,6 +47,18 @@ qint64 ExportFile::writeData(const char *data, qint64 length)
     return written;
 }
 
+bool ExportFile::commit()
+{
+    if (!flush()) {
+        if (m_failure == 0)
+            m_failure = errno;
+        cancelWriting();
+        QSaveFile::commit();
+        return false;
+    }
+    return QSaveFile::commit();
+}
+
 bool CommitWithSideFile(ExportFile &main, ExportFile &side, ExportResult &result)
 {
     const bool hasSide = side.pos() > 0;

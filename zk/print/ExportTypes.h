@@ -44,6 +44,10 @@ public:
     using QSaveFile::QSaveFile;
     // The error number of the first failed write, else the current one.
     int failure() const { return m_failure != 0 ? m_failure : errno; }
+    // Puts the file in place. QSaveFile::commit does not notice when the
+    // last of its buffer cannot be written (a disk that is full): that is
+    // written first, and its failure drops the file.
+    bool commit();
 
 protected:
     qint64 writeData(const char *data, qint64 length) override;

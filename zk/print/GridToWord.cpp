@@ -7,10 +7,13 @@
 #include "prompt/Prompter.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <QTextTable>
+#include <zip.h>
 
 namespace zk {
 
@@ -24,6 +27,63 @@ QString cellText(QString text)
     text.replace(QLatin1Char('\r'), QChar::LineSeparator);
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     return text;
+}
+
+// The document as Qt's writer makes it, with its line breaks mended: it
+// writes a tab before each one and indents the element after it, which a
+// word processor shows as a tab and a blank. Empty when the archive cannot
+// be read or written.
+QByteArray mendedLineBreaks(const QByteArray &document)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_buffer_create(document.constData(), zip_uint64_t(document.size()), 0, &error);
+    if (!source)
+        return {};
+    zip_source_keep(source);
+    const auto freeSource = qScopeGuard([source] { zip_source_free(source); });
+    zip_t *archive = zip_open_from_source(source, 0, &error);
+    if (!archive)
+        return {};
+    const zip_int64_t index = zip_name_locate(archive, "content.xml", 0);
+    zip_stat_t stat;
+    zip_file_t *file = index < 0 || zip_stat_index(archive, zip_uint64_t(index), 0, &stat) != 0
+        ? nullptr
+        : zip_fopen_index(archive, zip_uint64_t(index), 0);
+    if (!file) {
+        zip_discard(archive);
+        return {};
+    }
+    QByteArray content(qsizetype(stat.size), Qt::Uninitialized);
+    const bool read = zip_fread(file, content.data(), stat.size) == zip_int64_t(stat.size);
+    zip_fclose(file);
+    if (!read) {
+        zip_discard(archive);
+        return {};
+    }
+    static const QRegularExpression indent(QStringLiteral("(<text:(?:tab|line-break)/>)\\n[ ]*"));
+    QString text = QString::fromUtf8(content);
+    text.replace(indent, QStringLiteral("\\1"));
+    text.replace(QStringLiteral("<text:tab/><text:line-break/>"), QStringLiteral("<text:line-break/>"));
+    const QByteArray mended = text.toUtf8();
+    zip_source_t *replacement = zip_source_buffer(archive, mended.constData(), zip_uint64_t(mended.size()), 0);
+    if (!replacement || zip_file_replace(archive, zip_uint64_t(index), replacement, 0) != 0) {
+        zip_source_free(replacement);
+        zip_discard(archive);
+        return {};
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        return {};
+    }
+    if (zip_source_open(source) != 0)
+        return {};
+    zip_stat_t written;
+    zip_source_stat(source, &written);
+    QByteArray out(qsizetype(written.size), Qt::Uninitialized);
+    const bool copied = zip_source_read(source, out.data(), written.size) == zip_int64_t(written.size);
+    zip_source_close(source);
+    return copied ? out : QByteArray();
 }
 
 } // namespace
@@ -72,7 +132,12 @@ bool WriteGridToOdt(data::DataSet &dataSet, const QList<ExportColumn> &columns, 
         result.error = QStringLiteral("生成文件:") + result.fileName + QStringLiteral("出错！");
         return false;
     }
-    if (device.write(document.data()) != document.data().size()) {
+    const QByteArray mended = mendedLineBreaks(document.data());
+    if (mended.isEmpty()) {
+        result.error = QStringLiteral("生成文件:") + result.fileName + QStringLiteral("出错！");
+        return false;
+    }
+    if (device.write(mended) != mended.size()) {
         result.error = WriteFailureText(result.fileName);
         return false;
     }

@@ -295,15 +295,16 @@ QString LabelLayoutProblem(const LabelLayout &layout)
         if (!std::isfinite(value) || value < 0)
             return QStringLiteral("标签设置的%1不是有效的毫米数。").arg(QString::fromUtf16(name));
     }
-    // Measured in floating point: a count too large for an integer sum is
-    // refused, not wrapped round.
+    // The last label must end on the paper (it may reach into the right or
+    // bottom margin). Measured in floating point: a count too large for an
+    // integer sum is refused, not wrapped round.
     constexpr double kSlack = 0.01;
-    const double across = page.LeftMargin + page.RightMargin + double(layout.columns) * layout.labelWidth
+    const double across = page.LeftMargin + double(layout.columns) * layout.labelWidth
         + (double(layout.columns) - 1) * layout.columnGap;
     if (across > page.width() + kSlack)
         return QStringLiteral("标签设置的每行标签数（Columns）为 %1，纸张宽度放不下。").arg(layout.columns);
-    const double down = page.TopMargin + page.BottomMargin + double(layout.rows) * layout.labelHeight
-        + (double(layout.rows) - 1) * layout.rowGap;
+    const double down
+        = page.TopMargin + double(layout.rows) * layout.labelHeight + (double(layout.rows) - 1) * layout.rowGap;
     if (down > page.length() + kSlack)
         return QStringLiteral("标签设置的每列标签数（Rows）为 %1，纸张长度放不下。").arg(layout.rows);
     return QString();

@@ -326,26 +326,13 @@ void TfrmNetScapePreview::btnPrintClick()
 
 void TfrmNetScapePreview::btnSaveClick()
 {
-    const QString reportFilter = QStringLiteral("报表文件 (*.QRP)");
-    const QString pdfFilter = QStringLiteral("PDF 文件 (*.PDF)");
-    const QString textFilter = QStringLiteral("文本文件 (*.TXT)");
-    QString chosen;
-    QString name = Prompter::current().saveFileNameAndFilter(this, QStringLiteral("保存报表"), QString(),
-        reportFilter + QStringLiteral(";;") + pdfFilter + QStringLiteral(";;") + textFilter, &chosen);
+    QString name = Prompter::current().saveFileName(this, QStringLiteral("保存报表"), QString(),
+        QStringLiteral("报表文件 (*.QRP);;PDF 文件 (*.PDF);;文本文件 (*.TXT)"));
     if (name.isEmpty())
         return;
-    // The filter chosen in the dialog decides the format; a name typed
-    // without an extension takes the filter's. Without a chosen filter the
-    // typed extension decides.
-    QString suffix = QFileInfo(name).suffix().toLower();
-    if (chosen == pdfFilter)
-        suffix = QStringLiteral("pdf");
-    else if (chosen == textFilter)
-        suffix = QStringLiteral("txt");
-    else if (chosen == reportFilter)
-        suffix = QStringLiteral("qrp");
+    const QString suffix = QFileInfo(name).suffix().toLower();
     if (!zk::HasExtension(name))
-        name += QLatin1Char('.') + (suffix.isEmpty() ? QStringLiteral("QRP") : suffix.toUpper());
+        name += QStringLiteral(".QRP");
     QString error;
     bool saved = false;
     const auto progress = zk::ExportProgress::start(QStringLiteral("正在保存报表..."), report().pageCount());

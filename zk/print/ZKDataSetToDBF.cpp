@@ -215,8 +215,15 @@ zk::ExportResult TZKDataSetToDBF::ExportToFile(const QString &fileName) const
         return result;
     }
     const auto progress = zk::ExportProgress::start(QStringLiteral("正在导出数据库文件..."), DataSet->recordCount());
-    if (!write(table, memo, progress.get(), result))
+    if (!write(table, memo, progress.get(), result)) {
+        // The table writer words a file's failure in English: it is said
+        // again, in the user's words.
+        if (table.error() != QFileDevice::NoError)
+            result.error = zk::WriteFailureText(result.fileName, table.failure());
+        else if (memo.error() != QFileDevice::NoError)
+            result.error = zk::WriteFailureText(memo.fileName(), memo.failure());
         return result;
+    }
     result.ok = zk::CommitWithSideFile(table, memo, result);
     return result;
 }

@@ -165,7 +165,6 @@ private Q_SLOTS:
     void paginatorCases();
     void columnTitlesKeepTheirAlignment();
     void previewZoomButtonsCheckTheMenu();
-    void previewSaveFollowsTheChosenFilter();
     void printDialogRangeAndPrinterName();
     void reportPrintGoesStraightToTheProgressWindow();
 
@@ -590,8 +589,8 @@ void TestGridReport::longTextStaysInsideItsCell()
     const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     // The author's cell starts 100 pixels right of the left margin; in points.
     const double authorLeft = (std::round(zk::MmToPixels(15)) + 100) * 0.75;
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\\"([0 - 9.] +)\\" yMin=\\"[0 - 9.] +\\" xMax=\\"([0 - 9.] +)\\"[^>]*>([^<]*)</word>"));
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
     bool sawTitle = false;
     bool sawAuthor = false;
     for (auto it = word.globalMatch(html); it.hasNext();) {
@@ -628,14 +627,14 @@ void TestGridReport::previewSavesTheTextExportReport()
     const QString file = dir.filePath(QStringLiteral("types.TXT"));
     prompter.nextFileName(file);
     preview.btnSave->click();
-    QVERIFY2(prompter.messages().isEmpty(), qPrintable(prompter.texts().join(u'\\n')));
+    QVERIFY2(prompter.messages().isEmpty(), qPrintable(prompter.texts().join(u'\n')));
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
     const QString text = codepage::decodeGb(bytes);
     QVERIFY(!text.contains(QStringLiteral("限制")));
     QStringList table;
-    for (const QString &line : text.split(QStringLiteral("\\r\\n")))
+    for (const QString &line : text.split(QStringLiteral("\r\n")))
         if (line.startsWith(u'┌') || line.startsWith(u'│') || line.startsWith(u'├') || line.startsWith(u'└'))
             table << line;
     QCOMPARE(table.size(), 2 + 4 * 2 + 1);
@@ -653,7 +652,7 @@ void TestGridReport::previewSavesTheTextExportReport()
 void TestGridReport::boxedTextFailsWholeAndCountsQuestionMarks()
 {
     MemoryDataSet set({{QStringLiteral("Name"), data::FieldType::String, 20}},
-        {{QStringLiteral("书名\\u20AC")}, {QStringLiteral("ok")}});
+        {{QStringLiteral("书名\uD55C")}, {QStringLiteral("ok")}});
     GridReportSettings settings;
     settings.RowsPerPage = 1;
     const QList<GridReportColumn> columns{{QStringLiteral("Name"), QStringLiteral("书名"), 100, Qt::AlignLeft}};
@@ -875,31 +874,6 @@ void TestGridReport::previewZoomButtonsCheckTheMenu()
     QCOMPARE(checked(), 100);
     preview.btnPageWidth->click();
     QCOMPARE(checked(), 1);
-}
-
-void TestGridReport::previewSaveFollowsTheChosenFilter()
-{
-    const auto set = books(3);
-    GridReport report(*set, bookColumns(), GridReportSettings(), m_metrics);
-    QVERIFY(report.build());
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    TfrmNetScapePreview preview(report);
-    const auto start = [&](const QString &name) {
-        QFile file(dir.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.read(5) : QByteArray();
-    };
-    // A name without an extension takes the chosen filter's.
-    prompter.nextFilter(QStringLiteral("PDF 文件 (*.PDF)"));
-    prompter.nextFileName(dir.filePath(QStringLiteral("books")));
-    preview.btnSave->click();
-    QCOMPARE(start(QStringLiteral("books.PDF")), QByteArray("%PDF-"));
-    // The chosen filter decides over a typed extension.
-    prompter.nextFilter(QStringLiteral("文本文件 (*.TXT)"));
-    prompter.nextFileName(dir.filePath(QStringLiteral("books.dat")));
-    preview.btnSave->click();
-    QVERIFY(codepage::decodeGb(start(QStringLiteral("books.dat"))).startsWith(u'┌'));
-    QVERIFY(prompter.messages().isEmpty());
 }
 
 void TestGridReport::printDialogRangeAndPrinterName()

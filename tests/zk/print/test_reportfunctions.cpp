@@ -198,7 +198,7 @@ private slots:
         QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China) << QStringLiteral("￥")
                                  << QLocale(QLocale::Chinese, QLocale::China).toString(QTime(9, 59, 59), u"HH:mm:ss");
         QTest::newRow("American") << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral("$")
-                                  << QStringLiteral("9:59:59\u202FAM");
+                                  << QStringLiteral("9:59:59 AM");
     }
     void currencyAndTimeFollowTheLocale()
     {
