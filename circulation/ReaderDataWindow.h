@@ -28,7 +28,6 @@ public:
 protected:
     void InitForm() override;
     bool CanDelete() override;
-    void BeforeDelete() override;
     void BtAddClick() override;
     void BtEditClick() override;
     void BtDeleteClick() override;
