@@ -35,6 +35,7 @@ constexpr int kFirstReaders = 1000;
 TFrmReaderData::TFrmReaderData(QWidget *parent)
     : TMDIBaseData(parent)
     , m_rules(CurrentSession())
+    , m_listSize(size())
 {
     setObjectName(QStringLiteral("FrmReaderData"));
     setWindowTitle(QStringLiteral("读者管理"));
@@ -47,6 +48,11 @@ TFrmReaderData::TFrmReaderData(QWidget *parent)
     buildSearchBar();
     buildFooter();
     Panel2->hide();
+}
+
+QSize TFrmReaderData::sizeHint() const
+{
+    return TMDIBaseData::sizeHint().expandedTo(m_listSize);
 }
 
 void TFrmReaderData::buildSearchBar()

@@ -9,16 +9,20 @@
 #include "circulation/ReaderDataEditDialog.h"
 #include "circulation/ReaderDataWindow.h"
 #include "circulation/ReaderStore.h"
+#include "circulation/ReaderTypeDataWindow.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "frame/Globals.h"
 #include "frame/ItemKind.h"
 #include "frame/Session.h"
+#include "zk/data/ZKDBGrid.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -443,6 +447,26 @@ private Q_SLOTS:
             QCOMPARE(out, loans);
         }
         QCOMPARE(deleted + lent, 20);
+    }
+
+    // The main window sizes a new child to its size hint: the reader list
+    // comes up as large as the list windows are laid out, not squeezed to
+    // its search bar and a few rows.
+    void readerListOpensAtTheListWindowsSize()
+    {
+        for (int i = 0; i < 30; ++i)
+            addReader(QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("读者"));
+        std::unique_ptr<TMDIBaseData> other(TMDIBaseData::Create<TFrmReaderTypeData>());
+        QMdiArea area;
+        area.resize(1024, 700);
+        area.show();
+        auto *list = TMDIBaseData::Create<TFrmReaderData>();
+        QMdiSubWindow *frame = area.addSubWindow(list);
+        frame->adjustSize();
+        frame->show();
+        QCOMPARE(list->size(), other->size());
+        QVERIFY2(list->DBGrid1->height() >= 15 * 20, qPrintable(QString::number(list->DBGrid1->height())));
+        SaveScreenshot(*frame, QStringLiteral("reader-list-opened"));
     }
 
     void deleteRemovesTheRowsOfBothLoanTables()
