@@ -1,5 +1,7 @@
+#include "HoverEvents.h"
 #include "Screenshots.h"
 #include "zk/controls/Drawing.h"
+#include "zk/controls/TextUtils.h"
 #include "zk/controls/ZKCalendar.h"
 #include "zk/controls/ZKDatePad.h"
 
@@ -38,6 +40,26 @@ struct ShownCalendar {
     void click(int cell, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::mouseClick(&calendar, Qt::LeftButton, modifiers, calendar.CellRect(cell).center());
+    }
+};
+
+// Records the notices broadcast to it.
+class NoticeRecorder final : public QWidget {
+public:
+    using QWidget::QWidget;
+    QList<QPair<int, qintptr>> notices;
+    QList<QWidget *> senders;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == zk::TBroadcastEvent::eventType()) {
+            const auto *notice = static_cast<zk::TBroadcastEvent *>(event);
+            notices << qMakePair(notice->message(), notice->parameter());
+            senders << notice->sender();
+            return true;
+        }
+        return QWidget::event(event);
     }
 };
 
@@ -298,6 +320,8 @@ private Q_SLOTS:
         QCOMPARE(cancels.count(), 1);
     }
 
+    // The picture shows the chosen day in the selection colour, the other
+    // days without it.
     void screenshots()
     {
         ShownCalendar shown(D(2017, 5, 3),
@@ -305,13 +329,53 @@ private Q_SLOTS:
                 | TCalendarOption::coShowTodayBtn | TCalendarOption::coFullDisplay);
         shown.calendar.resize(230, 200);
         QVERIFY(shown.ready());
+        const QColor select = shown.calendar.Colors().Select();
+        const auto hasSelectColour = [&select](const QImage &picture, const QRect &area) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (picture.pixelColor(x, y) == select)
+                        return true;
+                }
+            }
+            return false;
+        };
+        const QImage picture = shown.calendar.grab().toImage();
+        const int chosen = shown.calendar.Date().CurrentCell();
+        QVERIFY(hasSelectColour(picture, shown.calendar.CellRect(chosen)));
+        QVERIFY(!hasSelectColour(picture, shown.calendar.CellRect(chosen + 1)));
+        QVERIFY(!hasSelectColour(picture, shown.calendar.CellRect(chosen + 14)));
         SaveScreenshot(shown.calendar, u"calendar"_qs);
+
         TZKDatePad pad;
         pad.setOptions(TCalendarOption::coShowPopups | TCalendarOption::coShowTodayBtn | TCalendarOption::coShowToday);
         pad.Date().SetAsDate(D(2017, 5, 3));
         pad.Popup(20, 20);
         QVERIFY(QTest::qWaitForWindowExposed(&pad));
         SaveScreenshot(pad, u"datepad"_qs);
+    }
+
+    // The calendar tells its parent's other controls of the mouse coming and
+    // going and of its enabled state.
+    void noticesToTheSiblings()
+    {
+        QWidget form;
+        auto *calendar = new TZKCalendar(&form);
+        auto *sibling = new NoticeRecorder(&form);
+        form.resize(300, 220);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Enter(*calendar);
+        Leave(*calendar);
+        calendar->setEnabled(false);
+        // A disabled calendar tells nothing of the mouse.
+        Enter(*calendar);
+        Leave(*calendar);
+        calendar->setEnabled(true);
+        const QList<QPair<int, qintptr>> expected{
+            {cnMouseEnter, 0}, {cnMouseLeave, 0}, {cnEnabledChanged, 0}, {cnEnabledChanged, 1}};
+        QCOMPARE(sibling->notices, expected);
+        for (QWidget *sender : std::as_const(sibling->senders))
+            QCOMPARE(sender, calendar);
     }
 };
 
