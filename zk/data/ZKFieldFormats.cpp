@@ -1,5 +1,6 @@
 #include "ZKFieldFormats.h"
 
+#include "dataset/DataSet.h"
 #include "dataset/DataSetModel.h"
 #include "zk/print/DisplayMask.h"
 

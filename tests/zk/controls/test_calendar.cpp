@@ -1,6 +1,7 @@
 #include "HoverEvents.h"
 #include "Screenshots.h"
 #include "zk/controls/Drawing.h"
+#include "zk/controls/SystemColors.h"
 #include "zk/controls/TextUtils.h"
 #include "zk/controls/ZKCalendar.h"
 #include "zk/controls/ZKDatePad.h"
@@ -320,8 +321,7 @@ private Q_SLOTS:
         QCOMPARE(cancels.count(), 1);
     }
 
-    // The picture shows the chosen day in the selection colour, the other
-    // days without it.
+    // The picture shows the chosen day framed, the other days without.
     void screenshots()
     {
         ShownCalendar shown(D(2017, 5, 3),
@@ -329,21 +329,19 @@ private Q_SLOTS:
                 | TCalendarOption::coShowTodayBtn | TCalendarOption::coFullDisplay);
         shown.calendar.resize(230, 200);
         QVERIFY(shown.ready());
-        const QColor select = shown.calendar.Colors().Select();
-        const auto hasSelectColour = [&select](const QImage &picture, const QRect &area) {
-            for (int y = area.top(); y <= area.bottom(); ++y) {
-                for (int x = area.left(); x <= area.right(); ++x) {
-                    if (picture.pixelColor(x, y) == select)
-                        return true;
-                }
-            }
-            return false;
-        };
+        // The chosen day sits in a sunken frame, which no other day has.
         const QImage picture = shown.calendar.grab().toImage();
+        const QColor shadow = zk::SystemColor(zk::SysColor::BtnShadow);
+        const auto framed = [&](int cell) {
+            const QRect rect = shown.calendar.CellRect(cell);
+            return picture.pixelColor(rect.left(), rect.center().y()) == shadow
+                && picture.pixelColor(rect.center().x(), rect.top()) == shadow;
+        };
         const int chosen = shown.calendar.Date().CurrentCell();
-        QVERIFY(hasSelectColour(picture, shown.calendar.CellRect(chosen)));
-        QVERIFY(!hasSelectColour(picture, shown.calendar.CellRect(chosen + 1)));
-        QVERIFY(!hasSelectColour(picture, shown.calendar.CellRect(chosen + 14)));
+        QCOMPARE(shown.calendar.Date().CellDay(chosen), 3);
+        QVERIFY(framed(chosen));
+        QVERIFY(!framed(chosen + 1));
+        QVERIFY(!framed(chosen + 14));
         SaveScreenshot(shown.calendar, u"calendar"_qs);
 
         TZKDatePad pad;

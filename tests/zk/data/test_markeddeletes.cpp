@@ -62,7 +62,7 @@ private Q_SLOTS:
                 // The vertical grid deletes its marks with Ctrl+Delete only.
                 for (const bool ctrl : vertical ? QList<bool>{true} : QList<bool>{true, false}) {
                     const char *key = ctrl ? "Ctrl+Delete" : "Delete";
-                    const auto row = [&](const char *marks) {
+                    const auto row = [&](const char *marks) -> QTestData & {
                         return QTest::addRow("%s, %s, %s, %s", set, grid, key, marks) << memTable << vertical << ctrl;
                     };
                     row("B and D") << QStringList{u"B"_qs, u"D"_qs} << QStringList{u"A"_qs, u"C"_qs, u"E"_qs};
@@ -105,17 +105,18 @@ private Q_SLOTS:
         shown->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(shown.get()));
 
-        // Walk the records, marking as a librarian does: the keypad's "+"
-        // in the grid, the mark of the shown record in the vertical grid.
+        // Mark as a librarian does, with Ctrl and a click: on the record's
+        // row in the grid, on a field of the shown record in the vertical grid.
         for (int row = 0; row < kNames.size(); ++row) {
-            QCOMPARE(set->value(0).toString(), kNames.at(row));
-            if (marked.contains(kNames.at(row))) {
-                if (vertical)
-                    static_cast<TZKDBVGrid *>(shown.get())->setCurrentRecordSelected(true);
-                else
-                    QTest::keyClick(shown.get(), Qt::Key_Plus, Qt::KeypadModifier);
+            if (!marked.contains(kNames.at(row)))
+                continue;
+            QModelIndex cell = shown->model()->index(row, 0);
+            if (vertical) {
+                set->moveTo(row);
+                cell = shown->model()->index(0, 0);
             }
-            QTest::keyClick(shown.get(), vertical ? Qt::Key_Right : Qt::Key_Down);
+            QTest::mouseClick(shown->viewport(), Qt::LeftButton, Qt::ControlModifier, shown->visualRect(cell).center());
+            QCOMPARE(set->value(0).toString(), kNames.at(row));
         }
         QTest::keyClick(shown.get(), Qt::Key_Delete, ctrl ? Qt::ControlModifier : Qt::NoModifier);
         QCOMPARE(Names(*set), left);
