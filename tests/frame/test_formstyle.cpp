@@ -97,7 +97,7 @@ private Q_SLOTS:
     void greenTakesTheSettingsTextColour()
     {
         StyleReset reset;
-        zk::TStyleSettings settings{0, QColor(Qt::darkCyan), QColor(Qt::magenta)};
+        zk::TStyleSettings settings{0, QColor(Qt::darkCyan), QColor(Qt::magenta), {}, 0};
         zk::SetSharedStyleSettings(&settings);
         StyledDialog dialog;
         dialog.show();
@@ -151,7 +151,7 @@ private Q_SLOTS:
     void greenTitlesAndCaptionsTakeTheTextColour()
     {
         StyleReset reset;
-        zk::TStyleSettings settings{0, QColor(Qt::darkCyan), QColor(Qt::magenta)};
+        zk::TStyleSettings settings{0, QColor(Qt::darkCyan), QColor(Qt::magenta), {}, 0};
         zk::SetSharedStyleSettings(&settings);
         QWidget form;
         auto *grid = new TZKDBGrid(&form);

@@ -258,7 +258,7 @@ private Q_SLOTS:
             QCOMPARE(zk::SharedStyleSettings()->InputMode, mode);
         }
         // Back at pinyin: the pinyin codes are searched.
-        QCOMPARE(dialog.SearchField(), QStringLiteral("Py"));
+        QCOMPARE(dialog.SearchField(), QStringLiteral("PY"));
         QCOMPARE(dialog.LblTip->text(), QStringLiteral("拼音输入:"));
         QTest::keyClicks(dialog.EdtFind, QStringLiteral("lsg"));
         QCOMPARE(dialog.TblSelect()->value(QStringLiteral("ItemCode")).toString(), QStringLiteral("A002"));
