@@ -6,6 +6,7 @@
 // transaction, each step timed.
 //   input_codes_bench [copies]   (default 150,000)
 #include "LibraryGenerator.h"
+#include "Measure.h"
 #include "admin/InputCodeRegeneration.h"
 #include "db/LibraryDatabase.h"
 #include "frame/InputCodes.h"
@@ -106,10 +107,9 @@ int main(int argc, char *argv[])
     const BareTimes baseline = BareSqlite(bare, dictionary, 100000);
     const double bareTotal = baseline.read + baseline.lookup + baseline.write;
 
-    std::printf("copies %d, rows written %d\n", copies, written);
-    std::printf("bare SQLite: read %8.1f ms, lookup %8.1f ms, write %8.1f ms\n", baseline.read, baseline.lookup,
-        baseline.write);
-    std::printf("regeneration (read, look up, write) %8.1f ms   bare %8.1f ms   ratio %5.2f\n", regenerated, bareTotal,
-        bareTotal > 0 ? regenerated / bareTotal : 0.0);
-    return 0;
+    std::printf("copies %d; bare SQLite: read %.1f ms, look up %.1f ms, write %.1f ms\n", copies, baseline.read,
+        baseline.lookup, baseline.write);
+    Figures figures("input codes regenerated");
+    figures.time("regeneration (read, look up, write)", regenerated, bareTotal, written);
+    return figures.exitCode();
 }
