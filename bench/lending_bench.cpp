@@ -142,7 +142,7 @@ int main(int argc, char *argv[])
     // other copies to another reader. Only the saves are timed.
     auto billReader = [&](int i, bool bareSide) { return readers[1 + i + (bareSide ? bills : 0)]; };
     auto billCopy = [&](int i, int k, bool bareSide) { return shelf[(bareSide ? 5 * bills : 0) + i * 5 + k]; };
-    std::vector<LendingBill> borrowBills(size_t(bills));
+    std::vector<LendingBill> borrowBills(static_cast<size_t>(bills));
     for (int i = 0; i < bills; ++i) {
         check(desk.loadReader(borrowBills[size_t(i)], billReader(i, false)));
         for (int k = 0; k < 5; ++k)
@@ -176,7 +176,7 @@ int main(int argc, char *argv[])
     figures.time("save of a five-copy borrow bill", borrow, bareBorrow, 5 * bills - refused);
 
     // The same readers bring their five copies back.
-    std::vector<LendingBill> returnBills(size_t(bills));
+    std::vector<LendingBill> returnBills(static_cast<size_t>(bills));
     int returned = 0;
     for (int i = 0; i < bills; ++i) {
         LendingBill &bill = returnBills[size_t(i)];
