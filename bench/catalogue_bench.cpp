@@ -60,6 +60,13 @@ bool IsText(const data::Field &field)
     return field.type == data::FieldType::String || field.type == data::FieldType::Memo;
 }
 
+// Types the text key by key, as from the keyboard or an input method.
+void Type(QWidget *box, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 std::unique_ptr<BookList> OpenBookList()
 {
     std::unique_ptr<BookList> window(TMDIBaseData::Create<BookList>());
@@ -80,17 +87,18 @@ void OpenProgram(TDMData &data)
     CurrentSession().setOperator({QStringLiteral("Admin"), QStringLiteral("系统管理员"), QString()});
 }
 
-// In a fresh process: the memory the whole list holds once every key is
-// read, and its rows.
+// In a fresh process: the memory the whole list adds to the open window
+// once every key is read, and its rows.
 int WholeListMemory(const QString &folder)
 {
     UseProgramFolder(folder);
     TDMData data;
     OpenProgram(data);
-    const qint64 before = MemoryKiB("VmRSS:");
     std::unique_ptr<BookList> window = OpenBookList();
     if (!window)
         return 1;
+    // What the whole list adds to the window open on its first rows.
+    const qint64 before = MemoryKiB("VmRSS:");
     window->SbtFindClick();
     ShowFirstRows(window->ADOqData);
     FinishReading(window->ADOqData);
@@ -157,7 +165,7 @@ int main(int argc, char *argv[])
               .arg(order);
     auto quickSearch = [&](const char *what, const QString &text, const QString &indexSql, const QVariantList &binds) {
         window->Editcode->clear();
-        QTest::keyClicks(window->Editcode, text);
+        Type(window->Editcode, text);
         const double searched = Timed([&] {
             QTest::keyClick(window->Editcode, Qt::Key_Return);
             ShowFirstRows(set);
@@ -261,8 +269,8 @@ int main(int argc, char *argv[])
     const QList<double> memory = FreshProcessFigures({QStringLiteral("--memory"), folder});
     figures.require(memory.size() == 2, QStringLiteral("the memory of the whole list was not measured"));
     if (memory.size() == 2)
-        figures.memory(
-            "whole catalogue held, every key read", qint64(memory[0]), qint64(memory[1] * 8 / 1024), qint64(memory[1]));
+        figures.memory("whole catalogue held, every key read (added)", qint64(memory[0]), qint64(memory[1] * 8 / 1024),
+            qint64(memory[1]));
     DMData = nullptr;
     data.DataModuleDestroy();
     return figures.exitCode();

@@ -147,6 +147,8 @@ int main(int argc, char *argv[])
         const QString keys = QStringLiteral("SELECT Id FROM Bookinfo WHERE %1 ORDER BY %2")
                                  .arg(condition.sql, BookKind().catalogueOrder);
         figures.time("  every key read", first, Timed([&] { bare.run(keys, condition.binds); }), found.recordCount());
+        if (found.recordCount() == 0)
+            return;
         const int middle = found.recordCount() / 2;
         const int top = middle - middle % 100;
         QVariantList pageKeys;
@@ -173,8 +175,8 @@ int main(int argc, char *argv[])
     const QString codeScan = QStringLiteral("SELECT Id FROM Bookinfo WHERE Code LIKE ?");
     search(barcodes.contains(QStringLiteral("01234")), codeScan, QStringLiteral("%01234%"),
         "barcode contains 5 characters: first rows");
-    search(barcodes.startsWith(QStringLiteral("b00123")), codeScan, QStringLiteral("b00123%"),
-        "barcode prefix: first rows");
+    const QString prefix = QStringLiteral("b%1").arg(copies / 2, 7, 10, QLatin1Char('0')).left(6);
+    search(barcodes.startsWith(prefix), codeScan, prefix + QStringLiteral("%"), "barcode prefix: first rows");
     search(titles.startsWith(QStringLiteral("物理化学")), titleScan, QStringLiteral("物理化学%"),
         "title prefix: first rows");
 

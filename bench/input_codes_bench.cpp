@@ -95,6 +95,9 @@ int main(int argc, char *argv[])
 
     // The baseline gets a copy of the same library, taken before the codes change.
     const QString ours = FreshLibrary(dir, QStringLiteral("ours.dat"), copies);
+    // The generated copies come with their pinyin codes: the regeneration
+    // is timed on copies without any, as after an import.
+    db::openLibraryDatabase(ours)->exec(QStringLiteral("UPDATE Bookinfo SET Py = NULL, Wb = NULL, Wbh = NULL"));
     const QString bare = dir.filePath(QStringLiteral("bare.dat"));
     QFile::copy(ours, bare);
     auto connection = db::openLibraryDatabase(ours);

@@ -117,46 +117,55 @@ int main(int argc, char *argv[])
     // 借书查询 over every loan, through its window: the condition dialog's
     // period typed in and confirmed, then a click on a copy's column title.
     ScriptedPrompter prompter;
-    prompter.onNextDialog([](QDialog &dialog) {
+    QElapsedTimer confirmed;
+    prompter.onNextDialog([&](QDialog &dialog) {
         auto &condition = dynamic_cast<TFrmLoanCond &>(dialog);
         condition.show();
         condition.DateFrom->setDate(QDate(2010, 1, 1));
         condition.DateTo->setDate(kToday);
+        confirmed.start();
         QTest::mouseClick(condition.BtConfirm, Qt::LeftButton);
         condition.hide();
         return condition.result();
     });
     auto window = std::make_unique<TFrmQryLoan>(circulation::QryBorrowForm(books));
     data::PagedDataSet &loans = window->ADOQueryBill;
-    bool asked = false;
-    double ours = Timed([&] {
-        asked = window->AskCondition();
-        ShowFirstRows(loans);
-    });
+    const bool asked = window->AskCondition();
+    ShowFirstRows(loans);
+    double ours = confirmed.nsecsElapsed() / 1e6;
     figures.require(asked, QStringLiteral("the loan query's condition was not taken"));
     const db::Condition every
         = circulation::LoanQuery(circulation::QryBorrowForm(books), window->QueryCondition, false);
     figures.time("借书查询, every loan: first rows", ours, Timed([&] { bare.firstRows(every.sql, every.binds); }),
         loans.rowsRead());
     window->show();
-    for (const QString &name : {QStringLiteral("BName"), QStringLiteral("SortCode")}) {
-        TZKColumn *column = ColumnByFieldName(*window->DBGridEh1, name);
-        if (!column) {
-            figures.fail(QStringLiteral("the loan list shows no column %1").arg(name));
+    // A click on each column the list shows of the copy; text columns sort
+    // without regard to case, as the list does.
+    const QStringList copyColumns{QStringLiteral("BName"), QStringLiteral("CodeSet"), QStringLiteral("BookIsbn"),
+        QStringLiteral("Publisher"), QStringLiteral("Writer"), QStringLiteral("Sortcode"), QStringLiteral("BookPrice")};
+    int sorted = 0;
+    TZKDBGridColumns &columns = window->DBGridEh1->Columns();
+    for (int i = 0; i < columns.Count(); ++i) {
+        TZKColumn *column = columns.Items(i);
+        const int field = loans.fieldIndex(column->FieldName);
+        if (!column->Visible || field < 0 || !copyColumns.contains(column->FieldName, Qt::CaseInsensitive))
             continue;
-        }
+        ++sorted;
+        const QString name = loans.fields()[field].name;
+        const bool text = !data::isNumeric(loans.fields()[field].type);
         ours = Timed([&] {
             Q_EMIT window->DBGridEh1->TitleClick(column);
             ShowFirstRows(loans);
         });
         const double floor = Timed([&] {
-            bare.firstRows(
-                QStringLiteral("SELECT * FROM (%1) ORDER BY %2 COLLATE NOCASE, Id LIMIT 50").arg(every.sql, name),
+            bare.firstRows(QStringLiteral("SELECT * FROM (%1) ORDER BY %2%3, Id LIMIT 50")
+                               .arg(every.sql, name, text ? QStringLiteral(" COLLATE NOCASE") : QString()),
                 every.binds);
         });
         figures.time(QStringLiteral("  click-sort by the copy's %1: first rows").arg(name).toUtf8().constData(), ours,
             floor, loans.rowsRead());
     }
+    figures.require(sorted > 0, QStringLiteral("the loan list shows no column of the copy"));
     const double counted = Timed([&] { loans.recordCount(); });
     figures.time("  every key read (the count)", counted,
         Timed([&] { bare.integer(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(every.sql), every.binds); }),
