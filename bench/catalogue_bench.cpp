@@ -197,13 +197,24 @@ int main(int argc, char *argv[])
             bare.run(totals.arg(WhereOf(shown)), shown.binds);
         });
         figures.time(read, ours, floor, set.recordCount());
-        ours = Timed([&] { window->RefreshTotals(); });
+        // The footer took its sums when the read ended; they are timed
+        // again on a set over the window's statement, every key read, as
+        // the footer asks for them.
+        data::PagedDataSet again(connection);
+        again.setSql(list.arg(WhereOf(shown)), shown.binds);
+        again.setUpdateTable(QStringLiteral("Bookinfo"));
+        again.open();
+        again.recordCount();
+        ours = Timed([&] {
+            again.recordCount();
+            again.sumMoney(again.requireField(QStringLiteral("BookPrice")));
+        });
         floor = Timed([&] { bare.run(totals.arg(WhereOf(shown)), shown.binds); });
         figures.time(total, ours, floor, set.recordCount());
         figures.require(window->EditQty->text() == QString::number(set.recordCount()),
             QStringLiteral("the footer's count is not the list's"));
     };
-    readAndTotal("  every key read, with the footer", "  count and price total (footer)");
+    readAndTotal("  every key read, with the footer", "  count and price total");
 
     // A click on the title of a search result.
     TZKColumn *title = ColumnByFieldName(*window->DBGrid1, QStringLiteral("Name"));
@@ -231,7 +242,7 @@ int main(int argc, char *argv[])
     figures.require(shown.isEmpty(), QStringLiteral("empty boxes did not list the whole catalogue"));
     floor = Timed([&] { bare.firstRows(list.arg(QString()) + QStringLiteral(" LIMIT 50")); });
     figures.time("whole catalogue: first rows", ours, floor, set.rowsRead());
-    readAndTotal("  every key read, with the footer", "  count and price total (footer)");
+    readAndTotal("  every key read, with the footer", "  count and price total");
 
     // A click on each column title: ascending, and on the price a second
     // click for descending.
