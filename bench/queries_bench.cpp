@@ -2,8 +2,8 @@
 // library: each opened as its window opens it (a paged data set over the
 // statement the window's code builds, the first rows a grid shows, then the
 // count and the footer sum it shows), beside the bare SQLite statement
-// giving the same: the first 50 rows of the same statement, and the whole
-// statement where a count or a sum is shown. The loan list (借书查询 over
+// giving the same: the first 50 rows of the same statement, and its plain
+// COUNT and SUM where a count or a sum is shown. The loan list (借书查询 over
 // every loan) is run through its window: its condition dialog, then a click
 // on a copy's column title.
 //   queries_bench [copies]   (loans: twice the copies, readers: a tenth)
@@ -59,7 +59,10 @@ void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection,
         if (!sumField.isEmpty())
             set.sum(set.requireField(sumField));
     });
-    const double whole = Timed([&] { bare.run(query.sql, query.binds); });
+    // What the footer shows: the count, and the sum where there is one.
+    const QString total = sumField.isEmpty() ? QString() : QStringLiteral(", SUM(%1)").arg(sumField);
+    const double whole
+        = Timed([&] { bare.run(QStringLiteral("SELECT COUNT(*)%1 FROM (%2)").arg(total, query.sql), query.binds); });
     figures.time("  count and sum", first + counted, whole, rows);
 }
 
