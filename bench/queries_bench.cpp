@@ -59,10 +59,16 @@ void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection,
         if (!sumField.isEmpty())
             set.sum(set.requireField(sumField));
     });
-    // What the footer shows: the count, and the sum where there is one.
+    // What the footer shows: the count, and the sum where there is one,
+    // over the statement without its closing ORDER BY, which the count
+    // does not need and which keeps the engine from flattening it.
     const QString total = sumField.isEmpty() ? QString() : QStringLiteral(", SUM(%1)").arg(sumField);
+    QString unordered = query.sql;
+    const qsizetype order = unordered.lastIndexOf(QLatin1String(" ORDER BY "), -1, Qt::CaseInsensitive);
+    if (order > unordered.lastIndexOf(u')'))
+        unordered.truncate(order);
     const double whole
-        = Timed([&] { bare.run(QStringLiteral("SELECT COUNT(*)%1 FROM (%2)").arg(total, query.sql), query.binds); });
+        = Timed([&] { bare.run(QStringLiteral("SELECT COUNT(*)%1 FROM (%2)").arg(total, unordered), query.binds); });
     figures.time("  count and sum", first + counted, whole, rows);
 }
 
