@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlRecord>
 #include <QTest>
@@ -26,6 +27,15 @@ private Q_SLOTS:
     {
         m_db.reset();
         m_program.reset();
+    }
+
+    // The delivered database holds readers' personal data and password
+    // hashes: only its owner may read it.
+    void theDeliveredFileIsTheOwnersOnly()
+    {
+        const QFileInfo delivered(ProgramFixture::builtProgramFolder() + QStringLiteral("/Data/brisk.dat"));
+        QVERIFY(delivered.exists());
+        QCOMPARE(delivered.permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     }
 
     void tablesAndViews()
@@ -229,7 +239,8 @@ private Q_SLOTS:
         QCOMPARE(m_db->scalar(m_db->dialect().readSchemaVersionStatement()).toInt(), db::kLibrarySchemaVersion);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tRctStr")), 0);
         m_db->exec(QStringLiteral("INSERT INTO tMaterial (ItemCode) VALUES ('a1')"));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, m_db->exec(QStringLiteral("INSERT INTO tMaterial (ItemCode) VALUES ('A1')")));
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, m_db->exec(QStringLiteral("INSERT INTO tMaterial (ItemCode) VALUES ('A1')")));
     }
 };
 
