@@ -55,6 +55,12 @@ private:
     int m_fd;
 };
 
+void removeWithJournal(const QString &file)
+{
+    QFile::remove(file);
+    QFile::remove(journalFileOf(file));
+}
+
 // Writes the snapshot into copy, which exists and is empty.
 bool snapshotInto(const Connection &connection, const QString &statement, const QString &copy)
 {
@@ -67,12 +73,6 @@ bool snapshotInto(const Connection &connection, const QString &statement, const 
     }
     QFile::remove(journalFileOf(copy));
     return true;
-}
-
-void removeWithJournal(const QString &file)
-{
-    QFile::remove(file);
-    QFile::remove(journalFileOf(file));
 }
 
 } // namespace

@@ -41,7 +41,8 @@ QString decodeLine(const QByteArray &bytes)
 // Text that went wrong in decoding: the decoders put these in its place.
 bool holdsBadText(const QString &text)
 {
-    return text.contains(QChar(0)) || text.contains(QChar::ReplacementCharacter) || text.contains(QChar(0x1a));
+    return !text.isValidUtf16() || text.contains(QChar(0)) || text.contains(QChar::ReplacementCharacter)
+        || text.contains(QChar(0x1a));
 }
 
 // The bytes the line reader works on, and whether the file is sound text:
@@ -54,7 +55,7 @@ QByteArray readableBytes(const QByteArray &raw, bool *sound)
     if (littleEndian || raw.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(
             littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
-        const QString text = decoder.decode(QByteArrayView(raw).mid(2));
+        const QString text = decoder.decode(QByteArrayView(raw).sliced(2));
         *sound = raw.size() % 2 == 0 && !decoder.hasError() && !holdsBadText(text);
         return text.toUtf8();
     }

@@ -96,7 +96,7 @@ private Q_SLOTS:
                 db::Transaction transaction(*connection);
                 for (int i = 0; i < 200; ++i)
                     connection->exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name, Remarks) VALUES (?, ?, ?)"),
-                        {QStringLiteral("R%1").arg(i), QStringLiteral("读者"), QString(300, u'x')});
+                        {QStringLiteral("R%1").arg(i), QStringLiteral("读者"), QString(150, u'x')});
                 transaction.commit();
             }
             try {
