@@ -319,10 +319,10 @@ private Q_SLOTS:
             QSKIP("needs the database server");
         ProgramFixture program;
         const QString address = program.databasePath()
-            + QStringLiteral("?sslmode=disable&connect_timeout=7&application_name=%E5%80%9F%E8%BF%98%E5%8F%B0%201");
+            + QStringLiteral("?sslmode=disable&connect_timeout=7&application_name=desk%201%27s");
         auto connection = db::openLibraryDatabase(address);
         QCOMPARE(connection->scalar(QStringLiteral("SELECT current_setting('application_name')")).toString(),
-            QStringLiteral("借还台 1"));
+            QStringLiteral("desk 1's"));
         QCOMPARE(connection->scalar(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")),
             QVariant(false));
         // A certificate check the server cannot pass is not quietly skipped.
