@@ -77,14 +77,7 @@ QString BackupFileName(const QDate &day)
 
 bool BackupDatabase(TDMData &data, const QString &target)
 {
-    const QString work = target + QStringLiteral(".part");
-    QFile::remove(work);
-    if (!db::writeCheckedSnapshot(data.ADOConnection1(), work))
-        return false;
-    if (db::installFile(work, target))
-        return true;
-    QFile::remove(work);
-    return false;
+    return db::writeBackup(data.ADOConnection1(), target);
 }
 
 bool RestoreDatabase(TDMData &data, const QString &backup)

@@ -18,7 +18,7 @@ bool IsHonouredPath(const QString &path)
 
 } // namespace
 
-ConnectOutcome TestAndRecordConnection(const QString &typedPath, const QString &iniPath)
+ConnectOutcome TestAndRecordConnection(const QString &typedPath, const QString &iniPath, QString *why)
 {
     IniFile config(iniPath);
     if (!config.exists())
@@ -28,7 +28,9 @@ ConnectOutcome TestAndRecordConnection(const QString &typedPath, const QString &
         return ConnectOutcome::Failed;
     try {
         db::openLibraryDatabase(path);
-    } catch (const db::DbError &) {
+    } catch (const db::DbError &error) {
+        if (why && error.isRefused())
+            *why = error.engineText();
         return ConnectOutcome::Failed;
     }
     return config.writeString(QStringLiteral("Server"), QStringLiteral("Path"), path) ? ConnectOutcome::Connected

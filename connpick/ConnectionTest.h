@@ -10,5 +10,7 @@ enum class ConnectOutcome {
 // Opens the typed database exactly as the library program does and, only when
 // it opens, records it as [Server] Path in the INI file. Blanks around the
 // typed text are removed before both. A path the library program would not
-// honour (relative, or spread over lines) fails without being tried.
-ConnectOutcome TestAndRecordConnection(const QString &typedPath, const QString &iniPath);
+// honour (relative, or spread over lines) fails without being tried. why,
+// when given, is set to the reason of a refused address (a parameter that is
+// not passed on), for the operator.
+ConnectOutcome TestAndRecordConnection(const QString &typedPath, const QString &iniPath, QString *why = nullptr);

@@ -69,7 +69,8 @@ void TFrmDataConn::SpeedButton1Click()
 
 void TFrmDataConn::BitBtn1Click()
 {
-    switch (TestAndRecordConnection(Edit1->text(), ProgramFile(QStringLiteral("ConSQL.ini")))) {
+    QString why;
+    switch (TestAndRecordConnection(Edit1->text(), ProgramFile(QStringLiteral("ConSQL.ini")), &why)) {
     case ConnectOutcome::ConfigMissing:
         prompt::info(QStringLiteral("系统无法找到配置文件！"));
         reject();
@@ -79,7 +80,7 @@ void TFrmDataConn::BitBtn1Click()
         accept();
         break;
     case ConnectOutcome::Failed:
-        prompt::error(QStringLiteral("连接失败!"));
+        prompt::error(why.isEmpty() ? QStringLiteral("连接失败!") : QStringLiteral("连接失败!\n") + why);
         break;
     }
 }

@@ -13,10 +13,13 @@
 
 namespace {
 
-// Tells the operator that the database did not open.
-void TellConnectionFailed()
+// Tells the operator that the database did not open, and why when the
+// reason is one they can act on (a parameter of the address, a file that
+// cannot be written).
+void TellConnectionFailed(const QString &why = {})
 {
-    prompt::error(QStringLiteral("连接失败,请重新设置数据连接！"));
+    const QString text = QStringLiteral("连接失败,请重新设置数据连接！");
+    prompt::error(why.isEmpty() ? text : text + QStringLiteral("\n") + why);
 }
 
 // Another workstation holds the database for longer than a start waits: the
@@ -54,7 +57,13 @@ bool TDMData::DataModuleCreate()
         ShowInfo(QStringLiteral("系统无法读取配置文件！"));
         return false;
     }
-    const QString path = ResolveDatabasePath(ProgramFolder(), configured);
+    // A backup that was interrupted left its work file in the backup folder.
+    db::removeBackupLeftovers(ProgramFile(QStringLiteral("Backup")));
+    QString path = ResolveDatabasePath(ProgramFolder(), configured);
+    // A database file kept elsewhere through a symbolic link is locked,
+    // opened and replaced where it really is, so that the link stays.
+    if (QFileInfo(path).isFile())
+        path = QFileInfo(path).canonicalFilePath();
     m_session.attach(nullptr, path);
     m_connection.reset();
     m_lock.reset();
@@ -69,7 +78,14 @@ bool TDMData::DataModuleCreate()
         if (error.isBusy())
             TellBusy();
         else
-            TellConnectionFailed();
+            TellConnectionFailed(error.isRefused() ? error.engineText() : QString());
+        return false;
+    }
+    // Every save would fail on a database that opened for reading only.
+    if (!m_connection->isWritable()) {
+        m_connection.reset();
+        m_lock.reset();
+        TellConnectionFailed(QStringLiteral("数据库文件不能写入：%1").arg(path));
         return false;
     }
     m_session.attach(m_connection.get(), path);

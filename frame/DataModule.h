@@ -12,7 +12,12 @@ public:
     // operator and returns false; the program then ends without a window.
     // A database file is opened under a shared file lock (see
     // db::DatabaseLock), held until the data module is destroyed; what an
-    // interrupted restore or compaction left beside it is removed first.
+    // interrupted restore or compaction left beside it, and what an
+    // interrupted backup left in the backup folder, is removed first. A
+    // file that cannot be written is refused, naming it, as is an address
+    // parameter that is not passed on. A server connection that breaks later
+    // is opened again by the connection itself before the next statement
+    // (see db::Connection).
     bool DataModuleCreate();
     void DataModuleDestroy();
 

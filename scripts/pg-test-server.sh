@@ -6,11 +6,15 @@
 #                                 shell lines that export BOOK_TEST_PG and
 #                                 PGPASSFILE.
 #   pg-test-server.sh stop DIR    stops it and removes DIR.
+#   pg-test-server.sh down DIR    stops it (fast shutdown), keeping DIR, and
+#   pg-test-server.sh up DIR      starts it again: a server outage for a test.
+# BOOK_TEST_PG_PORT chooses the port, BOOK_MKDB the database builder.
 set -eu
 cd "$(dirname "$0")/.."
 action=$1
 dir=$2
 port=${BOOK_TEST_PG_PORT:-54329}
+mkdb=${BOOK_MKDB:-build/data/mkdb}
 role=booktest
 
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
@@ -40,8 +44,9 @@ start)
     echo "pg-test-server: initdb failed" >&2
     exit 1
   }
-  as_server_user "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-    -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$dir -c fsync=off" start >/dev/null || {
+  options="-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$dir -c fsync=off"
+  printf '%s\n' "$options" > "$dir/options"
+  as_server_user "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 -o "$options" start >/dev/null || {
     cat "$dir/server.log" >&2
     echo "pg-test-server: the server did not start" >&2
     exit 1
@@ -52,8 +57,14 @@ start)
   rm -f "$dir/password"
   base="postgresql://$role@127.0.0.1:$port"
   PGPASSFILE="$dir/pgpass" psql -q -v ON_ERROR_STOP=1 "$base/postgres" -c "CREATE DATABASE library_template" >/dev/null
-  PGPASSFILE="$dir/pgpass" build/data/mkdb data/schema.sql data/seed.sql "$base/library_template"
+  PGPASSFILE="$dir/pgpass" "$mkdb" data/schema.sql data/seed.sql "$base/library_template"
   echo "export BOOK_TEST_PG='$base' PGPASSFILE='$dir/pgpass'"
+  ;;
+down)
+  as_server_user "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+  ;;
+up)
+  as_server_user "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 -o "$(cat "$dir/options")" start >/dev/null
   ;;
 stop)
   if [ -d "$dir/data" ]; then
@@ -62,7 +73,7 @@ stop)
   rm -rf "$dir"
   ;;
 *)
-  echo "usage: $0 start|stop DIR" >&2
+  echo "usage: $0 start|stop|down|up DIR" >&2
   exit 2
   ;;
 esac

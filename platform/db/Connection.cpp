@@ -2,9 +2,11 @@
 
 #include "DbError.h"
 #include "KeyCursor.h"
+#include "ServerWatch.h"
 #include "SqlScript.h"
 #include "Statement.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -12,7 +14,10 @@
 #include <QUrlQuery>
 #include <algorithm>
 #include <atomic>
+#include <fcntl.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace db {
 namespace {
@@ -36,7 +41,70 @@ std::unique_ptr<QSqlDatabase> openSqlite(const QString &path, bool create, const
     return database;
 }
 
+// A new, empty file that only its owner may read and write; the engine
+// keeps the mode of a file that exists.
+void createPrivateFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw DbError(QStringLiteral("Cannot create the database file %1").arg(path));
+    ::close(fd);
+}
+
+// A value of the client library's connection string, in single quotes.
+QString quotedOption(const QString &value)
+{
+    QString escaped = value;
+    escaped.replace(u'\\', QStringLiteral("\\\\"));
+    escaped.replace(u'\'', QStringLiteral("\\'"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+// The connection options for a server address: ours first (the address
+// may override the time-out and the name), then the address's own. Raises
+// DbError (Refused) naming a parameter that is not passed on.
+QString serverOptions(const QList<std::pair<QString, QString>> &parameters)
+{
+    // Keepalives and the user timeout make a server whose machine or network
+    // went away known within about 15 seconds, idle or in a statement.
+    QList<std::pair<QString, QString>> options{{QStringLiteral("connect_timeout"), QStringLiteral("5")},
+        {QStringLiteral("application_name"), QStringLiteral("book")},
+        {QStringLiteral("keepalives"), QStringLiteral("1")}, {QStringLiteral("keepalives_idle"), QStringLiteral("5")},
+        {QStringLiteral("keepalives_interval"), QStringLiteral("2")},
+        {QStringLiteral("keepalives_count"), QStringLiteral("3")},
+        {QStringLiteral("tcp_user_timeout"), QStringLiteral("15000")}};
+    for (const auto &[key, value] : parameters) {
+        const QString name = key.toLower();
+        if (!serverAddressParameters().contains(name))
+            throw DbError(DbError::Fault::Refused,
+                QStringLiteral("数据库地址中的参数“%1”不能使用（可用的参数：%2）。")
+                    .arg(key, serverAddressParameters().join(QStringLiteral("、"))));
+        // The driver turns every ";" of the options into a blank.
+        if (value.contains(u';'))
+            throw DbError(DbError::Fault::Refused, QStringLiteral("数据库地址中参数“%1”的值不能含有分号。").arg(key));
+        options.removeIf([&](const auto &option) { return option.first == name; });
+        options.append({name, value});
+    }
+    QStringList text;
+    for (const auto &[name, value] : options)
+        text << name + QLatin1Char('=') + quotedOption(value);
+    return text.join(u';');
+}
+
 } // namespace
+
+const QStringList &serverAddressParameters()
+{
+    static const QStringList names{QStringLiteral("sslmode"), QStringLiteral("sslrootcert"),
+        QStringLiteral("connect_timeout"), QStringLiteral("application_name")};
+    return names;
+}
+
+DbError sqliteFailure(sqlite3 *handle, const QString &sql)
+{
+    return DbError(DbError::faultOfCode(QString::number(sqlite3_extended_errcode(handle))),
+        QString::fromUtf8(sqlite3_errmsg(handle)), sql);
+}
 
 bool isServerUri(const QString &target)
 {
@@ -79,8 +147,9 @@ std::unique_ptr<Connection> Connection::open(const QString &target)
     const QFileInfo file(target);
     if (!file.exists() || !file.isFile())
         throw DbError(QStringLiteral("Database file not found: %1").arg(target));
+    const QString real = file.canonicalFilePath();
     const QString name = nextConnectionName();
-    return finishOpen(Engine::Sqlite, file.absoluteFilePath(), openSqlite(target, false, name), name);
+    return finishOpen(Engine::Sqlite, real, openSqlite(real, false, name), name);
 }
 
 std::unique_ptr<Connection> Connection::openServer(const QString &uri)
@@ -92,19 +161,22 @@ std::unique_ptr<Connection> Connection::openServer(const QString &uri)
     // The password comes from the server's password file of the operating
     // system user, never from a configuration file: neither in the user part
     // nor as a parameter of the address.
-    const auto parameters = QUrlQuery(url).queryItems();
+    const auto parameters = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
     const bool passwordParameter = std::any_of(parameters.begin(), parameters.end(),
         [](const auto &item) { return item.first.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0; });
     if (!url.password().isEmpty() || passwordParameter)
         throw DbError(QStringLiteral("A database address must not carry a password"));
+    const QString options = serverOptions(parameters);
     const QString name = nextConnectionName();
     auto handle = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name));
     handle->setHostName(url.host());
     handle->setPort(url.port(5432));
     handle->setUserName(url.userName());
     handle->setDatabaseName(database);
-    handle->setConnectOptions(QStringLiteral("connect_timeout=5;application_name=book"));
-    return finishOpen(Engine::Postgres, uri, std::move(handle), name);
+    handle->setConnectOptions(options);
+    auto connection = finishOpen(Engine::Postgres, uri, std::move(handle), name);
+    connection->m_watch = std::make_unique<ServerWatch>(url.host().toUtf8(), url.port(5432));
+    return connection;
 }
 
 std::unique_ptr<Connection> Connection::finishOpen(
@@ -126,6 +198,7 @@ std::unique_ptr<Connection> Connection::createFile(const QString &path)
 {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("Database file already exists: %1").arg(path));
+    createPrivateFile(path);
     const QString name = nextConnectionName();
     return finishOpen(Engine::Sqlite, QFileInfo(path).absoluteFilePath(), openSqlite(path, true, name), name);
 }
@@ -135,10 +208,12 @@ QSqlQuery Connection::prepareAndRun(const QString &sql, const QVariantList &bind
     // Statements without values run directly: a server cannot prepare
     // transaction control or schema statements.
     if (binds.isEmpty()) {
+        ensureConnected();
         QSqlQuery query(m_database);
         query.setForwardOnly(true);
+        const ServerWatch::Guard watch(m_watch.get(), serverSocket());
         if (!query.exec(sql))
-            throw DbError(query.lastError(), sql);
+            throw failure(query.lastError(), sql);
         return query;
     }
     Statement statement = prepare(sql);
@@ -183,11 +258,61 @@ void Connection::close()
 
 void Connection::reopen()
 {
-    if (m_database.isOpen())
+    if (m_database.isOpen() && !m_lost)
         return;
+    m_database.close();
     if (!m_database.open())
-        throw DbError(m_database.lastError());
+        throw failure(m_database.lastError(), {});
+    m_lost = false;
     runSessionSetup();
+}
+
+void Connection::ensureConnected() const
+{
+    if (!m_lost)
+        return;
+    // The transaction went with the connection: its remaining statements
+    // fail until its guard ends it.
+    if (m_depth > 0)
+        throw DbError(DbError::Fault::ConnectionLost, {});
+    const_cast<Connection *>(this)->reopen();
+}
+
+DbError Connection::failure(const QSqlError &error, const QString &sql) const
+{
+    DbError reported(error, sql);
+    if (m_dialect->engine() != Engine::Postgres)
+        return reported;
+    const QVariant handle = m_database.driver() ? m_database.driver()->handle() : QVariant();
+    const PGconn *server = handle.isValid() ? *static_cast<PGconn *const *>(handle.constData()) : nullptr;
+    const bool broken = !server || PQstatus(server) == CONNECTION_BAD || reported.isConnectionLost();
+    if (!broken)
+        return reported;
+    m_lost = true;
+    const QString engineText = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    return DbError(DbError::Fault::ConnectionLost, engineText, sql);
+}
+
+int Connection::serverSocket() const
+{
+    if (!m_watch || !m_database.driver())
+        return -1;
+    const QVariant handle = m_database.driver()->handle();
+    const PGconn *server = handle.isValid() ? *static_cast<PGconn *const *>(handle.constData()) : nullptr;
+    return server ? PQsocket(server) : -1;
+}
+
+bool Connection::isWritable() const
+{
+    if (!isLocalFile())
+        return true;
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(m_database.driver()->handle().constData());
+    if (sqlite3_db_readonly(handle, "main") != 0)
+        return false;
+    // The engine writes its journal beside the file. Asked with the
+    // effective rights, as the engine will write.
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_target).absolutePath());
+    return ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 void Connection::optimizeBeforeClose() const
@@ -227,9 +352,9 @@ std::vector<qint64> Connection::sqliteIntegerColumn(const QString &sql, const QV
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
         values.push_back(sqlite3_column_int64(statement, 0));
     if (rc != SQLITE_DONE) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
+        const DbError why = sqliteFailure(sqlite3_db_handle(statement), sql);
         sqlite3_finalize(statement);
-        throw DbError(why, sql);
+        throw why;
     }
     sqlite3_finalize(statement);
     return values;
@@ -241,9 +366,9 @@ sqlite3_stmt *Connection::prepareSqlite(const QString &sql, const QVariantList &
     sqlite3_stmt *statement = nullptr;
     const QByteArray text = sql.toUtf8();
     auto fail = [&] {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
+        const DbError why = sqliteFailure(handle, sql);
         sqlite3_finalize(statement);
-        throw DbError(why, sql);
+        throw why;
     };
     if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
         fail();

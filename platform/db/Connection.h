@@ -1,4 +1,5 @@
 #pragma once
+#include "DbError.h"
 #include "Dialect.h"
 
 #include <QSqlDatabase>
@@ -7,23 +8,42 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
 
 class KeyCursor;
+class ServerWatch;
 class Statement;
 class Transaction;
+
+// The error SQLite reports on handle for the statement sql.
+DbError sqliteFailure(sqlite3 *handle, const QString &sql);
 
 // True for a database server address "postgresql://user@host:port/dbname".
 bool isServerUri(const QString &target);
 
+// The parameters a server address may carry ("...?sslmode=verify-full&..."),
+// passed on to the server's client library; any other is refused.
+const QStringList &serverAddressParameters();
+
 // The one connection of a program to its database. Every statement is run with
 // bound parameters; a failure raises DbError carrying the engine's text.
+//
+// A connection to a server that broke (the server stopped or froze, the
+// network went) fails the statement that found it (DbError of kind
+// ConnectionLost); the failed statement is not run again. The next statement
+// outside a transaction opens the connection anew first, and fails the same
+// way for as long as the server cannot be reached; a transaction that was
+// open went with the connection, and its guard's roll-back then does nothing.
 class Connection {
 public:
     // Opens an existing database: a file path, or a server address (see
-    // isServerUri). A missing file is refused, never created.
+    // isServerUri). A missing file is refused, never created. A file is
+    // worked on where it really is: through a symbolic link, the link's
+    // target is what target() names, so that a file put in its place
+    // (restore, compaction) replaces the target and keeps the link.
     static std::unique_ptr<Connection> open(const QString &target);
     // Creates a new, empty database file (for the tool that builds the
     // delivered database). Refuses to overwrite an existing file.
@@ -68,12 +88,24 @@ public:
     void close();
     void reopen();
     bool isConnected() const { return m_database.isOpen(); }
+    // False when the database file was opened for reading only: the file or
+    // its folder (where the engine writes its journal) cannot be written.
+    bool isWritable() const;
 
 private:
     friend class KeyCursor;
     friend class Statement;
     friend class Transaction;
     Connection(const Dialect &dialect, QString target, QSqlDatabase database, QString name);
+    // Opens a connection that broke again before the next statement; raises
+    // DbError (ConnectionLost) when the server is still out of reach.
+    void ensureConnected() const;
+    // The error for a statement that failed: when the server connection
+    // broke, of kind ConnectionLost, and the connection is marked for
+    // opening again.
+    DbError failure(const QSqlError &error, const QString &sql) const;
+    // The server's socket while a statement waits on it, or -1.
+    int serverSocket() const;
     static std::unique_ptr<Connection> openServer(const QString &uri);
     static std::unique_ptr<Connection> finishOpen(
         Engine engine, const QString &target, std::unique_ptr<QSqlDatabase> handle, const QString &name);
@@ -88,7 +120,11 @@ private:
 
     const Dialect *m_dialect;
     QString m_target;
-    QSqlDatabase m_database;
+    mutable QSqlDatabase m_database;
+    // The server connection broke; it is opened again before the next statement.
+    mutable bool m_lost = false;
+    // Watches statements on a server for a server that froze.
+    std::unique_ptr<ServerWatch> m_watch;
     QString m_name;
     int m_depth = 0;
     // Key cursors still reading: read to their end before the database closes.

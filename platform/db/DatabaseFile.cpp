@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,20 +31,48 @@ bool syncPath(const QString &path, int flags)
     return synced;
 }
 
-// A new, empty file that only its owner may read; false when one exists.
-bool createPrivateFile(const QString &path)
-{
-    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
+// A new, empty file that only its owner may read, held open (and locked
+// against the clean-up of leftovers) until the object goes; not valid when
+// a file of that name exists.
+class PrivateFile {
+public:
+    explicit PrivateFile(const QString &path)
+        : m_fd(::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600))
+    {
+        if (m_fd >= 0)
+            ::flock(m_fd, LOCK_EX);
+    }
+    ~PrivateFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PrivateFile(const PrivateFile &) = delete;
+    PrivateFile &operator=(const PrivateFile &) = delete;
+    bool isValid() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
 
 void removeWithJournal(const QString &file)
 {
     QFile::remove(file);
     QFile::remove(journalFileOf(file));
+}
+
+// Writes the snapshot into copy, which exists and is empty.
+bool snapshotInto(const Connection &connection, const QString &statement, const QString &copy)
+{
+    try {
+        connection.exec(statement, {copy});
+        openLibraryDatabase(copy, Scrutiny::Full);
+    } catch (const DbError &) {
+        removeWithJournal(copy);
+        return false;
+    }
+    QFile::remove(journalFileOf(copy));
+    return true;
 }
 
 } // namespace
@@ -63,28 +92,69 @@ QString compactionWorkFileOf(const QString &databaseFile)
     return QFileInfo(databaseFile).absoluteDir().filePath(QStringLiteral("DBtmp.mdb"));
 }
 
+QString backupWorkFileOf(const QString &backup)
+{
+    return backup + QStringLiteral(".part");
+}
+
 void removeLeftovers(const QString &databaseFile)
 {
     removeWithJournal(restoreStagingFileOf(databaseFile));
     removeWithJournal(compactionWorkFileOf(databaseFile));
 }
 
+void removeBackupLeftovers(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("*.part"), QStringLiteral("*.part-journal")}, QDir::Files);
+    for (const QString &name : names) {
+        const QString file = dir.filePath(name);
+        const QString work = name.endsWith(QLatin1String("-journal")) ? file.chopped(8) : file;
+        // A backup still running holds a lock on its work file.
+        const int fd = ::open(nativePath(work).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        // Only the file that was checked: a backup may have just made a new one.
+        struct stat checked { };
+        struct stat now { };
+        if (fd < 0
+            || (::fstat(fd, &checked) == 0 && ::stat(nativePath(work).constData(), &now) == 0
+                && checked.st_ino == now.st_ino && checked.st_dev == now.st_dev))
+            QFile::remove(file);
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
 bool writeCheckedSnapshot(const Connection &connection, const QString &copy)
 {
     const QString statement = connection.dialect().compactIntoStatement();
+    if (statement.isEmpty())
+        return false;
     // The engine writes into an empty file that exists, keeping its
     // permissions, so the copy is never readable by others on the way.
-    if (statement.isEmpty() || !createPrivateFile(copy))
+    const PrivateFile file(copy);
+    return file.isValid() && snapshotInto(connection, statement, copy);
+}
+
+bool writeBackup(const Connection &connection, const QString &target)
+{
+    const QString statement = connection.dialect().compactIntoStatement();
+    const QString work = backupWorkFileOf(target);
+    removeWithJournal(work);
+    if (statement.isEmpty())
         return false;
-    try {
-        connection.exec(statement, {copy});
-        openLibraryDatabase(copy, Scrutiny::Full);
-    } catch (const DbError &) {
-        removeWithJournal(copy);
+    // Locked until it has its name, so that another program's start does not
+    // take it for the leftover of an interrupted backup.
+    const PrivateFile file(work);
+    if (!file.isValid() || !snapshotInto(connection, statement, work))
         return false;
-    }
-    QFile::remove(journalFileOf(copy));
-    return true;
+    if (installFile(work, target))
+        return true;
+    QFile::remove(work);
+    return false;
 }
 
 bool takePermissionsOf(const QString &file, const QString &model)

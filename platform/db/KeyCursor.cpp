@@ -81,9 +81,9 @@ void KeyCursor::readFromSqlite(int count, std::vector<qint64> &keys)
         return;
     m_engineDone = true;
     if (rc != SQLITE_DONE) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
+        const DbError why = sqliteFailure(sqlite3_db_handle(m_statement), m_sql);
         finalize();
-        throw DbError(why, m_sql);
+        throw why;
     }
     finalize();
 }

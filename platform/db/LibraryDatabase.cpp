@@ -9,7 +9,8 @@
 namespace db {
 namespace {
 
-// The engine's own check of the file: one row "ok", or rows naming the faults.
+// The engine's own check of the file, page by page: one row "ok", or rows
+// naming the faults.
 void checkFileIntegrity(const Connection &connection, Scrutiny scrutiny)
 {
     const QString statement = connection.dialect().integrityCheckStatement(scrutiny == Scrutiny::Full);
@@ -20,7 +21,7 @@ void checkFileIntegrity(const Connection &connection, Scrutiny scrutiny)
     while (rows.next())
         faults << rows.value(0).toString();
     if (faults != QStringList{QStringLiteral("ok")})
-        throw DbError(QStringLiteral("The database file is damaged: %1").arg(faults.join(u"; ")), statement);
+        throw DbError(DbError::Fault::Damaged, faults.join(u"; "), statement);
 }
 
 // Every table and column the program reads must be there, so that a file of
@@ -65,7 +66,10 @@ void checkLibraryDatabase(const Connection &connection, Scrutiny scrutiny)
         throw DbError(QStringLiteral("Not a library database of version %1 (found version %2)")
                           .arg(kLibrarySchemaVersion)
                           .arg(version));
-    checkFileIntegrity(connection, scrutiny);
+    // At open the whole file is not read: that grows with the library. A
+    // page found damaged later is reported as such (DbError::isDamaged).
+    if (scrutiny != Scrutiny::AtOpen)
+        checkFileIntegrity(connection, scrutiny);
     if (scrutiny != Scrutiny::OlderFile)
         checkSchema(connection, version);
 }

@@ -17,9 +17,10 @@ enum class Scrutiny {
     // version and the engine's page-by-page check; tables and columns may
     // differ from today's schema.
     OlderFile,
-    // At every open: an earlier version is upgraded first; then the
-    // version, every table and column of the schema, and for a file the
-    // engine's page-by-page check.
+    // At every open: an earlier version is upgraded first; then the file's
+    // header (the first read), the version, and every table and column of
+    // the schema. The pages are not all read: that would take seconds on a
+    // large library.
     AtOpen,
     // Before a file is taken as a backup or put in the place of the live
     // database: as AtOpen, with the engine's full check of every index. An

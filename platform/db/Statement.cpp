@@ -2,13 +2,14 @@
 
 #include "Connection.h"
 #include "DbError.h"
+#include "ServerWatch.h"
 
 #include <QSqlError>
 
 namespace db {
 
-Statement::Statement(const Dialect &dialect, QSqlQuery query, QString sql)
-    : m_dialect(&dialect)
+Statement::Statement(const Connection &connection, QSqlQuery query, QString sql)
+    : m_connection(&connection)
     , m_query(std::move(query))
     , m_sql(std::move(sql))
 {
@@ -22,19 +23,23 @@ int Statement::exec(const QVariantList &binds)
 
 void Statement::run(const QVariantList &binds)
 {
+    m_connection->ensureConnected();
     for (int i = 0; i < binds.size(); ++i)
-        m_query.bindValue(i, m_dialect->toEngine(binds.at(i)));
+        m_query.bindValue(i, m_connection->dialect().toEngine(binds.at(i)));
+    const ServerWatch::Guard watch(m_connection->m_watch.get(), m_connection->serverSocket());
     if (!m_query.exec())
-        throw DbError(m_query.lastError(), m_sql);
+        throw m_connection->failure(m_query.lastError(), m_sql);
 }
 
 Statement Connection::prepare(const QString &sql) const
 {
+    ensureConnected();
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
+    const ServerWatch::Guard watch(m_watch.get(), serverSocket());
     if (!query.prepare(sql))
-        throw DbError(query.lastError(), sql);
-    return Statement(*m_dialect, std::move(query), sql);
+        throw failure(query.lastError(), sql);
+    return Statement(*this, std::move(query), sql);
 }
 
 } // namespace db

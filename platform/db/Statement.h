@@ -6,7 +6,6 @@
 namespace db {
 
 class Connection;
-class Dialect;
 
 // A statement prepared once and run many times with new values: bulk writes
 // then cost one prepare instead of one per row. Made by Connection::prepare;
@@ -19,11 +18,11 @@ public:
 
 private:
     friend class Connection;
-    Statement(const Dialect &dialect, QSqlQuery query, QString sql);
+    Statement(const Connection &connection, QSqlQuery query, QString sql);
     // Binds the values and runs the statement, keeping its result in m_query.
     void run(const QVariantList &binds);
 
-    const Dialect *m_dialect;
+    const Connection *m_connection;
     QSqlQuery m_query;
     QString m_sql;
 };

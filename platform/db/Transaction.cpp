@@ -44,6 +44,9 @@ void Transaction::rollback()
         return;
     m_open = false;
     --m_connection.m_depth;
+    // A broken server connection took the transaction with it.
+    if (m_connection.m_lost)
+        return;
     if (m_savepoint.isEmpty()) {
         m_connection.query(QStringLiteral("ROLLBACK"));
     } else {

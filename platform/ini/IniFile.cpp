@@ -38,6 +38,35 @@ QString decodeLine(const QByteArray &bytes)
     return codepage::decodeUtf8OrGb(bytes).trimmed();
 }
 
+// Text that went wrong in decoding: the decoders put these in its place.
+bool holdsBadText(const QString &text)
+{
+    return !text.isValidUtf16() || text.contains(QChar(0)) || text.contains(QChar::ReplacementCharacter)
+        || text.contains(QChar(0x1a));
+}
+
+// The bytes the line reader works on, and whether the file is sound text:
+// no NUL byte and nothing invalid in its encoding. A file with a UTF-16
+// byte-order mark is decoded and read as UTF-8; one with a UTF-8 mark loses
+// the mark; any other is UTF-8 or code page 936, line by line.
+QByteArray readableBytes(const QByteArray &raw, bool *sound)
+{
+    const bool littleEndian = raw.startsWith("\xFF\xFE");
+    if (littleEndian || raw.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(
+            littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
+        const QString text = decoder.decode(QByteArrayView(raw).sliced(2));
+        *sound = raw.size() % 2 == 0 && !decoder.hasError() && !holdsBadText(text);
+        return text.toUtf8();
+    }
+    const QByteArray bytes = raw.startsWith("\xEF\xBB\xBF") ? raw.mid(3) : raw;
+    *sound = !bytes.contains('\0');
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; *sound && i < lines.size(); ++i)
+        *sound = !holdsBadText(codepage::decodeUtf8OrGb(lines.at(i)));
+    return bytes;
+}
+
 bool isSectionHeader(const QString &line, QString *name)
 {
     if (!line.startsWith(u'[') || !line.contains(u']'))
@@ -61,12 +90,19 @@ bool isKeyLine(const QString &line, const QString &key, QString *value)
 }
 
 // Where a key lives: index of its section header and of its own line (-1 when absent),
-// and the last non-blank line of the section.
+// and the last non-blank line of the section; and whether a line of the
+// section is neither blank, a comment, nor key=value.
 struct Place {
     int section = -1;
     int key = -1;
     int lastInSection = -1;
+    bool malformed = false;
 };
+
+bool isCommentOrKeyValue(const QString &line)
+{
+    return line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#') || line.indexOf(u'=') > 0;
+}
 
 Place locate(const std::vector<Line> &lines, const QString &section, const QString &key, QString *value)
 {
@@ -87,6 +123,8 @@ Place locate(const std::vector<Line> &lines, const QString &section, const QStri
             continue;
         if (!line.isEmpty())
             place.lastInSection = i;
+        if (!isCommentOrKeyValue(line))
+            place.malformed = true;
         QString v;
         if (place.key < 0 && isKeyLine(line, key, &v)) {
             place.key = i;
@@ -126,8 +164,11 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
         *readable = whole;
     if (!whole)
         return fallback;
+    bool sound = false;
     QString value;
-    const Place place = locate(splitLines(bytes), section, key, &value);
+    const Place place = locate(splitLines(readableBytes(bytes, &sound)), section, key, &value);
+    if (readable)
+        *readable = sound && !place.malformed;
     return place.key >= 0 ? value : fallback;
 }
 

@@ -3,8 +3,10 @@
 #include <QString>
 
 // A Windows-style INI file: "[Section]" headers and "Key=Value" lines, names
-// compared without regard to case, ";" and "#" comment lines. Reading never
-// changes the file; writing a key keeps every other byte of it as it was.
+// compared without regard to case, ";" and "#" comment lines. It is read as
+// UTF-16 when it starts with that byte-order mark, otherwise as UTF-8 or the
+// Chinese code page. Reading never changes the file; writing a key keeps
+// every other byte of it as it was.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -14,7 +16,9 @@ public:
 
     // The trimmed value (surrounding double quotes removed), or fallback when
     // the file, the section or the key is missing. readable, when given, is
-    // set to whether the whole file could be read.
+    // set to whether the whole file could be read as sound text (no NUL byte,
+    // nothing invalid in its encoding) with every line of the section blank,
+    // a comment or key=value.
     QString readString(
         const QString &section, const QString &key, const QString &fallback = {}, bool *readable = nullptr) const;
 

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -364,6 +365,40 @@ private Q_SLOTS:
         QCOMPARE(FileStatus(live).st_uid, before.st_uid);
         QCOMPARE(FileStatus(live).st_gid, before.st_gid);
         QCOMPARE(Permissions(backup), mode_t(0600));
+    }
+
+    // A database kept on another disk through a symbolic link: compaction
+    // and restore replace the file the link points to, and the link stays.
+    void aLinkedDatabaseKeepsItsLink()
+    {
+        ProgramFixture program;
+        QTemporaryDir otherDisk;
+        const QString link = program.localDatabasePath();
+        const QString real = QFileInfo(otherDisk.filePath(QStringLiteral("brisk.dat"))).absoluteFilePath();
+        QVERIFY(QFile::rename(link, real));
+        QVERIFY(QFile::link(real, link));
+        ScriptedPrompter prompter;
+        TDMData data;
+        QVERIFY(data.DataModuleCreate());
+        DMData = &data;
+        const QString backup = BackupPath(QStringLiteral("Bck20240305.XRB"));
+        QVERIFY(admin::BackupDatabase(data, backup));
+        AddReader(data.ADOConnection1(), QStringLiteral("R1"));
+        const ino_t before = FileStatus(real).st_ino;
+        QVERIFY(admin::CompactDatabase(data));
+        QVERIFY(FileStatus(real).st_ino != before);
+        QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(real).canonicalFilePath());
+        QCOMPARE(Readers(*db::Connection::open(real)), 1);
+
+        QVERIFY(admin::RestoreDatabase(data, backup));
+        QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(real).canonicalFilePath());
+        QCOMPARE(Readers(*db::Connection::open(real)), 0);
+        QCOMPARE(Readers(data.ADOConnection1()), 0);
+        QCOMPARE(QDir(QFileInfo(link).absolutePath())
+                     .entryList({QStringLiteral("DBtmp*"), QStringLiteral("*.restore")}, QDir::Files),
+            QStringList());
+        DMData = nullptr;
+        data.DataModuleDestroy();
     }
 
     void repairRemovesAStaleWorkFile()

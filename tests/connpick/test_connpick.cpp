@@ -139,6 +139,25 @@ private Q_SLOTS:
             program.databasePath());
     }
 
+    // A parameter of the address that is not passed on is refused by name,
+    // before anything is tried; the INI file stays as it was.
+    void windowNamesARefusedAddressParameter()
+    {
+        ProgramFixture program;
+        program.write(QStringLiteral("ConSQL.ini"), kIni);
+        ScriptedPrompter prompter;
+        TFrmDataConn window;
+        window.show();
+        QTest::keyClicks(
+            window.Edit1, QStringLiteral("postgresql://librarian@127.0.0.1:1/library?sslcert=/tmp/me.crt"));
+        QTest::keyClick(window.Edit1, Qt::Key_Return);
+        QCOMPARE(prompter.texts().size(), 1);
+        QVERIFY2(prompter.lastText().startsWith(QStringLiteral("连接失败!\n")), qPrintable(prompter.lastText()));
+        QVERIFY2(prompter.lastText().contains(QStringLiteral("“sslcert”")), qPrintable(prompter.lastText()));
+        QVERIFY(window.isVisible());
+        QCOMPARE(readAll(program.file(QStringLiteral("ConSQL.ini"))), kIni);
+    }
+
     void escapeEndsWithoutWriting()
     {
         ProgramFixture program;

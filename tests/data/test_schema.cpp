@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -49,6 +50,15 @@ private Q_SLOTS:
     {
         m_db.reset();
         m_program.reset();
+    }
+
+    // The delivered database holds readers' personal data and password
+    // hashes: only its owner may read it.
+    void theDeliveredFileIsTheOwnersOnly()
+    {
+        const QFileInfo delivered(ProgramFixture::builtProgramFolder() + QStringLiteral("/Data/brisk.dat"));
+        QVERIFY(delivered.exists());
+        QCOMPARE(delivered.permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     }
 
     void tablesAndViews()

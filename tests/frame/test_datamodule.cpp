@@ -1,14 +1,20 @@
 #include "ProbeProcess.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
+#include "WithoutFileOverride.h"
 #include "db/DatabaseFile.h"
 #include "db/DatabaseLock.h"
 #include "db/DbError.h"
+#include "db/LibraryDatabase.h"
 #include "frame/DataModule.h"
 #include "frame/Globals.h"
 
 #include <QDir>
+#include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +25,20 @@ QStringList DataFiles(const ProgramFixture &program)
     QStringList files = QDir(program.file(QStringLiteral("Data"))).entryList(QDir::Files);
     files.removeAll(QStringLiteral("brisk.dat.lock"));
     return files;
+}
+
+const QString kFailed = QStringLiteral("连接失败,请重新设置数据连接！");
+
+QByteArray Utf16(const QString &text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+// The files of the backup folder.
+QStringList BackupFiles(const ProgramFixture &program)
+{
+    return QDir(program.file(QStringLiteral("Backup"))).entryList(QDir::Files);
 }
 
 } // namespace
@@ -157,6 +177,170 @@ private Q_SLOTS:
         for (const QString &file : leftovers)
             QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
         QVERIFY(QFileInfo::exists(live));
+    }
+
+    // A ConSQL.ini saved as UTF-16 (with its byte-order mark) names the
+    // database as any other.
+    void utf16ConfigurationIsRead_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("UTF-16 little-endian") << int(QStringConverter::Utf16LE);
+        QTest::newRow("UTF-16 big-endian") << int(QStringConverter::Utf16BE);
+    }
+    void utf16ConfigurationIsRead()
+    {
+        QFETCH(int, encoding);
+        ProgramFixture program;
+        ProgramFixture share;
+        program.write(QStringLiteral("ConSQL.ini"),
+            Utf16(QStringLiteral("; 图书馆\r\n[Server]\r\nPath=%1\r\n").arg(share.databasePath()),
+                QStringConverter::Encoding(encoding)));
+        ScriptedPrompter prompter;
+        TDMData data;
+        QVERIFY(data.DataModuleCreate());
+        QCOMPARE(data.session().databasePath(), share.databasePath());
+        QVERIFY(prompter.messages().isEmpty());
+    }
+
+    // A ConSQL.ini that is garbled or cut short is refused before any window,
+    // as an unreadable one: the workstation must not quietly write into its
+    // local database. Lines outside [Server] are not its business.
+    void garbledConfigurationEndsTheStart_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("NUL byte") << QByteArray("[Server]\r\nPath=\0/mnt/lib/brisk.dat\r\n", 36) << true;
+        QTest::newRow("UTF-16 cut at an odd byte")
+            << Utf16(QStringLiteral("[Server]\r\nPath=/m"), QStringConverter::Utf16LE).chopped(1) << true;
+        QTest::newRow("UTF-16 with a lone surrogate") << Utf16(QStringLiteral("[Server]\r\nPath=/mnt/"),
+                                                             QStringConverter::Utf16LE)
+                + QByteArray("\x00\xd8/\x00", 4) << true;
+        QTest::newRow("invalid in the Chinese code page")
+            << QByteArray("[Server]\r\nPath=/mnt/\x81\x20lib\r\n") << true;
+        QTest::newRow("cut inside [Server]") << QByteArray("[Server]\r\nPa") << true;
+        QTest::newRow("stray text inside [Server]") << QByteArray("[Server]\r\nPath=\r\n}}}\r\n") << true;
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("stray text in another section")
+            << QByteArray("[Other]\r\n}}}\r\n[Server]\r\nPath=\r\n; note\r\n# note\r\n\r\n") << false;
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF[Server]\r\nPath=\r\n") << false;
+        QTest::newRow("code page 936") << QByteArray("; \xcd\xbc\xca\xe9\xb9\xdd\r\n[Server]\r\nPath=\r\n") << false;
+    }
+    void garbledConfigurationEndsTheStart()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, refused);
+        ProgramFixture program;
+        program.write(QStringLiteral("ConSQL.ini"), ini);
+        ScriptedPrompter prompter;
+        TDMData data;
+        QCOMPARE(data.DataModuleCreate(), !refused);
+        if (refused) {
+            QCOMPARE(prompter.texts(), QStringList{QStringLiteral("系统无法读取配置文件！")});
+            QVERIFY(!QFileInfo::exists(db::DatabaseLock::lockFileOf(program.localDatabasePath())));
+        } else {
+            QCOMPARE(data.session().databasePath(), program.localDatabasePath());
+            QVERIFY(prompter.messages().isEmpty());
+        }
+    }
+
+    // A database that cannot be written would fail every save: it is refused
+    // at start, naming the file.
+    void readOnlyDatabaseEndsTheStart_data()
+    {
+        QTest::addColumn<bool>("folder"); // the folder is read-only, not the file
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+    void readOnlyDatabaseEndsTheStart()
+    {
+        QFETCH(bool, folder);
+        ProgramFixture program;
+        if (ProgramFixture::onServer())
+            QSKIP("works on a database file only");
+        const QString live = program.localDatabasePath();
+        const QString dataFolder = program.file(QStringLiteral("Data"));
+        const QString locked = folder ? dataFolder : live;
+        const auto before = QFile(locked).permissions();
+        QVERIFY(QFile(locked).setPermissions(
+            before & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther)));
+        ScriptedPrompter prompter;
+        bool opened = true;
+        {
+            WithoutFileOverride asAnyUser;
+            TDMData data;
+            opened = data.DataModuleCreate();
+            QCOMPARE(data.isOpen(), false);
+        }
+        QFile(locked).setPermissions(before);
+        QVERIFY(!opened);
+        QCOMPARE(prompter.texts(), QStringList{kFailed + QStringLiteral("\n数据库文件不能写入：") + live});
+        QCOMPARE(prompter.messages().first().icon, QMessageBox::Critical);
+    }
+
+    // A parameter of the server address that is not passed on is refused at
+    // start, by name.
+    void refusedAddressParameterEndsTheStart()
+    {
+        ProgramFixture program;
+        program.write(QStringLiteral("ConSQL.ini"),
+            "[Server]\r\nPath=postgresql://librarian@127.0.0.1:1/library?sslmode=require&sslkey=/tmp/k\r\n");
+        ScriptedPrompter prompter;
+        TDMData data;
+        QVERIFY(!data.DataModuleCreate());
+        QCOMPARE(prompter.texts().size(), 1);
+        QVERIFY2(prompter.lastText().startsWith(kFailed + QStringLiteral("\n")), qPrintable(prompter.lastText()));
+        QVERIFY2(prompter.lastText().contains(QStringLiteral("“sslkey”")), qPrintable(prompter.lastText()));
+    }
+
+    // What an interrupted backup left in the backup folder goes at the next
+    // start; finished backups, and a backup another program is writing now,
+    // stay.
+    void leftoversOfAnInterruptedBackupGo()
+    {
+        ProgramFixture program;
+        const QString folder = program.file(QStringLiteral("Backup"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString finished = folder + QStringLiteral("/Bck20260102.XRB");
+        const QString interrupted = db::backupWorkFileOf(folder + QStringLiteral("/Bck20260103.XRB"));
+        const QString running = db::backupWorkFileOf(folder + QStringLiteral("/Bck20260104.XRB"));
+        for (const QString &file : {finished, interrupted, db::journalFileOf(interrupted), running})
+            QVERIFY(QFile::copy(program.localDatabasePath(), file));
+        const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX), 0);
+        ScriptedPrompter prompter;
+        TDMData data;
+        QVERIFY(data.DataModuleCreate());
+        ::close(held);
+        QCOMPARE(BackupFiles(program), (QStringList{QFileInfo(finished).fileName(), QFileInfo(running).fileName()}));
+    }
+
+    // A backup killed at any moment leaves, after the next start, either no
+    // backup or a whole one, and no work file.
+    void killedBackupsLeaveNothingBehind()
+    {
+        ProgramFixture program;
+        if (ProgramFixture::onServer())
+            QSKIP("works on a database file only");
+        const QString folder = program.file(QStringLiteral("Backup"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + QStringLiteral("/Bck20260105.XRB");
+        for (int round = 0; round < 12; ++round) {
+            {
+                ProbeProcess backup({QStringLiteral("backup"), program.localDatabasePath(), target});
+                QCOMPARE(backup.nextLine(), QStringLiteral("ready"));
+                QTest::qWait(int(QRandomGenerator::global()->bounded(80)));
+                backup.kill();
+            }
+            ScriptedPrompter prompter;
+            TDMData data;
+            QVERIFY(data.DataModuleCreate());
+            data.DataModuleDestroy();
+            const QStringList left = BackupFiles(program);
+            QVERIFY2(left.isEmpty() || left == QStringList{QFileInfo(target).fileName()}, qPrintable(left.join(u' ')));
+            if (!left.isEmpty())
+                QVERIFY(db::openLibraryDatabase(target, db::Scrutiny::Full) != nullptr);
+        }
     }
 
     // Another workstation holds the database longer than a start waits: the

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,23 +69,87 @@ private Q_SLOTS:
         QTest::addColumn<QString>("damage");
         QTest::newRow("a table missing") << "DROP TABLE BookSize";
         QTest::newRow("a column missing") << "ALTER TABLE AcctInfo DROP COLUMN Rcardmemo";
-        QTest::newRow("file damaged mid-way") << "<overwrite>";
     }
     void refusesADamagedOrIncompleteLibrary()
     {
         QFETCH(QString, damage);
         ProgramFixture program;
-        if (damage == u"<overwrite>") {
-            if (ProgramFixture::onServer())
-                QSKIP("the server keeps no file of ours");
-            QFile file(program.databasePath());
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.seek(file.size() / 2 / 4096 * 4096));
-            file.write(QByteArray(4096, '\xff'));
-        } else {
-            db::Connection::open(program.databasePath())->exec(damage);
-        }
+        db::Connection::open(program.databasePath())->exec(damage);
         QVERIFY_THROWS_EXCEPTION(db::DbError, db::openLibraryDatabase(program.databasePath()));
+    }
+
+    // The open reads the file's header and schema, not every page (that
+    // takes seconds on a large library): a page damaged in a table opens,
+    // is refused by the full check that backups, restores and repairs run,
+    // and a statement that meets it tells the operator what to do.
+    void aDamagedPageIsFoundWhileWorkingAndToldInChinese()
+    {
+        ProgramFixture program;
+        if (ProgramFixture::onServer())
+            QSKIP("the server keeps no file of ours");
+        const QString path = program.databasePath();
+        qint64 page = 0;
+        int pageSize = 0;
+        {
+            auto connection = db::Connection::open(path);
+            {
+                db::Transaction transaction(*connection);
+                for (int i = 0; i < 200; ++i)
+                    connection->exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name, Remarks) VALUES (?, ?, ?)"),
+                        {QStringLiteral("R%1").arg(i), QStringLiteral("读者"), QString(150, u'x')});
+                transaction.commit();
+            }
+            try {
+                page = connection
+                           ->scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Readerinfo' "
+                                                   "AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 5"))
+                           .toLongLong();
+            } catch (const db::DbError &) {
+                QSKIP("this SQLite has no page statistics");
+            }
+            pageSize = connection->scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        }
+        QVERIFY(page > 1);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek((page - 1) * pageSize));
+        file.write(QByteArray(pageSize, '\xff'));
+        file.close();
+
+        auto connection = db::openLibraryDatabase(path);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::openLibraryDatabase(path, db::Scrutiny::Full));
+        const QString scan = QStringLiteral("SELECT Id, Remarks FROM Readerinfo ORDER BY Id");
+        for (const bool keysOnly : {false, true}) {
+            try {
+                if (keysOnly) {
+                    connection->integerColumn(QStringLiteral("SELECT Id FROM Readerinfo WHERE Remarks <> ''"));
+                } else {
+                    QSqlQuery rows = connection->query(scan);
+                    while (rows.next()) { }
+                    // Qt reports a failure met while stepping through the rows here.
+                    if (rows.lastError().isValid())
+                        throw db::DbError(rows.lastError(), scan);
+                }
+                QFAIL("the damaged page was not noticed");
+            } catch (const db::DbError &error) {
+                QVERIFY2(error.isDamaged(), error.what());
+                QVERIFY2(error.engineText().startsWith(db::kDamagedText), qPrintable(error.engineText()));
+                QVERIFY(error.engineText().contains(QStringLiteral("“数据修复”")));
+                QVERIFY(error.engineText().contains(QStringLiteral("“数据恢复”")));
+            }
+        }
+    }
+
+    // No error box is ever empty: an engine that gives no text still leaves
+    // the operator a sentence.
+    void anErrorWithoutEngineTextStillSaysSomething()
+    {
+        QCOMPARE(db::DbError(QString()).engineText(), db::kNoEngineText);
+        QCOMPARE(db::DbError(QSqlError()).engineText(), db::kNoEngineText);
+        QCOMPARE(db::DbError(db::DbError::Fault::ConnectionLost, QString()).engineText(), db::kConnectionLostText);
+        QCOMPARE(db::DbError(db::DbError::Fault::ConnectionLost, QStringLiteral("server closed the connection"))
+                     .engineText(),
+            db::kConnectionLostText + QStringLiteral("\nserver closed the connection"));
     }
 
     // A statement that waits for another workstation's lock gives up after
@@ -216,6 +281,76 @@ private Q_SLOTS:
     {
         QFETCH(QString, address);
         QVERIFY_THROWS_EXCEPTION(db::DbError, db::openLibraryDatabase(address));
+    }
+
+    // Only the parameters that make sense for a workstation are passed on;
+    // any other is refused, by name, before anything is sent to a server.
+    void addressParametersThatAreRefused_data()
+    {
+        QTest::addColumn<QString>("parameters");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("client certificate") << "sslmode=require&sslcert=/tmp/me.crt"
+                                            << "sslcert";
+        QTest::newRow("server options") << "options=-c%20search_path%3Dother"
+                                        << "options";
+        QTest::newRow("another host") << "host=elsewhere"
+                                      << "host";
+        QTest::newRow("unknown") << "sslmdoe=require"
+                                 << "sslmdoe";
+        QTest::newRow("value with a semicolon") << "application_name=a;host=b"
+                                                << "application_name";
+    }
+    void addressParametersThatAreRefused()
+    {
+        QFETCH(QString, parameters);
+        QFETCH(QString, named);
+        try {
+            db::Connection::open(QStringLiteral("postgresql://librarian@127.0.0.1:1/library?") + parameters);
+            QFAIL("the address was accepted");
+        } catch (const db::DbError &error) {
+            QVERIFY2(error.isRefused(), error.what());
+            QVERIFY2(error.engineText().contains(QStringLiteral("“%1”").arg(named)), qPrintable(error.engineText()));
+        }
+    }
+
+    void addressParametersThatArePassedOn()
+    {
+        if (!ProgramFixture::onServer())
+            QSKIP("needs the database server");
+        ProgramFixture program;
+        const QString address = program.databasePath()
+            + QStringLiteral("?sslmode=disable&connect_timeout=7&application_name=desk%201%27s");
+        auto connection = db::openLibraryDatabase(address);
+        QCOMPARE(connection->scalar(QStringLiteral("SELECT current_setting('application_name')")).toString(),
+            QStringLiteral("desk 1's"));
+        QCOMPARE(connection->scalar(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")),
+            QVariant(false));
+        // A certificate check the server cannot pass is not quietly skipped.
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, db::openLibraryDatabase(program.databasePath() + QStringLiteral("?sslmode=require")));
+    }
+
+    // New database files are readable and writable by their owner only.
+    void aNewDatabaseFileIsPrivate()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("new.dat"));
+        db::Connection::createFile(path)->exec(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+        QCOMPARE(
+            QFileInfo(path).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    }
+
+    // Through a symbolic link the connection names the real file, so that a
+    // file put in its place replaces the real one and the link stays.
+    void aLinkedFileIsOpenedWhereItIs()
+    {
+        ProgramFixture program;
+        if (ProgramFixture::onServer())
+            QSKIP("the server keeps no file of ours");
+        QTemporaryDir elsewhere;
+        const QString link = elsewhere.filePath(QStringLiteral("brisk.dat"));
+        QVERIFY(QFile::link(program.localDatabasePath(), link));
+        QCOMPARE(db::openLibraryDatabase(link)->target(), QFileInfo(program.localDatabasePath()).canonicalFilePath());
     }
 
     void serverDatabaseThatIsNotALibrary()

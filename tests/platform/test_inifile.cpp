@@ -42,6 +42,12 @@ private Q_SLOTS:
         QTest::newRow("first of two keys") << QByteArray("[Server]\nPath=/1\nPath=/2\n") << "/1";
         QTest::newRow("code page 936 value") << QByteArray("[Server]\nPath=/\xCD\xBC\xCA\xE9\n") << "/图书";
         QTest::newRow("UTF-8 value") << QByteArray("[Server]\nPath=/图书\n") << "/图书";
+        QTest::newRow("UTF-8 with its byte-order mark") << QByteArray("\xEF\xBB\xBF[Server]\nPath=/图书\n") << "/图书";
+        QTest::newRow("UTF-16 little-endian")
+            << QByteArray("\xFF\xFE[\0S\0e\0r\0v\0e\0r\0]\0\r\0\n\0P\0a\0t\0h\0=\0/\0\xFE\x56\x66\x4E\r\0\n\0", 42)
+            << "/图书";
+        QTest::newRow("UTF-16 big-endian")
+            << QByteArray("\xFE\xFF\0[\0S\0e\0r\0v\0e\0r\0]\0\n\0P\0a\0t\0h\0=\0/\x56\xFE\x4E\x66", 36) << "/图书";
     }
     void read()
     {

@@ -12,7 +12,11 @@
 //       "ready"; then commits after COMMIT_AFTER_MS ("committed"), or with
 //       -1 keeps the transaction open until the end of the input (or until
 //       the test kills it) and rolls back.
+//   dbprobe backup FILE TARGET
+//       "ready"; then backs the database up to TARGET over and over,
+//       printing "backed up" or "failed" each time, until it is killed.
 #include "db/Connection.h"
+#include "db/DatabaseFile.h"
 #include "db/DatabaseLock.h"
 #include "db/DbError.h"
 
@@ -74,6 +78,13 @@ int write(const db::Connection &db, int rows, int commitAfterMs)
     return 0;
 }
 
+int backup(const db::Connection &db, const QString &target)
+{
+    say("ready");
+    for (;;)
+        say(db::writeBackup(db, target) ? "backed up" : "failed");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -92,6 +103,8 @@ int main(int argc, char *argv[])
         const auto connection = db::Connection::open(file);
         if (args.at(1) == QLatin1String("hold"))
             return hold(*connection);
+        if (args.at(1) == QLatin1String("backup") && args.size() == 4)
+            return backup(*connection, args.at(3));
         if (args.at(1) == QLatin1String("write") && args.size() == 5)
             return write(*connection, args.at(3).toInt(), args.at(4).toInt());
     } catch (const db::DbError &error) {

@@ -1,0 +1,249 @@
+// The database server goes away under a running program: stopped and started
+// again, or frozen. Each test runs a server of its own, so that stopping and
+// freezing it never disturbs the tests that run beside it.
+#include "ScriptedPrompter.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+#include "frame/DataModule.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <arpa/inet.h>
+#include <csignal>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A port on the loopback that nothing listens on now.
+int FreePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// A throw-away PostgreSQL server of scripts/pg-test-server.sh, with the
+// library template database; stopped, thawed and removed when it goes.
+class PrivateServer {
+public:
+    PrivateServer()
+        : m_dir(QDir::temp().filePath(QStringLiteral("book-outage-%1").arg(::getpid())))
+    {
+        QProcess script;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BOOK_TEST_PG_PORT"), QString::number(FreePort()));
+        environment.insert(QStringLiteral("BOOK_MKDB"), QStringLiteral(MKDB_PATH));
+        script.setProcessEnvironment(environment);
+        script.start(QStringLiteral(SOURCE_DIR "/scripts/pg-test-server.sh"), {QStringLiteral("start"), m_dir});
+        script.waitForFinished(120000);
+        const QString settings = QString::fromUtf8(script.readAllStandardOutput());
+        const auto found
+            = QRegularExpression(QStringLiteral("BOOK_TEST_PG='([^']*)' PGPASSFILE='([^']*)'")).match(settings);
+        if (script.exitCode() != 0 || !found.hasMatch()) {
+            m_error = QString::fromUtf8(script.readAllStandardError());
+            return;
+        }
+        m_base = found.captured(1);
+        qputenv("PGPASSFILE", found.captured(2).toUtf8());
+    }
+    ~PrivateServer()
+    {
+        thaw();
+        run(QStringLiteral("stop"));
+    }
+
+    bool started() const { return !m_base.isEmpty(); }
+    const QString &error() const { return m_error; }
+    QString libraryAddress() const { return m_base + QStringLiteral("/library_template"); }
+
+    bool stop() { return run(QStringLiteral("down")); }
+    bool startAgain() { return run(QStringLiteral("up")); }
+
+    // Stops every process of the server (SIGSTOP), as a hung machine would.
+    void freeze()
+    {
+        QFile pidFile(m_dir + QStringLiteral("/data/postmaster.pid"));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return;
+        const pid_t postmaster = pid_t(pidFile.readLine().trimmed().toInt());
+        m_frozen = {postmaster};
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            // "pid (name) state ppid ...": the name may hold blanks.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields.at(1).toInt() == postmaster)
+                m_frozen.push_back(pid_t(entry.toInt()));
+        }
+        for (pid_t pid : m_frozen)
+            ::kill(pid, SIGSTOP);
+    }
+    void thaw()
+    {
+        for (pid_t pid : m_frozen)
+            ::kill(pid, SIGCONT);
+        m_frozen.clear();
+    }
+
+private:
+    bool run(const QString &action)
+    {
+        QProcess script;
+        script.start(QStringLiteral(SOURCE_DIR "/scripts/pg-test-server.sh"), {action, m_dir});
+        return script.waitForFinished(60000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+    }
+
+    QString m_dir;
+    QString m_base;
+    QString m_error;
+    std::vector<pid_t> m_frozen;
+};
+
+bool ServerInstalled()
+{
+    return !QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
+}
+
+int Readers(const db::Connection &db)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Readerinfo")).toInt();
+}
+
+} // namespace
+
+class TestServerOutage : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<PrivateServer> m_server;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TDMData> m_data;
+
+    // A program started on the server: its data module, opened as at start.
+    const db::Connection &startProgram()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        QFile ini(m_home->filePath(QStringLiteral("ConSQL.ini")));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("[Server]\r\nPath=" + m_server->libraryAddress().toUtf8() + "\r\n");
+        ini.close();
+        qputenv("BOOK_HOME", m_home->path().toUtf8());
+        m_data = std::make_unique<TDMData>();
+        if (!m_data->DataModuleCreate())
+            qFatal("the program did not start on the private server");
+        return m_data->ADOConnection1();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        if (!ServerInstalled())
+            QSKIP("no PostgreSQL server is installed");
+        m_server = std::make_unique<PrivateServer>();
+        QVERIFY2(m_server->started(), qPrintable(m_server->error()));
+    }
+    void cleanup()
+    {
+        if (m_data)
+            m_data->DataModuleDestroy();
+        m_data.reset();
+        m_server.reset();
+        m_home.reset();
+    }
+
+    // The server stops mid-session: the statement that meets the closed
+    // connection fails with a Chinese text; once the server is back, the
+    // next statement works without a restart.
+    void aStoppedServerIsReportedAndReconnected()
+    {
+        const db::Connection &db = startProgram();
+        QCOMPARE(Readers(db), 0);
+        QVERIFY(m_server->stop());
+        try {
+            Readers(db);
+            QFAIL("the statement did not fail");
+        } catch (const db::DbError &error) {
+            QVERIFY2(error.isConnectionLost(), error.what());
+            QVERIFY2(error.engineText().startsWith(db::kConnectionLostText), qPrintable(error.engineText()));
+        }
+        // While the server is away, every action says so; none hangs.
+        QVERIFY_THROWS_EXCEPTION(db::DbError, Readers(db));
+        QVERIFY(m_server->startAgain());
+        db.exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name) VALUES (?, ?)"),
+            {QStringLiteral("R1"), QStringLiteral("读者")});
+        QCOMPARE(Readers(db), 1);
+    }
+
+    // A save in flight when the server stops stays rolled back; the guard
+    // ends quietly and the next save works.
+    void aSaveInFlightStaysRolledBack()
+    {
+        const db::Connection &db = startProgram();
+        const QString insert = QStringLiteral("INSERT INTO Readerinfo (Code, Name) VALUES (?, ?)");
+        try {
+            db::Transaction transaction(db);
+            db.exec(insert, {QStringLiteral("R1"), QStringLiteral("读者")});
+            QVERIFY(m_server->stop());
+            QVERIFY(m_server->startAgain());
+            db.exec(insert, {QStringLiteral("R2"), QStringLiteral("读者")});
+            transaction.commit();
+            QFAIL("the save went through");
+        } catch (const db::DbError &error) {
+            QVERIFY2(error.isConnectionLost(), error.what());
+        }
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(Readers(db), 0);
+        {
+            db::Transaction transaction(db);
+            db.exec(insert, {QStringLiteral("R3"), QStringLiteral("读者")});
+            transaction.commit();
+        }
+        QCOMPARE(Readers(db), 1);
+    }
+
+    // A frozen server (every process stopped) does not hold a statement for
+    // as long as it lasts: the call returns with the error within 20 seconds,
+    // and works again once the server runs.
+    void aFrozenServerIsGivenUpOnInTime()
+    {
+        const db::Connection &db = startProgram();
+        QCOMPARE(Readers(db), 0);
+        m_server->freeze();
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            db.exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name) VALUES (?, ?)"),
+                {QStringLiteral("R1"), QStringLiteral("读者")});
+            m_server->thaw();
+            QFAIL("the statement went through on a frozen server");
+        } catch (const db::DbError &error) {
+            const qint64 seconds = waited.elapsed() / 1000;
+            m_server->thaw();
+            QVERIFY2(error.isConnectionLost(), error.what());
+            QVERIFY2(error.engineText().startsWith(db::kConnectionLostText), qPrintable(error.engineText()));
+            QVERIFY2(seconds < 20, qPrintable(QStringLiteral("%1 s").arg(seconds)));
+        }
+        QCOMPARE(Readers(db), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerOutage)
+#include "test_serveroutage.moc"
