@@ -6,6 +6,7 @@
 #include "frame/DataModule.h"
 #include "frame/FormBase.h"
 #include "frame/Globals.h"
+#include "frame/InputCodes.h"
 #include "prompt/Prompter.h"
 
 int main(int argc, char *argv[])
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
     }
     if (started) {
         mainWindow.showMaximized();
+        ReportDictionaryDamage(InputCodeDictionary::shared());
         exitCode = app.exec();
     }
     DMData = nullptr;
