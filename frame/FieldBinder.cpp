@@ -67,8 +67,9 @@ FieldBinder::FieldBinder(data::DataSet &dataSet, QObject *parent)
     connect(&dataSet, &data::DataSet::currentChanged, this, &FieldBinder::load);
     connect(&dataSet, &data::DataSet::reset, this, &FieldBinder::load);
     connect(&dataSet, &data::DataSet::stateChanged, this, &FieldBinder::load);
-    // Values set by code (computed fields) show at once.
-    connect(&dataSet, &data::DataSet::rowChanged, this, &FieldBinder::load);
+    // Values set by code (computed fields) show at once, except in a number
+    // box being typed into: its text is checked when it is left or saved.
+    connect(&dataSet, &data::DataSet::rowChanged, this, [this] { show(false); });
 }
 
 QString FieldBinder::NotANumberText(const QString &text, bool wholeNumber)
@@ -113,9 +114,14 @@ void FieldBinder::store(QWidget *control, const QString &field, const QVariant &
 
 void FieldBinder::load()
 {
+    show(true);
+}
+
+void FieldBinder::show(bool newRow)
+{
     m_loading = true;
     for (Binding &binding : m_bindings) {
-        if (!binding.control || binding.control == m_source)
+        if (!binding.control || binding.control == m_source || (binding.typing && !newRow))
             continue;
         binding.typing = false;
         binding.show(currentValue(binding.field));

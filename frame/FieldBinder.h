@@ -78,6 +78,9 @@ private:
         bool typing = false;
     };
     void add(QWidget *control, const QString &field, std::function<void(const QVariant &)> show);
+    // Shows the row in the controls; a change of the row (not a new row)
+    // leaves a number box being typed into as it is.
+    void show(bool newRow);
     void store(QWidget *control, const QString &field, const QVariant &value);
     void typeNumber(Binding &binding, const QString &text);
     void leaveNumber(Binding &binding);

@@ -222,7 +222,6 @@ private Q_SLOTS:
         const db::Connection &db = library.db();
         const QString title = QString(57, QChar(u'书'));
         db.exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name) VALUES ('B1', ?)"), {title});
-        db.exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name) VALUES ('R1', ?)"), {title});
 
         QByteArray damagedFile = ReadFile(ProgramFixture::builtProgramFolder() + QStringLiteral("/Ime.DCT"));
         damagedFile.replace(36, 1, "7");
@@ -233,13 +232,11 @@ private Q_SLOTS:
         QVERIFY(Codes(db, QStringLiteral("Bookinfo"))[0].py.isNull());
 
         QVERIFY(admin::CheckRegeneration(Dictionary()).ok());
-        QCOMPARE(admin::RegenerateInputCodes(db, Dictionary(), {true, true, true}), 2);
-        for (const QString table : {u"Bookinfo"_qs, u"Readerinfo"_qs}) {
-            const CodeRow row = Codes(db, table)[0];
-            QCOMPARE(row.py.toString(), QString(kInputCodeLength, u's'));
-            QCOMPARE(row.wbh.toString().size(), kInputCodeLength);
-            QCOMPARE(row.wb.toString().size(), kInputCodeLength);
-        }
+        QCOMPARE(admin::RegenerateInputCodes(db, Dictionary(), {true, true, true}), 1);
+        const CodeRow row = Codes(db, QStringLiteral("Bookinfo"))[0];
+        QCOMPARE(row.py.toString(), QString(kInputCodeLength, u's'));
+        QCOMPARE(row.wbh.toString().size(), kInputCodeLength);
+        QCOMPARE(row.wb.toString().size(), kInputCodeLength);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "db/Transaction.h"
 #include "frame/Globals.h"
 #include "frame/PickerOpeners.h"
+#include "zk/data/ZKDBGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
