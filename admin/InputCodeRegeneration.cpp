@@ -60,9 +60,16 @@ int RegenerateTable(const db::Connection &connection, const InputCodeDictionary 
 
 } // namespace
 
+RuleResult CheckRegeneration(const InputCodeDictionary &dictionary)
+{
+    return dictionary.damage().isEmpty() ? RuleResult::Ok() : RuleResult::Refuse(dictionary.damage());
+}
+
 int RegenerateInputCodes(const db::Connection &connection, const InputCodeDictionary &dictionary,
     const RegenerationKinds &kinds, const RegenerationProgress &progress)
 {
+    if (!CheckRegeneration(dictionary))
+        return 0;
     db::Transaction transaction(connection);
     int written = 0;
     for (const ItemKind *kind : ItemKinds()) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "frame/RuleResult.h"
+
 #include <QString>
 #include <functional>
 
@@ -22,9 +24,13 @@ struct RegenerationKinds {
 // Told the row reached and the rows of the current kind while the work runs.
 using RegenerationProgress = std::function<void(int done, int total)>;
 
+// Refuses to run over a damaged dictionary, which gives no codes: the rows
+// would stay without them and be counted as done.
+RuleResult CheckRegeneration(const InputCodeDictionary &dictionary);
+
 // Writes every generated row in one transaction, through one prepared
 // statement per kind, and returns the number of rows written. Raises DbError
-// on failure, with nothing written.
+// on failure, with nothing written. Over a damaged dictionary writes nothing.
 int RegenerateInputCodes(const db::Connection &connection, const InputCodeDictionary &dictionary,
     const RegenerationKinds &kinds, const RegenerationProgress &progress = {});
 

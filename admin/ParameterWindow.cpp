@@ -211,6 +211,8 @@ void TFrmParameter::BtSaveClick()
 void TFrmParameter::Button1Click()
 {
     const admin::RegenerationKinds kinds{m_chkBook->isChecked(), m_chkMagz->isChecked(), m_chkReader->isChecked()};
+    if (!Allowed(admin::CheckRegeneration(InputCodeDictionary::shared())))
+        return;
     m_pb1->setValue(0);
     try {
         admin::RegenerateInputCodes(

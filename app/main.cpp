@@ -6,6 +6,7 @@
 #include "frame/DataModule.h"
 #include "frame/FormBase.h"
 #include "frame/Globals.h"
+#include "frame/InputCodes.h"
 #include "prompt/Prompter.h"
 #include "zk/controls/StyleSettings.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     }
     if (started) {
         mainWindow.showMaximized();
+        ReportDictionaryDamage(InputCodeDictionary::shared());
         exitCode = app.exec();
     }
     DMData = nullptr;

@@ -54,11 +54,11 @@ RuleResult BarLabels::makeSeries(const QString &prefix, const QString &from, con
     return RuleResult::Ok();
 }
 
-RuleResult BarLabels::makeSpines(const ItemKind &kind, const QString &from, const QString &to)
+RuleResult BarLabels::makeSpines(const ItemKind &kind, const QString &prefix, const QString &from, const QString &to)
 {
     if (RuleResult check = CheckNumberRange(from, to); !check)
         return check;
-    const QList<SpineLabel> labels = SpineLabelsInRange(m_connection, kind, from, to);
+    const QList<SpineLabel> labels = SpineLabelsInRange(m_connection, kind, prefix, from, to);
     TblBookmark.disableControls();
     TblBookmark.EmptyTable();
     for (const SpineLabel &label : labels)

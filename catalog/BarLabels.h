@@ -34,8 +34,9 @@ public:
     // Replaces the barcode labels by a numbered series; a refused range
     // leaves them as they were.
     RuleResult makeSeries(const QString &prefix, const QString &from, const QString &to, int copies);
-    // Replaces the spine labels by those of the kind's copies in the range.
-    RuleResult makeSpines(const ItemKind &kind, const QString &from, const QString &to);
+    // Replaces the spine labels by those of the kind's copies whose barcodes
+    // are the series' codes (the prefix and a number of the range).
+    RuleResult makeSpines(const ItemKind &kind, const QString &prefix, const QString &from, const QString &to);
 
     // A scanned barcode for a reprint: the prefix (as typed) and the code.
     void addBarcode(const QString &prefix, const QString &code);

@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -32,7 +31,6 @@ namespace {
 
 // The input-code columns hold 50 letters; a longer title is still found by
 // its first ones.
-constexpr int kCodeLength = 50;
 // Wide enough for a barcode, an ISBN or a publisher's name.
 constexpr int kBoxWidth = 150;
 
@@ -89,10 +87,10 @@ QWidget *TFrmCopyDataEdit::buildControl(const CopyField &field, QWidget *parent)
         return combo;
     }
     case CopyControl::Money: {
-        auto *number = MakeNamed<QDoubleSpinBox>(field.name, parent);
-        number->setRange(0, 99999999);
-        number->setDecimals(2);
-        number->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        // A number box of the binder: what is typed stays as typed until
+        // the box is left.
+        auto *number = MakeNamed<QLineEdit>(field.name, parent);
+        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Binder.bind(number, field.column);
         return number;
     }
@@ -283,8 +281,6 @@ bool TFrmCopyDataEdit::eventFilter(QObject *watched, QEvent *event)
             OldCode = AdoqEdit.value(QStringLiteral("Code")).toString();
         else if (watched == EditISBN)
             m_isbnOnEntry = EditISBN->text();
-        else if (watched == EditSort)
-            m_classOnEntry = EditSort->text();
         break;
     case QEvent::FocusOut:
         if (ByAnotherWindow(event))
@@ -342,13 +338,16 @@ void TFrmCopyDataEdit::EditSortExit()
         return;
     }
     // Passing through the box keeps the number the row has, such as the one
-    // taken over with the previous copy's values.
+    // taken over with the previous copy's values: the number follows the
+    // class it was given for, however the class changed since (typed, or
+    // picked with the button, which puts the focus back into the box).
     const bool numbered = !AdoqEdit.value(QStringLiteral("SortNum")).toString().trimmed().isEmpty();
-    if (numbered && EditSort->text() == m_classOnEntry)
+    if (numbered && EditSort->text() == m_numberedClass)
         return;
     if (const auto number = m_rules.nextCallNumber(classCode, EditMode == 1)) {
         AdoqEdit.setValue(QStringLiteral("SortNum"), number->sortNum);
         AdoqEdit.setValue(QStringLiteral("Scode"), number->scode);
+        m_numberedClass = EditSort->text();
     }
 }
 
@@ -397,9 +396,9 @@ bool TFrmCopyDataEdit::SaveData()
     const QString name = AdoqEdit.value(QStringLiteral("Name")).toString();
     if (!name.trimmed().isEmpty()) {
         const PyWbCode codes = GetPyWbCode(name);
-        AdoqEdit.setValue(QStringLiteral("Py"), codes.PY.left(kCodeLength));
-        AdoqEdit.setValue(QStringLiteral("Wbh"), codes.WBH.left(kCodeLength));
-        AdoqEdit.setValue(QStringLiteral("Wb"), codes.WB.left(kCodeLength));
+        AdoqEdit.setValue(QStringLiteral("Py"), codes.PY);
+        AdoqEdit.setValue(QStringLiteral("Wbh"), codes.WBH);
+        AdoqEdit.setValue(QStringLiteral("Wb"), codes.WB);
     }
     // The barcode is stored as the loans and the checks name it.
     if (EditCode) {
@@ -437,7 +436,7 @@ void TFrmCopyDataEdit::rowStarted()
     // What the boxes hold before the operator visits them counts as found
     // there, not typed.
     m_isbnOnEntry = EditISBN->text();
-    m_classOnEntry = EditSort->text();
+    m_numberedClass = EditSort->text();
     if (QWidget *first = control(m_form.firstField))
         first->setFocus();
 }

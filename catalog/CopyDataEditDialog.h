@@ -100,7 +100,8 @@ private:
     // The form layout and the row of each control, to show or hide a row.
     QHash<QString, std::pair<QFormLayout *, QWidget *>> m_rows;
     QString m_isbnOnEntry;
-    QString m_classOnEntry;
+    // The class the row's call number was given for.
+    QString m_numberedClass;
     Row m_lastSaved;
     bool m_saved = false;
 };

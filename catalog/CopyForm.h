@@ -19,7 +19,7 @@ enum class CopyControl {
     ReadOnly, // shown, never written (the loan columns)
     Combo, // an editable combo box: vocabulary values or fixed items
     Choice, // a combo box limited to its fixed items
-    Money, // a number with two decimals
+    Money, // a number box
     Date,
     Memo // several lines; a double click opens the memo box
 };

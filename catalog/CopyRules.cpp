@@ -195,10 +195,10 @@ void CopyRules::listRecordsByIsbn(
     records.open();
 }
 
-std::optional<Row> CopyRules::newestByIsbn(const QString &isbn, const QVariant &exceptId) const
+std::optional<Row> CopyRules::firstByIsbn(const QString &isbn, const QVariant &exceptId) const
 {
     QSqlQuery rows = m_session.connection().query(
-        QStringLiteral("SELECT * FROM %1 WHERE BookIsbn = ? AND Id <> ? ORDER BY Id DESC").arg(m_table),
+        QStringLiteral("SELECT * FROM %1 WHERE BookIsbn = ? AND Id <> ? ORDER BY Id").arg(m_table),
         {isbn, ExceptId(exceptId)});
     if (!rows.next())
         return std::nullopt;

@@ -75,9 +75,9 @@ public:
     // the copy of exceptId (the one being edited) is left out.
     void listRecordsByIsbn(
         data::QueryDataSet &records, CopySource source, const QString &isbn, const QVariant &exceptId) const;
-    // The record entered last under exactly this ISBN text (a magazine's
-    // ISSN), other than the copy of exceptId.
-    std::optional<Row> newestByIsbn(const QString &isbn, const QVariant &exceptId) const;
+    // The first record (lowest key) under exactly this ISBN text (a
+    // magazine's ISSN), other than the copy of exceptId.
+    std::optional<Row> firstByIsbn(const QString &isbn, const QVariant &exceptId) const;
     // The values a copy takes over from a record: the copied columns that
     // the record holds.
     Row copiedValues(const Row &record) const;

@@ -35,21 +35,29 @@ void TFrmFindBookSet::setDataSource(data::DataSet &records)
     DBGrid1->setDataSource(&records);
     int order = 0;
     QList<LayoutColumn> columns;
-    const std::pair<const char16_t *, const char16_t *> shown[] = {
-        {u"BookIsbn", u"ISBN"},
-        {u"Name", u"中文名称"},
-        {u"YName", u"原文名称"},
-        {u"Publisher", u"出版社"},
-        {u"Writer", u"作者"},
-        {u"Sortcode", u"分类号"},
-        {u"PubDate", u"出版时间"},
-        {u"RegDate", u"登记时间"},
-        {u"Language", u"语言"},
-        {u"BookPage", u"页码"},
-        {u"Size", u"尺寸"},
+    struct Shown {
+        const char16_t *field;
+        const char16_t *title;
+        int width;
     };
-    for (const auto &[field, title] : shown)
-        columns << LayoutColumn{0, QString::fromUtf16(field), QString::fromUtf16(title), ++order, 90, false, true};
+    // The title is what the librarian chooses by: its column shows a long
+    // one whole.
+    const Shown shown[] = {
+        {u"BookIsbn", u"ISBN", 90},
+        {u"Name", u"中文名称", 240},
+        {u"YName", u"原文名称", 90},
+        {u"Publisher", u"出版社", 90},
+        {u"Writer", u"作者", 90},
+        {u"Sortcode", u"分类号", 90},
+        {u"PubDate", u"出版时间", 90},
+        {u"RegDate", u"登记时间", 90},
+        {u"Language", u"语言", 90},
+        {u"BookPage", u"页码", 90},
+        {u"Size", u"尺寸", 90},
+    };
+    for (const Shown &column : shown)
+        columns << LayoutColumn{
+            0, QString::fromUtf16(column.field), QString::fromUtf16(column.title), ++order, column.width, false, true};
     ApplyLayout(*DBGrid1, columns);
 }
 

@@ -120,6 +120,14 @@ bool TFrmFindCopy::eventFilter(QObject *watched, QEvent *event)
         SetMode(CopyPickMode(SearchMode));
         return true;
     }
+    // Enter or Down during the pause after typing searches at once: the
+    // row they move to or confirm is one of the list for the typed text,
+    // never one of the list before it.
+    if ((watched == Edit1 || watched == DBGrid1) && event->type() == QEvent::KeyPress && m_typing.isActive()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down)
+            Search();
+    }
     return TFrmFindCode::eventFilter(watched, event);
 }
 

@@ -85,16 +85,24 @@ QStringList BarcodeSeries(const QString &prefix, const QString &from, const QStr
     return barcodes;
 }
 
-QList<SpineLabel> SpineLabelsInRange(
-    const db::Connection &connection, const ItemKind &kind, const QString &from, const QString &to)
+QList<SpineLabel> SpineLabelsInRange(const db::Connection &connection, const ItemKind &kind, const QString &prefix,
+    const QString &from, const QString &to)
 {
+    const QString front = prefix.trimmed();
+    const QString first = front + from.trimmed();
     QSqlQuery rows = connection.query(QStringLiteral("SELECT SortCode, SortNum, CodeSet, Code FROM %1 "
                                                      "WHERE Code >= ? AND Code <= ? ORDER BY %2")
                                           .arg(kind.copyTable, connection.dialect().textOrder(QStringLiteral("Code"))),
-        {from.trimmed(), to.trimmed()});
+        {first, front + to.trimmed()});
     QList<SpineLabel> labels;
-    while (rows.next())
-        labels << labelOf(rows);
+    while (rows.next()) {
+        // Only the codes of the series: the prefix and a number as long as
+        // the range's, not a longer code that sorts between them.
+        const QString code = rows.value(3).toString();
+        if (code.size() == first.size() && code.startsWith(front, Qt::CaseInsensitive)
+            && allDigits(code.mid(front.size())))
+            labels << labelOf(rows);
+    }
     return labels;
 }
 

@@ -35,10 +35,11 @@ struct SpineLabel {
     bool operator==(const SpineLabel &) const = default;
 };
 
-// The spine labels of the copies of a kind whose barcodes lie between the
-// two texts (compared as text, both trimmed), in barcode order.
-QList<SpineLabel> SpineLabelsInRange(
-    const db::Connection &connection, const ItemKind &kind, const QString &from, const QString &to);
+// The spine labels of the copies of a kind whose barcodes are codes of the
+// series the same prefix and range give (BarcodeSeries), in barcode order.
+// The range must have passed CheckNumberRange.
+QList<SpineLabel> SpineLabelsInRange(const db::Connection &connection, const ItemKind &kind, const QString &prefix,
+    const QString &from, const QString &to);
 
 // The spine label of the copy with that barcode; nullopt when there is none.
 std::optional<SpineLabel> SpineLabelOf(const db::Connection &connection, const ItemKind &kind, const QString &barcode);

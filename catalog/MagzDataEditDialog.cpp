@@ -42,7 +42,7 @@ void TFrmMagzDataEdit::EditISBNExit()
     const QString issn = EditISBN->text();
     if (issn.trimmed().isEmpty() || !hasRow() || !isbnChangedThisVisit())
         return;
-    if (const auto issue = m_rules.newestByIsbn(issn, rowId()))
+    if (const auto issue = m_rules.firstByIsbn(issn, rowId()))
         copyInto(m_rules.copiedValues(*issue));
 }
 

@@ -6,6 +6,8 @@
 #include "db/Transaction.h"
 #include "frame/InputCodes.h"
 
+#include <algorithm>
+
 namespace catalog {
 
 namespace {
@@ -51,13 +53,17 @@ QString InsertSql()
         .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
-// The row of one book, each text cut to its column's width; `shortened`
-// tells whether any was.
+bool HasTitle(const MarcBook &book)
+{
+    return !book.texts.value(QStringLiteral("Name")).trimmed().isEmpty();
+}
+
+// The row of one book, each text cut to its column's width; `cuts` gets a
+// line for each one that was.
 QVariantList RowValues(
-    const MarcBook &book, const InputCodeDictionary &dictionary, const QDate &regDate, bool &shortened)
+    const MarcBook &book, const InputCodeDictionary &dictionary, const QDate &regDate, QStringList &cuts)
 {
     QVariantList values;
-    shortened = false;
     for (const QString &column : MarcReader::textColumns()) {
         const auto text = book.texts.constFind(column);
         if (text == book.texts.cend()) {
@@ -66,14 +72,19 @@ QVariantList RowValues(
         }
         const int width = ColumnWidth(column);
         const QString kept = width < 0 ? *text : CutToWidth(*text, width);
-        shortened = shortened || kept.size() < text->size();
+        if (kept.size() < text->size())
+            cuts << QStringLiteral("第%1条记录的%2超长，截为%3个字：%4")
+                        .arg(book.record)
+                        .arg(MarcReader::subfieldOf(column))
+                        .arg(width)
+                        .arg(kept);
         values << kept;
     }
     values << (book.price ? QVariant(*book.price) : QVariant(QMetaType(QMetaType::Double)));
     values << regDate;
+    // Cut to the code columns: a longer title is still found by its first letters.
     const PyWbCode codes = dictionary.codesOf(book.texts.value(QStringLiteral("Name")));
-    // The code columns hold 50 letters; a longer title is still found by its first ones.
-    values << codes.PY.left(50) << codes.WBH.left(50) << codes.WB.left(50);
+    values << codes.PY << codes.WBH << codes.WB;
     return values;
 }
 
@@ -85,19 +96,33 @@ MarcImportResult ImportMarcBooks(const db::Connection &connection, const MarcRea
     MarcImportResult result;
     result.skipped = read.skipped;
     result.messages = read.messages;
+    if (std::none_of(read.books.cbegin(), read.books.cend(), HasTitle)) {
+        result.skipped += int(read.books.size());
+        result.refusal
+            = QStringLiteral("文件中没有一条有题名(200$a)的MARC记录，不是可导入的MARC文件，未导入任何数据！");
+        return result;
+    }
     db::Transaction transaction(connection);
     db::Statement insert = connection.prepare(InsertSql());
     int done = 0;
     for (const MarcBook &book : read.books) {
         // Each book in a savepoint of its own, so that one refused row does
         // not take the books stored before it along.
+        if (!HasTitle(book)) {
+            ++result.skipped;
+            result.messages << QStringLiteral("第%1条记录没有题名(200$a)，未导入").arg(book.record);
+            if (progress && !progress(++done, int(read.books.size())))
+                return MarcImportResult{0, 0, 0, {}, {}, true, {}};
+            continue;
+        }
         db::Transaction row(connection);
         try {
-            bool shortened = false;
-            insert.exec(RowValues(book, dictionary, regDate, shortened));
+            QStringList cuts;
+            insert.exec(RowValues(book, dictionary, regDate, cuts));
             row.commit();
             ++result.imported;
-            result.shortened += shortened ? 1 : 0;
+            result.shortened += cuts.isEmpty() ? 0 : 1;
+            result.cuts << cuts;
         } catch (const db::DbError &error) {
             row.rollback();
             ++result.skipped;
@@ -105,7 +130,7 @@ MarcImportResult ImportMarcBooks(const db::Connection &connection, const MarcRea
         }
         if (progress && !progress(++done, int(read.books.size()))) {
             // Leaving without a commit rolls every book back.
-            return MarcImportResult{0, 0, 0, {}, true};
+            return MarcImportResult{0, 0, 0, {}, {}, true, {}};
         }
     }
     transaction.commit();

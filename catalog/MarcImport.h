@@ -17,10 +17,17 @@ struct MarcImportResult {
     int skipped = 0;
     // Of the imported, those with a value cut to its column's width.
     int shortened = 0;
-    // The reader's refusals, then one line per book the database refused.
+    // The reader's refusals, then one line per book without a title or
+    // refused by the database.
     QStringList messages;
+    // One line per value cut to its column's width: which book, which
+    // subfield, what was kept.
+    QStringList cuts;
     // Stopped by the operator: nothing was stored.
     bool cancelled = false;
+    // No book of the file has a title: nothing was stored, and `refusal`
+    // says why.
+    QString refusal;
 };
 
 // Told after each book how many of how many are done; answers false to stop
@@ -30,8 +37,10 @@ using MarcImportProgress = std::function<bool(int done, int total)>;
 // Appends one BookinfoPre row per book read, all in one transaction, with the
 // input codes of its title and `regDate` (the computer's date, not the
 // business date). A value longer than its column is cut to the column's
-// width in characters and the book counted as shortened; a book the database
-// still refuses is skipped and counted, the others stay.
+// width in characters and the book counted as shortened; a book without a
+// title (200 $a) or that the database still refuses is skipped and counted,
+// the others stay. A file none of whose books has a title is no MARC file
+// of books (random bytes, a text file read as records): it is refused whole.
 MarcImportResult ImportMarcBooks(const db::Connection &connection, const MarcReadResult &read,
     const InputCodeDictionary &dictionary, const QDate &regDate, const MarcImportProgress &progress = {});
 

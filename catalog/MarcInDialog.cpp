@@ -1,10 +1,12 @@
 #include "MarcInDialog.h"
 
+#include "MarcImportNotesDialog.h"
 #include "MarcReader.h"
 #include "db/DbError.h"
 #include "frame/Globals.h"
 #include "frame/InputCodes.h"
 #include "frame/Messages.h"
+#include "prompt/Prompter.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -112,7 +114,16 @@ void TFrmMarcIn::BtConfirmClick()
         reject();
         return;
     }
+    // A file of no books imports nothing: the window stays for another file.
+    if (!result.refusal.isEmpty()) {
+        ShowInfo(result.refusal);
+        return;
+    }
     ShowInfo(QStringLiteral("导入完成,共导入%1条,跳过%2条!").arg(result.imported).arg(result.skipped));
+    if (!result.messages.isEmpty() || !result.cuts.isEmpty()) {
+        TFrmMarcNotes notes(result.messages + result.cuts, this);
+        Prompter::current().runModal(notes);
+    }
     accept();
 }
 

@@ -11,7 +11,9 @@ class QToolButton;
 // 从Marc数据导入: reads a MARC file into the pre-catalogue. The import runs
 // in one transaction with a progress bar, the window answering meanwhile;
 // 取消 during the import stores nothing and closes the window. At the end
-// the window tells how many records were imported and skipped, and closes.
+// the window tells how many records were imported and skipped, lists the
+// records skipped and the values cut, and closes. A file in which no record
+// has a title is refused and the window stays.
 class TFrmMarcIn : public TFrmBaseD {
     Q_OBJECT
 public:

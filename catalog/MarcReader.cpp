@@ -158,6 +158,15 @@ const QStringList &MarcReader::textColumns()
     return columns;
 }
 
+QString MarcReader::subfieldOf(const QString &column)
+{
+    for (const SubfieldColumn &subfield : Columns) {
+        if (column == QLatin1String(subfield.column))
+            return QStringLiteral("%1$%2").arg(QLatin1String(subfield.tag), QChar::fromLatin1(subfield.code));
+    }
+    return column;
+}
+
 MarcReadResult MarcReader::read(const QByteArray &bytes)
 {
     MarcReadResult result;

@@ -32,6 +32,8 @@ public:
     static MarcReadResult read(const QByteArray &bytes);
     // The BookinfoPre text columns the reader fills, in a fixed order.
     static const QStringList &textColumns();
+    // The subfield a column is read from, as "200$a".
+    static QString subfieldOf(const QString &column);
 };
 
 } // namespace catalog

@@ -195,7 +195,7 @@ void TFrmPrintBar::BtmakeClick()
     if (Rb1->isChecked())
         Allowed(m_labels.makeSeries(EditFront->text(), EditFrom->text(), EditTo->text(), EditQty->value()));
     else
-        Allowed(m_labels.makeSpines(kindOf(Cbxtype), EditFrom->text(), EditTo->text()));
+        Allowed(m_labels.makeSpines(kindOf(Cbxtype), EditFront->text(), EditFrom->text(), EditTo->text()));
 }
 
 void TFrmPrintBar::EditCodeReturn()

@@ -13,10 +13,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using catalog::ClassRow;
 
@@ -40,6 +42,20 @@ QList<QTreeWidgetItem *> childrenOf(QTreeWidgetItem *node)
         children.append(node->child(i));
     return children;
 }
+
+// Rows of the class tree with room around their captions: long class names
+// in a tight row are hard to tell apart.
+class RoomyRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), option.fontMetrics.height() + kRowPadding));
+        return size;
+    }
+    static constexpr int kRowPadding = 8;
+};
 
 } // namespace
 
@@ -83,6 +99,7 @@ void TFrmSortSet::buildPanel()
     Panel1 = MakeNamed<QFrame>(QStringLiteral("Panel1"), this);
     Tvtemp = MakeNamed<QTreeWidget>(QStringLiteral("Tvtemp"), Panel1);
     Tvtemp->setHeaderHidden(true);
+    Tvtemp->setItemDelegate(new RoomyRows(Tvtemp));
     Tvtemp->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Tvtemp->setExpandsOnDoubleClick(false);
     Tvtemp->installEventFilter(this);

@@ -16,6 +16,8 @@
 namespace {
 
 const QString kWriteOffSql = QStringLiteral("SELECT * FROM %1 WHERE Id = ?");
+// The title box shows this many Chinese characters whole.
+constexpr int kShownCharacters = 24;
 
 QLineEdit *DisplayBox(const QString &name, QWidget *parent)
 {
@@ -53,6 +55,12 @@ TFrmRejectDataEdit::TFrmRejectDataEdit(const ItemKind &kind, QWidget *parent)
     DBEdit1 = MakeNamed<QLineEdit>(QStringLiteral("DBEdit1"), Panel1);
 
     auto *form = new QFormLayout(Panel1);
+    // Room for a whole title and publisher, and between the rows.
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setVerticalSpacing(8);
+    form->setHorizontalSpacing(10);
+    form->setContentsMargins(12, 12, 12, 12);
+    EditBName->setMinimumWidth(fontMetrics().horizontalAdvance(QString(kShownCharacters, QChar(0x4E2D))));
     form->addRow(QStringLiteral("读者编号:"), BoxWithButton(EditRcode, SpeedButton3));
     form->addRow(QStringLiteral("读者姓名:"), EditRName);
     form->addRow(kind.word + QStringLiteral("编号:"), BoxWithButton(EditBCode, SpeedButton1));

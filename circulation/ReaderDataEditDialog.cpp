@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -88,8 +87,8 @@ QWidget *TFrmReaderDataEdit::buildPersonPanel()
     DBEdit7 = line(QStringLiteral("DBEdit7"));
     DBEdit6 = line(QStringLiteral("DBEdit6"));
     DBEdit3 = line(QStringLiteral("DBEdit3"));
-    EditDeposum = MakeNamed<QDoubleSpinBox>(QStringLiteral("EditDeposum"), panel);
-    EditDeposum->setRange(0, 999999);
+    EditDeposum = MakeNamed<QLineEdit>(QStringLiteral("EditDeposum"), panel);
+    EditDeposum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ChkStop = MakeNamed<QCheckBox>(QStringLiteral("ChkStop"), QStringLiteral("停用否"), panel);
 
     auto *sort = new QHBoxLayout;

@@ -5,7 +5,6 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -37,7 +36,7 @@ public:
     QLineEdit *DBEdit7 = nullptr; // address
     QLineEdit *DBEdit6 = nullptr; // e-mail
     QLineEdit *DBEdit3 = nullptr; // remarks
-    QDoubleSpinBox *EditDeposum = nullptr;
+    QLineEdit *EditDeposum = nullptr;
     QCheckBox *ChkStop = nullptr;
     QLabel *Image1 = nullptr;
     QToolButton *SBtIn = nullptr; // 连接相片

@@ -1042,24 +1042,25 @@ INSERT INTO Type (sKey, SortCode, SortName, ParentKey) VALUES
 
 -- ---------------------------------------------------------------------------
 -- Publishers with their ISBN prefix (hyphenated, as typed with an ISBN).
--- The input codes are filled in when a publisher is next saved.
+-- The input codes are those the program gives the name (Ime.DCT), so the
+-- publisher list and picker find them by their initials.
 -- ---------------------------------------------------------------------------
 
 INSERT INTO BookPub (Code, Isbn, PY, WB, WBH) VALUES
-    ('人民出版社', '7-01', NULL, NULL, NULL),
-    ('人民文学出版社', '7-02', NULL, NULL, NULL),
-    ('科学出版社', '7-03', NULL, NULL, NULL),
-    ('高等教育出版社', '7-04', NULL, NULL, NULL),
-    ('商务印书馆', '7-100', NULL, NULL, NULL),
-    ('中华书局', '7-101', NULL, NULL, NULL),
-    ('人民教育出版社', '7-107', NULL, NULL, NULL),
-    ('生活·读书·新知三联书店', '7-108', NULL, NULL, NULL),
-    ('机械工业出版社', '7-111', NULL, NULL, NULL),
-    ('人民邮电出版社', '7-115', NULL, NULL, NULL),
-    ('电子工业出版社', '7-121', NULL, NULL, NULL),
-    ('北京大学出版社', '7-301', NULL, NULL, NULL),
-    ('清华大学出版社', '7-302', NULL, NULL, NULL),
-    ('外语教学与研究出版社', '7-5600', NULL, NULL, NULL);
+    ('人民出版社', '7-01', 'rmcbs', 'wnbtp', 'pzzpn'),
+    ('人民文学出版社', '7-02', 'rmwxcbs', 'wnyibtp', 'pznnzpn'),
+    ('科学出版社', '7-03', 'kxcbs', 'tibtp', 'pnzpn'),
+    ('高等教育出版社', '7-04', 'gdjycbs', 'ytfybtp', 'nphnzpn'),
+    ('商务印书馆', '7-100', 'swysg', 'utqnq', 'nppzp'),
+    ('中华书局', '7-101', 'zhsj', 'kwnn', 'spzz'),
+    ('人民教育出版社', '7-107', 'rmjycbs', 'wnfybtp', 'pzhnzpn'),
+    ('生活·读书·新知三联书店', '7-108', 'shdsxzslsd', 'tiynutdbny', 'pnnznphhzn'),
+    ('机械工业出版社', '7-111', 'jxgycbs', 'ssaobtp', 'hhhszpn'),
+    ('人民邮电出版社', '7-115', 'rmydcbs', 'wnmjbtp', 'pzsszpn'),
+    ('电子工业出版社', '7-121', 'dzgycbs', 'jbaobtp', 'szhszpn'),
+    ('北京大学出版社', '7-301', 'bjdxcbs', 'uydibtp', 'snhnzpn'),
+    ('清华大学出版社', '7-302', 'qhdxcbs', 'iwdibtp', 'nphnzpn'),
+    ('外语教学与研究出版社', '7-5600', 'wyjxyyjcbs', 'qyfigdpbtp', 'pnhnhhnzpn');
 
 -- ---------------------------------------------------------------------------
 -- Vocabularies

@@ -1,5 +1,6 @@
 #include "DataImport.h"
 
+#include "InputCodes.h"
 #include "dataset/DataSet.h"
 #include "dataset/SchemaCatalog.h"
 #include "dataset/TableWriter.h"
@@ -167,6 +168,21 @@ QString DataImport::MappedText(const ImportMapping &mapping, const data::DataSet
     return text;
 }
 
+void DataImport::fillInputCodes(const QList<data::Field> &columns, QVariantList &values)
+{
+    const int name = data::indexOfField(columns, QStringLiteral("Name"));
+    if (name < 0 || values.at(name).toString().trimmed().isEmpty())
+        return;
+    const PyWbCode codes = GetPyWbCode(values.at(name).toString());
+    const std::pair<const char *, const QString *> inputCodes[]
+        = {{"Py", &codes.PY}, {"Wb", &codes.WB}, {"Wbh", &codes.WBH}};
+    for (const auto &[column, code] : inputCodes) {
+        const int at = data::indexOfField(columns, QString::fromLatin1(column));
+        if (at >= 0 && values.at(at).isNull() && !code->isEmpty())
+            values[at] = *code;
+    }
+}
+
 ImportOutcome DataImport::run(const QList<ImportMapping> &mapping, const data::DataSet &preview, bool overwrite,
     const std::function<void(int row, int count)> &progress) const
 {
@@ -196,6 +212,7 @@ ImportOutcome DataImport::run(const QList<ImportMapping> &mapping, const data::D
                 if (!text.trimmed().isEmpty())
                     values[column] = columnValue(columns.at(column), column == keyColumn ? text.trimmed() : text);
             }
+            fillInputCodes(columns, values);
             // A row without a key of its own (the blank rows below a sheet's
             // last one) would add a record of prefix or default alone.
             if (preview.valueAt(row, keySource).toString().trimmed().isEmpty()) {

@@ -1,11 +1,13 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace data {
 class DataSet;
-}
+struct Field;
+} // namespace data
 namespace db {
 class Connection;
 }
@@ -67,6 +69,10 @@ public:
     static QString MappedText(const ImportMapping &mapping, const data::DataSet &preview, int row);
 
 private:
+    // A row of a table searched by input codes (copies by their title,
+    // readers by their name) gets the codes of its Name where the mapping
+    // gives none, so that the catalogue's search finds it.
+    static void fillInputCodes(const QList<data::Field> &columns, QVariantList &values);
     // The mapping row of the key column; an empty one when there is none.
     ImportMapping keyMapping(const QList<ImportMapping> &mapping) const;
 

@@ -256,8 +256,8 @@ void TFrmImportData::DeleteTemplateClick()
 
 void TFrmImportData::chooseFile()
 {
-    const QString filter
-        = RbBtndbf->isChecked() ? QStringLiteral("dBASE (*.dbf)") : QStringLiteral("Excel (*.xlsx);;所有文件 (*)");
+    const QString filter = RbBtndbf->isChecked() ? QStringLiteral("dBASE (*.dbf)")
+                                                 : QStringLiteral("Excel (*.xlsx *.xls);;所有文件 (*)");
     const QString file = Prompter::current().openFileName(this, QStringLiteral("数据导入"), EdtFile->text(), filter);
     if (!file.isEmpty())
         EdtFile->setText(file);

@@ -87,6 +87,12 @@ void TFrmBaseDataEdit::startRow()
 
 bool TFrmBaseDataEdit::SaveData()
 {
+    // A number box holding what is not a number stops the save: its value
+    // is never stored as something else.
+    if (const QString refused = Binder.checkInput(); !refused.isEmpty()) {
+        ShowInfo(refused);
+        return false;
+    }
     if (!CheckData())
         return false;
     try {

@@ -45,7 +45,8 @@ protected:
     // CurrentRow(AdoqEdit)). CheckData answers Allowed(rules' check), which
     // shows a refusal's text; false stops the save.
     virtual bool CheckData() = 0;
-    // Saves the row: CheckData, then BeforePost and the row in one
+    // Saves the row: the number boxes (FieldBinder::checkInput), CheckData,
+    // then BeforePost and the row in one
     // transaction. On failure "存盘失败！" and the row stays as typed.
     // Overrides fill computed fields first and call the inherited one.
     virtual bool SaveData();

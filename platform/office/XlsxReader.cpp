@@ -1,8 +1,10 @@
 #include "XlsxReader.h"
 
+#include "XlsReader.h"
 #include "ZipArchive.h"
 
 #include <QDateTime>
+#include <QIODevice>
 #include <QList>
 #include <QXmlStreamReader>
 #include <cmath>
@@ -238,11 +240,11 @@ XlsxCell makeCell(const QString &type, const QString &value, const QString &inli
     return cell;
 }
 
-// The cells of a worksheet part. A row or cell without its reference
-// follows the one before it.
-bool readSheet(const QByteArray &bytes, const Workbook &book, XlsxSheet &sheet, QString *error)
+// The cells of a worksheet part, read as it is inflated up to lastRow (0:
+// every row). A row or cell without its reference follows the one before it.
+bool readSheet(QIODevice &part, const Workbook &book, int lastRow, XlsxSheet &sheet, QString *error)
 {
-    QXmlStreamReader xml(bytes);
+    QXmlStreamReader xml(&part);
     int row = 0;
     int column = 0;
     while (!xml.atEnd()) {
@@ -255,6 +257,9 @@ bool readSheet(const QByteArray &bytes, const Workbook &book, XlsxSheet &sheet, 
             column = 0;
             if (row < 1 || row > kMaxRow)
                 return fail(error, QStringLiteral("bad row ") + r);
+            // Rows come in order: the rest of the sheet is not needed.
+            if (lastRow > 0 && row > lastRow)
+                return true;
         } else if (xml.name() == QLatin1String("c")) {
             const QString reference = attribute(xml, u"r");
             int cellRow = row;
@@ -341,9 +346,11 @@ void XlsxSheet::setCell(int row, int column, const XlsxCell &cell)
     m_columns = qMax(m_columns, column);
 }
 
-bool ReadFirstSheet(const QString &path, XlsxSheet &sheet, QString *error)
+bool ReadFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, int lastRow)
 {
     sheet = XlsxSheet();
+    if (IsXlsFile(path))
+        return ReadXlsFirstSheet(path, sheet, error, lastRow);
     ZipArchive zip;
     if (!zip.open(path, error))
         return false;
@@ -379,9 +386,10 @@ bool ReadFirstSheet(const QString &path, XlsxSheet &sheet, QString *error)
             return false;
         book.dateStyles = readDateStyles(bytes);
     }
-    if (!zip.read(resolve(workbookPart, sheetTarget), bytes, error))
+    const std::unique_ptr<QIODevice> part = zip.stream(resolve(workbookPart, sheetTarget), error);
+    if (!part)
         return false;
-    return readSheet(bytes, book, sheet, error);
+    return readSheet(*part, book, lastRow, sheet, error);
 }
 
 } // namespace office

@@ -28,7 +28,8 @@ struct XlsxCell {
     QString toText() const;
 };
 
-// The cells of one worksheet, addressed from row 1 and column 1.
+// The cells of one worksheet, addressed from row 1 and column 1, of either
+// workbook format.
 class XlsxSheet {
 public:
     // The last row and column that hold a cell; 0 for an empty sheet.
@@ -44,8 +45,10 @@ private:
     int m_columns = 0;
 };
 
-// Reads the first worksheet of an .xlsx workbook. False with the reason when
-// the file is missing, no workbook, or damaged.
-bool ReadFirstSheet(const QString &path, XlsxSheet &sheet, QString *error);
+// Reads the first worksheet of a workbook, .xlsx or the older .xls (told by
+// its content, not its name), up to lastRow (0: every row). False with the
+// reason when the file is missing, no workbook, damaged, or a member of an
+// .xlsx would inflate far beyond the file.
+bool ReadFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, int lastRow = 0);
 
 } // namespace office

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QSpinBox>
 #include <QTest>
 
@@ -35,6 +36,12 @@ const InputCodeDictionary &Dictionary()
     static const InputCodeDictionary dictionary
         = InputCodeDictionary::load(ProgramFixture::builtProgramFolder() + QStringLiteral("/Ime.DCT"));
     return dictionary;
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -205,6 +212,31 @@ private Q_SLOTS:
         QCOMPARE(Codes(library.db(), QStringLiteral("Readerinfo"))[0].py.toString(),
             InputCodeDictionary::shared().codesOf(QStringLiteral("王芳")).PY);
         QCOMPARE(window.Pb1()->value(), window.Pb1()->maximum());
+    }
+
+    // A title longer than the input-code columns gets its codes cut to
+    // them; a damaged dictionary refuses to run and writes nothing.
+    void regenerationOfALongTitle()
+    {
+        OpenLibrary library;
+        const db::Connection &db = library.db();
+        const QString title = QString(57, QChar(u'书'));
+        db.exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name) VALUES ('B1', ?)"), {title});
+
+        QByteArray damagedFile = ReadFile(ProgramFixture::builtProgramFolder() + QStringLiteral("/Ime.DCT"));
+        damagedFile.replace(36, 1, "7");
+        const auto damaged = InputCodeDictionary::parse(damagedFile);
+        QCOMPARE(admin::CheckRegeneration(damaged).text(), damaged.damage());
+        QVERIFY(!damaged.damage().isEmpty());
+        QCOMPARE(admin::RegenerateInputCodes(db, damaged, {true, true, true}), 0);
+        QVERIFY(Codes(db, QStringLiteral("Bookinfo"))[0].py.isNull());
+
+        QVERIFY(admin::CheckRegeneration(Dictionary()).ok());
+        QCOMPARE(admin::RegenerateInputCodes(db, Dictionary(), {true, true, true}), 1);
+        const CodeRow row = Codes(db, QStringLiteral("Bookinfo"))[0];
+        QCOMPARE(row.py.toString(), QString(kInputCodeLength, u's'));
+        QCOMPARE(row.wbh.toString().size(), kInputCodeLength);
+        QCOMPARE(row.wb.toString().size(), kInputCodeLength);
     }
 };
 

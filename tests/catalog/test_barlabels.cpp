@@ -126,7 +126,7 @@ private Q_SLOTS:
         BarLabels labels(db());
         QVERIFY(labels.makeSeries({}, QStringLiteral("1"), QStringLiteral("2"), 1).ok());
         QCOMPARE(labels.makeSeries({}, from, to, 1).text(), refusal);
-        QCOMPARE(labels.makeSpines(MagazineKind(), from, to).text(), refusal);
+        QCOMPARE(labels.makeSpines(MagazineKind(), {}, from, to).text(), refusal);
         // A refused range leaves the list made before.
         QCOMPARE(labels.barcodes().recordCount(), 2);
     }
@@ -138,14 +138,29 @@ private Q_SLOTS:
                 QStringLiteral("2024-") + QString::fromLatin1(code).right(1));
         addCopy(BookKind(), QStringLiteral("0002"), QStringLiteral("TP3"), QStringLiteral("7"), QString());
         BarLabels labels(db());
-        QVERIFY(labels.makeSpines(MagazineKind(), QStringLiteral("0001"), QStringLiteral("0010")).ok());
+        QVERIFY(labels.makeSpines(MagazineKind(), {}, QStringLiteral("0001"), QStringLiteral("0010")).ok());
         QCOMPARE(column(labels.spines(), QStringLiteral("BarCode")), (QStringList{"0001", "0003", "0005", "0010"}));
         QCOMPARE(column(labels.spines(), QStringLiteral("Scode1")), (QStringList{"G2", "G2", "G2", "G2"}));
         QCOMPARE(
             column(labels.spines(), QStringLiteral("Scode3")), (QStringList{"2024-1", "2024-3", "2024-5", "2024-0"}));
-        QVERIFY(labels.makeSpines(BookKind(), QStringLiteral("0001"), QStringLiteral("0010")).ok());
+        QVERIFY(labels.makeSpines(BookKind(), {}, QStringLiteral("0001"), QStringLiteral("0010")).ok());
         QCOMPARE(column(labels.spines(), QStringLiteral("BarCode")), QStringList{"0002"});
         QCOMPARE(column(labels.spines(), QStringLiteral("Scode2")), QStringList{"7"});
+    }
+
+    // The range of a prefixed series reaches its copies, as the barcode
+    // series names them, and no other code that sorts between them.
+    void spinesOfAPrefixedSeries()
+    {
+        for (const char *code : {"A0098", "A0099", "A0100", "A0101", "A0102", "A00995", "B0099", "0099"})
+            addCopy(BookKind(), QString::fromLatin1(code), QStringLiteral("TP3"), QStringLiteral("1"), QString());
+        BarLabels labels(db());
+        QVERIFY(
+            labels.makeSpines(BookKind(), QStringLiteral(" A "), QStringLiteral("0098"), QStringLiteral("0101")).ok());
+        QCOMPARE(column(labels.spines(), QStringLiteral("BarCode")), (QStringList{"A0098", "A0099", "A0100", "A0101"}));
+        QVERIFY(labels.makeSeries(QStringLiteral("A"), QStringLiteral("0098"), QStringLiteral("0101"), 1).ok());
+        QCOMPARE(
+            column(labels.barcodes(), QStringLiteral("Barcode")), column(labels.spines(), QStringLiteral("BarCode")));
     }
 
     void reprintByScan()

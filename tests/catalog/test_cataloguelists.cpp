@@ -1,4 +1,5 @@
 #include "FailureInjection.h"
+#include "FormInput.h"
 #include "FrameFixture.h"
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
@@ -13,6 +14,7 @@
 #include "db/Transaction.h"
 #include "frame/Globals.h"
 #include "frame/PickerOpeners.h"
+#include "zk/data/ZKDBGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -410,6 +412,29 @@ private Q_SLOTS:
         });
         QVERIFY(RunPicker(Pickers().pickBookCopy, nullptr, QStringLiteral("none")).isEmpty());
         QVERIFY(stayedOpen);
+    }
+
+    // Enter typed straight after the text, before the pause that starts the
+    // search is over, confirms a copy of the list for the typed text.
+    void enterRightAfterTypingConfirmsFromTheTypedList()
+    {
+        addBook(QStringLiteral("A001"), QStringLiteral("数据结构"), 1);
+        addBook(QStringLiteral("B002"), QStringLiteral("操作系统"), 1);
+        ScriptedPrompter prompter;
+        RegisterPickers();
+        int shownBefore = 0;
+        prompter.onNextDialog([&shownBefore](QDialog &dialog) {
+            auto &picker = dynamic_cast<TFrmFindCopy &>(dialog);
+            picker.show();
+            shownBefore = picker.ADOQuery1.recordCount();
+            TypeKeys(picker.Edit1, QStringLiteral("B0"));
+            QTest::keyClick(picker.Edit1, Qt::Key_Return);
+            QTest::keyClick(picker.DBGrid1, Qt::Key_Return);
+            return picker.result();
+        });
+        const PickedItem picked = RunPicker(Pickers().pickBookCopy, nullptr, QString());
+        QCOMPARE(shownBefore, 2);
+        QCOMPARE(picked.code, QStringLiteral("B002"));
     }
 };
 

@@ -291,6 +291,18 @@ private slots:
         QCOMPARE(Classes(library.db()), before - 1);
         QCOMPARE(h->childCount(), 0);
     }
+
+    // The tree's rows leave room around their captions.
+    void treeRowsHaveRoom()
+    {
+        OpenLibrary library;
+        AddChain(library.db());
+        TFrmSortSet window(nullptr);
+        window.show();
+        QTreeWidgetItem *root = window.Tvtemp->topLevelItem(0);
+        QVERIFY(root);
+        QVERIFY(window.Tvtemp->visualItemRect(root).height() >= window.Tvtemp->fontMetrics().height() + 6);
+    }
 };
 
 QTEST_MAIN(TestClassTree)

@@ -9,6 +9,7 @@
 #include "catalog/CopyRules.h"
 #include "catalog/FindBookSetDialog.h"
 #include "catalog/MagzDataEditDialog.h"
+#include "catalog/SortSetWindow.h"
 #include "frame/Globals.h"
 #include "frame/ItemKind.h"
 #include "zk/data/ZKDBGrid.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -187,6 +190,52 @@ private Q_SLOTS:
         QCOMPARE(texts(), refusal);
         QCOMPARE(dialog->EditSort->text(), refusal.isEmpty() ? classCode : QString());
         QCOMPARE(dialog->EditSCode->text(), scode);
+    }
+
+    // The call number follows the class the row had before the change,
+    // whether the new class is typed or picked with the button (which puts
+    // the focus back into the class box before it is left).
+    void callNumberFollowsAPickedClassAsATypedOne_data()
+    {
+        QTest::addColumn<bool>("picked");
+        QTest::newRow("typed") << false;
+        QTest::newRow("picked with the button") << true;
+    }
+    void callNumberFollowsAPickedClassAsATypedOne()
+    {
+        QFETCH(bool, picked);
+        db().exec(QStringLiteral("INSERT INTO Type (sKey, SortCode, SortName, ParentKey) "
+                                 "VALUES ('0000180001', 'TP', '自动化技术、计算机技术', '000018')"));
+        for (const char *number : {"1", "2"})
+            addRecord(QStringLiteral("Bookinfo"),
+                {{"Code", QStringLiteral("T%1").arg(number)}, {"Name", "书"}, {"SortCode", "T"}, {"SortNum", number}});
+        TFrmBookDataEdit dialog;
+        dialog.EditMode = 1;
+        dialog.show();
+        Fill(dialog.EditSort, QStringLiteral("T"));
+        QCOMPARE(dialog.EditSCode->text(), QStringLiteral("T/3"));
+        if (picked) {
+            m_prompter->onNextDialog([](QDialog &box) {
+                auto &picker = dynamic_cast<TFrmSortSet &>(box);
+                picker.show();
+                QTreeWidgetItem *node = picker.NodeOfKey(QStringLiteral("0000180001"));
+                if (!node)
+                    return int(QDialog::Rejected);
+                picker.Tvtemp->setCurrentItem(node);
+                picker.BtOk->click();
+                return picker.result();
+            });
+            dialog.SpeedButton1->click();
+            // The picker gives the focus back to the class box.
+            Visit(dialog.EditSort);
+            Leave(dialog.EditSort);
+        } else {
+            Fill(dialog.EditSort, QStringLiteral("TP"));
+        }
+        QCOMPARE(texts(), QString());
+        QCOMPARE(dialog.EditSort->text(), QStringLiteral("TP"));
+        QCOMPARE(dialog.EditSCode->text(), QStringLiteral("TP/1"));
+        QCOMPARE(dialog.AdoqEdit.value(QStringLiteral("SortNum")).toString(), QStringLiteral("1"));
     }
 
     // Barcodes differing only in letter case are the same barcode, whether
@@ -396,10 +445,15 @@ private Q_SLOTS:
             {{"Code", "K1"}, {"Name", "馆藏书"}, {"BookIsbn", "7-5053-1234-5"}, {"Publisher", "馆藏社"}});
         const qint64 edited = addRecord(QStringLiteral("Bookinfo"),
             {{"Code", "E1"}, {"Name", "正在改的书"}, {"BookIsbn", "7-5053-9999-9"}, {"Publisher", "旧社"}});
+        int titleWidth = -1;
+        int longTitle = 0;
         if (choose >= 0)
-            m_prompter->onNextDialog([choose](QDialog &dialog) {
+            m_prompter->onNextDialog([choose, &titleWidth, &longTitle](QDialog &dialog) {
                 auto &chooser = dynamic_cast<TFrmFindBookSet &>(dialog);
                 chooser.show();
+                titleWidth = chooser.DBGrid1->Columns().Items(1)->Width;
+                longTitle = chooser.DBGrid1->fontMetrics().horizontalAdvance(
+                    QStringLiteral("计算机网络：自顶向下方法（原书第7版）"));
                 chooser.DBGrid1->DataSource()->moveTo(choose);
                 QTest::keyClick(chooser.DBGrid1, Qt::Key_Return);
                 return chooser.result();
@@ -425,9 +479,12 @@ private Q_SLOTS:
         QCOMPARE(dialog.EditName->text(), name);
         QCOMPARE(dialog.EditPublisher->text(), publisher);
         QCOMPARE(dialog.EditISBN->text(), typed.isEmpty() ? QStringLiteral("7-5053-9999-9") : typed);
+        // The chooser's title column shows a long title whole.
+        if (titleWidth >= 0)
+            QVERIFY2(titleWidth >= longTitle, qPrintable(QStringLiteral("%1 < %2").arg(titleWidth).arg(longTitle)));
     }
 
-    // Leaving the ISSN box copies the newest other issue of that ISSN, only
+    // Leaving the ISSN box copies the first other issue of that ISSN, only
     // after the ISSN was changed in this visit: passing through an edited
     // issue keeps what was typed.
     void issnCopiesOnlyAfterAChange_data()
@@ -436,9 +493,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed"); // empty: passed through unchanged
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("periodNo");
+        // The first issue found under the ISSN is copied, not the newest.
         QTest::newRow("add") << 1 << "1000-0001"
                              << "读者"
-                             << "12";
+                             << "11";
         QTest::newRow("add, unknown ISSN") << 1 << "9999-9999"
                                            << ""
                                            << "";
@@ -447,7 +505,7 @@ private Q_SLOTS:
                                               << "3";
         QTest::newRow("edit, changed") << 2 << "1000-0001"
                                        << "读者"
-                                       << "12";
+                                       << "11";
         QTest::newRow("edit, changed to its own ISSN only") << 2 << "2000-0002"
                                                             << "改过的名称"
                                                             << "3";
@@ -692,7 +750,17 @@ private Q_SLOTS:
         bookDialog.EditMode = 2;
         bookDialog.RecordId = book;
         bookDialog.show();
-        QVERIFY(SaveScreenshot(bookDialog, QStringLiteral("book-data-edit")));
+        // What the pictures are looked at for: the record shown whole, its
+        // price with its decimals, and a price typed key by key kept as typed.
+        QCOMPARE(bookDialog.EditName->text(), QStringLiteral("计算机网络"));
+        QCOMPARE(bookDialog.EditSCode->text(), QStringLiteral("TP9/12"));
+        auto *price = qobject_cast<QLineEdit *>(bookDialog.control(QStringLiteral("EditPrice")));
+        QVERIFY(price);
+        QCOMPARE(price->text(), QStringLiteral("12.5"));
+        Visit(price);
+        Type(price, QStringLiteral("39.5"));
+        QCOMPARE(price->text(), QStringLiteral("39.5"));
+        SaveScreenshot(bookDialog, QStringLiteral("book-data-edit"));
 
         values = fullRecord(QStringLiteral("magazine"), QStringLiteral("读者"));
         values.insert(QStringLiteral("Code"), QStringLiteral("M0000042"));
@@ -710,12 +778,15 @@ private Q_SLOTS:
         magazineDialog.show();
         // The rows hidden for a current issue leave the layout once it runs again.
         QCoreApplication::processEvents();
-        QVERIFY(SaveScreenshot(magazineDialog, QStringLiteral("magazine-data-edit")));
+        QCOMPARE(magazineDialog.EditName->text(), QStringLiteral("读者"));
+        QCOMPARE(magazineDialog.EditISBN->text(), QStringLiteral("1000-0001"));
+        SaveScreenshot(magazineDialog, QStringLiteral("magazine-data-edit"));
 
         TFrmBookPreDataEdit preDialog;
         preDialog.EditMode = 1;
         preDialog.show();
-        QVERIFY(SaveScreenshot(preDialog, QStringLiteral("pre-data-edit")));
+        QCOMPARE(preDialog.EditName->text(), QString());
+        SaveScreenshot(preDialog, QStringLiteral("pre-data-edit"));
     }
 };
 

@@ -2,9 +2,11 @@
 #include "FrameFixture.h"
 #include "KindRows.h"
 #include "catalog/CopyRules.h"
+#include "catalog/PreCatalogue.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "frame/Globals.h"
+#include "frame/InputCodes.h"
 #include "frame/IsbnSearch.h"
 #include "frame/ItemKind.h"
 
@@ -434,6 +436,28 @@ private Q_SLOTS:
         const catalog::CopyRules rules(CurrentSession(), BookKind());
         rules.beforeSave(Row{{"Id", id}, {"Code", "a1"}}, false);
         QCOMPARE(db().scalar(QStringLiteral("SELECT Code FROM Borrowinfo")).toString(), QStringLiteral("a1"));
+    }
+
+    // A title longer than the input-code columns is transferred with its
+    // codes cut to them.
+    void transferOfALongTitle()
+    {
+        const QString title = QStringLiteral("中华人民共和国国家图书馆藏古籍善本书目丛刊第一辑经部史部子部集部丛部总目"
+                                             "索引附录补遗卷一至卷五以及续编目录共十卷本");
+        QCOMPARE(title.size(), 57);
+        const qint64 id
+            = db().insert(QStringLiteral("INSERT INTO BookinfoPre (Name, SortCode) VALUES (?, 'TP9')"), {title});
+        const catalog::TransferResult done = catalog::PreCatalogue(CurrentSession()).transfer(id, u"L001"_qs, false);
+        QVERIFY2(done.result.ok(), qPrintable(done.result.text()));
+        QSqlQuery copy
+            = db().query(QStringLiteral("SELECT Name, Py, Wb, Wbh FROM Bookinfo WHERE Id = ?"), {done.copyId});
+        QVERIFY(copy.next());
+        QCOMPARE(copy.value(0).toString(), title);
+        const PyWbCode whole = InputCodeDictionary::shared().codesOf(title.left(kInputCodeLength));
+        QCOMPARE(copy.value(1).toString(), whole.PY);
+        QCOMPARE(copy.value(1).toString().size(), kInputCodeLength);
+        QCOMPARE(copy.value(2).toString().size(), kInputCodeLength);
+        QCOMPARE(copy.value(3).toString().size(), kInputCodeLength);
     }
 };
 

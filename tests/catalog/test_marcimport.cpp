@@ -61,8 +61,8 @@ private slots:
     void refusedBookSkippedOthersKept()
     {
         OpenLibrary library;
-        RefuseWrites(library.db(), QStringLiteral("BookinfoPre"), QStringLiteral("INSERT"),
-            QStringLiteral("NEW.Name = '拒收'"));
+        RefuseWrites(
+            library.db(), QStringLiteral("BookinfoPre"), QStringLiteral("INSERT"), QStringLiteral("NEW.Name = '拒收'"));
         MarcReadResult read;
         read.books = {Book(1, QStringLiteral("第一本"), 1.0), Book(2, QStringLiteral("拒收"), 10.0),
             Book(3, QStringLiteral("第三本"), 3.0)};
@@ -94,10 +94,10 @@ private slots:
         QTest::newRow("title of exactly 100 characters") << "Name" << hundred << hundred << 0;
         // A character outside the basic plane is one character, kept whole.
         const QString wide = QStringLiteral("书").repeated(99) + QString::fromUcs4(U"\U00020000");
-        QTest::newRow("last kept character outside the basic plane") << "Name" << wide + QStringLiteral("尾") << wide
-                                                                     << 1;
-        QTest::newRow("grade of 21 letters") << "Grade" << QString(21, QLatin1Char('x'))
-                                             << QString(20, QLatin1Char('x')) << 1;
+        QTest::newRow("last kept character outside the basic plane")
+            << "Name" << wide + QStringLiteral("尾") << wide << 1;
+        QTest::newRow("grade of 21 letters")
+            << "Grade" << QString(21, QLatin1Char('x')) << QString(20, QLatin1Char('x')) << 1;
         QTest::newRow("writer of 31 characters")
             << "Writer" << QStringLiteral("谢").repeated(31) << QStringLiteral("谢").repeated(30) << 1;
         const QString abstract = QStringLiteral("摘要").repeated(3000);
@@ -120,6 +120,12 @@ private slots:
         QCOMPARE(result.skipped, 0);
         QCOMPARE(result.shortened, shortened);
         QVERIFY(result.messages.isEmpty());
+        // Each value cut is listed with its book and subfield.
+        QCOMPARE(result.cuts.size(), shortened);
+        if (shortened)
+            QVERIFY2(result.cuts.first().startsWith(
+                         QStringLiteral("第1条记录的%1超长").arg(catalog::MarcReader::subfieldOf(column))),
+                qPrintable(result.cuts.first()));
         QCOMPARE(library.db()
                      .scalar(QStringLiteral("SELECT %1 FROM BookinfoPre ORDER BY Id DESC LIMIT 1").arg(column))
                      .toString(),

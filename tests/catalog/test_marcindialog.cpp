@@ -1,9 +1,11 @@
 #include "FrameFixture.h"
 #include "ScriptedPrompter.h"
+#include "catalog/MarcImportNotesDialog.h"
 #include "catalog/MarcInDialog.h"
 #include "text/CodePage.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -75,8 +77,19 @@ private Q_SLOTS:
         m_prompter->nextFileName(
             file(Record(QStringLiteral("第一本")) + "\r\n" + BrokenRecord() + "\n" + Record(QStringLiteral("第三本"))));
         window.SbtFile->click();
+        // After the end message the skipped records are listed.
+        QStringList listed;
+        m_prompter->onNextDialog([&listed](QDialog &dialog) {
+            auto &notes = dynamic_cast<TFrmMarcNotes &>(dialog);
+            notes.show();
+            listed = notes.Memo1->toPlainText().split(u'\n');
+            notes.BtOk->click();
+            return notes.result();
+        });
         window.BtConfirm->click();
         QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("导入完成,共导入2条,跳过1条!")});
+        QCOMPARE(listed.size(), 1);
+        QVERIFY2(listed.first().startsWith(QStringLiteral("第2条记录")), qPrintable(listed.first()));
         QCOMPARE(window.result(), int(QDialog::Accepted));
         QCOMPARE(imported(), 2);
         QCOMPARE(m_library->db().scalar(QStringLiteral("SELECT MIN(RegDate) FROM BookinfoPre")).toDate(),
@@ -107,6 +120,59 @@ private Q_SLOTS:
         QCOMPARE(window.result(), int(QDialog::Rejected));
         QCOMPARE(m_prompter->texts(), QStringList());
         QCOMPARE(imported(), 0);
+    }
+
+    // Records without a title are skipped and listed with the values cut;
+    // a file in which no record has a title is refused and imports nothing.
+    void recordsWithoutATitle_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<int>("stored");
+        const QString refused
+            = QStringLiteral("文件中没有一条有题名(200$a)的MARC记录，不是可导入的MARC文件，未导入任何数据！");
+        QByteArray random(200000, Qt::Uninitialized);
+        quint32 seed = 12345;
+        for (char &byte : random) {
+            seed = seed * 1103515245 + 12345;
+            byte = char(seed >> 24);
+        }
+        QTest::newRow("random bytes") << random << refused << QStringList() << 0;
+        QTest::newRow("text in UTF-8") << QStringLiteral("第一行：图书馆\n第二行：计算机网络\n").toUtf8() << refused
+                                       << QStringList() << 0;
+        QTest::newRow("records without titles")
+            << Record(QString()) + Record(QString()) << refused << QStringList() << 0;
+        const QString longTitle = QStringLiteral("书").repeated(105);
+        QTest::newRow("one without a title, one title cut")
+            << Record(QStringLiteral("第一本")) + Record(QString()) + Record(longTitle)
+            << QStringLiteral("导入完成,共导入2条,跳过1条!")
+            << QStringList{QStringLiteral("第2条记录没有题名(200$a)，未导入"),
+                   QStringLiteral("第3条记录的200$a超长，截为100个字：") + longTitle.left(100)}
+            << 2;
+    }
+    void recordsWithoutATitle()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QFETCH(QStringList, listed);
+        QFETCH(int, stored);
+        QStringList shown;
+        m_prompter->onNextDialog([&shown](QDialog &dialog) {
+            auto &notes = dynamic_cast<TFrmMarcNotes &>(dialog);
+            notes.show();
+            shown = notes.Memo1->toPlainText().split(u'\n');
+            notes.BtOk->click();
+            return notes.result();
+        });
+        TFrmMarcIn window;
+        window.show();
+        window.EditFile->setText(file(bytes));
+        window.BtConfirm->click();
+        QCOMPARE(m_prompter->texts(), QStringList{message});
+        QCOMPARE(shown, listed);
+        QCOMPARE(imported(), stored);
+        QCOMPARE(window.isVisible(), stored == 0);
     }
 
     void missingFileImportsNothing()

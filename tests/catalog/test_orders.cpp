@@ -168,19 +168,23 @@ private Q_SLOTS:
             QCOMPARE(dialog.EditBookSum->text(), QStringLiteral("30"));
         }
         // Only the price changes after the quantity.
-        Type(dialog.EditPrice, QStringLiteral("19.9"));
+        Type(dialog.EditPrice, QStringLiteral("25.5"));
+        // Typed key by key, the price keeps its decimal point.
+        QCOMPARE(dialog.EditPrice->text(), QStringLiteral("25.5"));
         if (leaveTheBoxes) {
             Leave(dialog.EditPrice);
-            QCOMPARE(dialog.EditBookSum->text(), QStringLiteral("59.7"));
+            QCOMPARE(dialog.EditBookSum->text(), QStringLiteral("76.5"));
         }
         SaveScreenshot(dialog, k.orderForm + QStringLiteral("Edit"));
         dialog.BtSaveExit->click();
         QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
         QCOMPARE(dialog.LastSavedCode, QStringLiteral("D001"));
-        QSqlQuery row = db().query(
-            QStringLiteral("SELECT BookSum, RegQty, BeBuy, RegDate FROM %1 WHERE Code = 'D001'").arg(k.orderTable));
+        QSqlQuery row
+            = db().query(QStringLiteral("SELECT BookSum, RegQty, BeBuy, RegDate, BookPrice FROM %1 WHERE Code = 'D001'")
+                             .arg(k.orderTable));
         QVERIFY(row.next());
-        QCOMPARE(row.value(0).toDouble(), 59.7);
+        QCOMPARE(row.value(0).toDouble(), 76.5);
+        QCOMPARE(row.value(4).toDouble(), 25.5);
         QCOMPARE(row.value(1).toInt(), 3);
         QCOMPARE(row.value(2).toInt(), 0);
         QCOMPARE(row.value(3).toDate(), kBusinessDay);

@@ -1,3 +1,4 @@
+#include "FormInput.h"
 #include "FrameFixture.h"
 #include "ScriptedPrompter.h"
 #include "catalog/BookPubDataEditDialog.h"
@@ -26,23 +27,6 @@ void AddPublisher(const db::Connection &db, const QString &name, const QString &
 int Publishers(const db::Connection &db)
 {
     return Count(db, QStringLiteral("SELECT COUNT(*) FROM BookPub"));
-}
-
-// Types into a box as the operator does, and leaves it.
-void Type(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    edit->del();
-    edit->insert(text);
-}
-
-// The focus leaves a box (the offscreen windows are never active, so the
-// focus does not move by itself).
-void Leave(QLineEdit *edit)
-{
-    QFocusEvent out(QEvent::FocusOut);
-    QApplication::sendEvent(edit, &out);
 }
 
 } // namespace
@@ -282,6 +266,40 @@ private slots:
         QVERIFY(picked.name.isEmpty());
         if (text == QLatin1String("WUBI"))
             QCOMPARE(picked.code, QStringLiteral("中华书局"));
+    }
+
+    // The delivered publishers carry the input codes of their names, so
+    // their initials find them in the picker.
+    void deliveredPublishersAreFoundByTheirInitials()
+    {
+        OpenLibrary library;
+        ScriptedPrompter prompter;
+        QSqlQuery rows = library.db().query(QStringLiteral("SELECT Code, PY, WB, WBH FROM BookPub"));
+        int delivered = 0;
+        while (rows.next()) {
+            const PyWbCode codes = GetPyWbCode(rows.value(0).toString());
+            QCOMPARE(rows.value(1).toString(), codes.PY);
+            QCOMPARE(rows.value(2).toString(), codes.WB);
+            QCOMPARE(rows.value(3).toString(), codes.WBH);
+            ++delivered;
+        }
+        QCOMPARE(delivered, 14);
+        QStringList found;
+        prompter.onNextDialog([&found](QDialog &dialog) {
+            auto &picker = dynamic_cast<TFrmFindPublish &>(dialog);
+            picker.show();
+            TypeKeys(picker.Edit1, QStringLiteral("rm"));
+            if (!QTest::qWaitFor([&] { return picker.ADOQuery1.recordCount() == 4; }, 3000))
+                return int(QDialog::Rejected);
+            for (int row = 0; row < picker.ADOQuery1.recordCount(); ++row)
+                found << picker.ADOQuery1.valueAt(row, picker.ADOQuery1.fieldIndex(u"Code"_qs)).toString();
+            picker.BtCancel->click();
+            return picker.result();
+        });
+        PickPublisher(nullptr, QString());
+        found.sort();
+        QCOMPARE(
+            found, (QStringList{u"人民出版社"_qs, u"人民教育出版社"_qs, u"人民文学出版社"_qs, u"人民邮电出版社"_qs}));
     }
 
     void publisherPickerAddsAPublisher()

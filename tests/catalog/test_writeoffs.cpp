@@ -394,6 +394,22 @@ private Q_SLOTS:
         window->SbtFind->click();
         QCOMPARE(window->ADOqData.recordCount(), found);
     }
+
+    // The dialog gives a long title and the captions their room.
+    void theDialogShowsALongTitleWhole()
+    {
+        const QString title = QStringLiteral("计算机网络：自顶向下方法（原书第七版）");
+        db().exec(
+            QStringLiteral("INSERT INTO Bookinfo (Code, Name, Publisher) VALUES ('C9', ?, '机械工业出版社')"), {title});
+        TFrmRejectDataEdit dialog(BookKind(), nullptr);
+        dialog.EditMode = 1;
+        dialog.show();
+        Type(dialog.EditBCode, QStringLiteral("C9"));
+        Leave(dialog.EditBCode);
+        QCOMPARE(dialog.EditBName->text(), title);
+        QVERIFY(dialog.EditBName->width() > dialog.EditBName->fontMetrics().horizontalAdvance(title));
+        SaveScreenshot(dialog, QStringLiteral("FrmBookRejectDataEdit"));
+    }
 };
 
 QTEST_MAIN(TestWriteOffs)

@@ -15,4 +15,19 @@ ws.append(['B2' * (20 if sys.argv[1].endswith('long.xlsx') else 1), '第二本',
 wb.save(sys.argv[1])
 )";
 
+// Two books in the older .xls format, written by xlwt: texts with Chinese,
+// a price, a register date and an empty cell.
+inline const char *const kXlsBooks = R"(
+import sys, datetime, xlwt
+wb = xlwt.Workbook(encoding='utf-8'); ws = wb.add_sheet('图书')
+day = xlwt.easyxf(num_format_str='yyyy-mm-dd')
+for c, title in enumerate(['条码', '书名', '价格', '登记日期', '作者']):
+    ws.write(0, c, title)
+ws.write(1, 0, 'X1'); ws.write(1, 1, '红楼梦'); ws.write(1, 2, 12.5)
+ws.write(1, 3, datetime.date(2023, 3, 15), day)
+ws.write(2, 0, 'X2'); ws.write(2, 1, '三国演义'); ws.write(2, 2, 45)
+ws.write(2, 3, datetime.date(2024, 1, 7), day); ws.write(2, 4, '罗贯中')
+wb.save(sys.argv[1])
+)";
+
 } // namespace importsheets

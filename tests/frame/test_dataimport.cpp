@@ -1,6 +1,7 @@
 #include "FrameFixture.h"
 #include "MemoryDataSet.h"
 #include "frame/DataImport.h"
+#include "frame/InputCodes.h"
 
 #include <QTest>
 
@@ -96,6 +97,44 @@ private Q_SLOTS:
         QCOMPARE(bookValue(QStringLiteral("B1"), QStringLiteral("Translator")).toString(), QStringLiteral("原译者"));
         QCOMPARE(bookValue(QStringLiteral("B2"), QStringLiteral("Writer")).toString(), QStringLiteral("某人"));
         QVERIFY(bookValue(QStringLiteral("B2"), QStringLiteral("Publisher")).isNull());
+    }
+
+    // Imported copies and readers are found by the initials of their title
+    // or name, as the catalogue's search looks for them; codes the mapping
+    // gives are kept.
+    void importedRowsGetTheInputCodesOfTheirName_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("copies") << "BookInfo"
+                                << "Bookinfo";
+        QTest::newRow("readers") << "ReaderInfo"
+                                 << "Readerinfo";
+    }
+    void importedRowsGetTheInputCodesOfTheirName()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, stored);
+        std::unique_ptr<MemoryDataSet> rows(
+            preview({QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("拼音")},
+                {{QStringLiteral("X1"), QStringLiteral("中国历史"), QString()},
+                    {QStringLiteral("X2"), QStringLiteral("世界地理"), QStringLiteral("own")}}));
+        const QList<ImportMapping> mapping{map(QStringLiteral("Code"), QStringLiteral("编号")),
+            map(QStringLiteral("Name"), QStringLiteral("名称")), map(QStringLiteral("Py"), QStringLiteral("拼音"))};
+        QCOMPARE(DataImport(db(), table).run(mapping, *rows, false).added, 2);
+        const auto found = [&](const QString &column, const QString &initials) {
+            QStringList codes;
+            QSqlQuery query = db().query(
+                QStringLiteral("SELECT Code FROM %1 WHERE lower(%2) LIKE ? ORDER BY Code").arg(stored, column),
+                {initials + u'%'});
+            while (query.next())
+                codes << query.value(0).toString();
+            return codes;
+        };
+        QCOMPARE(found(u"Py"_qs, u"zgls"_qs), QStringList{u"X1"_qs});
+        QCOMPARE(found(u"Py"_qs, u"own"_qs), QStringList{u"X2"_qs});
+        QCOMPARE(found(u"Wb"_qs, GetPyWbCode(u"世界地理"_qs).WB), QStringList{u"X2"_qs});
+        QCOMPARE(found(u"Wbh"_qs, GetPyWbCode(u"中国历史"_qs).WBH), QStringList{u"X1"_qs});
     }
 
     void defaultsAndPrefixesFillTheirColumns()

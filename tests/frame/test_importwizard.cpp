@@ -190,6 +190,78 @@ private Q_SLOTS:
         magazines->BtExcel->click();
     }
 
+    // A workbook of the older format goes through the wizard as an .xlsx
+    // does; a damaged one is refused on the first page.
+    void anXlsWorkbookGoesThroughTheWizard()
+    {
+        if (!pythonHas(QStringLiteral("xlwt")))
+            QSKIP("python3-xlwt is not installed: the workbooks cannot be written");
+        const QString file = m_dir.filePath(QStringLiteral("books.xls"));
+        QVERIFY(runPython(QString::fromUtf8(importsheets::kXlsBooks), file));
+        auto list = OpenList<TFrmBookData>();
+        QVERIFY(list);
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
+            wizard.show();
+            [&] {
+                m_prompter->nextFileName(file);
+                wizard.BtnFile->click();
+                wizard.BtnNext->click();
+                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.PreData);
+                QCOMPARE(wizard.dbgImportdata->Columns().Count(), 5);
+                wizard.BtnNext->click();
+                mapSource(wizard, QStringLiteral("Code"), QStringLiteral("条码"));
+                mapSource(wizard, QStringLiteral("Name"), QStringLiteral("书名"));
+                mapSource(wizard, QStringLiteral("BookPrice"), QStringLiteral("价格"));
+                mapSource(wizard, QStringLiteral("RegDate"), QStringLiteral("登记日期"));
+                mapSource(wizard, QStringLiteral("Writer"), QStringLiteral("作者"));
+                wizard.BtnNext->click();
+            }();
+            return wizard.result();
+        });
+        list->BtExcel->click();
+        QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
+        QSqlQuery rows = db().query(
+            QStringLiteral("SELECT Code, Name, BookPrice, RegDate, Writer, Py FROM Bookinfo ORDER BY Code"));
+        QVERIFY(rows.next());
+        QCOMPARE(rows.value(1).toString(), QStringLiteral("红楼梦"));
+        QCOMPARE(rows.value(2).toDouble(), 12.5);
+        QCOMPARE(rows.value(3).toDate(), QDate(2023, 3, 15));
+        QVERIFY(rows.value(4).isNull());
+        QCOMPARE(rows.value(5).toString(), QStringLiteral("hlm"));
+        QVERIFY(rows.next());
+        QCOMPARE(rows.value(0).toString(), QStringLiteral("X2"));
+        QCOMPARE(rows.value(2).toDouble(), 45.0);
+        QCOMPARE(rows.value(3).toDate(), QDate(2024, 1, 7));
+        QCOMPARE(rows.value(4).toString(), QStringLiteral("罗贯中"));
+        QVERIFY(!rows.next());
+
+        // The same workbook cut short is refused, and nothing is imported.
+        QFile whole(file);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        const QString damaged = m_dir.filePath(QStringLiteral("damaged.xls"));
+        QFile cut(damaged);
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(bytes.left(bytes.size() / 3));
+        cut.close();
+        m_prompter->clear();
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
+            wizard.show();
+            [&] {
+                m_prompter->nextFileName(damaged);
+                wizard.BtnFile->click();
+                wizard.BtnNext->click();
+                QCOMPARE(m_prompter->lastText(), QStringLiteral("没有发现Excel,或是设置有误!"));
+                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.ImportType);
+            }();
+            return int(QDialog::Rejected);
+        });
+        list->BtExcel->click();
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 2);
+    }
+
     void aDatabaseErrorStopsAtItsRowAndKeepsTheWizardOpen()
     {
         if (!pythonHas(QStringLiteral("openpyxl")))

@@ -1,4 +1,5 @@
 #include "ProgramFixture.h"
+#include "ScriptedPrompter.h"
 #include "frame/InputCodes.h"
 #include "text/CodePage.h"
 
@@ -16,6 +17,15 @@ QByteArray dictionaryLine(const QString &character, char wb, char wbh, char py)
     line[12] = wbh;
     line[36] = py;
     return line + "\r\n";
+}
+
+// The delivered dictionary's bytes.
+QByteArray shipped()
+{
+    QFile file(ProgramFixture::builtProgramFolder() + QStringLiteral("/Ime.DCT"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the delivered Ime.DCT is missing");
+    return file.readAll();
 }
 
 } // namespace
@@ -113,11 +123,67 @@ private Q_SLOTS:
         f.write(dictionaryLine(QStringLiteral("书"), 'n', ' ', 's'));
         f.write(codepage::encodeGb(QStringLiteral("言")) + "    y\r\n"); // ends before byte 13
         f.write(dictionaryLine(QStringLiteral("书"), 'x', 'x', 'x')); // a later duplicate is ignored
+        f.write(shipped()); // and so are the shipped lines of both
         f.close();
-        const PyWbCode codes = InputCodeDictionary::load(path).codesOf(QStringLiteral("书言"));
+        const auto dictionary = InputCodeDictionary::load(path);
+        QCOMPARE(dictionary.damage(), QString());
+        const PyWbCode codes = dictionary.codesOf(QStringLiteral("书言"));
         QCOMPARE(codes.PY, QStringLiteral("s"));
         QCOMPARE(codes.WBH, QString());
         QCOMPARE(codes.WB, QStringLiteral("ny"));
+    }
+
+    // A damaged dictionary gives no codes rather than wrong ones, and says
+    // what is wrong; a missing one says nothing.
+    void damagedDictionaryGivesNoCodes_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("damage");
+        const QByteArray whole = shipped();
+        const QByteArray first = whole.left(whole.indexOf('\n') + 1);
+        const QByteArray rest = whole.mid(first.size());
+        const QString damaged = QStringLiteral("输入码字典 Ime.DCT 已损坏（%1），输入码暂不生成，请更换该文件。");
+        QTest::newRow("a line of other text") << first + "not a dictionary line\r\n" + rest << damaged.arg(u"第2行");
+        QTest::newRow("a digit for a letter")
+            << first + dictionaryLine(QStringLiteral("书"), '5', 'n', 's') + rest << damaged.arg(u"第2行");
+        QTest::newRow("a letter out of place") << QByteArray(first).replace(3, 1, "q") + rest << damaged.arg(u"第1行");
+        QTest::newRow("a line too long") << first.left(37) + "  x\r\n" + rest << damaged.arg(u"第1行");
+        QTest::newRow("a character missing") << rest << damaged.arg(u"缺少汉字“啊”");
+        QTest::newRow("random bytes") << QByteArray("\x8a\x01\xff\x00garbage") << damaged.arg(u"第1行");
+        QTest::newRow("sound") << whole << QString();
+        QTest::newRow("sound, Unix line ends") << QByteArray(whole).replace("\r\n", "\n") << QString();
+    }
+    void damagedDictionaryGivesNoCodes()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, damage);
+        const auto dictionary = InputCodeDictionary::parse(file);
+        QCOMPARE(dictionary.damage(), damage);
+        QCOMPARE(dictionary.codesOf(QStringLiteral("中国")).PY, damage.isEmpty() ? QStringLiteral("zg") : QString());
+    }
+
+    // The start tells of a damaged dictionary; a sound or missing one says nothing.
+    void damageIsReported()
+    {
+        ScriptedPrompter prompter;
+        ReportDictionaryDamage(InputCodeDictionary::parse(shipped()));
+        QTemporaryDir dir;
+        ReportDictionaryDamage(InputCodeDictionary::load(dir.filePath(QStringLiteral("Ime.DCT"))));
+        QVERIFY(prompter.texts().isEmpty());
+        const auto damaged = InputCodeDictionary::parse(shipped().mid(40));
+        ReportDictionaryDamage(damaged);
+        QCOMPARE(prompter.texts(), QStringList{damaged.damage()});
+    }
+
+    // Every writer takes its codes cut to the width of the input-code columns.
+    void codesAreCutToTheColumns()
+    {
+        const auto dictionary = InputCodeDictionary::parse(shipped());
+        const QString title = QString(57, QChar(u'书'));
+        const PyWbCode codes = dictionary.codesOf(title);
+        QCOMPARE(codes.PY, QString(kInputCodeLength, u's'));
+        QCOMPARE(codes.WBH.size(), kInputCodeLength);
+        QCOMPARE(codes.WB.size(), kInputCodeLength);
     }
 
     void missingDictionaryGivesEmptyCodes()
@@ -125,6 +191,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const auto dictionary = InputCodeDictionary::load(dir.filePath(QStringLiteral("Ime.DCT")));
         QVERIFY(dictionary.isEmpty());
+        QCOMPARE(dictionary.damage(), QString());
         QCOMPARE(dictionary.codesOf(QStringLiteral("中国")).PY, QString());
     }
 

@@ -56,4 +56,51 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
         z.writestr(name, text)
 )";
 
+// An .xls of the older format, written by xlwt: texts with Chinese, whole
+// and fractional numbers, a date, a date with a time, an empty cell.
+inline const char *const kXlwtBook = R"(
+import sys, datetime, xlwt
+wb = xlwt.Workbook(encoding='utf-8'); ws = wb.add_sheet('书目')
+day = xlwt.easyxf(num_format_str='yyyy-mm-dd')
+moment = xlwt.easyxf(num_format_str='yyyy-mm-dd hh:mm:ss')
+for c, title in enumerate(['书名', '价格', '册数', '登记日期', '备注']):
+    ws.write(0, c, title)
+ws.write(1, 0, '红楼梦'); ws.write(1, 1, 12.5); ws.write(1, 2, 3)
+ws.write(1, 3, datetime.date(2023, 3, 15), day); ws.write(1, 4, '第一版')
+ws.write(2, 0, 'Qt 6 编程'); ws.write(2, 1, -0.3); ws.write(2, 2, 45000)
+ws.write(2, 3, datetime.datetime(2024, 1, 7, 13, 30), moment)
+for r in range(3, 200):
+    ws.write(r, 0, '第%d本' % r)
+wb.save(sys.argv[1])
+)";
+
+// A workbook whose worksheet inflates to MEGABYTES (replaced by a number) of blanks after its last element: a few KB in
+// the file.
+inline const char *const kInflatingBook = R"(
+import sys, zipfile, openpyxl
+path, megabytes = sys.argv[1], MEGABYTES
+wb = openpyxl.Workbook(); wb.active.append(['书名']); wb.save(path + '.src')
+with zipfile.ZipFile(path + '.src') as src, zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as out:
+    for item in src.infolist():
+        data = src.read(item)
+        if item.filename == 'xl/worksheets/sheet1.xml':
+            with out.open(item.filename, 'w', force_zip64=True) as member:
+                member.write(data)
+                blanks = b' ' * (1 << 20)
+                for _ in range(megabytes):
+                    member.write(blanks)
+        else:
+            out.writestr(item, data)
+)";
+
+// A workbook of ROWS (replaced by a number) rows under a title row.
+inline const char *const kLongBook = R"(
+import sys, openpyxl
+wb = openpyxl.Workbook(); ws = wb.active
+ws.append(['书名', '序号'])
+for r in range(ROWS):
+    ws.append(['第%d本' % r, r])
+wb.save(sys.argv[1])
+)";
+
 } // namespace xlsxscripts

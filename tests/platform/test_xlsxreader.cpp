@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -130,6 +131,135 @@ private Q_SLOTS:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(content);
         }
+        office::XlsxSheet sheet;
+        QString error;
+        QVERIFY(!office::ReadFirstSheet(file, sheet, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(sheet.rowCount(), 0);
+    }
+
+    // The older .xls format is read into the same cells: dates as serial days.
+    void readsAnXlsWrittenByXlwt_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        auto add = [](const char *name, int row, int column, CellKind kind, const QString &text) {
+            QTest::newRow(name) << row << column << int(kind) << text;
+        };
+        add("title", 1, 1, CellKind::Text, QStringLiteral("书名"));
+        add("Chinese text", 2, 1, CellKind::Text, QStringLiteral("红楼梦"));
+        add("mixed text", 3, 1, CellKind::Text, QStringLiteral("Qt 6 编程"));
+        add("fraction", 2, 2, CellKind::Number, QStringLiteral("12.5"));
+        add("negative fraction", 3, 2, CellKind::Number, QStringLiteral("-0.3"));
+        add("whole number", 2, 3, CellKind::Number, QStringLiteral("3"));
+        add("large whole number", 3, 3, CellKind::Number, QStringLiteral("45000"));
+        add("date", 2, 4, CellKind::Date, QStringLiteral("2023-03-15"));
+        add("date and time", 3, 4, CellKind::Date, QStringLiteral("2024-01-07 13:30:00"));
+        add("empty cell", 3, 5, CellKind::Empty, QString());
+    }
+    void readsAnXlsWrittenByXlwt()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        if (!pythonHas(QStringLiteral("xlwt")))
+            QSKIP("python3-xlwt is not installed: the workbooks cannot be written");
+        const QString file = path(QStringLiteral("xlwt.xls"));
+        if (!QFile::exists(file))
+            QVERIFY(runPython(QString::fromUtf8(xlsxscripts::kXlwtBook), file));
+        office::XlsxSheet sheet;
+        QString error;
+        QVERIFY2(office::ReadFirstSheet(file, sheet, &error), qPrintable(error));
+        QCOMPARE(sheet.rowCount(), 200);
+        QCOMPARE(sheet.columnCount(), 5);
+        const office::XlsxCell cell = sheet.cell(row, column);
+        QCOMPARE(int(cell.kind), kind);
+        QCOMPARE(cell.toText(), text);
+        // The serial day the .xlsx loader gives for the same date.
+        QCOMPARE(sheet.cell(2, 4).number, 45000.0);
+    }
+
+    // Reading stops at the last row asked for, in both formats.
+    void readingStopsAtTheLastRowAsked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow(".xlsx") << "long.xlsx";
+        QTest::newRow(".xls") << "xlwt.xls";
+    }
+    void readingStopsAtTheLastRowAsked()
+    {
+        QFETCH(QString, name);
+        const QString file = path(name);
+        if (name.endsWith(u".xls")) {
+            if (!pythonHas(QStringLiteral("xlwt")))
+                QSKIP("python3-xlwt is not installed: the workbooks cannot be written");
+            if (!QFile::exists(file))
+                QVERIFY(runPython(QString::fromUtf8(xlsxscripts::kXlwtBook), file));
+        } else {
+            QVERIFY(runPython(QString::fromUtf8(xlsxscripts::kLongBook).replace(u"ROWS"_qs, u"5000"_qs), file));
+        }
+        office::XlsxSheet sheet;
+        QString error;
+        QVERIFY2(office::ReadFirstSheet(file, sheet, &error, 31), qPrintable(error));
+        QCOMPARE(sheet.rowCount(), 31);
+        QCOMPARE(sheet.cell(31, 1).toText(), name.endsWith(u".xls") ? u"第30本"_qs : u"第29本"_qs);
+        QCOMPARE(int(sheet.cell(32, 1).kind), int(CellKind::Empty));
+    }
+
+    // A member that would inflate far beyond the file is refused before it
+    // is inflated: by its size, or by its size against the compressed one.
+    void refusesAWorkbookThatInflatesFarBeyondTheFile_data()
+    {
+        QTest::addColumn<int>("megabytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("larger than any workbook") << 300 << "超过工作簿所能容纳的大小";
+        QTest::newRow("packed too tightly") << 40 << "不是正常的工作簿";
+        QTest::newRow("a normal sheet") << 0 << "";
+    }
+    void refusesAWorkbookThatInflatesFarBeyondTheFile()
+    {
+        QFETCH(int, megabytes);
+        QFETCH(QString, reason);
+        const QString file = path(QStringLiteral("inflating-%1.xlsx").arg(megabytes));
+        QVERIFY(runPython(
+            QString::fromUtf8(xlsxscripts::kInflatingBook).replace(u"MEGABYTES"_qs, QString::number(megabytes)), file));
+        QVERIFY(QFileInfo(file).size() < 2 * 1024 * 1024);
+        office::XlsxSheet sheet;
+        QString error;
+        const bool read = office::ReadFirstSheet(file, sheet, &error);
+        QCOMPARE(read, reason.isEmpty());
+        if (!read)
+            QVERIFY2(error.contains(reason), qPrintable(error));
+        else
+            QCOMPARE(sheet.cell(1, 1).toText(), QStringLiteral("书名"));
+    }
+
+    void refusesADamagedXls_data()
+    {
+        QTest::addColumn<int>("kept");
+        QTest::newRow("cut after its header") << 600;
+        QTest::newRow("cut in half") << -2;
+        QTest::newRow("header only") << 8;
+    }
+    void refusesADamagedXls()
+    {
+        QFETCH(int, kept);
+        if (!pythonHas(QStringLiteral("xlwt")))
+            QSKIP("python3-xlwt is not installed: the workbooks cannot be written");
+        const QString whole = path(QStringLiteral("xlwt.xls"));
+        if (!QFile::exists(whole))
+            QVERIFY(runPython(QString::fromUtf8(xlsxscripts::kXlwtBook), whole));
+        QFile in(whole);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        const QString file = path(QStringLiteral("damaged-%1.xls").arg(kept));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes.left(kept > 0 ? kept : bytes.size() / -kept));
+        out.close();
         office::XlsxSheet sheet;
         QString error;
         QVERIFY(!office::ReadFirstSheet(file, sheet, &error));

@@ -65,7 +65,8 @@ bool LoadExcelToMemTable(
     table.Close();
     table.FieldDefs().clear();
     office::XlsxSheet sheet;
-    if (titleRow < 1 || firstColumn < 1 || !office::ReadFirstSheet(fileName, sheet, nullptr))
+    if (titleRow < 1 || firstColumn < 1
+        || !office::ReadFirstSheet(fileName, sheet, nullptr, titleRow + std::max(rowCount, 0)))
         return excelFailed();
     QList<int> columns;
     for (int c = firstColumn; c <= firstColumn + columnCount; ++c) {

@@ -1,0 +1,126 @@
+#include "XlsReader.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <algorithm>
+#include <freexl.h>
+
+namespace office {
+
+namespace {
+
+const QByteArray kCompoundDocument("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// FreeXL gives dates and times as text; the sheet holds them as serial days.
+XlsxCell dateCell(const char *text, unsigned char type)
+{
+    const QString value = QString::fromUtf8(text);
+    const QDate origin(1899, 12, 30);
+    XlsxCell cell;
+    if (type == FREEXL_CELL_TIME) {
+        const QTime time = QTime::fromString(value, QStringLiteral("HH:mm:ss"));
+        if (!time.isValid())
+            return cell;
+        cell.kind = CellKind::Date;
+        cell.number = time.msecsSinceStartOfDay() / 86400000.0;
+        return cell;
+    }
+    const QDateTime at = type == FREEXL_CELL_DATETIME
+        ? QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+        : QDateTime(QDate::fromString(value, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    if (!at.isValid())
+        return cell;
+    cell.kind = CellKind::Date;
+    cell.number = double(origin.daysTo(at.date())) + at.time().msecsSinceStartOfDay() / 86400000.0;
+    return cell;
+}
+
+XlsxCell makeCell(const FreeXL_CellValue &value)
+{
+    XlsxCell cell;
+    switch (value.type) {
+    case FREEXL_CELL_INT:
+        cell.kind = CellKind::Number;
+        cell.number = value.value.int_value;
+        break;
+    case FREEXL_CELL_DOUBLE:
+        cell.kind = CellKind::Number;
+        cell.number = value.value.double_value;
+        break;
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+        cell.text = QString::fromUtf8(value.value.text_value);
+        if (!cell.text.isEmpty())
+            cell.kind = CellKind::Text;
+        break;
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME:
+        cell = dateCell(value.value.text_value, value.type);
+        break;
+    default:
+        break;
+    }
+    return cell;
+}
+
+// Closes the workbook however the reading ends (FreeXL asks for it even
+// after a failed open).
+class XlsHandle {
+public:
+    ~XlsHandle()
+    {
+        if (handle)
+            freexl_close(handle);
+    }
+    const void *handle = nullptr;
+};
+
+} // namespace
+
+bool IsXlsFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(kCompoundDocument.size()) == kCompoundDocument;
+}
+
+bool ReadXlsFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, int lastRow)
+{
+    sheet = XlsxSheet();
+    XlsHandle xls;
+    const int opened = freexl_open(QFile::encodeName(path).constData(), &xls.handle);
+    if (opened != FREEXL_OK)
+        return fail(error, QStringLiteral("not a readable .xls workbook (FreeXL error %1)").arg(opened));
+    unsigned int info = 0;
+    if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK || info != FREEXL_BIFF_PLAIN)
+        return fail(error, QStringLiteral("the workbook is protected by a password"));
+    if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &info) != FREEXL_OK || info == 0)
+        return fail(error, QStringLiteral("the workbook has no worksheet"));
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK
+        || freexl_worksheet_dimensions(xls.handle, &rows, &columns) != FREEXL_OK)
+        return fail(error, QStringLiteral("the first worksheet is damaged"));
+    if (lastRow > 0)
+        rows = std::min(rows, static_cast<unsigned int>(lastRow));
+    for (unsigned int r = 0; r < rows; ++r) {
+        for (unsigned short c = 0; c < columns; ++c) {
+            FreeXL_CellValue value;
+            if (freexl_get_cell_value(xls.handle, r, c, &value) != FREEXL_OK)
+                return fail(error, QStringLiteral("the cell at row %1, column %2 is damaged").arg(r + 1).arg(c + 1));
+            const XlsxCell cell = makeCell(value);
+            if (cell.kind != CellKind::Empty)
+                sheet.setCell(int(r) + 1, int(c) + 1, cell);
+        }
+    }
+    return true;
+}
+
+} // namespace office
