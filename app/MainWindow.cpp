@@ -134,7 +134,12 @@ public:
         , m_child(child)
     {
         child->installEventFilter(this);
-        connect(child, &QObject::destroyed, this, &FrameFollowsChild::dropFrame);
+        // A child freed without being hidden first; also seen while the
+        // frame itself is being freed, when the frame may only be asked to go.
+        connect(child, &QObject::destroyed, this, [this] {
+            if (m_frame)
+                m_frame->deleteLater();
+        });
     }
 
     // Whether the frame's child has closed itself and the frame is on its way out.
@@ -147,20 +152,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_child && event->type() == QEvent::Hide && m_frame && isClosed(m_frame))
-            dropFrame();
+        if (watched == m_child && event->type() == QEvent::Hide && m_frame && isClosed(m_frame)) {
+            // The frame is in the middle of the child's close: it goes once that is done.
+            m_frame->hide();
+            m_frame->deleteLater();
+        }
         return false;
     }
 
 private:
-    void dropFrame()
-    {
-        if (!m_frame)
-            return;
-        // The frame is in the middle of the child's close: it goes once that is done.
-        m_frame->hide();
-        m_frame->deleteLater();
-    }
 
     QPointer<QMdiSubWindow> m_frame;
     QWidget *m_child;
@@ -368,6 +368,9 @@ bool TFrmMain::InitForm()
 bool TFrmMain::Open()
 {
     showMaximized();
+    // The window system answers the maximising with the window's size, as
+    // an event: taken before the start-up places anything by it.
+    QApplication::processEvents();
     return InitForm();
 }
 
