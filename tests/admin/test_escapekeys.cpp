@@ -61,7 +61,7 @@ private Q_SLOTS:
             target = pages->tabBar();
         target->setFocus();
         if (auto *edit = qobject_cast<QLineEdit *>(target); edit && !edit->isReadOnly())
-            QTest::keyClicks(edit, QStringLiteral("新名称"));
+            QTest::keyClicks(edit, QStringLiteral("Branch 2"));
         QTest::keyClick(target, Qt::Key_Escape);
         QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), int(QDialog::Rejected));

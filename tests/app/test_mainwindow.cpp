@@ -610,9 +610,8 @@ private Q_SLOTS:
     {
         const QDir help(ProgramFixture::builtProgramFolder() + QStringLiteral("/help"));
         const QRegularExpression named(
-            QStringLiteral(R"((?:HelpTopic\s*=\s*|OpenHelpTopic\()QStringLiteral\("([^"]+)"\)) "));
-            QSet<QString>
-                pages;
+            QStringLiteral("(?:HelpTopic\\s*=\\s*|OpenHelpTopic\\()QStringLiteral\\(\"([^\"]+)\"\\)"));
+        QSet<QString> pages;
         for (const char *area : {"app", "frame", "admin", "catalog", "circulation", "lookup"}) {
             QDirIterator sources(QStringLiteral(SOURCE_ROOT "/") + QLatin1String(area), {QStringLiteral("*.cpp")});
             while (sources.hasNext()) {
@@ -627,7 +626,7 @@ private Q_SLOTS:
         // A window without a topic opens the contents.
         QCOMPARE(HelpTopicPage(QString()), QString::fromUtf16(kHelpContentsPage));
 
-        const QRegularExpression link(QStringLiteral(R"(href="([^"#]+)(#[^"]*)?")"));
+        const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)(#[^\"]*)?\""));
         QSet<QString> linkedFromContents;
         for (const QString &page : help.entryList({QStringLiteral("*.html")})) {
             QFile file(help.filePath(page));
