@@ -7,6 +7,7 @@
 #include "frame/FormBase.h"
 #include "frame/Globals.h"
 #include "prompt/Prompter.h"
+#include "zk/controls/StyleSettings.h"
 
 int main(int argc, char *argv[])
 {
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
         return 1;
     DMData = &dataModule;
     RegisterPickers();
+    zk::SupplyProgramStyleSettings();
 
     int exitCode = 0;
     TFrmMain mainWindow;

@@ -12,16 +12,28 @@
 
 namespace {
 
-const char16_t *const kWords[] = {u"图书", u"馆藏", u"历史", u"科学", u"文学", u"教育", u"计算机", u"中国", u"世界",
-    u"艺术", u"经济", u"数学", u"物理", u"化学", u"地理", u"哲学", u"语言", u"儿童", u"故事", u"研究"};
+// Title words with their pinyin initials, the input code a title's words give.
+struct Word {
+    const char16_t *text;
+    const char *code;
+};
+const Word kWords[] = {{u"图书", "ts"}, {u"馆藏", "gc"}, {u"历史", "ls"}, {u"科学", "kx"}, {u"文学", "wx"},
+    {u"教育", "jy"}, {u"计算机", "jsj"}, {u"中国", "zg"}, {u"世界", "sj"}, {u"艺术", "ys"}, {u"经济", "jj"},
+    {u"数学", "sx"}, {u"物理", "wl"}, {u"化学", "hx"}, {u"地理", "dl"}, {u"哲学", "zx"}, {u"语言", "yy"},
+    {u"儿童", "et"}, {u"故事", "gs"}, {u"研究", "yj"}};
 
-QString title(QRandomGenerator &random)
+// A title of two to five words and its input code.
+std::pair<QString, QString> title(QRandomGenerator &random)
 {
     QString text;
+    QString code;
     const int words = 2 + int(random.bounded(4));
-    for (int i = 0; i < words; ++i)
-        text += QString::fromUtf16(kWords[random.bounded(int(std::size(kWords)))]);
-    return text;
+    for (int i = 0; i < words; ++i) {
+        const Word &word = kWords[random.bounded(int(std::size(kWords)))];
+        text += QString::fromUtf16(word.text);
+        code += QLatin1String(word.code);
+    }
+    return {text, code};
 }
 
 // One prepared statement run many times: far quicker than preparing per row.
@@ -50,15 +62,18 @@ void generateLibrary(const db::Connection &connection, const LibrarySize &size)
     // index of the titles then writes its terms once, instead of once per
     // statement.
     const QString columns
-        = QStringLiteral("Code, Name, Writer, Publisher, SortCode, BookPrice, BookIsbn, RegDate, Times");
+        = QStringLiteral("Code, Name, Py, Writer, Publisher, SortCode, Scode, BookPrice, BookIsbn, RegDate, Times");
     connection.query(
         QStringLiteral("CREATE TEMPORARY TABLE GeneratedCopies AS SELECT %1 FROM Bookinfo WHERE 1 = 0").arg(columns));
     runMany(connection,
-        QStringLiteral("INSERT INTO GeneratedCopies (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columns), size.copies,
-        [&](int i) {
-            return QVariantList{QStringLiteral("B%1").arg(i, 7, 10, QLatin1Char('0')), title(random),
+        QStringLiteral("INSERT INTO GeneratedCopies (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columns),
+        size.copies, [&](int i) {
+            const auto [name, code] = title(random);
+            const QString sortCode(QChar(u'A' + random.bounded(22)));
+            return QVariantList{QStringLiteral("B%1").arg(i, 7, 10, QLatin1Char('0')), name, code,
                 QStringLiteral("作者%1").arg(random.bounded(5000)), QStringLiteral("出版社%1").arg(random.bounded(200)),
-                QString(QChar(u'A' + random.bounded(22))), random.bounded(10000) / 100.0,
+                sortCode, QStringLiteral("%1/%2").arg(sortCode).arg(random.bounded(3000)),
+                random.bounded(10000) / 100.0,
                 QStringLiteral("978711%1").arg(random.bounded(10000000), 7, 10, QLatin1Char('0')),
                 start.addDays(random.bounded(3000)), random.bounded(50)};
         });
@@ -82,10 +97,17 @@ void generateLibrary(const db::Connection &connection, const LibrarySize &size)
                 QStringLiteral("R%1").arg(random.bounded(std::max(1, size.readers)), 6, 10, QLatin1Char('0')),
                 open ? QStringLiteral("未还") : QStringLiteral("已还"), lent, lent.addDays(random.bounded(60))};
         });
+    // The copies of the open loans are out, as the desk leaves them.
+    connection.query(QStringLiteral(
+        "UPDATE Bookinfo SET IsOut = '外借' WHERE Code IN (SELECT Code FROM Borrowinfo WHERE State = '未还')"));
     transaction.commit();
     if (file)
         connection.query(QStringLiteral("PRAGMA cache_size = -2000"));
-    // A large write: the planner learns the new shape of the tables.
+    // A large write: the planner learns the new shape of the tables, from
+    // every row (the program's connections sample at most 1000 rows an
+    // index, which misleads the planner on the generated tables' skew).
+    if (file)
+        connection.query(QStringLiteral("PRAGMA analysis_limit = 0"));
     connection.query(QStringLiteral("ANALYZE"));
 }
 

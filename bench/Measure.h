@@ -1,9 +1,16 @@
 #pragma once
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 // Milliseconds the work takes.
 inline double Timed(const std::function<void()> &work)
@@ -12,6 +19,17 @@ inline double Timed(const std::function<void()> &work)
     timer.start();
     work();
     return timer.nsecsElapsed() / 1e6;
+}
+
+// The median of several runs of the work, in milliseconds: one run of a
+// quick step is mostly noise.
+inline double MedianTimed(int runs, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(Timed(work));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 // A memory figure of this process in KiB from /proc/self/status: "VmRSS:"
@@ -26,4 +44,69 @@ inline qint64 MemoryKiB(const char *line)
             return row.mid(qsizetype(std::strlen(line))).trimmed().split(' ').first().toLongLong();
     }
     return 0;
+}
+
+// The figures of a benchmark, one line each: what the program does ("ours"),
+// the bare work giving the user the same result ("floor"), their ratio and
+// the rows handled. A figure whose work handled no rows, or a step the
+// program refused, fails the run: the benchmark then exits non-zero, so that
+// a benchmark measuring nothing is noticed (the benchmark test runs them all).
+class Figures {
+public:
+    explicit Figures(const char *title)
+    {
+        std::printf("%s\n%-52s %12s %12s %7s %9s\n", title, "figure", "ours", "floor", "ratio", "rows");
+        std::fflush(stdout);
+    }
+
+    // A time in milliseconds.
+    void time(const char *what, double ours, double floor, qint64 rows) { line(what, ours, floor, rows, "ms"); }
+    // A memory figure in KiB.
+    void memory(const char *what, qint64 oursKiB, qint64 floorKiB, qint64 rows)
+    {
+        line(what, double(oursKiB), double(floorKiB), rows, "KiB");
+    }
+    // A step that must have happened for the figures to mean anything.
+    void require(bool happened, const QString &what)
+    {
+        if (!happened)
+            fail(what);
+    }
+    void fail(const QString &why)
+    {
+        std::printf("FAILED: %s\n", why.toUtf8().constData());
+        std::fflush(stdout);
+        m_failed = true;
+    }
+    int exitCode() const { return m_failed ? 1 : 0; }
+
+private:
+    void line(const char *what, double ours, double floor, qint64 rows, const char *unit)
+    {
+        std::printf("%-52s %9.1f %-3s %9.1f %-3s %6.2f %9lld\n", what, ours, unit, floor, unit,
+            floor > 0 ? ours / floor : 0.0, static_cast<long long>(rows));
+        std::fflush(stdout);
+        if (rows <= 0)
+            fail(QStringLiteral("%1: no rows handled").arg(QString::fromUtf8(what)));
+    }
+
+    bool m_failed = false;
+};
+
+// Runs this benchmark program again in a fresh process with the arguments
+// and answers the numbers it prints on its last line: memory is measured
+// there, where nothing of the generator's heap or page cache is left.
+// Empty when the process failed.
+inline QList<double> FreshProcessFigures(const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+    QList<double> numbers;
+    for (const QByteArray &word : lines.last().simplified().split(' '))
+        numbers << word.toDouble();
+    return numbers;
 }

@@ -1,159 +1,288 @@
-// The book catalogue's lists on a generated library: the opening list, the
-// quick searches (barcode, title, input code, ISBN with its spellings), the
-// count and price total, the full list with its memory, and the copy
-// picker's barcode prefix, each built by the catalogue's own rules and read
-// through the paged data set as the window does, beside bare SQLite
-// stepping through the same rows.
-//   catalogue_bench [copies]
-#include "LibraryGenerator.h"
+// The book catalogue's list window (图书编目) on a generated library, run as
+// the librarian runs it: the opening list, the quick searches typed into its
+// box (a barcode, an input code, a common two-character title term), the
+// whole list, a click on every column title, the count and price total in
+// its footer, and the memory the whole list holds (in a fresh process). Each
+// beside the bare SQLite statement giving what the librarian sees: the first
+// 50 rows where the list shows those, the whole result where the footer
+// shows a count or a total; the condition is the window's own.
+//   catalogue_bench [copies]   (readers: a tenth, loans: twice the copies)
+#include "BareSqlite.h"
+#include "FrameFixture.h"
 #include "Measure.h"
-#include "catalog/CatalogueSearch.h"
-#include "dataset/DataSetModel.h"
-#include "dataset/PagedDataSet.h"
-#include "db/LibraryDatabase.h"
+#include "ProgramFolder.h"
+#include "app/PickerRegistration.h"
+#include "catalog/BookDataWindow.h"
+#include "db/TextSearch.h"
+#include "frame/ItemKind.h"
+#include "zk/data/ZKColumns.h"
+#include "zk/data/ZKDBGrid.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <functional>
-#include <sqlite3.h>
 
 namespace {
 
-// The bare engine: the same statement with the same values, stepped to its
-// end; every column of the first `shown` rows is read, as a grid would.
-class Bare {
-public:
-    explicit Bare(const QString &path)
-    {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_handle, SQLITE_OPEN_READWRITE, nullptr);
-    }
-    ~Bare() { sqlite3_close(m_handle); }
-    int run(const QString &sql, const QVariantList &binds, int shown) const
-    {
-        sqlite3_stmt *statement = nullptr;
-        const QByteArray text = sql.toUtf8();
-        sqlite3_prepare_v2(m_handle, text.constData(), -1, &statement, nullptr);
-        std::vector<QByteArray> values;
-        values.reserve(size_t(binds.size()));
-        for (int i = 0; i < binds.size(); ++i) {
-            values.push_back(binds[i].toString().toUtf8());
-            sqlite3_bind_text(statement, i + 1, values.back().constData(), int(values.back().size()), SQLITE_STATIC);
-        }
-        int rows = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            if (rows++ < shown)
-                for (int c = 0; c < sqlite3_column_count(statement); ++c)
-                    sqlite3_column_bytes(statement, c);
-            else
-                sqlite3_column_int64(statement, 0);
-        }
-        sqlite3_finalize(statement);
-        return rows;
-    }
+const QDate kToday(2024, 3, 15);
 
-private:
-    sqlite3 *m_handle = nullptr;
+// The book list with its footer's refresh in reach of the benchmark.
+class BookList : public TFrmBookData {
+public:
+    using TCatalogueList::RefreshTotals;
 };
 
-void showFirstRows(data::DataSetModel &model, int rows = 50)
+// Every column of the first rows, as the grid reads them to paint them.
+int ShowFirstRows(const data::PagedDataSet &set, int rows = 50)
 {
-    for (int row = 0; row < std::min(rows, model.rowCount()); ++row)
-        for (int column = 0; column < model.columnCount(); ++column)
-            model.data(model.index(row, column));
+    const int shown = std::min(rows, set.rowsRead());
+    for (int row = 0; row < shown; ++row)
+        for (int field = 0; field < set.fields().size(); ++field)
+            set.valueAt(row, field);
+    return shown;
 }
 
-void report(const char *what, double ours, double bare, int rows)
+// Lets the event loop read the rest of the list's keys, as it does after
+// the first rows are shown; the footer fills when the read ends.
+void FinishReading(const data::PagedDataSet &set)
 {
-    std::printf("%-44s %9.1f ms   bare %9.1f ms   ratio %5.2f   %7d rows\n", what, ours, bare,
-        bare > 0 ? ours / bare : 0.0, rows);
+    while (set.isReading())
+        QCoreApplication::processEvents();
+}
+
+QString WhereOf(const db::Condition &condition)
+{
+    return condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition.sql;
+}
+
+bool IsText(const data::Field &field)
+{
+    return field.type == data::FieldType::String || field.type == data::FieldType::Memo;
+}
+
+// Types the text key by key, as from the keyboard or an input method.
+void Type(QWidget *box, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+std::unique_ptr<BookList> OpenBookList()
+{
+    std::unique_ptr<BookList> window(TMDIBaseData::Create<BookList>());
+    if (window) {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+    }
+    return window;
+}
+
+void OpenProgram(TDMData &data)
+{
+    if (!data.DataModuleCreate())
+        std::exit(1);
+    DMData = &data;
+    RegisterPickers();
+    CurrentSession().setBusinessDate(kToday);
+    CurrentSession().setOperator({QStringLiteral("Admin"), QStringLiteral("系统管理员"), QString()});
+}
+
+// In a fresh process: the memory the whole list adds to the open window
+// once every key is read, and its rows.
+int WholeListMemory(const QString &folder)
+{
+    UseProgramFolder(folder);
+    TDMData data;
+    OpenProgram(data);
+    std::unique_ptr<BookList> window = OpenBookList();
+    if (!window)
+        return 1;
+    // What the whole list adds to the window open on its first rows.
+    const qint64 before = MemoryKiB("VmRSS:");
+    window->SbtFindClick();
+    ShowFirstRows(window->ADOqData);
+    FinishReading(window->ADOqData);
+    const qint64 held = MemoryKiB("VmRSS:") - before;
+    std::printf("%lld %d\n", static_cast<long long>(held), window->ADOqData.recordCount());
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("--memory"))
+        return WholeListMemory(arguments[2]);
+
     const int copies = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500000;
     QTemporaryDir dir;
-    const QString path = FreshLibrary(dir, QStringLiteral("brisk.dat"), {copies, std::max(1, copies / 10), copies * 2});
-    std::printf("library: %d copies\n", copies);
-    auto connection = db::openLibraryDatabase(path);
-    const Bare bare(path);
+    const QString folder = dir.filePath(QStringLiteral("library"));
+    QElapsedTimer generation;
+    generation.start();
+    const QString path = LayProgramFolder(folder, {copies, std::max(1, copies / 10), copies * 2});
+    std::printf("library: %d copies, %d readers, %d loans (generated in %.1f s)\n", copies, copies / 10, copies * 2,
+        generation.nsecsElapsed() / 1e9);
+    UseProgramFolder(folder);
+    TDMData data;
+    OpenProgram(data);
+    const db::Connection &connection = data.ADOConnection1();
+    BareSqlite bare(path);
+    Figures figures("图书编目 (the book catalogue list)");
+    const QString order = BookKind().catalogueOrder;
+    const QString list = QStringLiteral("SELECT * FROM Bookinfo%1 ORDER BY ") + order;
+    const QString totals = QStringLiteral("SELECT COUNT(*), SUM(BookPrice) FROM Bookinfo%1");
 
-    // A list as the window opens it: the keys, the first rows a grid shows,
-    // the count and the price total.
-    auto list = [&](const char *what, const QString &sql, const QVariantList &binds, const QString &bareSql) {
-        data::PagedDataSet set(*connection);
-        data::DataSetModel model(&set);
-        set.setSql(sql, binds);
-        const double ours = Timed([&] {
-            set.open();
-            showFirstRows(model);
-            set.sumMoney(set.requireField(QStringLiteral("BookPrice")));
-        });
-        const double baseline = Timed([&] {
-            bare.run(bareSql, binds, 50);
-            bare.run(QStringLiteral("SELECT COUNT(*), SUM(BookPrice) FROM (%1)").arg(bareSql), binds, 1);
-        });
-        report(what, ours, baseline, set.recordCount());
-    };
-    auto quick = [&](const char *what, const catalog::QuickSearch &boxes) {
-        const db::Condition condition = catalog::QuickSearchCondition(
-            *connection, QStringLiteral("Bookinfo"), boxes, catalog::CatalogueTable::Copies);
-        const QString sql = QStringLiteral("SELECT * FROM Bookinfo WHERE %1 ORDER BY Id").arg(condition.sql);
-        list(what, sql, condition.binds, sql);
-    };
+    // The window opens on its first rows, with their count and total.
+    std::unique_ptr<BookList> window;
+    double ours = Timed([&] {
+        window = OpenBookList();
+        if (window)
+            ShowFirstRows(window->ADOqData);
+    });
+    if (!window) {
+        figures.fail(QStringLiteral("the book list did not open"));
+        return figures.exitCode();
+    }
+    data::PagedDataSet &set = window->ADOqData;
+    db::Condition shown = window->ShownCondition();
+    double floor = Timed([&] {
+        bare.firstRows(list.arg(WhereOf(shown)), shown.binds);
+        bare.run(totals.arg(WhereOf(shown)), shown.binds);
+    });
+    figures.time("open: first rows, count and total", ours, floor, set.recordCount());
+    figures.require(!window->EditQty->text().isEmpty(), QStringLiteral("the footer shows no count"));
 
-    list("opening list (first 1000) + count, total", QStringLiteral("SELECT * FROM Bookinfo ORDER BY Id LIMIT 1000"),
-        {}, QStringLiteral("SELECT * FROM Bookinfo ORDER BY Id LIMIT 1000"));
+    // The quick search as typed into the first box and run by Enter. Its
+    // floor is the cheaper of the bare index look-up of the piece that
+    // matches and the bare scan of every piece.
+    const QString scan
+        = QStringLiteral("SELECT * FROM Bookinfo WHERE Code LIKE ?1 OR Name LIKE ?1 OR Scode = ?2 "
+                         "COLLATE NOCASE OR Py LIKE ?3 OR Wb LIKE ?3 OR Wbh LIKE ?3 ORDER BY %1 LIMIT 50")
+              .arg(order);
+    auto quickSearch = [&](const char *what, const QString &text, const QString &indexSql, const QVariantList &binds) {
+        window->Editcode->clear();
+        Type(window->Editcode, text);
+        const double searched = Timed([&] {
+            QTest::keyClick(window->Editcode, Qt::Key_Return);
+            ShowFirstRows(set);
+        });
+        const double byIndex = Timed([&] { bare.run(indexSql, binds, 50); });
+        const double byScan = Timed([&] {
+            bare.run(scan, {QStringLiteral("%") + text + QStringLiteral("%"), text, text + QStringLiteral("%")}, 50);
+        });
+        figures.time(what, searched, std::min(byIndex, byScan), set.rowsRead());
+    };
     const QString barcode = QStringLiteral("B%1").arg(copies / 2, 7, 10, QLatin1Char('0'));
-    quick("barcode in the quick search (contains)", {barcode, {}, {}});
-    quick("title substring, 2 characters", {QStringLiteral("物理"), {}, {}});
-    quick("input code", {QStringLiteral("wlhx"), {}, {}});
-    const QString isbn
-        = connection->scalar(QStringLiteral("SELECT BookIsbn FROM Bookinfo WHERE Code = ?"), {barcode}).toString();
-    quick("ISBN with its spellings", {{}, isbn, {}});
-    quick("class", {{}, {}, QStringLiteral("K")});
+    quickSearch("quick search: a barcode", barcode,
+        QStringLiteral("SELECT * FROM Bookinfo WHERE Code = ? ORDER BY %1").arg(order), {barcode});
+    quickSearch("quick search: an input code (wlhx)", QStringLiteral("wlhx"),
+        QStringLiteral("SELECT * FROM Bookinfo WHERE Py >= ? AND Py < ? ORDER BY %1 LIMIT 50").arg(order),
+        {QStringLiteral("wlhx"), QStringLiteral("wlhy")});
+    const db::Condition term = db::TextSearch(connection, QStringLiteral("Bookinfo"), QStringLiteral("Name"))
+                                   .contains(QStringLiteral("物理"));
+    quickSearch("quick search: a common title term (物理)", QStringLiteral("物理"),
+        QStringLiteral("SELECT * FROM Bookinfo WHERE %1 ORDER BY %2 LIMIT 50").arg(term.sql, order), term.binds);
 
-    const db::Condition prefix = catalog::CopyPickCondition(
-        *connection, QStringLiteral("Bookinfo"), catalog::CopyPickMode::ByCode, barcode.left(6));
-    const QString picker = QStringLiteral(
-        "SELECT a.Id, a.Code, a.Name, a.SortCode, a.BookIsbn, a.IsOut, a.IsLimit, b.ReturnDate FROM Bookinfo a "
-        "LEFT JOIN (SELECT Code, ReturnDate FROM Borrowinfo WHERE State = '未还') b ON a.Code = b.Code "
-        "WHERE %1 ORDER BY a.Code LIMIT 1000")
-                               .arg(prefix.sql);
-    {
-        data::PagedDataSet set(*connection);
-        data::DataSetModel model(&set);
-        set.setSql(picker, prefix.binds);
-        const double ours = Timed([&] {
-            set.open();
-            showFirstRows(model);
+    // The rest of the result, then its footer.
+    shown = window->ShownCondition();
+    const QString keys = QStringLiteral("SELECT Id FROM Bookinfo%1 ORDER BY ") + order;
+    auto readAndTotal = [&](const char *read, const char *total) {
+        ours = Timed([&] { FinishReading(set); });
+        floor = Timed([&] {
+            bare.run(keys.arg(WhereOf(shown)), shown.binds, -1, 0);
+            bare.run(totals.arg(WhereOf(shown)), shown.binds);
         });
-        const double baseline = Timed([&] { bare.run(picker, prefix.binds, 50); });
-        report("copy picker, barcode prefix", ours, baseline, set.recordCount());
+        figures.time(read, ours, floor, set.recordCount());
+        // The footer took its sums when the read ended; they are timed
+        // again on a set over the window's statement, every key read, as
+        // the footer asks for them.
+        data::PagedDataSet again(connection);
+        again.setSql(list.arg(WhereOf(shown)), shown.binds);
+        again.setUpdateTable(QStringLiteral("Bookinfo"));
+        again.open();
+        again.recordCount();
+        ours = Timed([&] {
+            again.recordCount();
+            again.sumMoney(again.requireField(QStringLiteral("BookPrice")));
+        });
+        floor = Timed([&] { bare.run(totals.arg(WhereOf(shown)), shown.binds); });
+        figures.time(total, ours, floor, set.recordCount());
+        figures.require(window->EditQty->text() == QString::number(set.recordCount()),
+            QStringLiteral("the footer's count is not the list's"));
+    };
+    readAndTotal("  every key read, with the footer", "  count and price total");
+
+    // A click on the title of a search result.
+    TZKColumn *title = ColumnByFieldName(*window->DBGrid1, QStringLiteral("Name"));
+    figures.require(title != nullptr, QStringLiteral("the list shows no title column"));
+    if (title) {
+        ours = Timed([&] {
+            Q_EMIT window->DBGrid1->TitleClick(title);
+            ShowFirstRows(set);
+        });
+        floor = Timed([&] {
+            bare.firstRows(QStringLiteral("SELECT * FROM Bookinfo WHERE %1 ORDER BY Name COLLATE NOCASE, Id LIMIT 50")
+                               .arg(shown.sql),
+                shown.binds);
+        });
+        figures.time("  click-sort of the result by title", ours, floor, set.rowsRead());
     }
 
-    // The full list: every box empty.
-    const qint64 emptyKiB = MemoryKiB("VmRSS:");
-    data::PagedDataSet full(*connection);
-    data::DataSetModel model(&full);
-    full.setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Id"));
-    const double opened = Timed([&] {
-        full.open();
-        showFirstRows(model);
+    // Every box empty: the whole catalogue.
+    window->Editcode->clear();
+    ours = Timed([&] {
+        QTest::keyClick(window->Editcode, Qt::Key_Return);
+        ShowFirstRows(set);
     });
-    const qint64 openKiB = MemoryKiB("VmRSS:");
-    const double bareOpened = Timed([&] { bare.run(QStringLiteral("SELECT Id FROM Bookinfo ORDER BY Id"), {}, 0); });
-    report("full list: keys + first 50 rows", opened, bareOpened, full.recordCount());
-    const double summed = Timed([&] { full.sumMoney(full.requireField(QStringLiteral("BookPrice"))); });
-    const double bareSummed
-        = Timed([&] { bare.run(QStringLiteral("SELECT COUNT(*), SUM(BookPrice) FROM Bookinfo"), {}, 1); });
-    report("full list: count and total", summed, bareSummed, full.recordCount());
-    std::printf("resident memory: before the full list %lld KiB, open %+lld KiB, peak %lld KiB\n", emptyKiB,
-        openKiB - emptyKiB, MemoryKiB("VmHWM:"));
-    return 0;
+    shown = window->ShownCondition();
+    figures.require(shown.isEmpty(), QStringLiteral("empty boxes did not list the whole catalogue"));
+    floor = Timed([&] { bare.firstRows(list.arg(QString()) + QStringLiteral(" LIMIT 50")); });
+    figures.time("whole catalogue: first rows", ours, floor, set.rowsRead());
+    readAndTotal("  every key read, with the footer", "  count and price total");
+
+    // A click on each column title: ascending, and on the price a second
+    // click for descending.
+    TZKDBGridColumns &columns = window->DBGrid1->Columns();
+    for (int i = 0; i < columns.Count(); ++i) {
+        TZKColumn *column = columns.Items(i);
+        const int field = set.fieldIndex(column->FieldName);
+        if (!column->Visible || field < 0)
+            continue;
+        const QString name = set.fields()[field].name;
+        for (const Qt::SortOrder direction : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            if (direction == Qt::DescendingOrder && name.compare(QLatin1String("BookPrice"), Qt::CaseInsensitive) != 0)
+                continue;
+            ours = Timed([&] {
+                Q_EMIT window->DBGrid1->TitleClick(column);
+                ShowFirstRows(set);
+            });
+            const QString way = direction == Qt::AscendingOrder ? QString() : QStringLiteral(" DESC");
+            floor = Timed([&] {
+                bare.firstRows(
+                    QStringLiteral("SELECT * FROM Bookinfo ORDER BY %1%2%3, Id%3 LIMIT 50")
+                        .arg(name, IsText(set.fields()[field]) ? QStringLiteral(" COLLATE NOCASE") : QString(), way));
+            });
+            const QByteArray what = QStringLiteral("click-sort by %1 (%2)%3")
+                                        .arg(column->Title.Caption.left(column->Title.Caption.size() - 1), name,
+                                            direction == Qt::AscendingOrder ? QString() : QStringLiteral(", again"))
+                                        .toUtf8();
+            figures.time(what.constData(), ours, floor, set.rowsRead());
+        }
+    }
+    window.reset();
+
+    // The memory of the whole list with every key read, in a fresh process;
+    // its floor is the keys alone (8 bytes each).
+    const QList<double> memory = FreshProcessFigures({QStringLiteral("--memory"), folder});
+    figures.require(memory.size() == 2, QStringLiteral("the memory of the whole list was not measured"));
+    if (memory.size() == 2)
+        figures.memory("whole catalogue held, every key read (added)", qint64(memory[0]), qint64(memory[1] * 8 / 1024),
+            qint64(memory[1]));
+    DMData = nullptr;
+    data.DataModuleDestroy();
+    return figures.exitCode();
 }

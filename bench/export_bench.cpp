@@ -1,9 +1,13 @@
-// Exports 100,000 copies of the catalogue to .xlsx, text and dBASE and
-// prints each time beside the bare writer (libxlsxwriter, plain file writes)
-// on the same values.
+// Exports 100,000 copies of the catalogue (one in ten with remarks, a memo
+// column) to .xlsx, text and dBASE and prints each time beside the bare
+// writer doing the same work on the same values: libxlsxwriter; plain file
+// writes of the texts converted to code page 936, with the memo contents in
+// the side file (".mem", or the ".dbt" memo file in 512-byte blocks).
 #include "LibraryGenerator.h"
+#include "Measure.h"
 #include "dataset/QueryDataSet.h"
 #include "db/LibraryDatabase.h"
+#include "text/CodePage.h"
 #include "zk/print/ExportProgress.h"
 #include "zk/print/ZKDataSetToDBF.h"
 #include "zk/print/ZKDatasetToText.h"
@@ -20,7 +24,7 @@
 namespace {
 
 const char *const kQuery
-    = "SELECT Code, Name, Writer, Publisher, SortCode, BookPrice, BookIsbn, RegDate, Times FROM Bookinfo";
+    = "SELECT Code, Name, Writer, Publisher, SortCode, BookPrice, BookIsbn, RegDate, Times, Remarks FROM Bookinfo";
 
 // The rows as plain values, taken out of the data set before the bare writers run.
 struct Row {
@@ -28,6 +32,7 @@ struct Row {
     double price;
     int year, month, day;
     long long times;
+    QString remarks; // the memo column; empty for most rows
 };
 
 class NoProgress final : public zk::ExportProgress {
@@ -59,40 +64,75 @@ void bareXlsx(const std::vector<Row> &rows, const std::string &path)
         lxw_datetime day{row.year, row.month, row.day, 0, 0, 0};
         worksheet_write_datetime(sheet, r, 7, &day, date);
         worksheet_write_number(sheet, r, 8, double(row.times), nullptr);
+        if (!row.remarks.isEmpty())
+            worksheet_write_string(sheet, r, 9, row.remarks.toUtf8().constData(), nullptr);
         ++r;
     }
     workbook_close(book);
 }
 
+// Quoted cells in code page 936, TAB between them, CR LF after each row;
+// a memo's contents go to the side file and its cell holds their size.
 void bareText(const std::vector<Row> &rows, const std::string &path)
 {
     FILE *file = std::fopen(path.c_str(), "wb");
+    FILE *side = std::fopen((path + ".mem").c_str(), "wb");
     for (const Row &row : rows) {
-        std::fprintf(file,
-            "\"%s\"\t\"%s\"\t\"%s\"\t\"%s\"\t\"%s\"\t\"%.17g\"\t\"%s\"\t\"%04d-%02d-%02d\"\t\"%lld\"\r\n",
-            row.text[0].c_str(), row.text[1].c_str(), row.text[2].c_str(), row.text[3].c_str(), row.text[4].c_str(),
-            row.price, row.text[5].c_str(), row.year, row.month, row.day, row.times);
+        QByteArray line;
+        for (int c : {0, 1, 2, 3, 4})
+            line += '"' + codepage::encodeGb(QString::fromStdString(row.text[c])) + "\"\t";
+        line += '"' + QByteArray::number(row.price, 'g', 17) + "\"\t\"" + QByteArray(row.text[5].c_str()) + "\"\t\""
+            + QByteArray::number(row.year) + '-' + QByteArray::number(row.month).rightJustified(2, '0') + '-'
+            + QByteArray::number(row.day).rightJustified(2, '0') + "\"\t\"" + QByteArray::number(row.times) + "\"\t\"";
+        if (!row.remarks.isEmpty()) {
+            const QByteArray memo = codepage::encodeGb(row.remarks);
+            std::fwrite(memo.constData(), 1, size_t(memo.size()), side);
+            line += QByteArray::number(memo.size());
+        }
+        line += "\"\r\n";
+        std::fwrite(line.constData(), 1, size_t(line.size()), file);
     }
+    std::fclose(side);
     std::fclose(file);
 }
 
+// Fixed-width records in code page 936; a memo goes to the .dbt file in
+// 512-byte blocks and its field holds the first block's number.
 void bareDbf(const std::vector<Row> &rows, const std::string &path)
 {
     FILE *file = std::fopen(path.c_str(), "wb");
+    FILE *memoFile = std::fopen((path.substr(0, path.size() - 4) + ".dbt").c_str(), "wb");
+    char block[512] = {};
+    std::fwrite(block, 1, 512, memoFile);
+    int nextBlock = 1;
     char header[32] = {};
     std::fwrite(header, 1, 32, file);
-    for (int f = 0; f < 9; ++f)
+    for (int f = 0; f < 10; ++f)
         std::fwrite(header, 1, 32, file);
     std::fputc(0x0D, file);
     char record[512];
     for (const Row &row : rows) {
+        QByteArray texts[5];
+        for (int c : {0, 1, 2, 3, 4})
+            texts[c] = codepage::encodeGb(QString::fromStdString(row.text[c]));
+        int memoBlock = 0;
+        if (!row.remarks.isEmpty()) {
+            const QByteArray memo = QByteArray("\xFF\xFF\x08\x00", 4) + QByteArray(4, '\0')
+                + codepage::encodeGb(row.remarks) + "\x1A\x1A";
+            const int blocks = int((memo.size() + 511) / 512);
+            std::fwrite(memo.constData(), 1, size_t(memo.size()), memoFile);
+            std::fwrite(block, 1, size_t(blocks * 512 - memo.size()), memoFile);
+            memoBlock = nextBlock;
+            nextBlock += blocks;
+        }
         const int n = std::snprintf(record, sizeof record,
-            " %-20.20s%-60.60s%-30.30s%-30.30s%-10.10s%20.2f%-20.20s%04d%02d%02d%11lld", row.text[0].c_str(),
-            row.text[1].c_str(), row.text[2].c_str(), row.text[3].c_str(), row.text[4].c_str(), row.price,
-            row.text[5].c_str(), row.year, row.month, row.day, row.times);
+            " %-20.20s%-60.60s%-30.30s%-30.30s%-10.10s%20.2f%-20.20s%04d%02d%02d%11lld%10d", texts[0].constData(),
+            texts[1].constData(), texts[2].constData(), texts[3].constData(), texts[4].constData(), row.price,
+            row.text[5].c_str(), row.year, row.month, row.day, row.times, memoBlock);
         std::fwrite(record, 1, size_t(n), file);
     }
     std::fputc(0x1A, file);
+    std::fclose(memoFile);
     std::fclose(file);
 }
 
@@ -105,6 +145,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString path = FreshLibrary(dir, QStringLiteral("brisk.dat"), copies);
     auto connection = db::openLibraryDatabase(path);
+    connection->exec(
+        QStringLiteral("UPDATE Bookinfo SET Remarks = '馆藏说明：' || Name || '，请爱护图书。' WHERE Id % 10 = 0"));
     data::QueryDataSet set(*connection);
     set.setSql(QString::fromLatin1(kQuery));
     set.open();
@@ -129,6 +171,7 @@ int main(int argc, char *argv[])
         row.month = day.month();
         row.day = day.day();
         row.times = set.value(8).toLongLong();
+        row.remarks = set.value(9).toString();
         rows.push_back(std::move(row));
     }
     auto file = [&](const char *name) { return dir.filePath(QString::fromLatin1(name)); };
@@ -151,11 +194,11 @@ int main(int argc, char *argv[])
     bareDbf(rows, file("bare.dbf").toStdString());
     const double bareDbfMs = since(timer);
 
-    std::printf("rows                 %d\n", set.recordCount());
-    std::printf("                     export      bare writer\n");
-    std::printf(
-        ".xlsx                %8.1f ms  %8.1f ms (libxlsxwriter)%s\n", ourXlsx, bareXlsxMs, xlsx.ok ? "" : " FAILED");
-    std::printf("text                 %8.1f ms  %8.1f ms (fprintf)%s\n", ourText, bareTextMs, text.ok ? "" : " FAILED");
-    std::printf("dBASE                %8.1f ms  %8.1f ms (fwrite)%s\n", ourDbf, bareDbfMs, table.ok ? "" : " FAILED");
-    return 0;
+    Figures figures("exports of the catalogue");
+    const int rowCount = set.recordCount();
+    figures.require(xlsx.ok && text.ok && table.ok, QStringLiteral("an export failed"));
+    figures.time(".xlsx (libxlsxwriter)", ourXlsx, bareXlsxMs, xlsx.ok ? rowCount : 0);
+    figures.time("text, code page 936, with .mem", ourText, bareTextMs, text.ok ? rowCount : 0);
+    figures.time("dBASE, code page 936, with .dbt", ourDbf, bareDbfMs, table.ok ? rowCount : 0);
+    return figures.exitCode();
 }

@@ -6,6 +6,7 @@
 // transaction, each step timed.
 //   input_codes_bench [copies]   (default 150,000)
 #include "LibraryGenerator.h"
+#include "Measure.h"
 #include "admin/InputCodeRegeneration.h"
 #include "db/LibraryDatabase.h"
 #include "frame/InputCodes.h"
@@ -94,6 +95,9 @@ int main(int argc, char *argv[])
 
     // The baseline gets a copy of the same library, taken before the codes change.
     const QString ours = FreshLibrary(dir, QStringLiteral("ours.dat"), copies);
+    // The generated copies come with their pinyin codes: the regeneration
+    // is timed on copies without any, as after an import.
+    db::openLibraryDatabase(ours)->exec(QStringLiteral("UPDATE Bookinfo SET Py = NULL, Wb = NULL, Wbh = NULL"));
     const QString bare = dir.filePath(QStringLiteral("bare.dat"));
     QFile::copy(ours, bare);
     auto connection = db::openLibraryDatabase(ours);
@@ -106,10 +110,9 @@ int main(int argc, char *argv[])
     const BareTimes baseline = BareSqlite(bare, dictionary, 100000);
     const double bareTotal = baseline.read + baseline.lookup + baseline.write;
 
-    std::printf("copies %d, rows written %d\n", copies, written);
-    std::printf("bare SQLite: read %8.1f ms, lookup %8.1f ms, write %8.1f ms\n", baseline.read, baseline.lookup,
-        baseline.write);
-    std::printf("regeneration (read, look up, write) %8.1f ms   bare %8.1f ms   ratio %5.2f\n", regenerated, bareTotal,
-        bareTotal > 0 ? regenerated / bareTotal : 0.0);
-    return 0;
+    std::printf("copies %d; bare SQLite: read %.1f ms, look up %.1f ms, write %.1f ms\n", copies, baseline.read,
+        baseline.lookup, baseline.write);
+    Figures figures("input codes regenerated");
+    figures.time("regeneration (read, look up, write)", regenerated, bareTotal, written);
+    return figures.exitCode();
 }

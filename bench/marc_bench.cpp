@@ -3,30 +3,21 @@
 // same rows with one prepared INSERT in one transaction.
 //   marc_bench [records]
 #include "LibraryGenerator.h"
+#include "Measure.h"
 #include "catalog/MarcImport.h"
 #include "db/LibraryDatabase.h"
 #include "frame/InputCodes.h"
 #include "text/CodePage.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <sqlite3.h>
 #include <vector>
 
 namespace {
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 QByteArray subfield(char code, const QString &value)
 {
@@ -140,12 +131,6 @@ void bareInsert(const QString &path, const std::vector<BareRow> &rows)
     sqlite3_close(handle);
 }
 
-void report(const char *what, double ours, double bare, int rows)
-{
-    std::printf("%-30s %9.1f ms %9.0f rec/s   bare %9.1f ms %9.0f rec/s   ratio %5.2f\n", what, ours,
-        rows / (ours / 1000.0), bare, bare > 0 ? rows / (bare / 1000.0) : 0.0, bare > 0 ? ours / bare : 0.0);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -163,18 +148,22 @@ int main(int argc, char *argv[])
     const auto connection = db::openLibraryDatabase(ourPath);
 
     catalog::MarcReadResult read;
-    const double reading = timed([&] { read = catalog::MarcReader::read(file); });
+    const double reading = Timed([&] { read = catalog::MarcReader::read(file); });
     catalog::MarcImportResult result;
-    const double storing = timed([&] {
+    const double storing = Timed([&] {
         result = catalog::ImportMarcBooks(*connection, read, dictionary, today, [](int, int) { return true; });
     });
     const std::vector<BareRow> rows = storedRows(ourPath);
-    const double bare = timed([&] { bareInsert(barePath, rows); });
+    const double bare = Timed([&] { bareInsert(barePath, rows); });
     for (const BareRow &row : rows)
         std::for_each(row.begin(), row.end(), sqlite3_value_free);
 
     std::printf("imported %d, shortened %d, skipped %d\n", result.imported, result.shortened, result.skipped);
-    report("import (reading + storing)", reading + storing, bare, result.imported);
-    report("storing only", storing, bare, result.imported);
-    return 0;
+    Figures figures("MARC import into the pre-catalogue");
+    figures.time("import (reading + storing)", reading + storing, bare, result.imported);
+    figures.time("  storing only", storing, bare, result.imported);
+    if (storing > 0)
+        std::printf("  %.0f records/s (bare %.0f records/s)\n", result.imported / (storing / 1000.0),
+            bare > 0 ? result.imported / (bare / 1000.0) : 0.0);
+    return figures.exitCode();
 }

@@ -1,176 +1,187 @@
-// The loan queries, rankings and statistics by class on a large library:
-// each opened as its window opens it (a paged data set and the first rows a
-// grid shows, with the footer sum where the window has one), beside the bare
-// SQLite statement that gives the same rows.
+// The loan queries, rankings and statistics by class on a generated
+// library: each opened as its window opens it (a paged data set over the
+// statement the window's code builds, the first rows a grid shows, then the
+// count and the footer sum it shows), beside the bare SQLite statement
+// giving the same: the first 50 rows of the same statement, and its plain
+// COUNT and SUM where a count or a sum is shown. The loan list (借书查询 over
+// every loan) is run through its window: its condition dialog, then a click
+// on a copy's column title.
 //   queries_bench [copies]   (loans: twice the copies, readers: a tenth)
-#include "LibraryGenerator.h"
+#include "BareSqlite.h"
+#include "FrameFixture.h"
 #include "Measure.h"
+#include "ProgramFolder.h"
+#include "ScriptedPrompter.h"
+#include "app/PickerRegistration.h"
 #include "circulation/ClassStatistics.h"
+#include "circulation/LoanCondDialog.h"
 #include "circulation/LoanQueries.h"
+#include "circulation/LoanQueryWindow.h"
 #include "circulation/Rankings.h"
-#include "dataset/DataSetModel.h"
 #include "dataset/PagedDataSet.h"
-#include "db/LibraryDatabase.h"
 #include "frame/ItemKind.h"
+#include "zk/data/ZKColumns.h"
+#include "zk/data/ZKDBGrid.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QApplication>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <functional>
-#include <sqlite3.h>
 
 namespace {
 
-// The bare engine: one statement stepped to its end.
-class Bare {
-public:
-    explicit Bare(const QString &path)
-    {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_handle, SQLITE_OPEN_READWRITE, nullptr);
-    }
-    ~Bare() { sqlite3_close(m_handle); }
-    int rows(const char *sql) const
-    {
-        int count = 0;
-        sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(m_handle, sql, -1, &statement, nullptr);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(statement); ++c)
-                sqlite3_column_bytes(statement, c);
-            ++count;
-        }
-        sqlite3_finalize(statement);
-        return count;
-    }
+const QDate kToday(2024, 3, 15);
 
-private:
-    sqlite3 *m_handle = nullptr;
-};
-
-void report(const char *what, double ours, double bare, int rows)
+int ShowFirstRows(const data::DataSet &set, int rows = 50)
 {
-    std::printf("%-44s %9.1f ms   bare %9.1f ms   ratio %5.2f   %8d rows\n", what, ours, bare,
-        bare > 0 ? ours / bare : 0.0, rows);
+    const int shown = std::min(rows, set.rowsRead());
+    for (int row = 0; row < shown; ++row)
+        for (int field = 0; field < set.fields().size(); ++field)
+            set.valueAt(row, field);
+    return shown;
 }
 
-// Opens the query as a window does and reads what its grid first shows.
-double openAsWindow(const db::Connection &connection, const db::Condition &query, int *rows,
-    const QString &sumField = {}, const QString &rankField = {})
+// The query opened as its window opens it: first rows, then (count) the
+// count and the footer sum; the bare statement beside each.
+void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection, const char *what,
+    const db::Condition &query, const QString &sumField = {}, const QString &rankField = {})
 {
     data::PagedDataSet set(connection);
-    data::DataSetModel model(&set);
     if (!rankField.isEmpty())
         set.setRowNumberField(rankField);
     set.setSql(query.sql, query.binds);
-    const double ms = Timed([&] {
+    const double first = Timed([&] {
         set.open();
-        for (int row = 0; row < std::min(50, model.rowCount()); ++row)
-            for (int column = 0; column < model.columnCount(); ++column)
-                model.data(model.index(row, column));
+        ShowFirstRows(set);
+    });
+    figures.time(what, first, Timed([&] { bare.firstRows(query.sql, query.binds); }), set.rowsRead());
+    int rows = 0;
+    const double counted = Timed([&] {
+        rows = set.recordCount();
         if (!sumField.isEmpty())
             set.sum(set.requireField(sumField));
     });
-    *rows = set.recordCount();
-    return ms;
+    // What the footer shows: the count, and the sum where there is one,
+    // over the statement without its closing ORDER BY, which the count
+    // does not need and which keeps the engine from flattening it.
+    const QString total = sumField.isEmpty() ? QString() : QStringLiteral(", SUM(%1)").arg(sumField);
+    QString unordered = query.sql;
+    const qsizetype order = unordered.lastIndexOf(QLatin1String(" ORDER BY "), -1, Qt::CaseInsensitive);
+    if (order > unordered.lastIndexOf(u')'))
+        unordered.truncate(order);
+    const double whole
+        = Timed([&] { bare.run(QStringLiteral("SELECT COUNT(*)%1 FROM (%2)").arg(total, unordered), query.binds); });
+    figures.time("  count and sum", first + counted, whole, rows);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int copies = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500000;
     QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("library"));
     QElapsedTimer generation;
     generation.start();
-    const QString path = FreshLibrary(dir, QStringLiteral("brisk.dat"), {copies, std::max(1, copies / 10), copies * 2});
-    auto connection = db::openLibraryDatabase(path);
-    // The generated loans are all returned: the last loan of every tenth copy is still out.
-    connection->exec(QStringLiteral("UPDATE Borrowinfo SET State = '未还' WHERE Id IN "
-                                    "(SELECT MAX(Id) FROM Borrowinfo WHERE Code LIKE '%0' GROUP BY Code)"));
-    connection->refreshStatistics();
+    const QString path = LayProgramFolder(folder, {copies, std::max(1, copies / 10), copies * 2});
     std::printf("library: %d copies, %d readers, %d loans (generated in %.1f s)\n", copies, copies / 10, copies * 2,
         generation.nsecsElapsed() / 1e9);
-    Bare bare(path);
+    UseProgramFolder(folder);
+    TDMData data;
+    if (!data.DataModuleCreate())
+        return 1;
+    DMData = &data;
+    RegisterPickers();
+    CurrentSession().setBusinessDate(kToday);
+    CurrentSession().setOperator({QStringLiteral("Admin"), QStringLiteral("系统管理员"), QString()});
+    const db::Connection &connection = data.ADOConnection1();
+    BareSqlite bare(path);
+    Figures figures("loan queries, rankings, statistics by class");
     const ItemKind &books = BookKind();
     const QDate from(2022, 6, 1);
     const QDate to(2022, 6, 30);
-    int rows = 0;
 
     circulation::LoanSearch month;
     month.from = from;
     month.to = to;
-    double ours = openAsWindow(*connection,
-        circulation::LoanQuery(
-            circulation::QryBorrowForm(books), circulation::LoanCondition(circulation::BorrowCondForm(), month), false),
-        &rows);
-    double baseline = Timed(
-        [&] { bare.rows("SELECT * FROM QryBorrow WHERE BorrowDate >= '2022-06-01' AND BorrowDate <= '2022-06-30'"); });
-    report("借书查询, one month", ours, baseline, rows);
-
-    ours = openAsWindow(*connection, circulation::OverdueQuery(books, to, false, {}), &rows);
-    baseline = Timed([&] { bare.rows("SELECT * FROM QryBorrow WHERE State = '未还' AND ReturnDate < '2022-06-30'"); });
-    report("逾期查询 (今日超期)", ours, baseline, rows);
-
-    const db::Dialect &dialect = connection->dialect();
-    ours = openAsWindow(*connection,
-        circulation::RankingQuery(circulation::ReaderRankingForm(books), {from, to, 0, 0}, dialect), &rows, {},
+    Query(figures, bare, connection, "借书查询, one month",
+        circulation::LoanQuery(circulation::QryBorrowForm(books),
+            circulation::LoanCondition(circulation::BorrowCondForm(), month), false));
+    Query(figures, bare, connection, "逾期查询 (今日超期)", circulation::OverdueQuery(books, kToday, false, {}));
+    const db::Dialect &dialect = connection.dialect();
+    Query(figures, bare, connection, "读者排行榜, one month, no limit",
+        circulation::RankingQuery(circulation::ReaderRankingForm(books), {from, to, 0, 0}, dialect), {},
         QStringLiteral("OrderId"));
-    baseline = Timed([&] {
-        bare.rows("SELECT a.Id, a.Code, a.Name, b.BorrowQty, a.BookQty FROM Readerinfo a LEFT JOIN "
-                  "(SELECT Rcode, COUNT(*) AS BorrowQty FROM Borrowinfo WHERE State <> '预约' AND BorrowDate >= "
-                  "'2022-06-01' AND BorrowDate <= '2022-06-30' GROUP BY Rcode) b ON a.Code = b.Rcode "
-                  "ORDER BY b.BorrowQty DESC, a.BookQty DESC");
-    });
-    report("读者排行榜, one month, limit 0", ours, baseline, rows);
-
-    ours = openAsWindow(*connection,
-        circulation::RankingQuery(circulation::ItemRankingForm(books), {from, to, 0, 0}, dialect), &rows, {},
+    Query(figures, bare, connection, "借书排行榜, one month, no limit",
+        circulation::RankingQuery(circulation::ItemRankingForm(books), {from, to, 0, 0}, dialect), {},
         QStringLiteral("OrderId"));
-    baseline = Timed([&] {
-        bare.rows("SELECT a.Id, a.Code, a.Name, b.BorrowQty FROM Bookinfo a LEFT JOIN "
-                  "(SELECT Code, COUNT(*) AS BorrowQty FROM Borrowinfo WHERE State <> '预约' AND BorrowDate >= "
-                  "'2022-06-01' AND BorrowDate <= '2022-06-30' GROUP BY Code) b ON a.Code = b.Code "
-                  "ORDER BY b.BorrowQty DESC");
-    });
-    report("借书排行榜, one month, limit 0", ours, baseline, rows);
-
-    ours = openAsWindow(*connection,
-        circulation::RankingQuery(circulation::ItemRankingForm(books), {from, to, 1, 0}, dialect), &rows, {},
-        QStringLiteral("OrderId"));
-    baseline = Timed([&] {
-        bare.rows("SELECT a.Id, a.Code, a.Name, b.BorrowQty FROM Bookinfo a JOIN "
-                  "(SELECT Code, COUNT(*) AS BorrowQty FROM Borrowinfo WHERE State <> '预约' AND BorrowDate >= "
-                  "'2022-06-01' AND BorrowDate <= '2022-06-30' GROUP BY Code) b ON a.Code = b.Code "
-                  "ORDER BY b.BorrowQty DESC");
-    });
-    report("借书排行榜, one month, limit 1", ours, baseline, rows);
-
-    ours = openAsWindow(*connection,
-        circulation::HoldingsByClass(books, circulation::kTopClassKey, circulation::HoldingState::Any), &rows,
+    Query(figures, bare, connection, "馆藏图书分类统计, top level",
+        circulation::HoldingsByClass(books, circulation::kTopClassKey, circulation::HoldingState::Any),
         QStringLiteral("BookQty"));
-    baseline = Timed([&] {
-        bare.rows("SELECT substr(t.sKey, 1, 6), COUNT(*), SUM(b.BookPrice) FROM Bookinfo b JOIN Type t ON t.sKey = "
-                  "(SELECT MIN(x.sKey) FROM Type x WHERE x.SortCode = b.SortCode) GROUP BY 1");
-    });
-    report("馆藏图书分类统计, top level", ours, baseline, rows);
-
-    ours = openAsWindow(*connection,
-        circulation::LoansByClass(books, circulation::kTopClassKey, QDate(2022, 1, 1), QDate(2022, 12, 31)), &rows,
+    Query(figures, bare, connection, "图书借还分类统计, top level, one year",
+        circulation::LoansByClass(books, circulation::kTopClassKey, QDate(2022, 1, 1), QDate(2022, 12, 31)),
         QStringLiteral("BookQty"));
-    baseline = Timed([&] {
-        bare.rows("SELECT substr(t.sKey, 1, 6), COUNT(*) FROM Borrowinfo l JOIN Bookinfo b ON b.Code = l.Code "
-                  "JOIN Type t ON t.sKey = (SELECT MIN(x.sKey) FROM Type x WHERE x.SortCode = b.SortCode) "
-                  "WHERE l.State <> '预约' AND l.BorrowDate >= '2022-01-01' AND l.BorrowDate <= '2022-12-31' "
-                  "GROUP BY 1");
+
+    // 借书查询 over every loan, through its window: the condition dialog's
+    // period typed in and confirmed, then a click on a copy's column title.
+    ScriptedPrompter prompter;
+    QElapsedTimer confirmed;
+    prompter.onNextDialog([&](QDialog &dialog) {
+        auto &condition = dynamic_cast<TFrmLoanCond &>(dialog);
+        condition.show();
+        condition.DateFrom->setDate(QDate(2010, 1, 1));
+        condition.DateTo->setDate(kToday);
+        confirmed.start();
+        QTest::mouseClick(condition.BtConfirm, Qt::LeftButton);
+        condition.hide();
+        return condition.result();
     });
-    report("图书借还分类统计, top level, one year", ours, baseline, rows);
-    const double overView = Timed([&] {
-        bare.rows("SELECT substr(sKey, 1, 6), SUM(BookQty) FROM QryBorrowSort WHERE BorrowDate >= '2022-01-01' "
-                  "AND BorrowDate <= '2022-12-31' GROUP BY 1");
-    });
-    std::printf(
-        "%-44s %9.1f ms   (the grouped view read whole, for comparison)\n", "  the same over QryBorrowSort", overView);
-    return 0;
+    auto window = std::make_unique<TFrmQryLoan>(circulation::QryBorrowForm(books));
+    data::PagedDataSet &loans = window->ADOQueryBill;
+    const bool asked = window->AskCondition();
+    ShowFirstRows(loans);
+    double ours = confirmed.nsecsElapsed() / 1e6;
+    figures.require(asked, QStringLiteral("the loan query's condition was not taken"));
+    const db::Condition every
+        = circulation::LoanQuery(circulation::QryBorrowForm(books), window->QueryCondition, false);
+    figures.time("借书查询, every loan: first rows", ours, Timed([&] { bare.firstRows(every.sql, every.binds); }),
+        loans.rowsRead());
+    window->show();
+    // A click on each column the list shows of the copy; text columns sort
+    // without regard to case, as the list does.
+    const QStringList copyColumns{QStringLiteral("BName"), QStringLiteral("CodeSet"), QStringLiteral("BookIsbn"),
+        QStringLiteral("Publisher"), QStringLiteral("Writer"), QStringLiteral("Sortcode"), QStringLiteral("BookPrice")};
+    int sorted = 0;
+    TZKDBGridColumns &columns = window->DBGridEh1->Columns();
+    for (int i = 0; i < columns.Count(); ++i) {
+        TZKColumn *column = columns.Items(i);
+        const int field = loans.fieldIndex(column->FieldName);
+        if (!column->Visible || field < 0 || !copyColumns.contains(column->FieldName, Qt::CaseInsensitive))
+            continue;
+        ++sorted;
+        const QString name = loans.fields()[field].name;
+        const bool text = !data::isNumeric(loans.fields()[field].type);
+        ours = Timed([&] {
+            Q_EMIT window->DBGridEh1->TitleClick(column);
+            ShowFirstRows(loans);
+        });
+        const double floor = Timed([&] {
+            bare.firstRows(QStringLiteral("SELECT * FROM (%1) ORDER BY %2%3, Id LIMIT 50")
+                               .arg(every.sql, name, text ? QStringLiteral(" COLLATE NOCASE") : QString()),
+                every.binds);
+        });
+        figures.time(QStringLiteral("  click-sort by the copy's %1: first rows").arg(name).toUtf8().constData(), ours,
+            floor, loans.rowsRead());
+    }
+    figures.require(sorted > 0, QStringLiteral("the loan list shows no column of the copy"));
+    const double counted = Timed([&] { loans.recordCount(); });
+    figures.time("  every key read (the count)", counted,
+        Timed([&] { bare.integer(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(every.sql), every.binds); }),
+        loans.recordCount());
+    figures.require(prompter.messages().isEmpty(), QStringLiteral("the loan query showed a message"));
+    window.reset();
+    DMData = nullptr;
+    data.DataModuleDestroy();
+    return figures.exitCode();
 }

@@ -110,11 +110,12 @@ int main(int argc, char *argv[])
     const double bareMs = timer.nsecsElapsed() / 1e6;
     const double barePeak = peakMb() - bareBefore;
 
-    std::printf("%d rows, %d pages of %d rows (layout %.0f ms)\n", set.recordCount(), report.pageCount(),
-        report.rowsPerPage(), layout);
-    std::printf("grid report to PDF: %8.0f ms, peak +%6.1f MB, %6.1f MB file\n", reportMs, reportPeak,
-        QFileInfo(reportPdf).size() / 1048576.0);
-    std::printf("bare QPdfWriter:    %8.0f ms, peak +%6.1f MB, %6.1f MB file\n", bareMs, barePeak,
+    std::printf("%d rows, %d pages of %d rows (layout %.0f ms); files %.1f MB, bare %.1f MB\n", set.recordCount(),
+        report.pageCount(), report.rowsPerPage(), layout, QFileInfo(reportPdf).size() / 1048576.0,
         QFileInfo(barePath).size() / 1048576.0);
-    return 0;
+    Figures figures("a grid report of the catalogue to PDF");
+    figures.require(QFileInfo(reportPdf).size() > 0, QStringLiteral("the report wrote no PDF"));
+    figures.time("grid report to PDF (bare: QPdfWriter)", reportMs, bareMs, set.recordCount());
+    figures.memory("  peak memory added", qint64(reportPeak * 1024), qint64(barePeak * 1024), set.recordCount());
+    return figures.exitCode();
 }

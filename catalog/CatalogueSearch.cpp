@@ -5,9 +5,17 @@
 #include "frame/IsbnSearch.h"
 #include "frame/ItemKind.h"
 
+#include <algorithm>
+
 namespace catalog {
 
 namespace {
+
+// A "contains" match found in more than one row in this many of the table
+// reads the table instead; a table of fewer rows than the floor always uses
+// the index.
+constexpr qint64 kIndexShare = 20;
+constexpr qint64 kIndexFloor = 200;
 
 const QString kOnLoan = QStringLiteral("外借");
 const QString kWrittenOff = QStringLiteral("报废");
@@ -22,12 +30,57 @@ db::Condition Contains(
 }
 
 // The start of a value without regard to letter case: input codes are
-// stored in lower case while librarians type either.
+// stored in lower case while librarians type either. Both forms are served
+// by the input codes' folded indexes (SQLite's LIKE ignores case and uses an
+// index in the NOCASE collation; on the server the lower-case text is
+// indexed for patterns).
 db::Condition StartsWith(const db::Connection &connection, const QString &column, const QString &text)
 {
     if (connection.dialect().engine() == db::Engine::Postgres)
-        return {QStringLiteral("CAST(%1 AS TEXT) ILIKE ?").arg(column), {text + u'%'}};
+        return {QStringLiteral("lower(CAST(%1 AS TEXT)) LIKE ?").arg(column), {text.toLower() + u'%'}};
     return {QStringLiteral("%1 LIKE ?").arg(column), {text + u'%'}};
+}
+
+// The call number equal to the text without regard to case, through its
+// folded index.
+db::Condition CallNumberIs(const QString &text)
+{
+    return {QStringLiteral("lower(Scode) = lower(CAST(? AS TEXT))"), {text}};
+}
+
+// One match of a united search, and the index SQLite is told to look it up
+// in where its statistics could mislead it: a column left empty in most rows
+// looks like one value repeated, though an equal value is never empty.
+struct LookUp {
+    db::Condition condition;
+    QString index;
+};
+
+// Rows of the table matching any of the pieces, each piece looked up in its
+// own index and the rows united: an OR of them would make SQLite read the
+// whole table.
+db::Condition AnyRowOf(const QString &table, const QList<LookUp> &pieces)
+{
+    db::Condition result;
+    QStringList selects;
+    for (const LookUp &piece : pieces) {
+        const QString source = piece.index.isEmpty() ? table : table + QStringLiteral(" INDEXED BY ") + piece.index;
+        selects << QStringLiteral("SELECT Id FROM %1 WHERE %2").arg(source, piece.condition.sql);
+        result.binds += piece.condition.binds;
+    }
+    result.sql = QStringLiteral("Id IN (%1)").arg(selects.join(QStringLiteral(" UNION ALL ")));
+    return result;
+}
+
+// Whether the text is too common in the column for its index to pay: past a
+// share of the table, reading every row once costs less than looking up
+// each match, and shows the first rows sooner.
+bool TooCommonForIndex(
+    const db::Connection &connection, const QString &table, const QString &column, const QString &text)
+{
+    const qint64 rows = connection.scalar(QStringLiteral("SELECT MAX(Id) FROM %1").arg(table)).toLongLong();
+    const qint64 limit = std::max<qint64>(rows / kIndexShare, kIndexFloor);
+    return db::TextSearch(connection, table, column).indexedRows(text, limit) >= limit;
 }
 
 db::Condition Equals(const QString &column, const QVariant &value)
@@ -35,7 +88,7 @@ db::Condition Equals(const QString &column, const QVariant &value)
     return {QStringLiteral("%1 = ?").arg(column), {value}};
 }
 
-db::Condition Either(std::initializer_list<db::Condition> pieces)
+db::Condition Either(const QList<db::Condition> &pieces)
 {
     db::Condition result;
     for (const db::Condition &piece : pieces) {
@@ -142,11 +195,35 @@ db::Condition QuickSearchCondition(
     const db::Connection &connection, const QString &table, const QuickSearch &boxes, CatalogueTable kind)
 {
     if (const QString t = boxes.code.trimmed(); !t.isEmpty()) {
-        const db::Condition code
-            = kind == CatalogueTable::Copies ? Contains(connection, table, QStringLiteral("Code"), t) : db::Condition{};
-        return Either({code, Contains(connection, table, QStringLiteral("Name"), t), Equals(QStringLiteral("Scode"), t),
-            StartsWith(connection, QStringLiteral("Py"), t), StartsWith(connection, QStringLiteral("Wb"), t),
-            StartsWith(connection, QStringLiteral("Wbh"), t)});
+        QStringList texts{QStringLiteral("Name")};
+        if (kind == CatalogueTable::Copies)
+            texts.prepend(QStringLiteral("Code"));
+        const QList<LookUp> codes{{CallNumberIs(t), QStringLiteral("ix_%1_scode_folded").arg(table.toLower())},
+            {StartsWith(connection, QStringLiteral("Py"), t), {}},
+            {StartsWith(connection, QStringLiteral("Wb"), t), {}},
+            {StartsWith(connection, QStringLiteral("Wbh"), t), {}}};
+        // The server's planner unites the index look-ups of an OR itself
+        // where they pay; SQLite is told which plan is cheaper.
+        const bool server = connection.dialect().engine() == db::Engine::Postgres;
+        bool lookUp = !server;
+        for (const QString &column : texts) {
+            lookUp = lookUp && db::TextSearch(connection, table, column).isIndexed(t)
+                && !TooCommonForIndex(connection, table, column, t);
+        }
+        QList<LookUp> pieces;
+        for (const QString &column : texts) {
+            // Without the look-ups the table is read once, comparing each row.
+            pieces << LookUp{server || lookUp ? Contains(connection, table, column, t)
+                                              : db::TextSearch(connection, table, column).like(u'%' + t + u'%'),
+                {}};
+        }
+        pieces += codes;
+        if (lookUp)
+            return AnyRowOf(table, pieces);
+        QList<db::Condition> any;
+        for (const LookUp &piece : pieces)
+            any << piece.condition;
+        return Either(any);
     }
     if (const QString s = boxes.isbn.trimmed(); !s.isEmpty())
         return IsbnCondition(s);

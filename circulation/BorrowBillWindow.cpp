@@ -191,8 +191,9 @@ void TFrmBorrowBill::GridDoubleClick(int row)
     switch (m_bill.mode) {
     case DeskMode::Borrow:
         if (m_desk.dueDateEditable(m_bill, row)) {
-            m_bill.lines[row].returnDate = PickDueDate(m_bill.lines[row].returnDate, this);
+            const RuleResult result = m_desk.setDueDate(m_bill, row, PickDueDate(m_bill.lines[row].returnDate, this));
             ShowBill();
+            Allowed(result);
         }
         return;
     case DeskMode::Renew: {

@@ -59,6 +59,9 @@ TFrmQryClassStat::TFrmQryClassStat(const ClassStatForm &form, QWidget *parent)
     setWindowTitle(form.caption);
     EditSort = MakeNamed<QLineEdit>(QStringLiteral("EditSort"), Panel1);
     SpeedButton1 = MakePickerButton(QStringLiteral("SpeedButton1"), EditSort, Panel1);
+    // The period line is printed, never shown: the loan windows have their
+    // date boxes, the holdings no period at all.
+    LbCaption->hide();
     if (form.loans)
         BuildLoanBoxes();
     else
@@ -86,7 +89,6 @@ void TFrmQryClassStat::BuildHoldingsBoxes()
 
 void TFrmQryClassStat::BuildLoanBoxes()
 {
-    LbCaption->hide();
     DateFrom = MakeDateBox(QStringLiteral("DateFrom"), Panel1);
     DateTo = MakeDateBox(QStringLiteral("DateTo"), Panel1);
     QLayout *row = Panel1->layout();

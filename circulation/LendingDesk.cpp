@@ -469,6 +469,17 @@ bool LendingDesk::dueDateEditable(const LendingBill &bill, int row) const
         && bill.lines[row].state == billstate::NewLoan;
 }
 
+RuleResult LendingDesk::setDueDate(LendingBill &bill, int row, const QDate &due) const
+{
+    if (!dueDateEditable(bill, row))
+        return RuleResult::Refuse(QString());
+    BillLine &line = bill.lines[row];
+    if (due < line.borrowDate)
+        return RuleResult::Refuse(QStringLiteral("应还日期不能早于借书日期！"));
+    line.returnDate = due;
+    return RuleResult::Ok();
+}
+
 // ---------------------------------------------------------------------------
 // The saves
 // ---------------------------------------------------------------------------

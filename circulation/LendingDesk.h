@@ -62,6 +62,9 @@ public:
     // The double-click in the borrow mode: the row a due day may be chosen
     // for (a new loan of this bill).
     bool dueDateEditable(const LendingBill &bill, int row) const;
+    // The due day chosen for that row; a day before the loan's day is
+    // refused and the row keeps its due day.
+    RuleResult setDueDate(LendingBill &bill, int row, const QDate &due) const;
 
     // A reader and at least one marked row, or the refusal.
     RuleResult checkSave(const LendingBill &bill) const;

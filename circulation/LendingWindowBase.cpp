@@ -22,6 +22,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -111,7 +112,7 @@ void TMDIBase::BuildToolBar()
     // all, so that the bar does not shift when the mode changes.
     BtSave->setMinimumWidth(BtSave->fontMetrics().horizontalAdvance(QStringLiteral("确定借书(F2/ENTER)")) + 24);
     auto *row = new QHBoxLayout(Panel5);
-    for (QPushButton *button : {BtSave, BtClear, SbtDest, SbtReaderinfo, BtInterface, BtExit, BtHelp}) {
+    for (QPushButton *button : {BtSave, BtExit, BtClear, SbtDest, SbtReaderinfo, BtInterface, BtHelp}) {
         // The buttons never take the focus from the reader box: a click runs
         // the command without leaving (and so loading) a typed card number.
         button->setFocusPolicy(Qt::NoFocus);
@@ -318,6 +319,11 @@ void TMDIBase::LoadReader()
 
 bool TMDIBase::LoadChangedReader()
 {
+    // The question, a refusal's box or the reader picker take the focus from
+    // the reader box; leaving the box that way is no second change.
+    if (m_readerChanging)
+        return false;
+    const QScopedValueRollback changing(m_readerChanging, true);
     const QString typed = EditRCode->text().trimmed();
     if (typed.compare(m_bill.reader.code, Qt::CaseInsensitive) == 0)
         return m_bill.hasReader() || typed.isEmpty();
@@ -371,7 +377,13 @@ void TMDIBase::BtHelpClick()
 
 void TMDIBase::SbtReaderClick()
 {
-    const PickedItem picked = RunPicker(Pickers().pickReader, this);
+    PickedItem picked;
+    {
+        // A half-typed card number left behind for the picker is no change
+        // of reader: only the reader chosen there is.
+        const QScopedValueRollback picking(m_readerChanging, true);
+        picked = RunPicker(Pickers().pickReader, this);
+    }
     if (picked.isEmpty())
         return;
     EditRCode->setText(picked.code);

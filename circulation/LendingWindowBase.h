@@ -115,4 +115,7 @@ private:
     void BuildGrid();
     void BuildFooter();
     void ShowPhoto();
+
+    // A reader change (or the reader picker) is under way.
+    bool m_readerChanging = false;
 };

@@ -1,5 +1,6 @@
 #include "LoanLists.h"
 
+#include "dataset/PagedDataSet.h"
 #include "db/Connection.h"
 #include "db/TextSearch.h"
 #include "frame/ItemKind.h"
@@ -84,6 +85,13 @@ ListQuery OverdueQuery(const ItemKind &kind, const QDate &businessDate)
     return {QStringLiteral("SELECT * FROM %1 WHERE State = ? AND ReturnDate < ? ORDER BY ReturnDate, Id")
                 .arg(kind.loanView),
         {kOpenLoan, businessDate}};
+}
+
+void SortLoansByCopyIndexes(data::PagedDataSet &loans, const ItemKind &kind)
+{
+    const QString code = QStringLiteral("Code");
+    loans.setJoinedColumn(QStringLiteral("BName"), {kind.copyTable, QStringLiteral("Name"), code});
+    loans.setJoinedColumn(QStringLiteral("Sortcode"), {kind.copyTable, QStringLiteral("SortCode"), code});
 }
 
 } // namespace circulation

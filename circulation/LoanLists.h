@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+namespace data {
+class PagedDataSet;
+}
 namespace db {
 class Connection;
 }
@@ -41,5 +44,10 @@ int DeleteReservation(const db::Connection &connection, const ItemKind &kind, qi
 // The open loans due before the business date, with reader and item names
 // (the columns of the kind's loan view), the longest overdue first.
 ListQuery OverdueQuery(const ItemKind &kind, const QDate &businessDate);
+
+// A list of the kind's loan view sorted by its copy's title or class walks
+// the copy table's index in that order (its loans by their code), so that
+// the first rows show without every loan being sorted first.
+void SortLoansByCopyIndexes(data::PagedDataSet &loans, const ItemKind &kind);
 
 } // namespace circulation

@@ -1,6 +1,7 @@
 #include "LoanQueryWindow.h"
 
 #include "LoanCondDialog.h"
+#include "LoanLists.h"
 #include "QueryControls.h"
 #include "frame/ItemKind.h"
 #include "prompt/Prompter.h"
@@ -17,6 +18,7 @@ TFrmQryLoan::TFrmQryLoan(const circulation::LoanQueryForm &form, QWidget *parent
     setObjectName(form.formName);
     setWindowTitle(form.caption);
     HelpTopic = QStringLiteral("040301.html");
+    circulation::SortLoansByCopyIndexes(ADOQueryBill, *form.kind);
     if (form.check != circulation::LoanQueryForm::Check::None) {
         ChkDest = MakeNamed<QCheckBox>(QStringLiteral("ChkDest"), form.checkCaption, Panel1);
         Panel1->layout()->addWidget(ChkDest);

@@ -1,5 +1,5 @@
 #pragma once
-#include "dataset/QueryDataSet.h"
+#include "dataset/PagedDataSet.h"
 #include "frame/FormBase.h"
 
 class QPushButton;
@@ -7,7 +7,8 @@ class TZKDBGrid;
 struct ItemKind;
 
 // 图书逾期未还 / 期刊逾期未还: every open loan of one kind due before the
-// business date, read once when the window opens. A child window of the main
+// business date. The window opens at login on its first rows; the rest of a
+// long list is read as the program idles. A child window of the main
 // window; the two kinds are the two small classes below, so that each opens
 // once.
 class TFrmExceedList : public TFrmBaseD {
@@ -16,7 +17,7 @@ public:
     TZKDBGrid *DBGrid1 = nullptr;
     QPushButton *BtLook = nullptr;
     QPushButton *BtClose = nullptr;
-    data::QueryDataSet AdoqDest;
+    data::PagedDataSet AdoqDest;
 
     // The contact details of the current row's reader.
     void BtLookClick();

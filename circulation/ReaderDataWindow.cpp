@@ -35,6 +35,7 @@ constexpr int kFirstReaders = 1000;
 TFrmReaderData::TFrmReaderData(QWidget *parent)
     : TMDIBaseData(parent)
     , m_rules(CurrentSession())
+    , m_listSize(size())
 {
     setObjectName(QStringLiteral("FrmReaderData"));
     setWindowTitle(QStringLiteral("读者管理"));
@@ -47,6 +48,11 @@ TFrmReaderData::TFrmReaderData(QWidget *parent)
     buildSearchBar();
     buildFooter();
     Panel2->hide();
+}
+
+QSize TFrmReaderData::sizeHint() const
+{
+    return TMDIBaseData::sizeHint().expandedTo(m_listSize);
 }
 
 void TFrmReaderData::buildSearchBar()
@@ -160,11 +166,6 @@ bool TFrmReaderData::CanDelete()
     return Allowed(m_rules.checkDelete(CurrentRow(ADOqData).text(QStringLiteral("Code"))));
 }
 
-void TFrmReaderData::BeforeDelete()
-{
-    m_rules.beforeDelete(CurrentRow(ADOqData).text(QStringLiteral("Code")));
-}
-
 void TFrmReaderData::BtDeleteClick()
 {
     if (ADOqData.isEmpty() || !CanDelete())
@@ -174,10 +175,14 @@ void TFrmReaderData::BtDeleteClick()
             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok});
     if (answer != QMessageBox::Ok)
         return;
+    // Another desk may have lent to the reader while the question was up:
+    // the check is asked again inside the transaction.
+    RuleResult rechecked = RuleResult::Ok();
     try {
         db::Transaction transaction(DMData->ADOConnection1());
-        BeforeDelete();
-        ADOqData.deleteRecord();
+        rechecked = m_rules.beforeDelete(CurrentRow(ADOqData).text(QStringLiteral("Code")));
+        if (rechecked)
+            ADOqData.deleteRecord();
         transaction.commit();
     } catch (const db::DbError &) {
         ADOqData.requery();
@@ -185,6 +190,8 @@ void TFrmReaderData::BtDeleteClick()
         ShowInfo(QStringLiteral("删除出错！"));
         return;
     }
+    if (!Allowed(rechecked))
+        return;
     // The row is gone from the list; the others, the cursor and the sort stay.
     showCount();
 }

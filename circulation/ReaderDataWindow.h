@@ -24,11 +24,14 @@ public:
     void SbtFindClick();
     // Cards of the readers listed.
     void SBtCardClick();
+    // The list windows' own size: the main window opens its children at
+    // their size hint, and the search bar and footer alone would leave the
+    // grid a few rows.
+    QSize sizeHint() const override;
 
 protected:
     void InitForm() override;
     bool CanDelete() override;
-    void BeforeDelete() override;
     void BtAddClick() override;
     void BtEditClick() override;
     void BtDeleteClick() override;
@@ -43,6 +46,8 @@ private:
     void showCount();
 
     circulation::ReaderStore m_rules;
+    // The size the list window base lays its windows out for.
+    QSize m_listSize;
     // The readers listed, as the card printing selects them again.
     circulation::ReaderSelection m_listed;
 };

@@ -127,11 +127,20 @@ RuleResult ReaderStore::checkDelete(const QString &code) const
     return RuleResult::Ok();
 }
 
-void ReaderStore::beforeDelete(const QString &code) const
+RuleResult ReaderStore::beforeDelete(const QString &code) const
 {
     const db::Connection &db = m_session.connection();
+    // A desk saving a loan counts it on the reader's row. With the row held
+    // here, a loan saved first is seen by the check below, and a loan saved
+    // after it finds no reader to count on and rolls back whole. SQLite's
+    // write transaction holds the whole database already.
+    if (!db.isLocalFile())
+        db.query(QStringLiteral("SELECT Id FROM Readerinfo WHERE Code = ? FOR UPDATE"), {code});
+    if (RuleResult free = checkDelete(code); !free)
+        return free;
     for (const ItemKind *kind : ItemKinds())
         db.exec(QStringLiteral("DELETE FROM %1 WHERE Rcode = ?").arg(kind->loanTable), {code});
+    return RuleResult::Ok();
 }
 
 Row ReaderStore::newReader() const

@@ -62,8 +62,11 @@ public:
 
     // A reader with an open loan of either kind stays.
     RuleResult checkDelete(const QString &code) const;
-    // Inside the delete transaction: the reader's rows of both loan tables go.
-    void beforeDelete(const QString &code) const;
+    // Inside the delete transaction, before the reader's row goes: holds the
+    // reader's row against other desks, asks checkDelete again (a loan may
+    // have been saved while the question was up) and, when it agrees, deletes
+    // the reader's rows of both loan tables. On a refusal nothing is written.
+    RuleResult beforeDelete(const QString &code) const;
 
     // The values a new reader starts with.
     Row newReader() const;

@@ -1,5 +1,5 @@
 #pragma once
-#include "dataset/QueryDataSet.h"
+#include "dataset/PagedDataSet.h"
 #include "db/Condition.h"
 #include "frame/FormBase.h"
 
@@ -25,7 +25,7 @@ public:
     QPushButton *BtDelete = nullptr;
     QPushButton *BtLook = nullptr;
     QPushButton *BtClose = nullptr;
-    data::QueryDataSet AdoqDest;
+    data::PagedDataSet AdoqDest;
 
     // Lists the reservations of the exact code or of titles holding the
     // search text, in place of the opener's choice.

@@ -32,7 +32,7 @@ void fill(const db::Connection &connection, const QString &schema, const QString
     db::upgradeLibrarySchema(connection, 1);
     transaction.commit();
     // The delivered database carries the planner's statistics.
-    connection.query(QStringLiteral("ANALYZE"));
+    connection.refreshStatistics();
 }
 
 void buildFile(const QString &out, const QString &schema, const QString &seed)

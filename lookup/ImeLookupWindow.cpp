@@ -2,7 +2,6 @@
 
 #include "ImeQueries.h"
 #include "LookupSupport.h"
-#include "dataset/QueryDataSet.h"
 #include "db/DbError.h"
 #include "frame/Globals.h"
 #include "prompt/Prompter.h"
@@ -11,6 +10,7 @@
 #include "zk/controls/ZKPanel.h"
 #include "zk/controls/ZkButton.h"
 #include "zk/data/DbErrorText.h"
+#include "zk/data/ZKADOQuery.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QHBoxLayout>
@@ -79,7 +79,7 @@ void TFrmIME::EdtIMEChange()
     const auto query = lookup::ImeQuery(connection, Kind, settings ? settings->InputMode : 0, EdtIME->text());
     if (!query)
         return;
-    auto rows = std::make_unique<data::QueryDataSet>(connection);
+    auto rows = std::make_unique<TZKADOQuery>(connection);
     rows->setSql(query->sql, query->binds);
     try {
         rows->open();

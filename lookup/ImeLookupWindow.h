@@ -6,9 +6,7 @@
 class TZKDBGrid;
 class TZKEdit;
 class TZKPanel;
-namespace data {
-class QueryDataSet;
-}
+class TZKADOQuery;
 
 // "拼音五笔输入": looks up the names or codes of one kind (item names,
 // clients, suppliers, service items) by the code typed in EdtIME, in the
@@ -25,7 +23,7 @@ public:
     TZKDBGrid *dbgrid = nullptr;
     TZKPanel *ZKPanel1 = nullptr;
     // The rows of the last search; nullptr before the first.
-    data::QueryDataSet *QryIME() const { return m_qryIME.get(); }
+    TZKADOQuery *QryIME() const { return m_qryIME.get(); }
 
     // The kind looked up, and the field the caller fills from it.
     QString Kind;
@@ -44,7 +42,7 @@ private:
     // Enter, F6 and F10, wherever the focus is; true when the key was one of them.
     bool FormKey(int key);
 
-    std::unique_ptr<data::QueryDataSet> m_qryIME;
+    std::unique_ptr<TZKADOQuery> m_qryIME;
     QString m_firstField;
 };
 

@@ -2,13 +2,13 @@
 
 #include "ImeLookupWindow.h"
 #include "SelectWindow.h"
+#include "SetQueryDateDialog.h"
 #include "prompt/Prompter.h"
 #include "zk/controls/LookupHooks.h"
 #include "zk/controls/ZKDBEdit.h"
 #include "zk/data/ZKDBGrid.h"
 #include "zk/data/ZKDBVGrid.h"
 #include "zk/data/ZKRctStr.h"
-#include "zk/data/ZKSetQueryDate.h"
 
 namespace {
 
@@ -100,6 +100,7 @@ void InstallLookupHooks()
     zk::TLookupHooks &hooks = zk::LookupHooks();
     hooks.RunLookupAction = &RunLookupAction;
     hooks.SelectByInputType = &SelectByInputType;
+    hooks.PickDate = [](data::DataSet *dataSet, int field) { ShowSetQueryDate(dataSet, field); };
     hooks.ImeLookup = [](const QString &kind) {
         ShowImeLookup(kind);
         return ImeResultText();

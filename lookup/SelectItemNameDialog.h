@@ -1,6 +1,6 @@
 #pragma once
-#include "dataset/QueryDataSet.h"
 #include "frame/FormBase.h"
+#include "zk/data/ZKADOQuery.h"
 
 class TZKDBGrid;
 
@@ -11,7 +11,7 @@ class TFrmSelectItemName : public TFrmDlgBase {
 public:
     explicit TFrmSelectItemName(const db::Connection &connection, QWidget *parent = nullptr);
 
-    data::QueryDataSet Items;
+    TZKADOQuery Items;
     TZKDBGrid *DBGrid;
 
     // The code ("编号") of the chosen item; empty until one is chosen.

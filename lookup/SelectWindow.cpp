@@ -6,7 +6,6 @@
 #include "LookupSupport.h"
 #include "NewMaterialDialog.h"
 #include "SelectConditions.h"
-#include "dataset/QueryDataSet.h"
 #include "db/DbError.h"
 #include "ini/IniFile.h"
 #include "ini/IniValues.h"
@@ -23,6 +22,7 @@
 #include "zk/controls/ZKPopupMenu.h"
 #include "zk/controls/ZkButton.h"
 #include "zk/data/DbErrorText.h"
+#include "zk/data/ZKADOQuery.h"
 #include "zk/data/ZKDBGrid.h"
 #include "zk/data/ZKDBVGrid.h"
 #include "zk/data/ZKSharedModule.h"
@@ -263,8 +263,8 @@ void TFrmSelect::AfterShowHook()
 {
     const auto *grid = qobject_cast<TZKDBGrid *>(m_caller.data());
     const data::Field *selected = grid ? grid->SelectedField() : nullptr;
-    BtnAddRct->setVisible(IsItemKind(m_kind) && selected
-        && selected->name.compare(QLatin1String("ItemCode"), Qt::CaseInsensitive) == 0);
+    BtnAddRct->setVisible(
+        IsItemKind(m_kind) && selected && selected->name.compare(QLatin1String("ItemCode"), Qt::CaseInsensitive) == 0);
     loadConditions();
     setupConditionColumns();
     if (!MMTCondition.isEmpty()) {
@@ -322,10 +322,10 @@ void TFrmSelect::RunSearch()
     const zk::TStyleSettings *settings = zk::SharedStyleSettings();
     const std::optional<int> limit
         = settings ? lookup::SelectRowLimit(m_kind, settings->LimitedKinds, settings->RowLimit) : std::nullopt;
-    std::unique_ptr<data::QueryDataSet> found;
+    std::unique_ptr<TZKADOQuery> found;
     try {
         const db::Connection &connection = TZKSharedModule::instance().RequireConnection();
-        found = std::make_unique<data::QueryDataSet>(connection);
+        found = std::make_unique<TZKADOQuery>(connection);
         MMTCondition.OpenWith(lookup::SelectCondition(connection, rows), *found, limit.value_or(0));
     } catch (const db::DbError &error) {
         prompt::error(TranslateDbError(error.engineText()));
@@ -385,6 +385,13 @@ void TFrmSelect::rebuildMenu()
     Menu->addAction(items);
 }
 
+void TFrmSelect::showTip(const QString &tip)
+{
+    // Six pixels a byte, or wider where the font needs it: the whole tip shows.
+    LblTip->setText(tip);
+    LblTip->setMinimumWidth(std::max(6 * ByteLength(tip), LblTip->fontMetrics().horizontalAdvance(tip) + 4));
+}
+
 void TFrmSelect::ChooseSearchField(const QString &caption)
 {
     for (int c = 0; c < DBGrid->Columns().Count(); ++c) {
@@ -392,8 +399,7 @@ void TFrmSelect::ChooseSearchField(const QString &caption)
         if (column->Title.Caption != caption)
             continue;
         m_searchField = column->FieldName;
-        LblTip->setText(caption + QStringLiteral("输入:"));
-        LblTip->setMinimumWidth(6 * ByteLength(LblTip->text()));
+        showTip(caption + QStringLiteral("输入:"));
         m_tblSelect->sort(m_searchField);
         return;
     }
@@ -450,8 +456,7 @@ void TFrmSelect::cycleInputMode()
         if (m_tblSelect->fieldIndex(code.field) < 0)
             return;
         m_searchField = code.field;
-        LblTip->setText(code.tip);
-        LblTip->setMinimumWidth(6 * ByteLength(code.tip));
+        showTip(code.tip);
         m_tblSelect->sort(m_searchField);
     } else if (!MenuItems.isEmpty()) {
         MenuItems.first()->trigger();

@@ -14,9 +14,7 @@ class TZKLabel;
 class TZKPanel;
 class TZKPopupMenu;
 class TZkButton;
-namespace data {
-class QueryDataSet;
-}
+class TZKADOQuery;
 
 // "请选择资料": the lookup of a kind described by its bill structure. The
 // condition page offers the structure's search items; the search runs the
@@ -73,7 +71,7 @@ public:
     // The structure of the kind and the condition rows.
     TZKRctStr MMTCondition;
     // The rows found; nullptr before the first search.
-    data::QueryDataSet *TblSelect() const { return m_tblSelect.get(); }
+    TZKADOQuery *TblSelect() const { return m_tblSelect.get(); }
 
     // Runs the structure's query with the filled conditions and shows the result.
     void RunSearch();
@@ -105,6 +103,8 @@ private:
     // F2, F3, F6, F10, F12, Enter and keypad "+"; true when the key was taken.
     bool formKey(QKeyEvent *event, QObject *watched);
     void cycleInputMode();
+    // The tip before the search box, as wide as it needs.
+    void showTip(const QString &tip);
     void conditionValueButton();
     // The calling control's data set and field; -1 without one.
     int callerField() const;
@@ -119,5 +119,5 @@ private:
     QString m_returned;
     QString m_searchField;
     PageState m_state = PageState::Conditions;
-    std::unique_ptr<data::QueryDataSet> m_tblSelect;
+    std::unique_ptr<TZKADOQuery> m_tblSelect;
 };

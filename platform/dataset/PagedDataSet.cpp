@@ -96,6 +96,7 @@ PagedDataSet::~PagedDataSet() = default;
 void PagedDataSet::setSql(const QString &sql, const QVariantList &binds)
 {
     m_sql = withoutTrailingSemicolon(sql);
+    m_unorderedSql = withoutClosingOrder(m_sql);
     m_binds = binds;
 }
 
@@ -120,9 +121,57 @@ void PagedDataSet::setFieldType(const QString &name, FieldType type)
     m_fieldTypes.insert(name.toLower(), type);
 }
 
+void PagedDataSet::setJoinedColumn(const QString &field, const JoinedColumn &joined)
+{
+    m_joined.insert(field.toLower(), joined);
+}
+
+QString PagedDataSet::withoutClosingOrder(const QString &sql)
+{
+    static const QRegularExpression orderBy(
+        QStringLiteral(R"(\bORDER\s+BY\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression limit(
+        QStringLiteral(R"(\b(LIMIT|OFFSET|FETCH)\b)"), QRegularExpression::CaseInsensitiveOption);
+    // The last ORDER BY outside brackets and quotes.
+    qsizetype last = -1;
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"')
+            quote = c;
+        else if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        else if (depth == 0 && (c == u'O' || c == u'o')
+            && orderBy.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+                   .hasMatch())
+            last = i;
+    }
+    if (last < 0 || limit.match(sql, last).hasMatch())
+        return sql;
+    return sql.left(last).trimmed();
+}
+
 QString PagedDataSet::source() const
 {
     return QStringLiteral("(%1) q").arg(m_sql);
+}
+
+QString PagedDataSet::unorderedSource() const
+{
+    return QStringLiteral("(%1) q").arg(m_unorderedSql);
+}
+
+QString PagedDataSet::orderedSource() const
+{
+    return fieldIndex(sortField()) >= 0 ? unorderedSource() : source();
 }
 
 bool PagedDataSet::readsTableRows() const
@@ -148,7 +197,7 @@ QString PagedDataSet::byKey(int field, const QString &keyTest, QVariantList &bin
     }
     binds = m_binds;
     const QString columns = field < 0 ? QStringLiteral("*") : column(field);
-    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4").arg(columns, source(), keyColumn(), keyTest);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4").arg(columns, unorderedSource(), keyColumn(), keyTest);
 }
 
 QString PagedDataSet::column(int field) const
@@ -272,9 +321,51 @@ QString PagedDataSet::orderBy() const
         .arg(key, dialect.direction(descending), keyColumn(), dialect.direction(descending));
 }
 
-QString PagedDataSet::keySql() const
+const PagedDataSet::JoinedColumn *PagedDataSet::joinedSort() const
 {
-    return QStringLiteral("SELECT %1 FROM %2%3").arg(keyColumn(), source(), orderBy());
+    if (fieldIndex(sortField()) < 0)
+        return nullptr;
+    const auto found = m_joined.constFind(sortField().toLower());
+    return found == m_joined.cend() ? nullptr : &*found;
+}
+
+QString PagedDataSet::sortedRows(bool keysOnly, QVariantList &binds) const
+{
+    const JoinedColumn *joined = joinedSort();
+    binds = m_binds;
+    if (!joined) {
+        return QStringLiteral("SELECT %1 FROM %2%3")
+            .arg(keysOnly ? keyColumn() : QStringLiteral("*"), orderedSource(), orderBy());
+    }
+    // The rows of the table in the sort's order, each with the query's rows
+    // of its code, merged with the query's rows that have no row there. The
+    // walk comes first, so that its sort value's collation orders the merge.
+    const db::Dialect &dialect = m_connection.dialect();
+    const bool sqlite = dialect.engine() == db::Engine::Sqlite;
+    const QString direction = dialect.direction(sortOrder() == Qt::DescendingOrder);
+    const FieldType type = m_fields.at(fieldIndex(sortField())).type;
+    // The table's names are written plain, so that the server folds them as
+    // it folded them when the table was made.
+    const QString value = QStringLiteral("s.") + joined->column;
+    const QString &link = joined->link;
+    // SQLite is held to the walk: the table outside, the query's rows
+    // looked up by their code.
+    const QString walk
+        = QStringLiteral("SELECT 1 AS \"_sortpart\", %1 AS \"_sortvalue\", s.Id AS \"_sortrow\", q.* FROM %2 s "
+                         "%3 %4 ON q.%5 = s.%5")
+              .arg(type == FieldType::String || type == FieldType::Memo ? dialect.textOrder(value) : value,
+                  joined->table, sqlite ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"), unorderedSource(),
+                  link);
+    const QString alone = QStringLiteral("SELECT 0, NULL, NULL, q.* FROM %1 WHERE NOT EXISTS "
+                                         "(SELECT 1 FROM %2 s WHERE s.%3 = q.%3)")
+                              .arg(unorderedSource(), joined->table, link);
+    binds += m_binds;
+    QStringList columns;
+    for (int f = keysOnly ? m_keyField : 0; f < (keysOnly ? m_keyField + 1 : int(m_fields.size())); ++f)
+        columns << QStringLiteral("w.") + db::Dialect::quoteIdentifier(m_fields.at(f).name);
+    return QStringLiteral("SELECT %1 FROM (%2 UNION ALL %3 ORDER BY 1 %4, 2 %4, 3 %4, %5 %4) w")
+        .arg(columns.join(QStringLiteral(", ")), walk, alone, direction)
+        .arg(m_keyField + 4);
 }
 
 std::unique_ptr<db::KeyCursor> PagedDataSet::openKeys(std::vector<qint64> &first) const
@@ -283,13 +374,14 @@ std::unique_ptr<db::KeyCursor> PagedDataSet::openKeys(std::vector<qint64> &first
     // stops at the batch instead of working through the result twice, once
     // for the keys and once for the rows of those keys.
     makeRoom(kBatch);
-    QSqlQuery rows
-        = m_connection.query(QStringLiteral("SELECT * FROM %1%2 LIMIT %3").arg(source(), orderBy()).arg(kBatch), m_binds);
+    QVariantList binds;
+    const QString rowsInOrder = sortedRows(false, binds);
+    QSqlQuery rows = m_connection.query(QStringLiteral("%1 LIMIT %2").arg(rowsInOrder).arg(kBatch), binds);
     while (rows.next())
         first.push_back(holdRow(rows));
     if (first.size() < size_t(kBatch))
         return nullptr;
-    return std::make_unique<db::KeyCursor>(m_connection, keySql(), m_binds, first);
+    return std::make_unique<db::KeyCursor>(m_connection, sortedRows(true, binds), binds, first);
 }
 
 void PagedDataSet::makeRoom(int count) const
@@ -699,7 +791,9 @@ void PagedDataSet::refreshRecord(qint64 id)
         m_sums.clear(); // the old values are unknown: sums are read again
     else
         adjustSums(before, after);
-    const int f = fieldIndex(sortField());
+    // A walk's ties fall to another table's rows: only the engine can
+    // place a row in it.
+    const int f = joinedSort() ? -1 : fieldIndex(sortField());
     if (f >= 0) {
         int to = sortedPosition(id, orderable(m_fields.at(f).type, after.value(f)));
         if (row < 0) {
@@ -729,6 +823,9 @@ void PagedDataSet::refreshRecord(qint64 id)
     if (!controlsDisabled())
         Q_EMIT aboutToReset();
     beginReading(std::move(first), std::move(rest));
+    // The keys bring in what other desks saved meanwhile: the sums are read
+    // again with them.
+    m_sums.clear();
     const int kept = rowKeptAcrossRead(current);
     setRow(kept >= 0 ? kept : presentRow(0, 1));
     if (!controlsDisabled()) {
@@ -761,7 +858,7 @@ bool PagedDataSet::locate(const QString &field, const QVariant &value, LocateOpt
         binds << value;
     }
     const std::vector<qint64> hits = m_connection.integerColumn(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(keyColumn(), source(), condition), binds);
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(keyColumn(), unorderedSource(), condition), binds);
     if (hits.empty())
         return false;
     // The first match among the rows read is the first of all; only a
@@ -822,12 +919,19 @@ void PagedDataSet::sort(const QString &field, Qt::SortOrder order)
     }
     if (!controlsDisabled())
         Q_EMIT aboutToReset();
-    if (m_keyField >= 0)
+    if (m_keyField >= 0) {
         beginReading(std::move(first), std::move(rest));
-    else
+        // Rows added or deleted elsewhere come in with the keys.
+        m_sums.clear();
+    } else {
         sortInMemory();
-    if (recNo() >= 0)
-        setRow(rowKeptAcrossRead(current));
+    }
+    if (recNo() >= 0) {
+        // The rest of the keys are read from the event loop: the cursor stays
+        // on its record when the first rows hold it, else it goes to the top.
+        const int kept = indexOfKey(current);
+        setRow(kept >= 0 ? kept : presentRow(0, 1));
+    }
     if (!controlsDisabled()) {
         Q_EMIT reset();
         Q_EMIT currentChanged(recNo());
@@ -848,7 +952,7 @@ double PagedDataSet::sum(int field) const
     if (known != m_sums.constEnd())
         return known->number;
     const double total
-        = m_connection.scalar(QStringLiteral("SELECT SUM(%1) FROM %2").arg(column(field), source()), m_binds)
+        = m_connection.scalar(QStringLiteral("SELECT SUM(%1) FROM %2").arg(column(field), unorderedSource()), m_binds)
               .toDouble();
     m_sums[field].number = total;
     return total;
@@ -868,12 +972,11 @@ qint64 PagedDataSet::sumMoney(int field) const
     if (known != m_sums.constEnd())
         return known->money;
     // Whole ten-thousandths are added, never floating values.
-    const qint64 total
-        = m_connection
-              .scalar(
-                  QStringLiteral("SELECT SUM(CAST(ROUND(%1 * 10000) AS BIGINT)) FROM %2").arg(column(field), source()),
-                  m_binds)
-              .toLongLong();
+    const qint64 total = m_connection
+                             .scalar(QStringLiteral("SELECT SUM(CAST(ROUND(%1 * 10000) AS BIGINT)) FROM %2")
+                                         .arg(column(field), unorderedSource()),
+                                 m_binds)
+                             .toLongLong();
     m_sums[field].money = total;
     return total;
 }

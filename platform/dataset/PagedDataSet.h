@@ -12,7 +12,7 @@ class QSqlQuery;
 namespace db {
 class Connection;
 class KeyCursor;
-}
+} // namespace db
 
 namespace data {
 
@@ -29,8 +29,10 @@ namespace data {
 // at a time and added at the end (rowsRead() grows until readFinished()).
 // What needs the whole result (the count, a move or locate beyond the keys
 // read, a change, a refresh) reads the rest first; sums are the engine's
-// over the whole query anyway. A requery, sort or close drops a read under
-// way.
+// over the whole query anyway, read again whenever the keys are. A sort
+// reads its first rows the same way and keeps the current record only when
+// they hold it; else the first row becomes current. A requery, sort or close
+// drops a read under way.
 //
 // A query without the key column is read whole and sorted in memory.
 //
@@ -58,6 +60,21 @@ public:
     // is shown and sorted.
     void setFieldType(const QString &name, FieldType type);
 
+    // A column the query takes from a table joined to its rows by a code
+    // named alike in both (a loan's copy by its barcode), whose index keeps
+    // it in the sort's order.
+    struct JoinedColumn {
+        QString table;
+        QString column;
+        QString link;
+    };
+    // Sorting by the field then walks that table in the sort's order and
+    // takes the query's rows of each of its rows, so that the first rows
+    // show without every row of the query being sorted first. Rows with no
+    // row in that table come first (last when descending); ties fall to the
+    // table's rows in the order of their Id, then to the query's key.
+    void setJoinedColumn(const QString &field, const JoinedColumn &joined);
+
     // Runs the query; raises db::DbError when it fails (the set then stays closed).
     void open();
     void close();
@@ -69,6 +86,12 @@ public:
     // it, a changed one moves there, a deleted one goes; sums follow. A
     // record that no longer matches the query stays until the next requery.
     void refreshRecord(qint64 id);
+    // The statement without its closing ORDER BY, when one ends it and no
+    // LIMIT or OFFSET depends on it: the same rows in no particular order.
+    // Sums, locates, reads by key and the set's own sorts run over it, so
+    // that the engine can fold it into the outer statement instead of
+    // copying every row in the statement's order first.
+    static QString withoutClosingOrder(const QString &sql);
     // Whether rows are read on demand (the query returns its key).
     bool isPaged() const { return m_keyField >= 0; }
 
@@ -108,7 +131,11 @@ private:
     };
 
     void load(std::optional<qint64> keepRecord);
+    // The query as a subquery named q: as written; without its closing
+    // ORDER BY; and the one a read of the keys runs under the present order.
     QString source() const;
+    QString unorderedSource() const;
+    QString orderedSource() const;
     // Whether the query reads every column of the update table and nothing
     // else, so that a row of a key can be read from the table itself.
     bool readsTableRows() const;
@@ -143,8 +170,12 @@ private:
     // What the const questions about the whole result need first: reading
     // the rest changes how much of the result is held, not the result.
     void finishReadForQuestion() const { const_cast<PagedDataSet *>(this)->finishRead(); }
-    QString keySql() const;
     QString orderBy() const;
+    // The joined column the present sort walks, if any.
+    const JoinedColumn *joinedSort() const;
+    // The statement of the query's rows (only their keys when asked) in
+    // the present order, with its binds.
+    QString sortedRows(bool keysOnly, QVariantList &binds) const;
     // The cache slot of a row, reading its batch when it is not held; -1 when its row has gone.
     int slotOfRow(int row) const;
     // Reads the rows of these keys into the cache; keys not found are marked gone.
@@ -166,6 +197,7 @@ private:
 
     const db::Connection &m_connection;
     QString m_sql;
+    QString m_unorderedSql;
     QVariantList m_binds;
     QString m_updateTable;
     bool m_tableRows = false;
@@ -175,6 +207,7 @@ private:
     int m_idField = -1;
     QString m_rowNumberName;
     QHash<QString, FieldType> m_fieldTypes; // by lower-case name
+    QHash<QString, JoinedColumn> m_joined; // by lower-case field name
     int m_rowNumberField = -1;
     std::vector<qint64> m_keys; // the record keys in the present order, as far as read
     std::unique_ptr<db::KeyCursor> m_reading; // the rest of the keys while they are read

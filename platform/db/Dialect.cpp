@@ -15,6 +15,9 @@ QVariant boolAsInteger(const QVariant &value)
     return value.typeId() == QMetaType::Bool ? QVariant(value.toBool() ? 1 : 0) : value;
 }
 
+// Rows the optimize run at close samples of each index.
+constexpr int kAnalysisLimit = 1000;
+
 class SqliteDialect final : public Dialect {
 public:
     Engine engine() const override { return Engine::Sqlite; }
@@ -24,7 +27,8 @@ public:
     // A bounded analysis keeps the optimize run at close quick on large tables.
     QStringList sessionSetup() const override
     {
-        return {QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("PRAGMA analysis_limit=1000")};
+        return {QStringLiteral("PRAGMA journal_mode=DELETE"),
+            QStringLiteral("PRAGMA analysis_limit=%1").arg(kAnalysisLimit)};
     }
     // Dates are kept as ISO text so that they sort and compare as text.
     QVariant toEngine(const QVariant &value) const override
@@ -69,8 +73,14 @@ public:
     {
         return descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
     }
-    // optimize analyses the tables whose statistics are missing or stale.
-    QStringList refreshStatisticsStatements() const override { return {QStringLiteral("PRAGMA optimize")}; }
+    // A full analysis: statistics drawn from a sample of a large table make
+    // the planner take a wrong index for a sort. The session's bound, kept
+    // for the optimize run at close, is put back afterwards.
+    QStringList refreshStatisticsStatements() const override
+    {
+        return {QStringLiteral("PRAGMA analysis_limit=0"), QStringLiteral("ANALYZE"),
+            QStringLiteral("PRAGMA analysis_limit=%1").arg(kAnalysisLimit)};
+    }
 };
 
 class PostgresDialect final : public Dialect {

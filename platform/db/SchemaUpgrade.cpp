@@ -28,6 +28,53 @@ QString version3()
     return data::SchemaCatalog::sharedModuleScript();
 }
 
+// Version 4: indexes that serve the lists' sorts and the quick search as the
+// engine words them. Titles in the order a click on the title column asks
+// for (letters without regard to case, then by code point, nulls first);
+// call numbers compared without regard to case; input codes by their start
+// without regard to case; and the loans of a period with their copies, so
+// that a count by class reads no loan row.
+QStringList version4(const Dialect &dialect)
+{
+    const bool postgres = dialect.engine() == Engine::Postgres;
+    QStringList statements;
+    for (const char *name : {"Bookinfo", "Magzinfo", "BookinfoPre"}) {
+        const QString table = QString::fromLatin1(name);
+        const QString prefix = QStringLiteral("ix_") + table.toLower();
+        // The sort breaks ties by Id (SQLite keeps the row's Id in every
+        // index); the server orders both columns with nulls first, as the sort does.
+        statements << (postgres ? QStringLiteral("CREATE INDEX %1_name_order ON %2 ((%3) NULLS FIRST, Id NULLS FIRST)")
+                                      .arg(prefix, table, dialect.textOrder(QStringLiteral("Name")))
+                                : QStringLiteral("CREATE INDEX %1_name_order ON %2 (%3)")
+                                      .arg(prefix, table, dialect.textOrder(QStringLiteral("Name"))));
+        statements << QStringLiteral("CREATE INDEX %1_scode_folded ON %2 (lower(Scode))").arg(prefix, table);
+        // SQLite's LIKE ignores the case of Latin letters and is served by
+        // an index in the NOCASE collation; PostgreSQL's LIKE on the
+        // lower-case text by one that compares bytes.
+        for (const char *code : {"Py", "Wb", "Wbh"}) {
+            const QString column = QString::fromLatin1(code);
+            statements << (postgres ? QStringLiteral("CREATE INDEX %1_%2_folded ON %3 ((lower(CAST(%4 AS TEXT))) "
+                                                     "text_pattern_ops)")
+                                    : QStringLiteral("CREATE INDEX %1_%2_folded ON %3 (%4 COLLATE NOCASE)"))
+                              .arg(prefix, column.toLower(), table, column);
+        }
+    }
+    for (const char *name : {"Bookinfo", "Magzinfo"}) {
+        const QString table = QString::fromLatin1(name);
+        statements
+            << QStringLiteral("CREATE INDEX ix_%1_code_sortcode ON %2 (Code, SortCode)").arg(table.toLower(), table);
+    }
+    // The loan date's index grows into one that also holds the copy and
+    // the state; it serves every search by loan date as before.
+    for (const char *name : {"Borrowinfo", "Borrowinfo1"}) {
+        const QString table = QString::fromLatin1(name);
+        statements << QStringLiteral("DROP INDEX ix_%1_borrowdate").arg(table.toLower())
+                   << QStringLiteral("CREATE INDEX ix_%1_borrowdate_code ON %2 (BorrowDate, Code, State)")
+                          .arg(table.toLower(), table);
+    }
+    return statements;
+}
+
 } // namespace
 
 void upgradeLibrarySchema(const Connection &connection, int fromVersion)
@@ -42,6 +89,10 @@ void upgradeLibrarySchema(const Connection &connection, int fromVersion)
     }
     if (fromVersion < 3)
         connection.runSchemaScript(version3());
+    if (fromVersion < 4) {
+        for (const QString &statement : version4(connection.dialect()))
+            connection.query(statement);
+    }
     connection.query(connection.dialect().writeSchemaVersionStatement(kLibrarySchemaVersion));
     transaction.commit();
     // The new indexes have no statistics yet.

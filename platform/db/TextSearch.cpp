@@ -37,7 +37,7 @@ Condition TextSearch::contains(const QString &text) const
     const bool postgres = m_connection.dialect().engine() == Engine::Postgres;
     const Condition compared = like(pattern);
     const QStringList pieces = SearchPieces(text);
-    if (!IsTextIndexed(m_table, m_column) || pieces.isEmpty())
+    if (!isIndexed(text))
         return compared;
     // The index finds the rows holding every pair of neighbouring characters
     // of the text; only those are compared with the pattern.
@@ -50,16 +50,37 @@ Condition TextSearch::contains(const QString &text) const
         }
         found.sql = holds.join(QStringLiteral(" AND "));
     } else {
-        QStringList terms;
-        for (const QString &pair : SearchPairs(text))
-            terms << u'"' + pair + u'"';
         const QString index = TextIndexTableOf(m_table);
         found.sql = QStringLiteral("Id IN (SELECT rowid FROM %1 WHERE %1 MATCH ?)").arg(index);
-        found.binds << QStringLiteral("{%1} : (%2)").arg(m_column, terms.join(QStringLiteral(" AND ")));
+        found.binds << matchQuery(text);
     }
     found = found && compared;
     found.sql = u'(' + found.sql + u')';
     return found;
+}
+
+QString TextSearch::matchQuery(const QString &text) const
+{
+    QStringList terms;
+    for (const QString &pair : SearchPairs(text))
+        terms << u'"' + pair + u'"';
+    return QStringLiteral("{%1} : (%2)").arg(m_column, terms.join(QStringLiteral(" AND ")));
+}
+
+bool TextSearch::isIndexed(const QString &text) const
+{
+    return IsTextIndexed(m_table, m_column) && !SearchPieces(text).isEmpty();
+}
+
+qint64 TextSearch::indexedRows(const QString &text, qint64 atMost) const
+{
+    if (m_connection.dialect().engine() != Engine::Sqlite || !isIndexed(text))
+        return -1;
+    return m_connection
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM %1 WHERE %1 MATCH ? LIMIT ?)")
+                    .arg(TextIndexTableOf(m_table)),
+            {matchQuery(text), atMost})
+        .toLongLong();
 }
 
 Condition TextSearch::like(const QString &pattern) const

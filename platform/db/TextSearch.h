@@ -23,9 +23,18 @@ public:
     // Values that match a LIKE pattern as it is, case of Latin letters
     // ignored on both engines.
     Condition like(const QString &pattern) const;
+    // Whether contains() of the text is looked up in the index.
+    bool isIndexed(const QString &text) const;
+    // The rows SQLite's index finds for contains() of the text, counted no
+    // further than atMost (the count stops there, so a common text costs
+    // no more than that); -1 where no count is taken: text the index does
+    // not serve, or a server, whose planner weighs its index itself.
+    qint64 indexedRows(const QString &text, qint64 atMost) const;
 
 private:
     static bool hasWildcard(const QString &text);
+    // The full-text query for the pairs of the text (SQLite).
+    QString matchQuery(const QString &text) const;
 
     const Connection &m_connection;
     QString m_table;

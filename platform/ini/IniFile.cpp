@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -96,6 +97,13 @@ Place locate(const std::vector<Line> &lines, const QString &section, const QStri
     return place;
 }
 
+bool isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString decoded = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
 } // namespace
 
 IniFile::IniFile(QString path)
@@ -132,17 +140,25 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     };
     if (value.contains(u'\n') || value.contains(u'\r'))
         return fail(QStringLiteral("A value must not hold a line break"));
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QByteArray original = file.readAll();
-    file.close();
-    if (!QFileInfo(m_path).isWritable())
-        return fail(QStringLiteral("%1 is read-only").arg(m_path));
+    // A missing file is created with the key.
+    QByteArray original;
+    if (QFileInfo::exists(m_path)) {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(file.errorString());
+        original = file.readAll();
+        file.close();
+        if (!QFileInfo(m_path).isWritable())
+            return fail(QStringLiteral("%1 is read-only").arg(m_path));
+    }
+    // The new lines are in the file's own code page: a file that is not
+    // UTF-8 is in the Chinese ANSI code page, and stays so.
+    const bool ansi = !isUtf8(original);
+    const auto encode = [ansi](const QString &text) { return ansi ? codepage::encodeGb(text) : text.toUtf8(); };
 
     std::vector<Line> lines = splitLines(original);
     const QByteArray eol = original.contains("\r\n") || original.isEmpty() ? QByteArray("\r\n") : QByteArray("\n");
-    const QByteArray keyLine = key.toUtf8() + '=' + value.toUtf8();
+    const QByteArray keyLine = encode(key) + '=' + encode(value);
     const Place place = locate(lines, section, key, nullptr);
     if (place.key >= 0) {
         lines[place.key].text = keyLine;
@@ -153,7 +169,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     } else {
         if (!lines.empty() && lines.back().end.isEmpty())
             lines.back().end = eol;
-        lines.push_back({'[' + section.toUtf8() + ']', eol});
+        lines.push_back({'[' + encode(section) + ']', eol});
         lines.push_back({keyLine, eol});
     }
 

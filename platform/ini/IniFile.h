@@ -18,7 +18,9 @@ public:
     QString readString(
         const QString &section, const QString &key, const QString &fallback = {}, bool *readable = nullptr) const;
 
-    // Sets one key, adding the key or the section when missing. Returns false
+    // Sets one key, adding the key or the section (or the file) when missing;
+    // the new text is in the file's code page (UTF-8, or code page 936 for a
+    // file that is not UTF-8). Returns false
     // with a reason when the file cannot be written, or when the value holds
     // a line break (it would become lines of its own); the file is then
     // untouched.

@@ -1,6 +1,7 @@
 #include "IniValues.h"
 
 #include "IniFile.h"
+#include "text/DateText.h"
 
 #include <QDateTime>
 
@@ -26,9 +27,7 @@ double ToFloat(const QString &text)
 
 QDateTime ToDateTime(const QString &text)
 {
-    QDateTime value = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!value.isValid())
-        value = QDateTime(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    const QDateTime value = text::ReadTypedDateTime(text);
     if (!value.isValid())
         throw IniConversionError(QStringLiteral("'%1' is not a valid date and time").arg(text));
     return value;

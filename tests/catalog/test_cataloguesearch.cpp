@@ -224,6 +224,9 @@ private Q_SLOTS:
         QTest::newRow("title anywhere") << code("据") << QStringList{"A100", "A199", "A300"};
         QTest::newRow("input code start, any case") << code("SJK") << QStringList{"A199"};
         QTest::newRow("call number exactly") << code("TP3/1") << QStringList{"A100"};
+        QTest::newRow("call number in other case") << code("tp3/1") << QStringList{"A100"};
+        QTest::newRow("call number in part: no match") << code("tp3/") << QStringList{};
+        QTest::newRow("title and barcode together") << code("A3") << QStringList{"A300"};
         QTest::newRow("a quote finds its title") << code("'") << QStringList{"B100"};
         QTest::newRow("typed % stays a wildcard") << code("数%构") << QStringList{"A100"};
         QTest::newRow("ISBN-13 finds a hyphenated ISBN-10") << isbn("9787111075752") << QStringList{"A100"};

@@ -155,8 +155,10 @@ private Q_SLOTS:
         for (double value : qty)
             total += value;
         QCOMPARE(window.DBSumList1->textOf(QStringLiteral("BookQty")).toDouble(), total);
+        // Holdings have no period: no date caption over the boxes.
+        QVERIFY(!window.LbCaption->isVisible());
         if (!magazine && classCode.isEmpty() && state < 0)
-            QVERIFY(SaveScreenshot(window, QStringLiteral("holdings-by-class")));
+            SaveScreenshot(window, QStringLiteral("holdings-by-class"));
     }
 
     void classBoxRefusesAnUnknownCodeAndEmptyIsTheTop()
@@ -245,7 +247,8 @@ private Q_SLOTS:
         rows().loan(BookKind(), {QStringLiteral("T"), QStringLiteral("R1"), QStringLiteral("未还"), kToday});
         TFrmQryClassStat window(LoansStatForm(BookKind()));
         window.show();
-        QVERIFY(SaveScreenshot(window, QStringLiteral("loans-by-class")));
+        QVERIFY(!window.LbCaption->isVisible());
+        SaveScreenshot(window, QStringLiteral("loans-by-class"));
         const data::DataSet &set = window.ADOQueryBill;
         auto expected = [&](const QString &field) {
             QList<double> values;
@@ -270,7 +273,9 @@ private Q_SLOTS:
                 QCOMPARE(values, expected(QStringLiteral("BookQty")));
                 QVERIFY(pie->slices().first()->label().startsWith(
                     set.valueAt(0, set.fieldIndex(QStringLiteral("SortCode"))).toString()));
-                QVERIFY(SaveScreenshot(chart, QStringLiteral("loans-by-class-pie")));
+                // One slice for each row of the statistic.
+                QCOMPARE(pie->slices().size(), set.recordCount());
+                SaveScreenshot(chart, QStringLiteral("loans-by-class-pie"));
 
                 chart.SbtType2->click();
                 auto *bars = qobject_cast<QBarSeries *>(chart.DBChart->series().first());

@@ -3,6 +3,7 @@
 #include "ScriptedPrompter.h"
 #include "circulation/BorrowBillWindow.h"
 #include "circulation/DueDateDialog.h"
+#include "circulation/FindReaderPicker.h"
 #include "circulation/LentCopyPicker.h"
 #include "circulation/ReaderDetailDialog.h"
 #include "frame/Globals.h"
@@ -13,6 +14,7 @@
 #include <QCalendarWidget>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -98,6 +100,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        Pickers().pickReader = nullptr;
         m_prompter.reset();
         m_library.reset();
     }
@@ -118,6 +121,14 @@ private Q_SLOTS:
         desk->show();
         QCOMPARE(desk->objectName(), kind.deskForm);
         QCOMPARE(desk->windowTitle(), kind.deskCaption);
+        // The tool bar from left to right: save, then cancel-and-leave.
+        QStringList bar;
+        QLayout *row = desk->Panel5->layout();
+        for (int i = 0; i < row->count(); ++i)
+            if (QWidget *button = row->itemAt(i)->widget())
+                bar << button->objectName();
+        QCOMPARE(
+            bar, (QStringList{"BtSave", "BtExit", "BtClear", "SbtDest", "SbtReaderinfo", "BtInterface", "BtHelp"}));
         Scan(desk->EditRCode, "r2");
         QCOMPARE(desk->EditRName->text(), QStringLiteral("李四"));
         QCOMPARE(desk->EditDepo->text(), QStringLiteral("20"));
@@ -171,6 +182,131 @@ private Q_SLOTS:
         }
     }
 
+    // Another reader's card number typed over a bill with a new loan: the
+    // question comes once, as a real box that takes the focus from the
+    // reader box, whichever key leaves the box.
+    void readerChangeOverAPendingBillAsksOnce_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("reader");
+        const QString ask = QStringLiteral("数据未存盘，是否退出？");
+        QTest::newRow("Enter, No keeps the bill")
+            << int(Qt::Key_Return) << int(QMessageBox::No) << QStringList{ask} << QStringLiteral("R2");
+        QTest::newRow("Enter, Yes loads the reader")
+            << int(Qt::Key_Return) << int(QMessageBox::Yes) << QStringList{ask} << QStringLiteral("R3");
+        // No keeps the bill, which F2 then saves: the window is cleared.
+        QTest::newRow("F2, No saves the bill")
+            << int(Qt::Key_F2) << int(QMessageBox::No) << QStringList{ask, QStringLiteral("李四借书成功,本次借出1本！")}
+            << QString();
+        QTest::newRow("F2, Yes loads the reader, whose bill is empty")
+            << int(Qt::Key_F2) << int(QMessageBox::Yes)
+            << QStringList{ask, QStringLiteral("请输入借书明细资料,否则不能存盘!")} << QStringLiteral("R3");
+    }
+    void readerChangeOverAPendingBillAsksOnce()
+    {
+        QFETCH(int, key);
+        QFETCH(int, answer);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, reader);
+        db().exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name, SortCode) VALUES ('R3', '王五', '学生')"));
+        m_prompter->showBoxes(true);
+        TFrmBorrowBill desk;
+        desk.show();
+        QVERIFY(QTest::qWaitForWindowActive(&desk));
+        QTest::keyClicks(desk.EditRCode, "R2");
+        QTest::keyClick(desk.EditRCode, Qt::Key_Return);
+        QTest::keyClicks(desk.EditBCode, "C1");
+        QTest::keyClick(desk.EditBCode, Qt::Key_Return);
+        QCOMPARE(desk.Bill().quantity, 1);
+        QVERIFY(m_prompter->texts().isEmpty());
+
+        desk.EditRCode->setFocus();
+        desk.EditRCode->selectAll();
+        QTest::keyClicks(desk.EditRCode, "R3");
+        m_prompter->answerNext(QMessageBox::StandardButton(answer));
+        m_prompter->whileShowing([&](const Prompter::Message &message) {
+            if (message.text == texts.first())
+                Look(desk, QStringLiteral("desk-reader-switched-over-a-bill"));
+        });
+        QTest::keyClick(desk.EditRCode, Qt::Key(key));
+        QCOMPARE(m_prompter->texts(), texts);
+        QCOMPARE(desk.EditRCode->text(), reader);
+        QCOMPARE(desk.Bill().reader.code, reader);
+        QCOMPARE(desk.Bill().quantity, reader == QStringLiteral("R2") ? 1 : 0);
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Borrowinfo WHERE Rcode = 'R2'")), reader.isEmpty());
+        // Moving on from the box asks nothing more.
+        desk.EditBCode->setFocus();
+        QTest::keyClick(desk.EditBCode, Qt::Key_Up);
+        desk.EditBCode->setFocus();
+        QCOMPARE(m_prompter->texts(), texts);
+        m_prompter->showBoxes(false);
+        m_prompter->answerNext(QMessageBox::Yes);
+        desk.close();
+    }
+
+    // F5 over a half-typed card number opens the picker without a question;
+    // the question comes when the picker gives another reader.
+    void readerPickerAsksOnlyForAnotherReader_data()
+    {
+        QTest::addColumn<QString>("search"); // empty: the picker is cancelled
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<int>("quantity");
+        QTest::newRow("cancelled") << QString() << QStringList{} << QStringLiteral("R2") << 1;
+        QTest::newRow("the bill's own reader") << QStringLiteral("R2") << QStringList{} << QStringLiteral("R2") << 1;
+        QTest::newRow("another reader, Yes")
+            << QStringLiteral("R3") << QStringList{QStringLiteral("数据未存盘，是否退出？")} << QStringLiteral("R3")
+            << 0;
+    }
+    void readerPickerAsksOnlyForAnotherReader()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, reader);
+        QFETCH(int, quantity);
+        db().exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name, SortCode) VALUES ('R3', '王五', '学生')"));
+        Pickers().pickReader = PickReader;
+        m_prompter->showBoxes(true);
+        TFrmBorrowBill desk;
+        desk.show();
+        QVERIFY(QTest::qWaitForWindowActive(&desk));
+        QTest::keyClicks(desk.EditRCode, "R2");
+        QTest::keyClick(desk.EditRCode, Qt::Key_Return);
+        QTest::keyClicks(desk.EditBCode, "C1");
+        QTest::keyClick(desk.EditBCode, Qt::Key_Return);
+        desk.EditRCode->setFocus();
+        desk.EditRCode->selectAll();
+        QTest::keyClicks(desk.EditRCode, "R");
+
+        int questionsOverThePicker = -1;
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &picker = dynamic_cast<TFrmFindReader &>(dialog);
+            picker.show();
+            picker.activateWindow();
+            const bool active = QTest::qWaitForWindowActive(&picker);
+            questionsOverThePicker = active ? int(m_prompter->messages().size()) : -2;
+            if (search.isEmpty()) {
+                QTest::keyClick(picker.Edit1, Qt::Key_Escape);
+            } else {
+                QTest::keyClicks(picker.Edit1, search);
+                picker.BtConfirm->click();
+            }
+            picker.hide();
+            return picker.result();
+        });
+        m_prompter->answerNext(QMessageBox::Yes);
+        QTest::keyClick(desk.EditRCode, Qt::Key_F5);
+        QCOMPARE(questionsOverThePicker, 0);
+        QCOMPARE(m_prompter->texts(), texts);
+        QCOMPARE(desk.Bill().reader.code, reader);
+        QCOMPARE(desk.Bill().quantity, quantity);
+        m_prompter->showBoxes(false);
+        m_prompter->answerNext(QMessageBox::Yes);
+        desk.close();
+    }
+
     void renewModeAndMagazineF10()
     {
         db().exec(QStringLiteral("UPDATE Borrowinfo SET ReturnDate = ? WHERE Code = 'C4'"), {D.addDays(3)});
@@ -218,6 +354,26 @@ private Q_SLOTS:
         emit desk.DBGrid1->doubleClicked(desk.DBGrid1->model()->index(0, 0));
         QCOMPARE(shownFirst, D.addDays(30));
         QCOMPARE(desk.Bill().lines[0].returnDate, chosen);
+        QVERIFY(m_prompter->texts().isEmpty());
+        // A due day before the day of the loan is refused, the one before kept;
+        // the loan's own day is a due day.
+        auto choose = [&](const QDate &day) {
+            m_prompter->onNextDialog([day](QDialog &dialog) {
+                auto &calendar = dynamic_cast<TFrmFindHuanDate &>(dialog);
+                calendar.show();
+                calendar.MonthCalendar->setSelectedDate(day);
+                QTest::keyClick(calendar.MonthCalendar, Qt::Key_Return);
+                return calendar.result();
+            });
+            emit desk.DBGrid1->doubleClicked(desk.DBGrid1->model()->index(0, 0));
+        };
+        choose(D.addDays(-1));
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("应还日期不能早于借书日期！")});
+        QCOMPARE(desk.Bill().lines[0].returnDate, chosen);
+        choose(D);
+        QCOMPARE(m_prompter->texts().size(), 1);
+        QCOMPARE(desk.Bill().lines[0].returnDate, D);
+        m_prompter->clear();
         // An empty date opens on the business date.
         TFrmFindHuanDate empty{QDate()};
         QCOMPARE(empty.MonthCalendar->selectedDate(), D);

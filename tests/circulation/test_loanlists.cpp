@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -342,6 +343,52 @@ private Q_SLOTS:
         QPointer<QWidget> closing(window);
         list->BtClose->click();
         QTRY_VERIFY(closing.isNull());
+    }
+
+    // A library with many overdue loans or reservations opens these lists
+    // on their first rows; the rest is read as the program idles, and the
+    // list then holds every row in its order.
+    void longListsShowTheirFirstRowsAtOnce_data()
+    {
+        QTest::addColumn<bool>("reservations");
+        QTest::newRow("overdue loans at login") << false;
+        QTest::newRow("reservations") << true;
+    }
+    void longListsShowTheirFirstRowsAtOnce()
+    {
+        QFETCH(bool, reservations);
+        const int rows = 260;
+        for (int i = 0; i < rows; ++i) {
+            // The most overdue loan and the oldest reservation are the last added.
+            const QString copy = QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0'));
+            if (reservations)
+                reserve(BookKind(), QStringLiteral("R1"), copy, i);
+            else
+                addLoan(BookKind(), QStringLiteral("R2"), copy, QStringLiteral("未还"), kBusinessDay.addDays(-90),
+                    kBusinessDay.addDays(-1 - i));
+        }
+        std::unique_ptr<QWidget> window;
+        data::PagedDataSet *list = nullptr;
+        if (reservations) {
+            auto *shown = new TFrmReservationList(BookKind(), {});
+            list = &shown->AdoqDest;
+            window.reset(shown);
+        } else {
+            auto *shown = new TFrmBookExceedList;
+            list = &shown->AdoqDest;
+            window.reset(shown);
+        }
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        QVERIFY(list->isReading());
+        QVERIFY(list->rowsRead() < rows);
+        QCOMPARE(list->value(QStringLiteral("Code")).toString(), QStringLiteral("L0259"));
+
+        QSignalSpy finished(list, &data::DataSet::readFinished);
+        QVERIFY(finished.wait());
+        QCOMPARE(list->rowsRead(), rows);
+        list->last();
+        QCOMPARE(list->value(QStringLiteral("Code")).toString(), QStringLiteral("L0000"));
     }
 };
 

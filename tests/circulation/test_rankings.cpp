@@ -162,7 +162,11 @@ private Q_SLOTS:
         m_prompter->onNextDialog(Limits(QStringLiteral("0"), QStringLiteral("0"), &problems));
         QVERIFY(window.AskCondition());
         window.show();
-        QVERIFY(SaveScreenshot(window, QStringLiteral("reader-ranking")));
+        // The picture's first row: the reader with the most loans, ranked 1.
+        QCOMPARE(column(window, QStringLiteral("Code")).value(0), QStringLiteral("ANN"));
+        QCOMPARE(column(window, QStringLiteral("BorrowQty")).value(0), QStringLiteral("2"));
+        QCOMPARE(column(window, QStringLiteral("OrderId")).value(0), QStringLiteral("1"));
+        SaveScreenshot(window, QStringLiteral("reader-ranking"));
         TZKColumn *held = ColumnByFieldName(*window.DBGridEh1, QStringLiteral("BookQty"));
         QVERIFY(held);
         Q_EMIT window.DBGridEh1->TitleClick(held);

@@ -142,13 +142,15 @@ private Q_SLOTS:
                  QStringLiteral("A002")})
             QVERIFY2(shown.contains(text), qPrintable(text));
 
-        if (MissingBarcodeTools().isEmpty()) {
-            QTemporaryDir dir;
-            const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
-            QString error;
-            QVERIFY2(zk::WriteReportPdf(*report, pdf, &error), qPrintable(error));
-            QCOMPARE(ScanPdfBarcodes(pdf, dir.path()), (QStringList{"CODE-128:A001", "CODE-128:A002"}));
-        }
+        // scripts/test.sh installs the tools; without them the cards go unread,
+        // which is a failure rather than a skip.
+        const QStringList missing = MissingBarcodeTools();
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("missing: ") + missing.join(u' ')));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
+        QString error;
+        QVERIFY2(zk::WriteReportPdf(*report, pdf, &error), qPrintable(error));
+        QCOMPARE(ScanPdfBarcodes(pdf, dir.path()), (QStringList{"CODE-128:A001", "CODE-128:A002"}));
 
         m_prompter->onNextDialog([](QDialog &dialog) {
             auto &preview = dynamic_cast<TfrmNetScapePreview &>(dialog);

@@ -4,20 +4,31 @@
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
 #include "circulation/FindReaderPicker.h"
+#include "circulation/LendingDesk.h"
 #include "circulation/ReaderCondDialog.h"
 #include "circulation/ReaderDataEditDialog.h"
 #include "circulation/ReaderDataWindow.h"
 #include "circulation/ReaderStore.h"
+#include "circulation/ReaderTypeDataWindow.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
 #include "frame/Globals.h"
+#include "frame/ItemKind.h"
+#include "frame/Session.h"
+#include "zk/data/ZKDBGrid.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
+#include <atomic>
 
 namespace {
 
@@ -46,6 +57,27 @@ class TestReaders : public QObject {
     {
         db().exec(
             QStringLiteral("INSERT INTO %1 (Code, Rcode, State) VALUES (?, ?, ?)").arg(table), {copy, reader, state});
+    }
+    // A copy of the kind, when a code is given, and loan limits that let
+    // a reader borrow it.
+    void addCopyAndLimits(const ItemKind &kind, const QString &code)
+    {
+        db().exec(QStringLiteral("UPDATE ReaderType SET CeQty = 5, LimitDay = 30, CeQty1 = 5, LimitDay1 = 10"));
+        if (!code.isEmpty())
+            db().exec(QStringLiteral("INSERT INTO %1 (Code, Name) VALUES (?, ?)").arg(kind.copyTable),
+                {code, QStringLiteral("书名")});
+    }
+    // Another workstation on its own connection lends the copy to the
+    // reader; true when its save went through.
+    bool lendAtAnotherDesk(const ItemKind &kind, const QString &reader, const QString &copy) const
+    {
+        auto connection = db::Connection::open(db().target());
+        Session session(*connection);
+        session.setBusinessDate(kBusinessDay);
+        circulation::LendingDesk desk(session, kind);
+        circulation::LendingBill bill;
+        return desk.loadReader(bill, reader).ok() && desk.addBorrowItem(bill, copy, {}).ok()
+            && desk.save(bill).result.ok();
     }
     QString picture()
     {
@@ -302,6 +334,139 @@ private Q_SLOTS:
         list->BtDelete->click();
         QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("该读者还有未还图书,不能删除!")});
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Readerinfo")), 1);
+    }
+
+    // A desk lends to the reader while the delete's question is up: the
+    // delete looks again and is refused; the reader keeps the loan.
+    void deleteIsRefusedWhenALoanIsSavedDuringTheQuestion_data()
+    {
+        QTest::addColumn<bool>("magazine");
+        QTest::newRow("book") << false;
+        QTest::newRow("magazine") << true;
+    }
+    void deleteIsRefusedWhenALoanIsSavedDuringTheQuestion()
+    {
+        QFETCH(bool, magazine);
+        const ItemKind &kind = magazine ? MagazineKind() : BookKind();
+        addReader(QStringLiteral("A001"), QStringLiteral("张三"));
+        addCopyAndLimits(kind, QStringLiteral("C1"));
+        std::unique_ptr<TFrmReaderData> list(TMDIBaseData::Create<TFrmReaderData>());
+        list->show();
+        bool lent = false;
+        m_prompter->whileShowing([&](const Prompter::Message &) {
+            if (!lent)
+                lent = lendAtAnotherDesk(kind, QStringLiteral("A001"), QStringLiteral("C1"));
+        });
+        m_prompter->answerNext(QMessageBox::Ok);
+        list->BtDelete->click();
+        QVERIFY(lent);
+        QCOMPARE(m_prompter->texts(),
+            (QStringList{QStringLiteral("是否删除此记录,连同读者借书数据一起删除？"),
+                QStringLiteral("该读者还有未还图书,不能删除!")}));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Readerinfo WHERE Code = 'A001'")), 1);
+        QCOMPARE(
+            count(
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Rcode = 'A001' AND State = '未还'").arg(kind.loanTable)),
+            1);
+        QCOMPARE(
+            count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Code = 'C1' AND IsOut = '外借'").arg(kind.copyTable)),
+            1);
+        QCOMPARE(list->EditQty->text(), QStringLiteral("1"));
+    }
+
+    // A delete and a lend to the same reader at the same moment, over and
+    // over: either the reader goes with no loan left behind, or the reader
+    // stays with the loan; never a loan or a lent copy without its reader.
+    void deleteAndLendAtOnceLeaveOneWinner()
+    {
+        const QString target = db().target();
+        const ItemKind &kind = BookKind();
+        addCopyAndLimits(kind, QString());
+        int deleted = 0;
+        int lent = 0;
+        for (int trial = 0; trial < 20; ++trial) {
+            const QString reader = QStringLiteral("R%1").arg(trial);
+            const QString copy = QStringLiteral("C%1").arg(trial);
+            addReader(reader, QStringLiteral("读者"));
+            addCopyAndLimits(kind, copy);
+            std::atomic<int> ready = 0;
+            std::atomic<bool> deleteDone = false;
+            std::atomic<bool> lendDone = false;
+            auto waitForBoth = [&ready] {
+                ++ready;
+                while (ready < 2)
+                    QThread::yieldCurrentThread();
+            };
+            auto remove = [&] {
+                auto connection = db::Connection::open(target);
+                Session session(*connection);
+                circulation::ReaderStore store(session);
+                waitForBoth();
+                try {
+                    db::Transaction transaction(*connection);
+                    if (store.beforeDelete(reader)) {
+                        connection->exec(QStringLiteral("DELETE FROM Readerinfo WHERE Code = ?"), {reader});
+                        deleteDone = true;
+                    }
+                    transaction.commit();
+                } catch (const db::DbError &) {
+                    deleteDone = false;
+                }
+            };
+            auto lend = [&] {
+                auto connection = db::Connection::open(target);
+                Session session(*connection);
+                session.setBusinessDate(kBusinessDay);
+                circulation::LendingDesk desk(session, kind);
+                circulation::LendingBill bill;
+                if (!desk.loadReader(bill, reader).ok() || !desk.addBorrowItem(bill, copy, {}).ok()) {
+                    ++ready;
+                    return;
+                }
+                waitForBoth();
+                lendDone = desk.save(bill).result.ok();
+            };
+            std::unique_ptr<QThread> first(QThread::create(remove));
+            std::unique_ptr<QThread> second(QThread::create(lend));
+            first->start();
+            second->start();
+            first->wait();
+            second->wait();
+            QVERIFY2(deleteDone != lendDone, qPrintable(QStringLiteral("trial %1").arg(trial)));
+            deleted += deleteDone ? 1 : 0;
+            lent += lendDone ? 1 : 0;
+            const int readers = count(QStringLiteral("SELECT COUNT(*) FROM Readerinfo WHERE Code = ?"), {reader});
+            const int loans = count(
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Rcode = ? AND State = '未还'").arg(kind.loanTable),
+                {reader});
+            const int out
+                = count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Code = ? AND IsOut = '外借'").arg(kind.copyTable),
+                    {copy});
+            QCOMPARE(readers, lendDone ? 1 : 0);
+            QCOMPARE(loans, readers);
+            QCOMPARE(out, loans);
+        }
+        QCOMPARE(deleted + lent, 20);
+    }
+
+    // The main window sizes a new child to its size hint: the reader list
+    // comes up as large as the list windows are laid out, not squeezed to
+    // its search bar and a few rows.
+    void readerListOpensAtTheListWindowsSize()
+    {
+        for (int i = 0; i < 30; ++i)
+            addReader(QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("读者"));
+        std::unique_ptr<TMDIBaseData> other(TMDIBaseData::Create<TFrmReaderTypeData>());
+        QMdiArea area;
+        area.resize(1024, 700);
+        area.show();
+        auto *list = TMDIBaseData::Create<TFrmReaderData>();
+        QMdiSubWindow *frame = area.addSubWindow(list);
+        frame->adjustSize();
+        frame->show();
+        QCOMPARE(list->size(), other->size());
+        QVERIFY2(list->DBGrid1->height() >= 15 * 20, qPrintable(QString::number(list->DBGrid1->height())));
+        SaveScreenshot(*frame, QStringLiteral("reader-list-opened"));
     }
 
     void deleteRemovesTheRowsOfBothLoanTables()

@@ -5,6 +5,7 @@
 #include "db/LibraryDatabase.h"
 
 #include <QSet>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -15,6 +16,28 @@ class TestSchema : public QObject {
     std::unique_ptr<db::Connection> m_db;
 
     int count(const QString &sql, const QVariantList &binds = {}) const { return m_db->scalar(sql, binds).toInt(); }
+    QStringList indexes() const
+    {
+        const bool server = m_db->dialect().engine() == db::Engine::Postgres;
+        QSqlQuery rows = m_db->query(server
+                ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
+                : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+        QStringList names;
+        while (rows.next())
+            names << rows.value(0).toString().toLower();
+        return names;
+    }
+    // The indexes as they were before version 4.
+    void undoVersionFour() const
+    {
+        for (const QString &index : indexes()) {
+            if (index.endsWith(QLatin1String("_folded")) || index.endsWith(QLatin1String("_name_order"))
+                || index.endsWith(QLatin1String("_code_sortcode")) || index.endsWith(QLatin1String("_borrowdate_code")))
+                m_db->exec(QStringLiteral("DROP INDEX ") + index);
+        }
+        m_db->exec(QStringLiteral("CREATE INDEX ix_borrowinfo_borrowdate ON Borrowinfo (BorrowDate)"));
+        m_db->exec(QStringLiteral("CREATE INDEX ix_borrowinfo1_borrowdate ON Borrowinfo1 (BorrowDate)"));
+    }
 
 private Q_SLOTS:
     void init()
@@ -221,6 +244,7 @@ private Q_SLOTS:
     {
         for (const QString &table : data::SchemaCatalog::sharedModule().tables())
             m_db->exec(QStringLiteral("DROP TABLE ") + table);
+        undoVersionFour();
         m_db->query(m_db->dialect().writeSchemaVersionStatement(2));
         const QString target = m_db->target();
         m_db.reset();
@@ -229,7 +253,42 @@ private Q_SLOTS:
         QCOMPARE(m_db->scalar(m_db->dialect().readSchemaVersionStatement()).toInt(), db::kLibrarySchemaVersion);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tRctStr")), 0);
         m_db->exec(QStringLiteral("INSERT INTO tMaterial (ItemCode) VALUES ('a1')"));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, m_db->exec(QStringLiteral("INSERT INTO tMaterial (ItemCode) VALUES ('A1')")));
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError, m_db->exec(QStringLiteral("INSERT INTO tMaterial (ItemCode) VALUES ('A1')")));
+    }
+
+    // A database of version 3 gets the indexes of the lists' sorts, the
+    // quick search and the loan statistics when it is opened for use; its
+    // tables and views keep their columns.
+    void aVersionThreeDatabaseGainsTheSortAndSearchIndexes()
+    {
+        const QStringList added{"ix_bookinfo_name_order", "ix_magzinfo_name_order", "ix_bookinfopre_name_order",
+            "ix_bookinfo_scode_folded", "ix_magzinfo_scode_folded", "ix_bookinfopre_scode_folded",
+            "ix_bookinfo_py_folded", "ix_bookinfo_wb_folded", "ix_bookinfo_wbh_folded", "ix_bookinfopre_wbh_folded",
+            "ix_bookinfo_code_sortcode", "ix_magzinfo_code_sortcode", "ix_borrowinfo_borrowdate_code",
+            "ix_borrowinfo1_borrowdate_code"};
+        const QStringList built = indexes();
+        for (const QString &index : added)
+            QVERIFY2(built.contains(index), qPrintable(index));
+        QVERIFY(!built.contains(QStringLiteral("ix_borrowinfo_borrowdate")));
+
+        // Back to version 3, as a backup taken before it.
+        undoVersionFour();
+        m_db->query(m_db->dialect().writeSchemaVersionStatement(3));
+        m_db->exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, Scode) VALUES ('B1', 'abc', 'T/1')"));
+        const QString target = m_db->target();
+        m_db.reset();
+
+        m_db = db::openLibraryDatabase(target);
+        QCOMPARE(m_db->scalar(m_db->dialect().readSchemaVersionStatement()).toInt(), db::kLibrarySchemaVersion);
+        const QStringList upgraded = indexes();
+        for (const QString &index : added)
+            QVERIFY2(upgraded.contains(index), qPrintable(index));
+        QVERIFY(!upgraded.contains(QStringLiteral("ix_borrowinfo_borrowdate")));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Code FROM Bookinfo WHERE lower(Scode) = lower(CAST(? AS TEXT))"),
+                         {QStringLiteral("t/1")})
+                     .toString(),
+            QStringLiteral("B1"));
     }
 };
 

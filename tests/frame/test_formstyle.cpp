@@ -3,10 +3,14 @@
 #include "frame/FormStyle.h"
 #include "zk/controls/Drawing.h"
 #include "zk/controls/StyleSettings.h"
+#include "zk/controls/ZKLabelEdit.h"
+#include "zk/controls/ZKOutBar.h"
 #include "zk/controls/ZKPanel.h"
+#include "zk/controls/ZKWizardTree.h"
 #include "zk/controls/ZkButton.h"
 #include "zk/data/ZKDBGrid.h"
 #include "zk/data/ZKDBVGrid.h"
+#include "zk/data/ZKRctStr.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -93,7 +97,7 @@ private Q_SLOTS:
     void greenTakesTheSettingsTextColour()
     {
         StyleReset reset;
-        zk::TStyleSettings settings{0, QColor(Qt::darkCyan), QColor(Qt::magenta)};
+        zk::TStyleSettings settings{0, QColor(Qt::darkCyan), QColor(Qt::magenta), {}, 0};
         zk::SetSharedStyleSettings(&settings);
         StyledDialog dialog;
         dialog.show();
@@ -114,6 +118,110 @@ private Q_SLOTS:
         grid->Columns().Items(0)->Title.Caption = QStringLiteral("图书");
         ApplyFormStyle(form);
         QCOMPARE(grid->Columns().Items(0)->Title.Caption, QStringLiteral("圖書"));
+    }
+
+    // The wizard's steps, the side bar's panels and buttons and the label
+    // controls' captions are converted as well.
+    void moreControlsAreConverted()
+    {
+        StyleReset reset;
+        zk::SetLanguageMode(3);
+        QWidget form;
+        auto *tree = new TZKWizardTree(&form);
+        tree->setItems({QStringLiteral("选择文件"), QStringLiteral("导入")});
+        auto *bar = new TZKOutBar(&form);
+        TSWOutPanels panels;
+        panels.add().Text = QStringLiteral("图书");
+        panels[0].Buttons.add().Text = QStringLiteral("借书");
+        bar->setPanels(panels);
+        auto *edit = new tZKDBLabelEdit(&form);
+        edit->setLabelCaption(QStringLiteral("书名"));
+        auto *box = new TZKDBLabelComboBox(&form);
+        box->setLabelCaption(QStringLiteral("类别"));
+        ApplyFormStyle(form);
+        QCOMPARE(tree->Items(), (QStringList{QStringLiteral("選擇文件"), QStringLiteral("導入")}));
+        QCOMPARE(bar->Panels()[0].Text, QStringLiteral("圖書"));
+        QCOMPARE(bar->Panels()[0].Buttons[0].Text, QStringLiteral("借書"));
+        QCOMPARE(edit->LabelCaption(), QStringLiteral("書名"));
+        QCOMPARE(box->LabelCaption(), QStringLiteral("類別"));
+    }
+
+    // Grid titles and label captions designed in green take the settings'
+    // text colour; label edits and label combo boxes the line colour.
+    void greenTitlesAndCaptionsTakeTheTextColour()
+    {
+        StyleReset reset;
+        zk::TStyleSettings settings{0, QColor(Qt::darkCyan), QColor(Qt::magenta), {}, 0};
+        zk::SetSharedStyleSettings(&settings);
+        QWidget form;
+        auto *grid = new TZKDBGrid(&form);
+        grid->setTitleFontColor(kGreen);
+        auto *vgrid = new TZKDBVGrid(&form);
+        vgrid->setTitleFontColor(kGreen);
+        auto *edit = new tZKDBLabelEdit(&form);
+        edit->setLabelColor(kGreen);
+        auto *box = new TZKDBLabelComboBox(&form);
+        box->setLabelColor(Qt::blue);
+        ApplyFormStyle(form);
+        QCOMPARE(grid->TitleFontColor(), QColor(Qt::magenta));
+        QCOMPARE(vgrid->TitleFontColor(), QColor(Qt::magenta));
+        QCOMPARE(edit->LabelColor(), QColor(Qt::magenta));
+        QCOMPARE(box->LabelColor(), QColor(Qt::blue));
+        QCOMPARE(edit->LineColor(), QColor(Qt::darkCyan));
+        QCOMPARE(box->LineColor(), QColor(Qt::darkCyan));
+    }
+
+    // Bound to a bill structure, a label edit (by its lookup's code field)
+    // and a label combo box (by its field) take the item's caption, hide for
+    // a hidden item and turn navy for a required one.
+    void labelControlsFollowTheBillStructure()
+    {
+        StyleReset reset;
+        TZKRctStr structure;
+        TMstSection code;
+        code.FieldName = QStringLiteral("ItemCode");
+        code.CFieldName = QStringLiteral("物料编号");
+        code.CanNull = false;
+        code.Visible = true;
+        TMstSection name;
+        name.FieldName = QStringLiteral("ItemName");
+        name.CFieldName = QStringLiteral("物料名称");
+        name.Visible = false;
+        structure.MstSections = {code, name};
+        QWidget form;
+        auto *edit = new tZKDBLabelEdit(&form);
+        edit->setLabelCaption(QStringLiteral("编号"));
+        edit->setDataSource(&structure);
+        edit->LookupField().CodeField = QStringLiteral("ItemCode");
+        auto *box = new TZKDBLabelComboBox(&form);
+        box->setLabelCaption(QStringLiteral("名称"));
+        box->setDataSource(&structure);
+        box->setDataField(QStringLiteral("ItemName"));
+        form.show();
+        ApplyFormStyle(form);
+        QCOMPARE(edit->LabelCaption(), QStringLiteral("物料编号"));
+        QCOMPARE(edit->LabelColor(), QColor(0, 0, 128));
+        QVERIFY(edit->isVisible());
+        QCOMPARE(box->LabelCaption(), QStringLiteral("物料名称"));
+        QVERIFY(box->LabelColor() != QColor(0, 0, 128));
+        QVERIFY(!box->isVisible());
+    }
+
+    // The program's own settings: F6 steps the input mode; green stays green.
+    void theProgramsSettings()
+    {
+        StyleReset reset;
+        zk::SupplyProgramStyleSettings();
+        const zk::TStyleSettings *settings = zk::SharedStyleSettings();
+        QVERIFY(settings);
+        QCOMPARE(settings->InputMode, 0);
+        QVERIFY(!settings->LineColor.isValid() && !settings->TextColor.isValid());
+        QCOMPARE(settings->RowLimit, 0);
+        StyledDialog dialog;
+        dialog.show();
+        QCOMPARE(dialog.green->palette().color(QPalette::WindowText), kGreen);
+        zk::CycleInputMode(nullptr);
+        QCOMPARE(settings->InputMode, 1);
     }
 
     void cycleInputMode_data()

@@ -124,9 +124,10 @@ private Q_SLOTS:
             pages
                 = preview.StatusPage->text().section(QStringLiteral("共 "), 1).section(QLatin1Char(' '), 0, 0).toInt();
             SaveScreenshot(preview, QStringLiteral("report-preview"));
-            preview.btnNextPage->click();
-            const QStringList second = pageTexts(preview);
-            if (!second.contains(QStringLiteral("第 2 页 ")))
+            // The report flows: the page line closes the table on the last page.
+            preview.btnLast->click();
+            const QStringList last = pageTexts(preview);
+            if (!last.contains(QStringLiteral("第 %1 页 ").arg(pages)))
                 return QDialog::Rejected;
             m_prompter->nextFileName(pdf);
             preview.btnSave->click();
@@ -144,9 +145,10 @@ private Q_SLOTS:
             {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                 QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         for (const QString &expected : {QStringLiteral("出版社资料"), QStringLiteral("ISBN前缀"),
-                 QStringLiteral("出版社001"), QStringLiteral("7-1"), QStringLiteral("第 1 页")})
+                 QStringLiteral("出版社001"), QStringLiteral("7-1")})
             QVERIFY2(first.contains(expected), qPrintable(expected + QStringLiteral(" in ") + first));
         QVERIFY(!first.contains(QStringLiteral("出版社130")));
+        QVERIFY(!first.contains(QStringLiteral("第 1 页")));
 
         const QString png = dir.filePath(QStringLiteral("page"));
         run(QStringLiteral("pdftoppm"),

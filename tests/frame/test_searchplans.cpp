@@ -3,12 +3,19 @@
 // statistics.
 #include "LibraryGenerator.h"
 #include "ProgramFixture.h"
+#include "catalog/CatalogueSearch.h"
+#include "circulation/ClassStatistics.h"
+#include "dataset/PagedDataSet.h"
 #include "db/LibraryDatabase.h"
 #include "db/TextSearch.h"
 #include "frame/IsbnSearch.h"
+#include "frame/ItemKind.h"
 
 #include <QRegularExpression>
 #include <QTest>
+
+// The server's step that sorts rows.
+const QRegularExpression kSortStep(QStringLiteral("\\bSort\\s"));
 
 class TestSearchPlans : public QObject {
     Q_OBJECT
@@ -48,6 +55,8 @@ private Q_SLOTS:
         m_program = std::make_unique<ProgramFixture>();
         m_db = db::openLibraryDatabase(m_program->databasePath());
         generateLibrary(*m_db, {4000, 400, 8000});
+        // As the program gathers them after a large write.
+        m_db->refreshStatistics();
     }
     void cleanupTestCase()
     {
@@ -136,6 +145,121 @@ private Q_SLOTS:
             else
                 QVERIFY2(steps.contains(QLatin1String("VIRTUAL TABLE INDEX")), qPrintable(steps));
         }
+    }
+
+    // The statistics are drawn from every row, not from a sample: a sample
+    // makes an index look far more selective than it is.
+    void statisticsCountEveryRow()
+    {
+        if (onServer())
+            QSKIP("the server's ANALYZE samples by design and estimates the rest");
+        const QString stat = m_db->scalar(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = ?"),
+                                     {QStringLiteral("ix_bookinfo_sortcode")})
+                                 .toString();
+        QCOMPARE(stat.section(u' ', 0, 0), QStringLiteral("4000"));
+        QCOMPARE(stat.section(u' ', 1, 1).toInt(), 4000 / 22 + 1);
+    }
+
+    // The quick search for a barcode, a call number or an input code looks
+    // each match up in its index; none reads the whole table.
+    void quickSearchLooksUpEachMatch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("barcode") << "B0001234";
+        QTest::newRow("call number") << "tp3/1";
+        QTest::newRow("input code") << "SJ";
+        QTest::newRow("rare title") << "图书馆藏历史科学";
+    }
+    void quickSearchLooksUpEachMatch()
+    {
+        QFETCH(QString, text);
+        for (const char *table : {"Bookinfo", "BookinfoPre"}) {
+            const QString name = QString::fromLatin1(table);
+            const db::Condition condition = catalog::QuickSearchCondition(*m_db, name, {text, {}, {}},
+                name == QLatin1String("Bookinfo") ? catalog::CatalogueTable::Copies
+                                                  : catalog::CatalogueTable::PreCatalogue);
+            if (onServer())
+                m_db->query(QStringLiteral("SET enable_seqscan = off"));
+            const QString steps
+                = plan(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY Id LIMIT 100").arg(name, condition.sql),
+                    condition.binds);
+            if (onServer())
+                m_db->query(QStringLiteral("RESET enable_seqscan"));
+            const QRegularExpression wholeTable(onServer() ? QStringLiteral("Seq Scan on %1\\b").arg(name.toLower())
+                                                           : QStringLiteral("(^|\\n)SCAN %1( |\\n|$)").arg(name));
+            QVERIFY2(!steps.contains(wholeTable), qPrintable(steps));
+        }
+    }
+
+    // A title term in a good share of the copies reads the table once in
+    // the list's order rather than looking up every match first.
+    void aCommonTitleTermReadsTheTable()
+    {
+        if (onServer())
+            QSKIP("the server's planner weighs the index itself");
+        const db::Condition condition = catalog::QuickSearchCondition(
+            *m_db, QStringLiteral("Bookinfo"), {QStringLiteral("图书"), {}, {}}, catalog::CatalogueTable::Copies);
+        const QString steps
+            = plan(QStringLiteral("SELECT * FROM Bookinfo WHERE %1 ORDER BY Id LIMIT 100").arg(condition.sql),
+                condition.binds);
+        QVERIFY2(steps.startsWith(QLatin1String("SCAN Bookinfo")), qPrintable(steps));
+        QVERIFY2(!steps.contains(QLatin1String("VIRTUAL TABLE")), qPrintable(steps));
+    }
+
+    // A click on the title column of a catalogue list walks the title index
+    // in the order the list sorts by, for the first rows as for all keys.
+    void aTitleSortWalksTheTitleIndex_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("copies") << "Bookinfo" << false;
+        QTest::newRow("copies, descending") << "Bookinfo" << true;
+        QTest::newRow("magazines") << "Magzinfo" << false;
+        QTest::newRow("pre-catalogue") << "BookinfoPre" << true;
+    }
+    void aTitleSortWalksTheTitleIndex()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, descending);
+        const db::Dialect &dialect = m_db->dialect();
+        const QString order = QStringLiteral("%1 %2, q.Id %2")
+                                  .arg(dialect.textOrder(QStringLiteral("q.Name")), dialect.direction(descending));
+        const QString list = QStringLiteral("SELECT * FROM %1 ORDER BY Id").arg(table);
+        if (onServer())
+            m_db->query(QStringLiteral("SET enable_seqscan = off"));
+        const QString steps = plan(QStringLiteral("SELECT * FROM (%1) q ORDER BY %2 LIMIT 100")
+                                       .arg(data::PagedDataSet::withoutClosingOrder(list), order));
+        if (onServer())
+            m_db->query(QStringLiteral("RESET enable_seqscan"));
+        const QString index = QStringLiteral("ix_%1_name_order").arg(table.toLower());
+        QVERIFY2(steps.contains(index), qPrintable(steps));
+        QVERIFY2(!steps.contains(QLatin1String("TEMP B-TREE")) && !steps.contains(kSortStep), qPrintable(steps));
+    }
+
+    // The count and the sums of a list run over its rows without its order.
+    void sumsReadTheRowsWithoutTheirOrder()
+    {
+        const QString list = QStringLiteral("SELECT * FROM Bookinfo WHERE SortCode = 'A' ORDER BY Id");
+        const QString steps = plan(
+            QStringLiteral("SELECT SUM(q.BookPrice) FROM (%1) q").arg(data::PagedDataSet::withoutClosingOrder(list)));
+        QVERIFY2(!steps.contains(QLatin1String("CO-ROUTINE")) && !steps.contains(kSortStep), qPrintable(steps));
+    }
+
+    // Loans by class over a period read the loans of the period from one
+    // index that holds their copies, never the loan rows themselves.
+    void loansByClassReadOneIndex()
+    {
+        const db::Condition query
+            = circulation::LoansByClass(BookKind(), QStringLiteral("000009"), QDate(2016, 1, 1), QDate(2016, 12, 31));
+        if (onServer())
+            m_db->query(QStringLiteral("SET enable_seqscan = off"));
+        const QString steps = plan(query.sql, query.binds);
+        if (onServer())
+            m_db->query(QStringLiteral("RESET enable_seqscan"));
+        QVERIFY2(steps.contains(QLatin1String("ix_borrowinfo_borrowdate_code")), qPrintable(steps));
+        if (!onServer())
+            QVERIFY2(steps.contains(QLatin1String("COVERING INDEX ix_borrowinfo_borrowdate_code")), qPrintable(steps));
+        QVERIFY2(!steps.contains(QLatin1String("Seq Scan on borrowinfo")), qPrintable(steps));
     }
 };
 

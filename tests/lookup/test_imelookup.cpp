@@ -1,11 +1,11 @@
 #include "FrameFixture.h"
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
-#include "dataset/QueryDataSet.h"
 #include "lookup/ImeLookupWindow.h"
 #include "lookup/ImeQueries.h"
 #include "zk/controls/StyleSettings.h"
 #include "zk/controls/ZKEdits.h"
+#include "zk/data/ZKADOQuery.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QTest>

@@ -16,7 +16,9 @@
 #include "zk/controls/ZKPanel.h"
 #include "zk/controls/ZKPopupMenu.h"
 #include "zk/controls/ZkButton.h"
+#include "zk/data/ZKADOQuery.h"
 #include "zk/data/ZKDBGrid.h"
+#include "zk/data/ZKFieldFormats.h"
 #include "zk/data/ZKSharedModule.h"
 
 #include <QGridLayout>
@@ -200,6 +202,11 @@ private Q_SLOTS:
         QCOMPARE(dialog.TblSelect()->recordCount(), 3);
         QCOMPARE(dialog.DBGrid->Columns().Count(), 7);
         QCOMPARE(dialog.DBGrid->Columns().Items(1)->Title.Caption, QStringLiteral("物料名称"));
+        // Money shows two decimals.
+        const int price = dialog.TblSelect()->fieldIndex(QStringLiteral("CostPrice"));
+        QVERIFY(price >= 0);
+        QCOMPARE(FieldDisplayText(*dialog.TblSelect(), 0, price), QStringLiteral("5.50"));
+        QCOMPARE(FieldDisplayText(*dialog.TblSelect(), 1, price), QStringLiteral("6.00"));
         QStringList captions;
         for (QAction *item : dialog.MenuItems)
             captions << item->text();
@@ -228,10 +235,34 @@ private Q_SLOTS:
         dialog.MenuItems.at(1)->trigger();
         QCOMPARE(dialog.SearchField(), QStringLiteral("ItemName"));
         QCOMPARE(dialog.LblTip->text(), QStringLiteral("物料名称输入:"));
-        QCOMPARE(dialog.LblTip->minimumWidth(), 6 * 13);
+        // Six pixels a byte at least, and the whole tip in the label's font.
+        QVERIFY(dialog.LblTip->minimumWidth() >= 6 * 13);
+        QTRY_VERIFY(dialog.LblTip->width() >= dialog.LblTip->fontMetrics().horizontalAdvance(dialog.LblTip->text()));
         dialog.EdtFind->setText(QStringLiteral("蓝"));
         QCOMPARE(dialog.TblSelect()->value(QStringLiteral("ItemCode")).toString(), QStringLiteral("A002"));
         SaveScreenshot(dialog, QStringLiteral("select-results"));
+    }
+
+    // With the program's style settings F6 steps the input mode, and the
+    // search takes the code column of the mode when the result has one.
+    void f6StepsTheInputMode()
+    {
+        zk::SupplyProgramStyleSettings();
+        TFrmSelect dialog(QStringLiteral("BMaterial"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.RunSearch();
+        const QList<int> modes{1, 2, 3, 0};
+        for (const int mode : modes) {
+            QTest::keyClick(dialog.EdtFind, Qt::Key_F6);
+            QCOMPARE(zk::SharedStyleSettings()->InputMode, mode);
+        }
+        // Back at pinyin: the pinyin codes are searched.
+        QCOMPARE(dialog.SearchField(), QStringLiteral("PY"));
+        QCOMPARE(dialog.LblTip->text(), QStringLiteral("拼音输入:"));
+        QTest::keyClicks(dialog.EdtFind, QStringLiteral("lsg"));
+        QCOMPARE(dialog.TblSelect()->value(QStringLiteral("ItemCode")).toString(), QStringLiteral("A002"));
+        zk::SetSharedStyleSettings(nullptr);
     }
 
     // Fifteen string columns: the fifteenth menu item opens a second column.

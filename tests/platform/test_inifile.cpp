@@ -1,6 +1,7 @@
 #include "ini/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,15 +80,45 @@ private Q_SLOTS:
         QCOMPARE(readAll(path), after);
     }
 
-    void writeToMissingFileFailsAndCreatesNothing()
+    void writeCreatesAMissingFile()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ConSQL.ini"));
+        QVERIFY(IniFile(path).writeString(QStringLiteral("Server"), QStringLiteral("Path"), QStringLiteral("/x")));
+        QCOMPARE(readAll(path), QByteArray("[Server]\r\nPath=/x\r\n"));
+        // A folder that is not there is not made.
+        const QString nowhere = dir.filePath(QStringLiteral("none/ConSQL.ini"));
         QString why;
-        QVERIFY(
-            !IniFile(path).writeString(QStringLiteral("Server"), QStringLiteral("Path"), QStringLiteral("/x"), &why));
+        QVERIFY(!IniFile(nowhere).writeString(
+            QStringLiteral("Server"), QStringLiteral("Path"), QStringLiteral("/x"), &why));
         QVERIFY(!why.isEmpty());
-        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!QFileInfo::exists(nowhere));
+    }
+
+    // New text goes into the file in the file's own code page.
+    void writeKeepsTheCodePage_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        // "图书" is CD BC CA E9 in code page 936; "馆" is B9 DD.
+        QTest::newRow("code page 936 file")
+            << QByteArray("[\xCD\xBC\xCA\xE9]\r\nName=\xCD\xBC\r\n")
+            << QByteArray("[\xCD\xBC\xCA\xE9]\r\nName=\xCD\xBC\r\n\xB9\xDD=\xCD\xBC\xCA\xE9\xB9\xDD\r\n");
+        QTest::newRow("UTF-8 file") << QByteArray("[图书]\r\nName=图\r\n")
+                                    << QByteArray("[图书]\r\nName=图\r\n馆=图书馆\r\n");
+        QTest::newRow("plain ASCII file: UTF-8")
+            << QByteArray("[Other]\r\nA=1\r\n") << QByteArray("[Other]\r\nA=1\r\n[图书]\r\n馆=图书馆\r\n");
+    }
+    void writeKeepsTheCodePage()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Param.ini"));
+        writeAll(path, before);
+        QVERIFY(IniFile(path).writeString(QStringLiteral("图书"), QStringLiteral("馆"), QStringLiteral("图书馆")));
+        QCOMPARE(readAll(path), after);
+        QCOMPARE(IniFile(path).readString(QStringLiteral("图书"), QStringLiteral("馆")), QStringLiteral("图书馆"));
     }
 
     // A line break would end the value and start a line of its own.

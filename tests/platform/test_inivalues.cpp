@@ -46,6 +46,12 @@ private Q_SLOTS:
         QTest::newRow("floating point") << "Key=2.5" << QVariant(0.0) << QVariant(2.5);
         QTest::newRow("date and time") << "Key=2024-03-05 08:30:00" << QVariant(QDateTime())
                                        << QVariant(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
+        QTest::newRow("a date alone: midnight")
+            << "Key=2024-03-05" << QVariant(QDateTime()) << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+        QTest::newRow("a date without leading zeros")
+            << "Key=2024-3-5 8:30" << QVariant(QDate()) << QVariant(QDateTime(QDate(2024, 3, 5), QTime(8, 30)));
+        QTest::newRow("a date with slashes")
+            << "Key=2024/3/5" << QVariant(QDate()) << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
         QTest::newRow("text keeps its words") << "Key=选择 窗口 # note" << QVariant(QString()) << QVariant("选择 窗口");
     }
     void readValue()
@@ -73,6 +79,7 @@ private Q_SLOTS:
         file.close();
         QVERIFY_THROWS_EXCEPTION(IniConversionError, IniReadValue(path, "S", "Top", 0));
         QVERIFY_THROWS_EXCEPTION(IniConversionError, IniReadValue(path, "S", "Left", 1.0));
+        QVERIFY_THROWS_EXCEPTION(IniConversionError, IniReadValue(path, "S", "Left", QDateTime()));
         // As text the comment-only key is empty, not the fallback.
         QCOMPARE(IniReadValue(path, "S", "Top", QStringLiteral("x")), QVariant(QString()));
     }

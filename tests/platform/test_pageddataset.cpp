@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 using data::DataSet;
 using data::PagedDataSet;
@@ -188,7 +189,8 @@ private Q_SLOTS:
         data::DataSetModel model(set.get());
         QItemSelectionModel selection(&model);
         QCOMPARE(model.rowCount(), set->rowsRead());
-        QCOMPARE(model.data(model.index(0, set->requireField(QStringLiteral("Code")))).toString(), QStringLiteral("B1"));
+        QCOMPARE(
+            model.data(model.index(0, set->requireField(QStringLiteral("Code")))).toString(), QStringLiteral("B1"));
         set->moveTo(3);
         selection.setCurrentIndex(model.index(3, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QSignalSpy appended(&model, &QAbstractItemModel::rowsInserted);
@@ -248,8 +250,8 @@ private Q_SLOTS:
             break;
         case 4:
             // Sums are the engine's over the whole query: no need to read the keys.
-            QCOMPARE(money::toText(set->sumMoney(set->requireField(QStringLiteral("BookPrice")))),
-                QStringLiteral("357.05"));
+            QCOMPARE(
+                money::toText(set->sumMoney(set->requireField(QStringLiteral("BookPrice")))), QStringLiteral("357.05"));
             QVERIFY(set->isReading());
             return;
         case 5: {
@@ -342,15 +344,175 @@ private Q_SLOTS:
         set->requery();
         QVERIFY(set->isReading());
         QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("B1"));
-        // The current record stays current: it now lies beyond the first keys.
         set->sort(QStringLiteral("Code"), Qt::DescendingOrder);
-        QVERIFY(!set->isReading());
-        QCOMPARE(finished.count(), 1);
-        QCOMPARE(set->recNo(), kLong - 1);
-        QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("B1"));
+        QVERIFY(set->isReading());
+        QCOMPARE(finished.count(), 0);
         const QStringList codes = column(*set, "Code");
+        QCOMPARE(finished.count(), 1);
         QCOMPARE(QSet<QString>(codes.begin(), codes.end()).size(), kLong);
         QCOMPARE(codes.first(), QStringLiteral("C1350"));
+    }
+
+    // A click on a column title shows the first rows of the new order at
+    // once and reads the rest of the keys as the program idles. The cursor
+    // stays on its record when the first rows hold it; else it goes to the
+    // first row.
+    void aSortShowsItsFirstRowsAndReadsTheRestLater_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("shown");
+        // Titles: no title first, letters without regard to case, the key
+        // breaking ties; then by code point.
+        QTest::newRow("record among the first rows") << "B4"
+                                                     << "Name" << int(Qt::AscendingOrder) << 2 << "B4";
+        QTest::newRow("record beyond them") << "B1"
+                                            << "Code" << int(Qt::DescendingOrder) << 0 << "C1350";
+        QTest::newRow("number column, record beyond") << "B3"
+                                                      << "BookPrice" << int(Qt::DescendingOrder) << 0 << "B5";
+    }
+    void aSortShowsItsFirstRowsAndReadsTheRestLater()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, field);
+        QFETCH(int, order);
+        QFETCH(int, row);
+        QFETCH(QString, shown);
+        auto set = reading();
+        data::DataSetModel model(set.get());
+        QVERIFY(set->locate(QStringLiteral("Code"), current));
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy finished(set.get(), &DataSet::readFinished);
+        set->sort(field, Qt::SortOrder(order));
+        QCOMPARE(resets.count(), 1);
+        QVERIFY(set->isReading());
+        QVERIFY(set->rowsRead() < kLong);
+        QCOMPARE(set->recNo(), row);
+        QCOMPARE(set->value(QStringLiteral("Code")).toString(), shown);
+        QCOMPARE(set->sortField(), field);
+
+        QVERIFY(finished.wait());
+        QCOMPARE(set->rowsRead(), kLong);
+        QCOMPARE(model.rowCount(), kLong);
+        QCOMPARE(set->recNo(), row);
+        const QStringList codes = column(*set, "Code");
+        QCOMPARE(QSet<QString>(codes.begin(), codes.end()).size(), kLong);
+    }
+
+    // A loan list sorted by its copy's title walks the copies in title
+    // order and takes the loans of each: loans whose copy is gone come
+    // first (last when descending), then the copies without a title, then
+    // by title without regard to case, ties by the copy's and the loan's
+    // key. The first rows come at once and the rest of the keys later.
+    void aSortByAJoinedColumnWalksThatTable_data()
+    {
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("ascending") << false;
+        QTest::newRow("descending") << true;
+    }
+    void aSortByAJoinedColumnWalksThatTable()
+    {
+        QFETCH(bool, descending);
+        auto lend = [&](const QString &code, int times) {
+            for (int i = 0; i < times; ++i) {
+                m_db->exec(
+                    QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State) VALUES (?, 'R1', '已还')"), {code});
+            }
+        };
+        // Copies: B1 beta, B2 Alpha, B3 no title, B4 alpha, B5 中文.
+        lend(QStringLiteral("B4"), 1);
+        lend(QStringLiteral("B1"), 60);
+        lend(QStringLiteral("X9"), 1); // its copy is gone
+        lend(QStringLiteral("B2"), 2);
+        lend(QStringLiteral("b3"), 1);
+        lend(QStringLiteral("B5"), 60);
+        QStringList expected{"X9", "b3", "B2", "B2", "B4"};
+        for (int i = 0; i < 60; ++i)
+            expected << QStringLiteral("B1");
+        for (int i = 0; i < 60; ++i)
+            expected << QStringLiteral("B5");
+        QList<qint64> loanIds;
+        for (const QString &code : expected) {
+            const std::vector<qint64> ids
+                = m_db->integerColumn(QStringLiteral("SELECT Id FROM Borrowinfo WHERE Code = ? ORDER BY Id"), {code});
+            loanIds << ids[size_t(std::count(expected.begin(), expected.begin() + loanIds.size(), code))];
+        }
+        if (descending)
+            std::reverse(loanIds.begin(), loanIds.end());
+
+        PagedDataSet set(*m_db);
+        set.setSql(QStringLiteral("SELECT * FROM QryBorrow WHERE Rcode = ? ORDER BY Id"), {QStringLiteral("R1")});
+        set.setJoinedColumn(
+            QStringLiteral("BName"), {QStringLiteral("Bookinfo"), QStringLiteral("Name"), QStringLiteral("Code")});
+        set.open();
+        set.sort(QStringLiteral("BName"), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        QVERIFY(set.isReading());
+        QCOMPARE(set.rowsRead(), 100);
+        QList<qint64> listed;
+        for (int row = 0; row < set.recordCount(); ++row)
+            listed << set.recordIdAt(row);
+        QCOMPARE(listed, loanIds);
+        QCOMPARE(set.valueAt(descending ? 0 : 2, set.requireField(QStringLiteral("BName"))).toString(),
+            descending ? QStringLiteral("中文") : QStringLiteral("Alpha"));
+        QVERIFY(set.locate(QStringLiteral("Code"), QStringLiteral("B4")));
+        QCOMPARE(set.recNo(), descending ? int(expected.size()) - 5 : 4);
+    }
+
+    // Whenever the keys are read again, the count and the sums are read
+    // with them: a row another desk added meanwhile counts in both.
+    void sumsFollowTheKeysReadAgain()
+    {
+        auto set = books(QStringLiteral("SELECT * FROM Bookinfo WHERE BookPrice < 3 ORDER BY Code"));
+        const int price = set->requireField(QStringLiteral("BookPrice"));
+        QCOMPARE(money::toText(set->sumMoney(price)), QStringLiteral("4.05"));
+        QCOMPARE(set->recordCount(), 4);
+
+        const auto otherDesk = db::Connection::open(m_db->target());
+        otherDesk->insert(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) VALUES ('B6', '他处', 1)"));
+        // This desk saves a new copy through its record dialog.
+        set->refreshRecord(addCopy(QStringLiteral("B7"), QStringLiteral("此处"), 2));
+
+        const QString fresh = money::toText(money::fromVariant(
+            m_db->scalar(QStringLiteral("SELECT SUM(BookPrice) FROM Bookinfo WHERE BookPrice < 3"))));
+        QCOMPARE(fresh, QStringLiteral("7.05"));
+        QCOMPARE(money::toText(set->sumMoney(price)), fresh);
+        QCOMPARE(set->recordCount(), 6);
+        QCOMPARE(column(*set, "Code"), (QStringList{"B1", "B2", "B3", "B4", "B6", "B7"}));
+    }
+
+    // Sums and reads by key leave out the statement's closing order, which
+    // would make the engine copy every row in that order first; an order
+    // that LIMIT depends on, or one inside brackets or quotes, stays.
+    void theClosingOrderIsLeftOutWhereTheRowsStayTheSame_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("unordered");
+        QTest::newRow("closing order") << "SELECT * FROM Bookinfo WHERE Name = 'x' ORDER BY Code, Id"
+                                       << "SELECT * FROM Bookinfo WHERE Name = 'x'";
+        QTest::newRow("lower case, new lines") << "select a.Id\nfrom Borrowinfo a\norder  by\ta.BorrowDate"
+                                               << "select a.Id\nfrom Borrowinfo a";
+        QTest::newRow("order of a subquery")
+            << "SELECT * FROM Bookinfo WHERE Id IN (SELECT Id FROM Bookinfo ORDER BY Name LIMIT 5)"
+            << "SELECT * FROM Bookinfo WHERE Id IN (SELECT Id FROM Bookinfo ORDER BY Name LIMIT 5)";
+        QTest::newRow("both")
+            << "SELECT * FROM Bookinfo WHERE Id IN (SELECT Id FROM Bookinfo ORDER BY Name LIMIT 5) ORDER BY Id"
+            << "SELECT * FROM Bookinfo WHERE Id IN (SELECT Id FROM Bookinfo ORDER BY Name LIMIT 5)";
+        QTest::newRow("the first rows only") << "SELECT * FROM Bookinfo ORDER BY Id LIMIT 500"
+                                             << "SELECT * FROM Bookinfo ORDER BY Id LIMIT 500";
+        QTest::newRow("quoted text") << "SELECT * FROM Bookinfo WHERE Name = ' order by x'"
+                                     << "SELECT * FROM Bookinfo WHERE Name = ' order by x'";
+        QTest::newRow("a column named like it") << "SELECT Id, \"Order\" FROM t ORDERED"
+                                                << "SELECT Id, \"Order\" FROM t ORDERED";
+        QTest::newRow("no order") << "SELECT * FROM Bookinfo"
+                                  << "SELECT * FROM Bookinfo";
+    }
+    void theClosingOrderIsLeftOutWhereTheRowsStayTheSame()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, unordered);
+        QCOMPARE(PagedDataSet::withoutClosingOrder(sql), unordered);
     }
 
     void closingTheDatabaseReadsTheRestFirst()

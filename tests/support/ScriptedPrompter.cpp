@@ -1,6 +1,9 @@
 #include "ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QTest>
+#include <memory>
 
 ScriptedPrompter::ScriptedPrompter()
 {
@@ -23,14 +26,30 @@ QStringList ScriptedPrompter::texts() const
 QMessageBox::StandardButton ScriptedPrompter::message(const Message &message)
 {
     m_messages << message;
+    QMessageBox::StandardButton answer
+        = message.defaultButton != QMessageBox::NoButton ? message.defaultButton : QMessageBox::Ok;
+    if (!m_answers.empty()) {
+        answer = m_answers.front();
+        m_answers.pop_front();
+    }
+    std::unique_ptr<QMessageBox> box;
+    if (m_showBoxes) {
+        box = std::make_unique<QMessageBox>(
+            message.icon, message.caption, message.text, message.buttons, QApplication::activeWindow());
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
+        box->activateWindow();
+        // The window behind loses the focus here, with whatever that sets off.
+        if (!QTest::qWaitForWindowActive(box.get()))
+            qWarning("the message box did not become the active window");
+    }
     if (m_look)
         m_look(message);
-    if (!m_answers.empty()) {
-        const auto answer = m_answers.front();
-        m_answers.pop_front();
-        return answer;
+    if (box) {
+        box->done(answer);
+        QCoreApplication::processEvents();
     }
-    return message.defaultButton != QMessageBox::NoButton ? message.defaultButton : QMessageBox::Ok;
+    return answer;
 }
 
 int ScriptedPrompter::runModal(QDialog &dialog)

@@ -18,6 +18,9 @@ public:
     void nextFileName(const QString &name) { m_fileNames.push_back(name); }
     // Runs while each message is shown, to look at the screen behind it.
     void whileShowing(std::function<void(const Message &)> look) { m_look = std::move(look); }
+    // Each message also comes up as a real box over the active window while
+    // it is answered, so that it takes the focus as it does at the desk.
+    void showBoxes(bool show) { m_showBoxes = show; }
 
     // The folder or proposed file name the last file dialog was given.
     const QString &lastFileFolder() const { return m_lastFolder; }
@@ -41,4 +44,5 @@ private:
     QString m_lastFolder;
     int m_fileDialogs = 0;
     std::function<void(const Message &)> m_look;
+    bool m_showBoxes = false;
 };

@@ -117,6 +117,14 @@ void SetLanguageMode(int mode)
     g_languageMode = mode;
 }
 
+QString TLanguageStep::Apply(const QString &text)
+{
+    if (g_languageMode == m_seen)
+        return text;
+    m_seen = g_languageMode;
+    return m_seen == 2 ? GbToBig5(text) : text;
+}
+
 QString ConvertCaption(const QString &text)
 {
     return g_languageMode == 3 ? GbToBig5(text) : text;

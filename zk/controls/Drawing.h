@@ -78,6 +78,19 @@ int LanguageMode();
 void SetLanguageMode(int mode);
 QString ConvertCaption(const QString &text);
 
+// The language step of an in-house control (label, panel, check box, button,
+// bit button): the caption language each control last saw. A text set after
+// the language became 2 is shown in its traditional form, once per change
+// of the language.
+class TLanguageStep {
+public:
+    // The text the control is to show.
+    QString Apply(const QString &text);
+
+private:
+    int m_seen = 0;
+};
+
 // Simplified Chinese characters written as their traditional forms; other
 // text unchanged.
 QString GbToBig5(const QString &text);

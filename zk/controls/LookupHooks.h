@@ -4,6 +4,9 @@
 #include <optional>
 
 class QWidget;
+namespace data {
+class DataSet;
+}
 
 namespace zk {
 
@@ -19,6 +22,9 @@ struct TLookupHooks {
     std::function<std::optional<QString>(const QString &inputField, const QString &inputType)> SelectByInputType;
     // The code lookup window of a kind; the text chosen, empty when none.
     std::function<QString(const QString &kind)> ImeLookup;
+    // The date dialog ("选择日期") for a field of a data set: the grids' edit
+    // button on a date and time field.
+    std::function<void(data::DataSet *dataSet, int field)> PickDate;
 };
 
 TLookupHooks &LookupHooks();

@@ -20,6 +20,13 @@ void SetSharedStyleSettings(TStyleSettings *settings)
     g_settings = settings;
 }
 
+void SupplyProgramStyleSettings()
+{
+    static TStyleSettings program;
+    program = TStyleSettings();
+    g_settings = &program;
+}
+
 QString InputModeCaption(int mode)
 {
     switch (mode) {

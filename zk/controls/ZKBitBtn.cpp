@@ -1,5 +1,6 @@
 #include "ZKBitBtn.h"
 
+#include "Drawing.h"
 #include "SystemColors.h"
 
 #include <QPainter>
@@ -13,8 +14,10 @@ TZKBitBtn::TZKBitBtn(QWidget *parent)
 }
 
 TZKBitBtn::TZKBitBtn(const QString &text, QWidget *parent)
-    : QPushButton(text, parent)
+    : QPushButton(parent)
 {
+    // The language step runs once, on the text the button is made with.
+    setText(zk::TLanguageStep().Apply(text));
 }
 
 void TZKBitBtn::paintEvent(QPaintEvent *)

@@ -2,6 +2,7 @@
 
 #include "Drawing.h"
 #include "SystemColors.h"
+#include "TextUtils.h"
 #include "prompt/Prompter.h"
 
 #include <QApplication>
@@ -630,6 +631,8 @@ void TZKCustomCalendar::enterEvent(QEnterEvent *event)
 {
     TZkTransControl::enterEvent(event);
     DoMouseEnter();
+    if (isEnabled())
+        zk::BroadcastToParent(this, cnMouseEnter, 0);
 }
 
 void TZKCustomCalendar::leaveEvent(QEvent *event)
@@ -640,6 +643,8 @@ void TZKCustomCalendar::leaveEvent(QEvent *event)
     m_highlight = -1;
     update();
     DoMouseLeave();
+    if (isEnabled())
+        zk::BroadcastToParent(this, cnMouseLeave, 0);
 }
 
 void TZKCustomCalendar::changeEvent(QEvent *event)
@@ -647,6 +652,7 @@ void TZKCustomCalendar::changeEvent(QEvent *event)
     TZkTransControl::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
         update();
+        zk::BroadcastToParent(this, cnEnabledChanged, isEnabled() ? 1 : 0);
     } else if (event->type() == QEvent::FontChange) {
         // Drawn in Times New Roman 9 whatever the font; the font's colour is kept.
         m_canvasFont = font();

@@ -104,6 +104,15 @@ private:
     TZKCustomCalendar &m_calendar;
 };
 
+// What the calendar tells the other controls of its parent, as the message
+// of a zk::TBroadcastEvent: its new enabled state (parameter 1 or 0), the
+// mouse coming over it and the mouse leaving it (parameter 0).
+enum TCalendarNotice {
+    cnEnabledChanged = 0x400 + 102,
+    cnMouseEnter = 0x400 + 103,
+    cnMouseLeave = 0x400 + 104,
+};
+
 // A self-drawn month calendar: title with the month and year between two
 // arrows, weekday names, six rows of seven days, optional week numbers and a
 // today button, keyboard and mouse navigation, a month list and a year box.

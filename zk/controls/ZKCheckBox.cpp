@@ -19,8 +19,14 @@ TZKCheckBox::TZKCheckBox(QWidget *parent)
 }
 
 TZKCheckBox::TZKCheckBox(const QString &text, QWidget *parent)
-    : QCheckBox(text, parent)
+    : QCheckBox(parent)
 {
+    setText(text);
+}
+
+void TZKCheckBox::setText(const QString &text)
+{
+    QCheckBox::setText(m_language.Apply(text));
 }
 
 void TZKCheckBox::keyPressEvent(QKeyEvent *event)

@@ -90,9 +90,10 @@ void TZKCustomComboBox::setColor(const QColor &color)
 
 void TZKCustomComboBox::keyPressEvent(QKeyEvent *event)
 {
+    // Enter moves on and is passed on: the form sees it too.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         zk::FocusNextControl(*this);
-        event->accept();
+        event->ignore();
         return;
     }
     if (zk::IsPadKey(*event)) {

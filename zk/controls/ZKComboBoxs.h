@@ -4,7 +4,8 @@
 #include <QComboBox>
 #include <QPixmap>
 
-// The in-house combo box: Enter moves to the next control, the keypad "+"
+// The in-house combo box: Enter moves to the next control and goes on to
+// the form, the keypad "+"
 // drops the list down and closes it again, the focused box takes the info
 // colour, and without the 3-D look it draws flat frame lines on the chosen
 // sides. A disabled box shows its background only.

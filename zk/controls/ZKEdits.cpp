@@ -7,6 +7,7 @@
 #include "SystemColors.h"
 #include "ZKDatePad.h"
 #include "ZKFocus.h"
+#include "ZKIMEPad.h"
 #include "ZKNumPad.h"
 #include "ZkDate.h"
 
@@ -23,6 +24,7 @@ const QString kButtonHint = QStringLiteral(" [+键]: 弹出对话框选择 ");
 // last, so it goes with that edit's window and is made again when needed.
 QPointer<TZKNumPad> g_numPad;
 QPointer<TZKDatePad> g_datePad;
+QPointer<TZkIMEPad> g_imePad;
 QList<QMetaObject::Connection> g_datePadLinks;
 
 template <typename Pad> void AdoptPad(Pad *pad, QWidget *edit)
@@ -43,6 +45,11 @@ TZKNumPad *SharedNumPad()
 TZKDatePad *SharedDatePad()
 {
     return g_datePad;
+}
+
+TZkIMEPad *SharedImePad()
+{
+    return g_imePad;
 }
 
 } // namespace zk
@@ -123,6 +130,27 @@ void TZKCustomEdit::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+void TZKCustomEdit::keyReleaseEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (m_imePadVisible && key != 0 && key != Qt::Key_Return && key != Qt::Key_Enter && !text().isEmpty())
+        offerImeText();
+    QLineEdit::keyReleaseEvent(event);
+}
+
+void TZKCustomEdit::offerImeText()
+{
+    if (!g_imePad)
+        g_imePad = new TZkIMEPad(this);
+    else
+        AdoptPad(g_imePad.data(), this);
+    g_imePad->Items.clear();
+    if (OnImeTextChange)
+        OnImeTextChange(text(), *g_imePad);
+    g_imePad->setEditControl(this);
+    g_imePad->Popup(0, height());
+}
+
 void TZKCustomEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
@@ -134,6 +162,8 @@ void TZKCustomEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     applyColor(m_restoreColor);
+    // Leaving the edit frees the input-code pad.
+    delete g_imePad.data();
 }
 
 void TZKCustomEdit::paintEvent(QPaintEvent *event)

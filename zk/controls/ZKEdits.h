@@ -8,6 +8,7 @@
 class TZKCustomLinkEdit;
 class TZKDatePad;
 class TZKNumPad;
+class TZkIMEPad;
 
 // The in-house single-line edit: Enter and Down move to the next control, Up
 // to the previous one, the focused edit takes the info colour, only the
@@ -35,13 +36,18 @@ public:
     // The background colour; the info colour while the edit has the focus.
     void setColor(const QColor &color);
 
-    // Input codes: with ImePadVisible, Enter first asks OnImeCode for the
-    // code of what was typed and, when it gives one, shows the code instead.
+    // Input codes: with ImePadVisible, every key released over a text that
+    // is not empty hands the text and the shared input-code pad (emptied) to
+    // OnImeTextChange, which fills the candidates; the pad then shows just
+    // under the text, and goes when the edit loses the focus. Enter first
+    // asks OnImeCode for the code of what was typed and, when it gives one,
+    // shows the code instead.
     bool ImePadVisible() const { return m_imePadVisible; }
     void setImePadVisible(bool on) { m_imePadVisible = on; }
     QString ImeText() const { return m_imeText; }
     void setImeText(const QString &text) { m_imeText = text; }
     std::function<QString(const QString &imeCode)> OnImeCode;
+    std::function<void(const QString &text, TZkIMEPad &pad)> OnImeTextChange;
     // What a lookup edit looks up.
     QString InPutType() const { return m_inputType; }
     void setInPutType(const QString &type) { m_inputType = type; }
@@ -54,12 +60,14 @@ public:
 protected:
     virtual bool IsValidChar(QChar c) const;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void applyColor(const QColor &color);
+    void offerImeText();
 
     TFrameStyle m_frameStyle = TFrameSide::fsTop | TFrameSide::fsBottom | TFrameSide::fsLeft | TFrameSide::fsRight;
     QColor m_lineColor = Qt::black;
@@ -194,5 +202,7 @@ namespace zk {
 // The pads the edits share; nullptr until one is needed, and again once the
 // edit holding it has gone.
 TZKNumPad *SharedNumPad();
+// The input-code pad the edits share; nullptr while no edit shows it.
+TZkIMEPad *SharedImePad();
 TZKDatePad *SharedDatePad();
 } // namespace zk

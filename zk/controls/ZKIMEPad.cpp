@@ -51,6 +51,14 @@ int TZkIMEPad::LastVisibleRow() const
     return Items.size() > 8 ? 7 : int(Items.size()) - 1;
 }
 
+int TZkIMEPad::RowAt(int y) const
+{
+    if (y < RowsTop())
+        return -1;
+    const int row = (y - RowsTop()) / kRowHeight;
+    return row <= LastVisibleRow() ? row : -1;
+}
+
 QPoint TZkIMEPad::PlacementFor(const QPoint &parentPoint, const QRect &screen) const
 {
     const QWidget *anchor = parentWidget();
@@ -103,7 +111,7 @@ void TZkIMEPad::paintEvent(QPaintEvent *)
 
     const int left = kMargin + 2;
     const int right = width() - kMargin - 2;
-    const QRect title(QPoint(left, kMargin + 2), QPoint(right, kMargin + 2 + kRowHeight));
+    const QRect title(QPoint(left, kMargin + 2), QPoint(right, RowsTop()));
     QFont bold = font();
     bold.setBold(true);
     painter.setFont(bold);
@@ -125,12 +133,11 @@ void TZkIMEPad::paintEvent(QPaintEvent *)
 
 void TZkIMEPad::mouseMoveEvent(QMouseEvent *event)
 {
-    const int y = int(event->position().y());
-    if (y > LastVisibleRow() * kRowHeight + 40)
-        return;
-    const int row = y / kRowHeight;
-    if (row != ItemIndex) {
-        ItemIndex = row;
+    // The hit rows are the rows drawn: the title strip and the frame below
+    // the last row leave the highlight where it is.
+    const int row = RowAt(int(event->position().y()));
+    if (row >= 0 && row + 1 != ItemIndex) {
+        ItemIndex = row + 1;
         update();
     }
 }
@@ -138,6 +145,12 @@ void TZkIMEPad::mouseMoveEvent(QMouseEvent *event)
 void TZkIMEPad::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
+    const int row = RowAt(int(event->position().y()));
+    if (row < 0) {
+        hide();
+        return;
+    }
+    ItemIndex = row + 1;
     Q_EMIT MouseDown();
     hide();
 }

@@ -5,8 +5,8 @@
 
 // The input-code pad: a small pop-up list of candidates shown under an edit
 // or a grid cell while codes are typed. The edit or grid fills Items and
-// pops it up; a click on the pad tells the owner through MouseDown (which
-// reads ItemIndex) and hides the pad. It never takes the focus, so typing
+// pops it up; a click on a candidate row tells the owner through MouseDown
+// (which reads ItemIndex) and hides the pad; a click elsewhere only hides it. It never takes the focus, so typing
 // goes on in the edit.
 class TZkIMEPad : public QWidget {
     Q_OBJECT
@@ -27,6 +27,11 @@ public:
 
     // The last row shown, from 0: eight rows at most.
     int LastVisibleRow() const;
+    // Where the candidate rows start, below the title strip.
+    static constexpr int RowsTop() { return kMargin + 2 + kRowHeight; }
+    // The shown row (from 0) under a point's y; -1 above, below or between
+    // none of them.
+    int RowAt(int y) const;
 
     // Sizes the pad to its widest candidate; unless it is already showing,
     // shows it at the point of its parent's client area, or hides it when it

@@ -14,10 +14,16 @@ TZKLabel::TZKLabel(QWidget *parent)
 }
 
 TZKLabel::TZKLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+    : QLabel(parent)
     , m_shadowColor(SystemColor(SysColor::BtnShadow))
     , m_color(SystemColor(SysColor::BtnFace))
 {
+    setText(text);
+}
+
+void TZKLabel::setText(const QString &text)
+{
+    QLabel::setText(m_language.Apply(text));
 }
 
 void TZKLabel::setTextStyle(TTextStyle style)

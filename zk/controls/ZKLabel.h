@@ -1,4 +1,5 @@
 #pragma once
+#include "Drawing.h"
 #include "ZKFrameStyle.h"
 
 #include <QLabel>
@@ -18,6 +19,9 @@ class TZKLabel : public QLabel {
 public:
     explicit TZKLabel(QWidget *parent = nullptr);
     explicit TZKLabel(const QString &text, QWidget *parent = nullptr);
+
+    // Sets the text, then runs the language step.
+    void setText(const QString &text);
 
     TTextStyle TextStyle() const { return m_textStyle; }
     void setTextStyle(TTextStyle style);
@@ -47,6 +51,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    zk::TLanguageStep m_language;
     TTextStyle m_textStyle = TTextStyle::tsNone;
     int m_shadowDepth = 1;
     QColor m_shadowColor;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace {
 
@@ -63,10 +64,11 @@ public:
         QStyledItemDelegate::paint(painter, textOption, index);
     }
 
-    // Every item is one line of the list's font high.
+    // Every item is the list's item height, or one line of its font high.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), m_list.fontMetrics().height());
+        const int height = m_list.m_itemHeight > 0 ? m_list.m_itemHeight : m_list.fontMetrics().height();
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), height);
     }
 
 private:
@@ -90,6 +92,13 @@ void TZKListBox::setImageList(const QList<QPixmap> &images)
 {
     m_images = images;
     viewport()->update();
+}
+
+void TZKListBox::setItemHeight(int height)
+{
+    m_itemHeight = std::max(0, height);
+    // The uniform item size is measured once: have it measured again.
+    doItemsLayout();
 }
 
 void TZKListBox::setFlat(bool flat)

@@ -25,6 +25,10 @@ public:
     void setImageList(const QList<QPixmap> &images);
     bool Flat() const { return m_flat; }
     void setFlat(bool flat);
+    // The height of every item; 0 (the default) is one line of the list's
+    // font, set is an owner-drawn list of that height.
+    int ItemHeight() const { return m_itemHeight; }
+    void setItemHeight(int height);
     bool AllowGrayed() const { return m_allowGrayed; }
     void setAllowGrayed(bool allow) { m_allowGrayed = allow; }
 
@@ -53,4 +57,5 @@ private:
     QList<QPixmap> m_images;
     bool m_flat = true;
     bool m_allowGrayed = false;
+    int m_itemHeight = 0;
 };

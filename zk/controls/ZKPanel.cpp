@@ -50,7 +50,7 @@ TZKPanel::TZKPanel(QWidget *parent)
 
 void TZKPanel::setCaption(const QString &caption)
 {
-    m_caption = caption;
+    m_caption = m_language.Apply(caption);
     update();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "Drawing.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -60,6 +62,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    zk::TLanguageStep m_language;
     // The number of single lines a splitter draws on its inner edge.
     int splitterLines() const;
     void updateMargins();

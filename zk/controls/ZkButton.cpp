@@ -54,6 +54,11 @@ TZkButton::TZkButton(QWidget *parent)
     resize(32, 22);
 }
 
+void TZkButton::setText(const QString &text)
+{
+    QAbstractButton::setText(m_language.Apply(text));
+}
+
 void TZkButton::setGlyph(const QPixmap &glyph)
 {
     m_glyph = glyph;

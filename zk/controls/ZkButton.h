@@ -1,4 +1,6 @@
 #pragma once
+#include "Drawing.h"
+
 #include <QAbstractButton>
 #include <QPixmap>
 #include <QPointer>
@@ -39,6 +41,8 @@ public:
     void setPopupMenu(QMenu *menu) { m_menu = menu; }
     QColor Color() const { return m_color; }
     void setColor(const QColor &color);
+    // Sets the text, then runs the language step.
+    void setText(const QString &text);
 
     int menuWidth() const { return m_style == TZkButtonStyle::sbsNormal ? 0 : 9; }
     bool isHot() const { return m_hot; }
@@ -57,6 +61,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    zk::TLanguageStep m_language;
     enum class Look {
         Flat,
         Raised,

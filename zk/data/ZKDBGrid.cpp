@@ -1,6 +1,7 @@
 #include "ZKDBGrid.h"
 
 #include "ZKDataGridSteps.h"
+#include "ZKFieldFormats.h"
 #include "ZKFrozenColumns.h"
 #include "ZKIndicator.h"
 #include "ZKInplaceEdit.h"
@@ -272,8 +273,9 @@ void TZKDBGrid::updateGeometries()
     if (!m_frozen || m_frozenShown <= 0 || !model())
         return;
     const QRect area = viewport()->geometry();
-    const int top = horizontalHeader()->isVisible() ? horizontalHeader()->geometry().top() : area.top();
+    const int top = !horizontalHeader()->isHidden() ? horizontalHeader()->geometry().top() : area.top();
     m_frozen->setGeometry(area.left(), top, std::min(frozenWidth(), area.width()), area.bottom() - top + 1);
+    m_frozen->followTitle();
 }
 
 void TZKDBGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
@@ -365,6 +367,12 @@ void TZKDBGrid::setTitleFont(const QFont &font)
     LayoutChanged();
 }
 
+void TZKDBGrid::setTitleFontColor(const QColor &color)
+{
+    m_titleFontColor = color;
+    horizontalHeader()->viewport()->update();
+}
+
 void TZKDBGrid::setOnGetCellTextStyle(TGetCellTextStyle handler)
 {
     m_onGetCellTextStyle = std::move(handler);
@@ -415,8 +423,7 @@ bool TZKDBGrid::CanLocateSelectedField() const
 
 bool TZKDBGrid::RowSelected(int row) const
 {
-    return linkActive() && row >= 0 && row < m_dataSet->rowsRead()
-        && m_selected.Contains(m_dataSet->recordIdAt(row));
+    return linkActive() && row >= 0 && row < m_dataSet->rowsRead() && m_selected.Contains(m_dataSet->recordIdAt(row));
 }
 
 bool TZKDBGrid::CurrentRowSelected() const
@@ -514,7 +521,7 @@ void TZKDBGrid::drawCellContent(
 
     TCellInputs cell;
     cell.fieldName = column->FieldName;
-    cell.text = field >= 0 ? data::DataSetModel::displayText(*m_dataSet, index.row(), field) : QString();
+    cell.text = field >= 0 ? FieldDisplayText(*m_dataSet, index.row(), field) : QString();
     cell.gridColor = Color();
     cell.columnColor = frozen ? QColor() : column->Color;
     cell.fontColor = column->FontColor;

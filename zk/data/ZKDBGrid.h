@@ -93,6 +93,10 @@ public:
     void setDefaultDrawing(bool on);
     QFont TitleFont() const { return m_titleFont; }
     void setTitleFont(const QFont &font);
+    // The colour of the title texts; invalid (the default) is the system's
+    // button text colour.
+    QColor TitleFontColor() const { return m_titleFontColor; }
+    void setTitleFontColor(const QColor &color);
 
     // The column of the current cell; nullptr when there is none.
     TZKColumn *SelectedColumn() const;
@@ -276,6 +280,7 @@ private:
     bool m_defaultDrawing = true;
     bool m_laying = false;
     QFont m_titleFont;
+    QColor m_titleFontColor;
     THeadTreeNode m_titleRoot{QStringLiteral("根接点"), 0, 10};
     QList<THeadTreeNode *> m_titleLeaves;
     int m_titleHeight = 0;

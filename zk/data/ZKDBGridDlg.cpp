@@ -61,6 +61,7 @@ TFrmDBGridDlg::TFrmDBGridDlg(TZKDBGrid &grid, int mode, QWidget *parent)
         entry.list->setGeometry(entry.bounds);
         entry.list->setListBoxStyle(TListBoxStyleFlag::lbsCheckBox | TListBoxStyleFlag::lbsBitmap);
         entry.list->setImageList(pictures);
+        entry.list->setItemHeight(20);
         entry.list->setToolTip(kListHint);
     }
 

@@ -3,8 +3,8 @@
 #include "ZKDBGrid.h"
 #include "ZKDBGridInplaceEdit.h"
 #include "ZKDataGridSteps.h"
-#include "ZKSetQueryDate.h"
 #include "dataset/DataSetModel.h"
+#include "zk/controls/LookupHooks.h"
 
 TZKInplaceEdit *TZKDBGrid::CreateEditor(QWidget *parent)
 {
@@ -65,9 +65,12 @@ void TZKDBGrid::EditButtonClick()
         ShowPopupEditor(SelectedColumn());
         return;
     }
+    // A Date field has no time of day: it takes the lookup action like any
+    // other field; only a date and time opens the date dialog.
     const data::Field *field = SelectedField();
-    if (field && (field->type == data::FieldType::Date || field->type == data::FieldType::DateTime)) {
-        ShowSetQueryDate(m_dataSet, m_dataSet->fieldIndex(field->name));
+    if (field && field->type == data::FieldType::DateTime) {
+        if (const auto &pickDate = zk::LookupHooks().PickDate)
+            pickDate(m_dataSet, m_dataSet->fieldIndex(field->name));
         // The open editor shows what the dialog wrote, and gives it back on closing.
         if (TZKInplaceEdit *editor = InplaceEditor())
             editor->UpdateContents();

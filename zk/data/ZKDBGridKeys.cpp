@@ -183,16 +183,8 @@ void TZKDBGrid::deleteMarkedOrCurrent(bool fromFirst)
         m_dataSet->deleteRecord();
         return;
     }
-    // The marks are record ids: each names its record wherever the sort or
-    // the earlier deletes have put it.
-    QList<qint64> ids = m_selected.ids();
-    if (!fromFirst)
-        std::reverse(ids.begin(), ids.end());
-    for (const qint64 id : std::as_const(ids)) {
-        if (m_dataSet->gotoBookmark(id))
-            m_dataSet->deleteRecord();
-        m_selected.Remove(id);
-    }
+    GridDeleteMarked(*m_dataSet, m_selected.ids(), fromFirst);
+    m_selected.Clear();
     m_selecting = false;
     viewport()->update();
     m_indicator->viewport()->update();

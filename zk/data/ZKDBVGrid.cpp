@@ -2,11 +2,12 @@
 
 #include "ZKDBVGridInplaceEdit.h"
 #include "ZKDataGridSteps.h"
+#include "ZKFieldFormats.h"
 #include "ZKGridPainting.h"
 #include "ZKGridPictures.h"
-#include "ZKSetQueryDate.h"
 #include "ZKVGridHeaders.h"
 #include "dataset/DataSetModel.h"
+#include "zk/controls/LookupHooks.h"
 #include "zk/controls/SystemColors.h"
 #include "zk/controls/ZKIMEPad.h"
 
@@ -232,6 +233,12 @@ void TZKDBVGrid::setTitleFont(const QFont &font)
     LayoutChanged();
 }
 
+void TZKDBVGrid::setTitleFontColor(const QColor &color)
+{
+    m_titleFontColor = color;
+    verticalHeader()->viewport()->update();
+}
+
 void TZKDBVGrid::setDefaultDrawing(bool on)
 {
     m_defaultDrawing = on;
@@ -355,7 +362,7 @@ int TZKDBVGrid::indicatorImage() const
     }
 }
 
-QString TZKDBVGrid::cellText(int row) const
+QString TZKDBVGrid::cellText(int row, bool display) const
 {
     const TVColumn *column = columnAtRow(row);
     if (!linkActive() || !column || m_dataSet->recNo() < 0)
@@ -368,7 +375,8 @@ QString TZKDBVGrid::cellText(int row) const
         const QVariant value = m_dataSet->value(field);
         return value.isNull() ? QString() : value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     }
-    return data::DataSetModel::displayText(*m_dataSet, m_dataSet->recNo(), field);
+    return display ? FieldDisplayText(*m_dataSet, m_dataSet->recNo(), field)
+                   : data::DataSetModel::displayText(*m_dataSet, m_dataSet->recNo(), field);
 }
 
 bool TZKDBVGrid::IsCellSelected(const QModelIndex &index) const
@@ -401,7 +409,7 @@ void TZKDBVGrid::DrawCell(QPainter &painter, const QRect &rect, const QModelInde
     painter.fillRect(rect, brush);
     if (m_defaultDrawing) {
         painter.setPen(text);
-        WriteCellText(painter, rect, cellText(index.row()), column->CellAlignment(), 2, brush);
+        WriteCellText(painter, rect, cellText(index.row(), true), column->CellAlignment(), 2, brush);
     }
     if (column->IsDefault() && m_onDrawDataCell) {
         painter.save();
@@ -497,7 +505,8 @@ void TZKDBVGrid::EditButtonClick()
         return;
     const data::Field *field = SelectedField();
     if (field && field->type == data::FieldType::DateTime) {
-        ShowSetQueryDate(m_dataSet, m_dataSet->fieldIndex(field->name));
+        if (const auto &pickDate = zk::LookupHooks().PickDate)
+            pickDate(m_dataSet, m_dataSet->fieldIndex(field->name));
         if (TZKInplaceEdit *editor = InplaceEditor())
             editor->UpdateContents();
         return;

@@ -81,6 +81,9 @@ public:
     void setDefaultColWidth(int width);
     QFont TitleFont() const { return m_titleFont; }
     void setTitleFont(const QFont &font);
+    // The colour of the field titles (black by default).
+    QColor TitleFontColor() const { return m_titleFontColor; }
+    void setTitleFontColor(const QColor &color);
     bool DefaultDrawing() const { return m_defaultDrawing; }
     void setDefaultDrawing(bool on);
 
@@ -184,7 +187,8 @@ private:
     void applyTitleColumnWidth();
     void applyOptionsToView();
     void rowMoved(int logical, int oldVisual, int newVisual);
-    QString cellText(int row) const;
+    // The text of a field row: as shown (in its display format) or as edited.
+    QString cellText(int row, bool display = false) const;
     // The indicator picture of the record column; -1 for none.
     int indicatorImage() const;
     // 1 with both line kinds on and receipt mode off (the cells shrink by a
@@ -218,6 +222,7 @@ private:
     int m_titleColumnWidth = 100;
     int m_defaultColWidth = 120;
     QFont m_titleFont;
+    QColor m_titleFontColor = Qt::black;
     bool m_defaultDrawing = true;
     bool m_laying = false;
     bool m_inColExit = false;

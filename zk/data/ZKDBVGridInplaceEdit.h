@@ -21,6 +21,7 @@ protected:
     void EditButtonClick() override;
     void HotKeyHint(const QString &hint) override;
     bool CellKey(QKeyEvent *event) override;
+    bool EnterTakesPadCandidate() const override { return true; }
     // Three small squares across the middle of the button.
     void PaintEllipsis(QPainter &painter, const QRect &button) const override;
 

@@ -175,13 +175,8 @@ void TZKDBVGrid::deleteRecords()
         m_dataSet->deleteRecord();
         return;
     }
-    // The marks are record ids: each names its record wherever earlier deletes put it.
-    const QList<qint64> ids = m_selected.ids();
-    for (const qint64 id : ids) {
-        if (m_dataSet->gotoBookmark(id))
-            m_dataSet->deleteRecord();
-        m_selected.Remove(id);
-    }
+    GridDeleteMarked(*m_dataSet, m_selected.ids(), true);
+    m_selected.Clear();
     m_selecting = false;
     horizontalHeader()->viewport()->update();
 }

@@ -5,6 +5,7 @@
 #include "ZKInplaceEdit.h"
 #include "ZKRctStr.h"
 #include "dataset/DataSet.h"
+#include "text/DateText.h"
 #include "zk/controls/ZKIMEPad.h"
 
 #include <QDateTime>
@@ -68,6 +69,30 @@ bool GridShiftSelectStep(data::DataSet &dataSet, bool &selecting, qint64 &anchor
     return markAfter;
 }
 
+void GridDeleteMarked(data::DataSet &dataSet, const QList<qint64> &marks, bool fromFirst)
+{
+    QList<int> rows;
+    for (const qint64 mark : marks) {
+        const int row = dataSet.rowOfBookmark(mark);
+        if (row >= 0 && !rows.contains(row))
+            rows << row;
+    }
+    std::sort(rows.begin(), rows.end());
+    if (!fromFirst)
+        std::reverse(rows.begin(), rows.end());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const int row = rows.at(i);
+        if (!dataSet.moveTo(row))
+            continue;
+        dataSet.deleteRecord();
+        // The rows below the deleted one move up by one.
+        for (qsizetype later = i + 1; later < rows.size(); ++later) {
+            if (rows.at(later) > row)
+                --rows[later];
+        }
+    }
+}
+
 void GridTabStep(int from, int first, int last, bool forward, const std::function<void(int direction)> &wrapRecord,
     const std::function<bool(int place)> &canStop, const std::function<void(int place)> &moveTo)
 {
@@ -95,10 +120,18 @@ QVariant GridCellValue(const data::Field &field, const QString &text)
 {
     if (text.isEmpty())
         return {};
-    if (field.type == data::FieldType::Date)
-        return QDate::fromString(text, u"yyyy-MM-dd");
-    if (field.type == data::FieldType::DateTime)
-        return QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss");
+    if (field.type == data::FieldType::Date) {
+        const QDate day = text::ReadTypedDate(text);
+        if (!day.isValid())
+            throw data::DataSetError(QStringLiteral("'%1' is not a valid date").arg(text));
+        return day;
+    }
+    if (field.type == data::FieldType::DateTime) {
+        const QDateTime moment = text::ReadTypedDateTime(text);
+        if (!moment.isValid())
+            throw data::DataSetError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+        return moment;
+    }
     return text;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -38,6 +39,13 @@ void GridMoveDataSetBy(data::DataSet *dataSet, int distance);
 bool GridShiftSelectStep(data::DataSet &dataSet, bool &selecting, qint64 &anchor, int direction,
     const std::function<void(bool marked)> &markCurrent);
 
+// Deletes the records the marks name, each once. Every mark is resolved to
+// its record before the first delete: a data set whose marks are row
+// positions (the in-memory table) shifts the later ones with every delete.
+// The records go from the first row to the last, or from the last to the
+// first.
+void GridDeleteMarked(data::DataSet &dataSet, const QList<qint64> &marks, bool fromFirst);
+
 // Tab and Enter: from the place `from` among the places first to last (the
 // columns, or the field rows) to the next one where canStop says the cursor
 // may stop, in either direction; passing an end goes to the next or prior
@@ -52,7 +60,9 @@ void GridTabStep(int from, int first, int last, bool forward, const std::functio
 bool GridStructureTakesText(data::DataSet *dataSet, int row, int field, const QString &text);
 
 // The value a cell's typed text gives its field: null for an empty text,
-// dates and times read in the editor's fixed form.
+// dates and times as a librarian types them (text::ReadTypedDateTime).
+// A text that is no date raises data::DataSetError, as a bad number does,
+// before anything is written.
 QVariant GridCellValue(const data::Field &field, const QString &text);
 
 // The text of an input-code cell changed: the pad takes the handler's

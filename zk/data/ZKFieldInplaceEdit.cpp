@@ -206,7 +206,8 @@ void TZKFieldInplaceEdit::keyPressEvent(QKeyEvent *event)
     if ((m_style == TEditStyle::esPickList || m_style == TEditStyle::esDataList) && dropDownKey(event))
         return;
     if (IsEnterKey(event->key())) {
-        takePadCandidate();
+        if (EnterTakesPadCandidate())
+            takePadCandidate();
         SendToParent(event);
         return;
     }

@@ -22,8 +22,9 @@ enum class TEditStyle {
 // The cell editor of a grid bound to a data set, the data grid's and the
 // vertical grid's: a Yes/No cell shows only its check box, a column with a
 // pick list drops it down (Down, keypad "+" or its arrow button), an
-// ellipsis column runs the grid's edit button. Enter takes the input-code
-// pad's candidate in a column with IMEControl and goes to the grid.
+// ellipsis column runs the grid's edit button. Enter goes to the grid; in
+// the vertical grid's editor it first takes the input-code pad's candidate
+// in a column with IMEControl.
 //
 // The editor reaches its grid through the few calls below; each grid's
 // editor adds the keys and the button face it has of its own.
@@ -57,6 +58,8 @@ protected:
     // A key the grid's editor handles itself, after the pick list and Enter
     // had theirs; true when the key was used up.
     virtual bool CellKey(QKeyEvent *event) = 0;
+    // Whether Enter takes the pad's highlighted candidate first.
+    virtual bool EnterTakesPadCandidate() const { return false; }
     // The face of the ellipsis button.
     virtual void PaintEllipsis(QPainter &painter, const QRect &button) const = 0;
     // The lookup list of a lookup field; the grids' data sets have no

@@ -3,6 +3,7 @@
 #include "ZKDBGrid.h"
 #include "dataset/DataSet.h"
 #include "zk/controls/SystemColors.h"
+#include "zk/controls/ZKFocus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -87,6 +88,9 @@ void TFindEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // The grid has every key first: the keypad's "+" marks the current row.
+    if (zk::IsPadKey(*event))
+        m_grid.KeyDown(*event);
     if (!fieldAccepts(typed.at(0))) {
         QApplication::beep();
         event->accept();

@@ -54,13 +54,21 @@ void TZKFrozenColumns::follow()
             setColumnWidth(column, m_grid.columnWidth(column));
     }
     verticalHeader()->setDefaultSectionSize(m_grid.verticalHeader()->defaultSectionSize());
-    horizontalHeader()->setVisible(m_grid.horizontalHeader()->isVisible());
-    horizontalHeader()->setFixedHeight(m_grid.horizontalHeader()->height());
+    followTitle();
     verticalScrollBar()->setValue(m_grid.verticalScrollBar()->value());
     show();
     raise();
     viewport()->update();
     horizontalHeader()->viewport()->update();
+}
+
+void TZKFrozenColumns::followTitle()
+{
+    // isHidden, not isVisible: before the grid is shown its title is not
+    // visible, yet it will be.
+    const QHeaderView *title = m_grid.horizontalHeader();
+    horizontalHeader()->setVisible(!title->isHidden());
+    horizontalHeader()->setFixedHeight(title->height());
 }
 
 void TZKFrozenColumns::mousePressEvent(QMouseEvent *event)

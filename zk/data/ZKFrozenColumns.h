@@ -14,6 +14,9 @@ public:
 
     // Follows the grid's model, columns, widths and heights.
     void follow();
+    // Follows the grid's title row: shown when the grid's is (whether or not
+    // the grid itself is shown yet), and as high.
+    void followTitle();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

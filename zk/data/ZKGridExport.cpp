@@ -32,7 +32,8 @@ QList<zk::GridReportColumn> ReportColumnsOf(const TZKDBGrid &grid, QStringList *
                 *titleGroup << column->FieldName + QLatin1Char(',') + title.left(title.indexOf(QLatin1Char('_')));
             title = title.mid(band + 1);
         }
-        columns << zk::GridReportColumn{column->FieldName, title, column->Width, column->CellAlignment()};
+        columns << zk::GridReportColumn{
+            column->FieldName, title, column->Width, column->CellAlignment(), column->Title.Alignment};
     }
     return columns;
 }

@@ -186,6 +186,9 @@ bool TZKRctStr::PrepareFields(const QString &code, bool numbered)
     CreateTable();
     Open();
     for (int f = 0; f < FieldCount(); ++f) {
+        // Money shows two decimals with thousands separators.
+        if (Field(f).type == ZkFieldType::Currency || Field(f).type == ZkFieldType::BCD)
+            Field(f).displayFormat = QStringLiteral("#,##0.00");
         if (const TMstSection *section = sectionOf(f)) {
             Field(f).displayLabel = section->CFieldName;
             Field(f).required = !section->CanNull;

@@ -73,7 +73,7 @@ void TZKTitleHeader::paintLeaf(QPainter &painter, const QRect &cell, const THead
     const QRect inner = cell.adjusted(0, 0, colLines ? -1 : 0, rowLines ? -1 : 0);
     painter.fillRect(inner, m_grid.FixedColor());
     painter.setFont(m_grid.TitleFont());
-    painter.setPen(SystemColor(SysColor::BtnText));
+    painter.setPen(m_grid.TitleFontColor().isValid() ? m_grid.TitleFontColor() : SystemColor(SysColor::BtnText));
     painter.drawText(inner.adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextWordWrap, leaf ? leaf->Text : fallback);
     if (!options.testFlag(TZKDBGridOption::dgReceiptMode))
         zk::Draw3DEdge(painter, inner, true);
@@ -123,7 +123,7 @@ QRect TZKTitleHeader::paintBand(QPainter &painter, const THeadTreeNode &band, in
 
     painter.fillRect(inner, m_grid.FixedColor());
     painter.setFont(m_grid.TitleFont());
-    painter.setPen(SystemColor(SysColor::BtnText));
+    painter.setPen(m_grid.TitleFontColor().isValid() ? m_grid.TitleFontColor() : SystemColor(SysColor::BtnText));
     const int margin = cut ? 0 : 1;
     painter.drawText(inner.adjusted(margin, 0, -margin, 0), Qt::AlignCenter, band.Text);
     if (colLines && rowLines && !receipt)

@@ -45,7 +45,7 @@ void TVGridTitleHeader::paintSection(QPainter *painter, const QRect &rect, int l
     if (column) {
         painter->fillRect(cell, column->Title.Color.isValid() ? column->Title.Color : m_grid.FixedColor());
         painter->setFont(column->Title.Font.resolveMask() != 0 ? column->Title.Font : m_grid.TitleFont());
-        painter->setPen(Qt::black);
+        painter->setPen(m_grid.TitleFontColor());
         painter->setClipRect(cell);
         painter->drawText(cell.adjusted(margin, 0, -margin, 0),
             int(column->Title.Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine,

@@ -571,16 +571,26 @@ void TZKCustomMemTable::setStoredValue(int field, const QVariant &stored)
 
 void TZKCustomMemTable::calculate(QVariantList &values) const
 {
-    if (!OnCalcFields)
+    const bool hasLookups = std::any_of(
+        m_fields.begin(), m_fields.end(), [](const ZkMemField &f) { return f.kind == ZkFieldKind::Lookup; });
+    if (!OnCalcFields && !hasLookups)
         return;
-    const bool hasCalculated = std::any_of(m_fields.begin(), m_fields.end(),
-        [](const ZkMemField &f) { return f.kind == ZkFieldKind::Calculated || f.kind == ZkFieldKind::Lookup; });
+    const bool hasCalculated = hasLookups || std::any_of(m_fields.begin(), m_fields.end(), [](const ZkMemField &f) {
+        return f.kind == ZkFieldKind::Calculated;
+    });
     if (!hasCalculated)
         return;
     for (int f = 0; f < m_fields.size(); ++f) {
         if (m_fields.at(f).kind == ZkFieldKind::Calculated || m_fields.at(f).kind == ZkFieldKind::Lookup)
             values[f] = QVariant();
     }
+    // The lookup fields first, so that OnCalcFields sees them.
+    for (int f = 0; f < m_fields.size(); ++f) {
+        if (m_fields.at(f).kind == ZkFieldKind::Lookup)
+            values[f] = lookupValue(m_fields.at(f), values);
+    }
+    if (!OnCalcFields)
+        return;
     const TempState state = m_tempState;
     QVariantList *previous = m_tempValues;
     m_tempState = TempState::CalcFields;
@@ -594,6 +604,64 @@ void TZKCustomMemTable::calculate(QVariantList &values) const
     }
     m_tempState = state;
     m_tempValues = previous;
+}
+
+namespace {
+
+// Key values compare as numbers when either is one, else as exact texts.
+bool SameKey(const QVariant &mine, const QVariant &theirs)
+{
+    if (mine.isNull() || theirs.isNull())
+        return false;
+    const auto numeric = [](const QVariant &value) {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (numeric(mine) || numeric(theirs))
+        return mine.toDouble() == theirs.toDouble();
+    return mine.toString() == theirs.toString();
+}
+
+} // namespace
+
+QVariant TZKCustomMemTable::lookupValue(const ZkMemField &field, const QVariantList &values) const
+{
+    const data::DataSet *source = field.lookupDataSet;
+    if (!source || !source->isActive())
+        return {};
+    const QStringList keys = field.keyFields.split(u';', Qt::SkipEmptyParts);
+    const QStringList sourceKeys = field.lookupKeyFields.split(u';', Qt::SkipEmptyParts);
+    if (keys.isEmpty() || keys.size() != sourceKeys.size())
+        throw data::DataSetError(
+            QStringLiteral("Lookup information for field '%1' is incomplete").arg(field.displayName()));
+    QVariantList key;
+    QList<int> sourceFields;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const int own = requireField(keys.at(i).trimmed());
+        key << ZkPublicValue(m_fields.at(own), values.at(own));
+        sourceFields << source->requireField(sourceKeys.at(i).trimmed());
+        if (key.last().isNull())
+            return {};
+    }
+    const int result = source->requireField(field.lookupResultField.trimmed());
+    for (int row = 0; row < source->recordCount(); ++row) {
+        bool same = true;
+        for (qsizetype i = 0; same && i < key.size(); ++i)
+            same = SameKey(key.at(i), source->valueAt(row, sourceFields.at(i)));
+        if (same)
+            return ZkStoredValue(field, source->valueAt(row, result));
+    }
+    return {};
 }
 
 void TZKCustomMemTable::SetFiltered(bool filtered)

@@ -1,4 +1,5 @@
 #pragma once
+#include "ZKFieldFormats.h"
 #include "ZkMemIndex.h"
 #include "ZkMemTypes.h"
 
@@ -20,7 +21,7 @@ class TZKBlobStream;
 // Rows of the data-set interface are the records of the current order that
 // the filter and the master link accept; RecNo() and the bookmarks are
 // 1-based positions in the current order, counting hidden records.
-class TZKCustomMemTable : public data::DataSet {
+class TZKCustomMemTable : public data::DataSet, public TZKFieldFormats {
     Q_OBJECT
 public:
     using Handler = std::function<void(TZKCustomMemTable &)>;
@@ -47,6 +48,7 @@ public:
     const ZkMemField &Field(int index) const { return m_fields.at(index); }
     // A field object, to change its label, mask, width, visibility or flags.
     ZkMemField &Field(int index);
+    QString DisplayFormat(int field) const override { return m_fields.value(field).displayFormat; }
     ZkMemField &FieldByName(const QString &name) { return Field(requireField(name)); }
 
     void Open();
@@ -227,6 +229,8 @@ private:
     void markChanged();
     void notifyReset();
     void calculate(QVariantList &values) const;
+    // The value of a lookup field for a record's values.
+    QVariant lookupValue(const ZkMemField &field, const QVariantList &values) const;
 
     // editing and index maintenance
     void beginInsert(bool append);

@@ -29,6 +29,17 @@ void TZKCustomMemTable::SetMasterSource(data::DataSet *master)
         m_masterConnections << connect(master, &data::DataSet::rowChanged, this, follow);
         m_masterConnections << connect(master, &data::DataSet::reset, this, follow);
         m_masterConnections << connect(master, &data::DataSet::stateChanged, this, follow);
+        // A master whose controls are disabled tells of no move; the detail
+        // goes to its first record.
+        m_masterConnections << connect(master, &data::DataSet::aboutToReset, this, [this, master] {
+            if (!master->controlsDisabled() || !isActive())
+                return;
+            try {
+                first();
+            } catch (const data::DataSetError &) {
+                // A pending edit the detail cannot post stays where it is.
+            }
+        });
     }
     masterChanged();
 }

@@ -2,6 +2,7 @@
 #include "dataset/DataSet.h"
 
 #include <QFlags>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -96,7 +97,17 @@ struct ZkMemField {
     bool visible = true;
     QString displayLabel;
     QString editMask;
+    // A number mask for the text grids show (zk::FormatNumberMask); empty
+    // for the plain text.
+    QString displayFormat;
     int displayWidth = 0; // 0: the width the type suggests
+    // A lookup field (kind Lookup) shows the lookupResultField of the first
+    // record of lookupDataSet whose lookupKeyFields equal this record's
+    // keyFields (names separated by semicolons, in pairs); null when none does.
+    QPointer<data::DataSet> lookupDataSet;
+    QString keyFields;
+    QString lookupKeyFields;
+    QString lookupResultField;
     // The label, or the name when there is none.
     QString displayName() const { return displayLabel.isEmpty() ? name : displayLabel; }
     // The width shown when none was set.

@@ -120,7 +120,7 @@ QByteArrayList boxed(QByteArrayList lines)
 
 } // namespace
 
-QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth)
+QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth, int *replaced)
 {
     if (page.texts.isEmpty() || charWidth <= 0)
         return {};
@@ -197,6 +197,8 @@ QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth)
         text.replace("||", " |");
     }
     lines.removeAll(QByteArray());
+    if (replaced)
+        *replaced += encoder.replaced();
     return boxed(lines);
 }
 
@@ -205,26 +207,34 @@ ExportResult ExportReportToText(
 {
     ExportResult result;
     result.fileName = fileName;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        result.error = (file.exists() ? QStringLiteral("打开文件:") : QStringLiteral("生成文件:")) + fileName
-            + QStringLiteral("出错！");
+    const bool existed = QFile::exists(fileName);
+    ExportFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.error = (existed ? QStringLiteral("打开文件:") : QStringLiteral("生成文件:")) + fileName
+            + QStringLiteral("出错！\n") + WriteFailureText(fileName);
         return result;
     }
+    const auto write = [&](const QByteArray &bytes) {
+        if (file.write(bytes) == bytes.size())
+            return true;
+        result.error = WriteFailureText(fileName, file.failure());
+        return false;
+    };
     for (int i = 0; i < report.pageCount(); ++i) {
-        const QByteArrayList lines = BoxedTextLines(report.page(i), charWidth);
+        const QByteArrayList lines = BoxedTextLines(report.page(i), charWidth, &result.replaced);
         for (const QByteArray &line : lines)
-            file.write(line + "\r\n");
-        if (!lines.isEmpty())
-            file.write(" \r\n \r\n");
+            if (!write(line + "\r\n"))
+                return result;
+        if (!lines.isEmpty() && !write(" \r\n \r\n"))
+            return result;
         if (progress && !progress(i + 1, report.pageCount())) {
             result.cancelled = true;
             return result;
         }
     }
-    result.ok = file.error() == QFileDevice::NoError;
+    result.ok = file.commit();
     if (!result.ok)
-        result.error = QStringLiteral("生成文件:") + fileName + QStringLiteral("出错！");
+        result.error = WriteFailureText(fileName, file.failure());
     return result;
 }
 

@@ -14,12 +14,15 @@ class PagedReport;
 // wide), frame lines drawn with "-" and "|" and then turned into the box
 // characters "┌┬┐├┼┤└┴┘─│". Cells side by side share their frame line.
 // A page without any text gives no line.
-QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth);
+// Characters code page 936 cannot hold are written as "?" and counted into
+// replaced, when given.
+QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth, int *replaced = nullptr);
 
 // Writes every page of a report (best one built for the text export) into
-// the file:
-// each page's lines, then two lines of a single blank. A report without
-// pages writes an empty file. Stopped by its progress, it is cancelled.
+// the file: each page's lines, then two lines of a single blank. A report
+// without pages writes an empty file. Stopped by its progress, it is
+// cancelled. A cancelled or failed export leaves no file behind; the
+// result counts the characters written as "?".
 ExportResult ExportReportToText(
     const PagedReport &report, double charWidth, const QString &fileName, const PageProgress &progress = {});
 

@@ -1,7 +1,6 @@
 #include "ExportRows.h"
 
 #include "FieldText.h"
-#include "dataset/DataSetModel.h"
 
 namespace zk {
 
@@ -27,12 +26,6 @@ QVariant ExportRows::value(int row, int column) const
 QString ExportRows::text(int row, int column) const
 {
     return FieldValueText(type(column), value(row, column));
-}
-
-QString ExportRows::displayText(int row, int column) const
-{
-    const int f = m_fields[column];
-    return f < 0 ? QString() : data::DataSetModel::displayText(m_dataSet, row, f);
 }
 
 bool ExportRows::walk(const std::function<bool(int row)> &visit, ExportProgress *progress, ExportResult *result) const

@@ -36,8 +36,6 @@ public:
     QVariant value(int row, int column) const;
     // The cell as every export writes it (FieldValueText).
     QString text(int row, int column) const;
-    // The cell as the grid shows it.
-    QString displayText(int row, int column) const;
 
     // Calls visit(row) for every row in the data set's order, first stepping
     // the progress, when there is one. False when the progress was cancelled

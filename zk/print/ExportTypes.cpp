@@ -19,17 +19,57 @@ void ReportExport(const ExportResult &result)
         prompt::info(QStringLiteral("有 %1 个字符不在代码页 936 中，已写为“?”。").arg(result.replaced));
 }
 
-bool CommitWithSideFile(QSaveFile &main, QSaveFile &side, ExportResult &result)
+QString WriteFailureText(const QString &fileName, int code)
+{
+    switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("磁盘已满，文件“%1”没有写完。").arg(fileName);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("没有写入文件“%1”的权限。").arg(fileName);
+    case EBUSY:
+    case ETXTBSY:
+    case EAGAIN:
+        return QStringLiteral("文件“%1”正被其他程序使用，不能写入。").arg(fileName);
+    default:
+        return QStringLiteral("不能写入文件“%1”：%2").arg(fileName, qt_error_string(code));
+    }
+}
+
+qint64 ExportFile::writeData(const char *data, qint64 length)
+{
+    const qint64 written = QSaveFile::writeData(data, length);
+    if (written != length && m_failure == 0)
+        m_failure = errno;
+    return written;
+}
+
+bool ExportFile::commit()
+{
+    if (!flush()) {
+        if (m_failure == 0)
+            m_failure = errno;
+        cancelWriting();
+        QSaveFile::commit();
+        return false;
+    }
+    return QSaveFile::commit();
+}
+
+bool CommitWithSideFile(ExportFile &main, ExportFile &side, ExportResult &result)
 {
     const bool hasSide = side.pos() > 0;
     if (!hasSide)
         side.cancelWriting();
     else if (!side.commit()) {
-        result.error = side.errorString();
+        result.error = WriteFailureText(side.fileName(), side.failure());
         return false;
     }
     if (!main.commit()) {
-        result.error = main.errorString();
+        result.error = WriteFailureText(main.fileName(), main.failure());
         if (hasSide)
             QFile::remove(side.fileName());
         return false;

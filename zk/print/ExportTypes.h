@@ -1,8 +1,8 @@
 #pragma once
 #include <QList>
+#include <QSaveFile>
 #include <QString>
-
-class QSaveFile;
+#include <cerrno>
 
 // What the exports are given and what they return. Exports know nothing of
 // the grids: a grid hands over its data set and the columns it shows.
@@ -30,9 +30,35 @@ struct ExportResult {
 // became "?". A cancelled export says nothing.
 void ReportExport(const ExportResult &result);
 
+// Why a file could not be written, said with its name: a full disk, a
+// missing permission (or a read-only disk), a file in use, or the system's
+// own words for anything else. code is the system's error number, read at
+// once after the call that failed.
+QString WriteFailureText(const QString &fileName, int code = errno);
+
+// A file written whole or not at all, as QSaveFile, that remembers the
+// system's error number of its first failed write: the write that fails may
+// be one a writer makes, long before the file is committed.
+class ExportFile : public QSaveFile {
+public:
+    using QSaveFile::QSaveFile;
+    // The error number of the first failed write, else the current one.
+    int failure() const { return m_failure != 0 ? m_failure : errno; }
+    // Puts the file in place. QSaveFile::commit does not notice when the
+    // last of its buffer cannot be written (a disk that is full): that is
+    // written first, and its failure drops the file.
+    bool commit();
+
+protected:
+    qint64 writeData(const char *data, qint64 length) override;
+
+private:
+    int m_failure = 0;
+};
+
 // Puts a finished export and its side file (memo contents) in place: the
 // side file only when something was written to it, and neither when the
 // main file cannot be committed. False, with the error in result, on failure.
-bool CommitWithSideFile(QSaveFile &main, QSaveFile &side, ExportResult &result);
+bool CommitWithSideFile(ExportFile &main, ExportFile &side, ExportResult &result);
 
 } // namespace zk

@@ -42,12 +42,15 @@ void PrintGridReport(const data::DataSet &dataSet, const QList<GridReportColumn>
             QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok});
         return;
     }
-    if (!built)
+    if (!built) {
+        if (!report.problem().isEmpty())
+            prompt::error(report.problem());
         return;
+    }
     if (preview)
         PreviewReport(report);
     else
-        PrintReportPages(report);
+        PrintReportStraight(report);
 }
 
 QList<GridReportColumn> ReportColumns(const QList<ExportColumn> &columns)

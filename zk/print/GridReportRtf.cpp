@@ -4,7 +4,6 @@
 #include "ReportTextMetrics.h"
 #include "text/CodePage.h"
 
-#include <QSaveFile>
 #include <cmath>
 
 namespace zk {
@@ -281,7 +280,9 @@ QByteArray RtfWriter::document(int rowsPerPage)
             out += "\\intbl";
             for (qsizetype i = 0; i < group.columns.size(); ++i) {
                 const int c = group.columns[i];
-                out += cell(rows.displayText(row, c), m_columns[c].alignment, group.widths[i], m_settings.DataFont);
+                const int field = rows.field(c);
+                out += cell(field < 0 ? QString() : ReportCellText(m_dataSet, row, field), m_columns[c].alignment,
+                    group.widths[i], m_settings.DataFont);
             }
             out += "\\row\r\n";
             if ((row + 1) % rowsPerPage == 0 && row + 1 < count) {
@@ -338,9 +339,9 @@ ExportResult ExportGridToRtf(const data::DataSet &dataSet, const QList<GridRepor
     }
     RtfWriter writer(dataSet, columns, settings, metrics);
     const QByteArray document = writer.document(RtfRowsPerPage(settings, metrics));
-    QSaveFile file(fileName);
+    ExportFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit()) {
-        result.error = QStringLiteral("生成文件:") + fileName + QStringLiteral("出错！");
+        result.error = WriteFailureText(fileName, file.failure());
         return result;
     }
     result.ok = true;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
+#include <cmath>
 
 namespace zk {
 
@@ -281,6 +282,34 @@ QByteArray LabelLayoutText(const LabelLayout &layout)
     return (lines.join(QLatin1Char('\n')) + u'\n').toUtf8();
 }
 
+QString LabelLayoutProblem(const LabelLayout &layout)
+{
+    const ReportPageSetup &page = layout.page;
+    const std::pair<double, const char16_t *> lengths[]
+        = {{page.width(), u"纸张宽度（PaperWidth）"}, {page.length(), u"纸张长度（PaperLength）"},
+            {page.TopMargin, u"上边距（TopMargin）"}, {page.BottomMargin, u"下边距（BottomMargin）"},
+            {page.LeftMargin, u"左边距（LeftMargin）"}, {page.RightMargin, u"右边距（RightMargin）"},
+            {layout.labelWidth, u"标签宽度（LabelWidth）"}, {layout.labelHeight, u"标签高度（LabelHeight）"},
+            {layout.columnGap, u"列间距（ColumnGap）"}, {layout.rowGap, u"行间距（RowGap）"}};
+    for (const auto &[value, name] : lengths) {
+        if (!std::isfinite(value) || value < 0)
+            return QStringLiteral("标签设置的%1不是有效的毫米数。").arg(QString::fromUtf16(name));
+    }
+    // The last label must end on the paper (it may reach into the right or
+    // bottom margin). Measured in floating point: a count too large for an
+    // integer sum is refused, not wrapped round.
+    constexpr double kSlack = 0.01;
+    const double across = page.LeftMargin + double(layout.columns) * layout.labelWidth
+        + (double(layout.columns) - 1) * layout.columnGap;
+    if (across > page.width() + kSlack)
+        return QStringLiteral("标签设置的每行标签数（Columns）为 %1，纸张宽度放不下。").arg(layout.columns);
+    const double down
+        = page.TopMargin + double(layout.rows) * layout.labelHeight + (double(layout.rows) - 1) * layout.rowGap;
+    if (down > page.length() + kSlack)
+        return QStringLiteral("标签设置的每列标签数（Rows）为 %1，纸张长度放不下。").arg(layout.rows);
+    return QString();
+}
+
 std::optional<LabelLayout> ParseLabelLayout(const QByteArray &text, QString *error)
 {
     const QString notOurs = QStringLiteral("不是本程序的标签版式文件");
@@ -310,6 +339,12 @@ std::optional<LabelLayout> ParseLabelLayout(const QByteArray &text, QString *err
     if (layout.columns < 1 || layout.rows < 1 || layout.labelWidth <= 0 || layout.labelHeight <= 0) {
         if (error)
             *error = QStringLiteral("标签的列数、行数和大小必须大于零");
+        return std::nullopt;
+    }
+    const QString problem = LabelLayoutProblem(layout);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
         return std::nullopt;
     }
     for (qsizetype i = 1; i < sections.size(); ++i) {

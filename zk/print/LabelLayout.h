@@ -56,6 +56,11 @@ struct LabelLayout {
     bool operator==(const LabelLayout &other) const;
 };
 
+// Why a layout cannot print, naming the setting (a length that is not a
+// finite number of millimetres, labels that do not fit the paper); empty
+// when it can.
+QString LabelLayoutProblem(const LabelLayout &layout);
+
 // Reads a layout file of the program's own format; nullopt with the reason
 // when the file is missing, unreadable or not a layout of that format.
 std::optional<LabelLayout> ReadLabelLayout(const QString &fileName, QString *error);

@@ -197,7 +197,10 @@ ReportValue CalcTime(const Args &args)
     const QTime result(int(hours), int(minutes), int(seconds), time->msec());
     if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59 || !result.isValid())
         return WrongArguments(name);
-    return ReportValue::String(FormatDateTimeMask(kTimeMask, QDateTime(QDate(2000, 1, 1), result)));
+    // The locale's time format, without a time zone: a time of day has none.
+    QString format = QLocale().timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return ReportValue::String(QLocale().toString(result, format.trimmed()));
 }
 
 } // namespace zk::reportfn

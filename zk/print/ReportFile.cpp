@@ -1,8 +1,9 @@
 #include "ReportFile.h"
 
+#include "ExportTypes.h"
+
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 namespace zk {
 
@@ -76,7 +77,7 @@ bool read(QDataStream &in, ReportPage &page)
 
 bool SaveReportFile(const PagedReport &report, const QString &fileName, QString *error)
 {
-    QSaveFile file(fileName);
+    ExportFile file(fileName);
     if (file.open(QIODevice::WriteOnly)) {
         QDataStream out(&file);
         out.setVersion(QDataStream::Qt_6_4);
@@ -88,7 +89,7 @@ bool SaveReportFile(const PagedReport &report, const QString &fileName, QString 
             return true;
     }
     if (error)
-        *error = QStringLiteral("生成文件:") + fileName + QStringLiteral("出错！");
+        *error = WriteFailureText(fileName, file.failure());
     return false;
 }
 

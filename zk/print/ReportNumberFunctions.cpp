@@ -68,7 +68,13 @@ ReportValue Yuan(const Args &args)
 
 ReportValue Currency(const Args &)
 {
-    return ReportValue::String(QLocale().currencySymbol());
+    // The yuan's sign as code page 936 holds it (as RMB prints it): the
+    // locale's "¥" (U+00A5) is not in that code page, and the C locale has
+    // no sign at all.
+    const QString symbol = QLocale().currencySymbol();
+    if (symbol.isEmpty() || symbol.contains(QChar(0x00A5)))
+        return ReportValue::String(QStringLiteral("￥"));
+    return ReportValue::String(symbol);
 }
 
 ReportValue StrToInt(const Args &args)

@@ -1,6 +1,7 @@
 #include "ReportOutput.h"
 
-#include <QFile>
+#include "ExportTypes.h"
+
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -75,22 +76,19 @@ bool PaintReport(
 
 bool WriteReportPdf(const PagedReport &report, const QString &fileName, QString *error, const PageProgress &progress)
 {
-    const QString failed = QStringLiteral("生成文件:") + fileName + QStringLiteral("出错！");
     QList<int> all;
     for (int page = 0; page < report.pageCount(); ++page)
         all << page;
-    {
-        QFile probe(fileName);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            if (error)
-                *error = failed;
-            return false;
-        }
+    ExportFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = WriteFailureText(fileName);
+        return false;
     }
     bool stopped = false;
     bool done = false;
     {
-        QPdfWriter writer(fileName);
+        QPdfWriter writer(&file);
         writer.setResolution(300);
         writer.setTitle(report.title());
         writer.setCreator(QStringLiteral("book"));
@@ -99,13 +97,18 @@ bool WriteReportPdf(const PagedReport &report, const QString &fileName, QString 
             return !stopped;
         });
     }
+    // A stopped or failed file is not left half-written.
     if (!done) {
-        // A stopped or failed file is not left half-written.
-        QFile::remove(fileName);
         if (error)
-            *error = stopped ? QString() : failed;
+            *error = stopped ? QString() : QStringLiteral("生成文件:") + fileName + QStringLiteral("出错！");
+        return false;
     }
-    return done;
+    if (!file.commit()) {
+        if (error)
+            *error = WriteFailureText(fileName, file.failure());
+        return false;
+    }
+    return true;
 }
 
 } // namespace zk

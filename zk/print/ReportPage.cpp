@@ -2,6 +2,7 @@
 
 #include "ReportTextMetrics.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace zk {
@@ -42,15 +43,35 @@ void drawText(QPainter &painter, const ReportText &text)
             area.setLeft(area.left() + kLeftInset);
         if (text.frames & FrameRight)
             area.setRight(area.right() - kRightInset);
-        painter.setFont(ScreenFont(text.font));
+        const QFont font = ScreenFont(text.font);
+        painter.setFont(font);
         painter.setPen(text.font.color);
         const Qt::Alignment horizontal = text.alignment & Qt::AlignHorizontal_Mask;
-        painter.drawText(area, int(horizontal | Qt::AlignVCenter | Qt::TextDontClip), text.text);
+        painter.save();
+        painter.setClipRect(text.rect, Qt::IntersectClip);
+        painter.drawText(area, int(horizontal | Qt::AlignVCenter), FittedText(text.text, font, area.size()));
+        painter.restore();
     }
     drawFrames(painter, text);
 }
 
 } // namespace
+
+QString FittedText(const QString &text, const QFont &font, QSizeF room)
+{
+    const QFontMetricsF metrics(font);
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = normalised.split(QLatin1Char('\n'));
+    const int fit = qMax(1, int(room.height() / metrics.height()));
+    if (lines.size() > fit)
+        lines.resize(fit);
+    for (QString &line : lines) {
+        while (!line.isEmpty() && metrics.horizontalAdvance(line) > room.width())
+            line.chop(line.size() >= 2 && line.at(line.size() - 1).isLowSurrogate() ? 2 : 1);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 double MmToPixels(double mm)
 {

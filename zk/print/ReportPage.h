@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 
+class QFont;
 class QPainter;
 
 namespace zk {
@@ -68,6 +69,11 @@ struct ReportPage {
 // Logical pixels at 96 per inch from millimetres and back.
 double MmToPixels(double mm);
 double PixelsToMm(double pixels);
+
+// What of a text a printable's room shows: the lines (LF, CR LF or CR
+// apart) that fit its height, at least the first, each cut at its end to
+// the room's width.
+QString FittedText(const QString &text, const QFont &font, QSizeF room);
 
 // Draws a page onto a painter whose coordinates are already scaled to the
 // page's logical pixels.

@@ -131,6 +131,7 @@ TfrmNetScapePreview::TfrmNetScapePreview(const zk::PagedReport &report, QWidget 
     // The pages are built as they are shown, so the report is ready at once.
     StatusText->setText(kFinished);
     btnPageWidth->setChecked(true);
+    checkZoomItem(1);
     resize(1000, 720);
     ShowPage(1);
 }
@@ -223,9 +224,16 @@ void TfrmNetScapePreview::refresh()
         + QString::number(count) + QStringLiteral(" 页"));
 }
 
+void TfrmNetScapePreview::checkZoomItem(int tag)
+{
+    for (QAction *item : ProcMenu->actions())
+        item->setChecked(item->data().toInt() == tag);
+}
+
 void TfrmNetScapePreview::ZoomTo(int percent)
 {
     m_zoom = percent;
+    checkZoomItem(percent);
     btn100->setChecked(percent == 100);
     if (percent != 100) {
         for (QToolButton *button : {btn100, btnOnePage, btnPageWidth}) {
@@ -241,6 +249,7 @@ void TfrmNetScapePreview::ZoomToWidth()
 {
     m_zoom = 0;
     btnPageWidth->setChecked(true);
+    checkZoomItem(1);
     applyZoom();
 }
 
@@ -248,6 +257,7 @@ void TfrmNetScapePreview::ZoomToPage()
 {
     m_zoom = -1;
     btnOnePage->setChecked(true);
+    checkZoomItem(2);
     applyZoom();
 }
 
@@ -321,6 +331,8 @@ void TfrmNetScapePreview::btnSaveClick()
     if (name.isEmpty())
         return;
     const QString suffix = QFileInfo(name).suffix().toLower();
+    if (!zk::HasExtension(name))
+        name += QStringLiteral(".QRP");
     QString error;
     bool saved = false;
     const auto progress = zk::ExportProgress::start(QStringLiteral("正在保存报表..."), report().pageCount());
@@ -328,13 +340,14 @@ void TfrmNetScapePreview::btnSaveClick()
     if (suffix == QLatin1String("pdf")) {
         saved = zk::WriteReportPdf(report(), name, &error, step) || error.isEmpty();
     } else if (suffix == QLatin1String("txt")) {
-        const double charWidth = zk::ScreenTextMetrics().width(zk::ReportFont(), QStringLiteral("X"));
-        const zk::ExportResult result = zk::ExportReportToText(report(), charWidth, name, step);
-        saved = result.ok || result.cancelled;
-        error = result.error;
+        // The boxed text has a layout of its own: cells share their frame
+        // lines and captions are not grouped.
+        const std::unique_ptr<zk::PagedReport> boxed = report().textExportReport();
+        const double charWidth
+            = boxed ? report().textCharWidth() : zk::ScreenTextMetrics().width(zk::ReportFont(), QStringLiteral("X"));
+        zk::ReportExport(zk::ExportReportToText(boxed ? *boxed : report(), charWidth, name, step));
+        return;
     } else {
-        if (!zk::HasExtension(name))
-            name += QStringLiteral(".QRP");
         saved = zk::SaveReportFile(report(), name, &error);
     }
     if (!saved)
@@ -368,6 +381,18 @@ void PreviewReport(const zk::PagedReport &report)
         return;
     TfrmNetScapePreview preview(report, QApplication::activeWindow());
     Prompter::current().runModal(preview);
+}
+
+void PrintReportStraight(const zk::PagedReport &report)
+{
+    QList<int> order;
+    for (int page = 0; page < report.pageCount(); ++page)
+        order << page;
+    if (order.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(report.title());
+    PrintWithProgress(report, order, printer);
 }
 
 void PrintReportPages(const zk::PagedReport &report, int currentPage)

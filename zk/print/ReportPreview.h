@@ -82,6 +82,8 @@ protected:
 
 private:
     void buildToolBar();
+    // Checks the zoom menu's item of the tag (a percentage, 1 the width, 2 the page).
+    void checkZoomItem(int tag);
     void refresh();
     void applyZoom();
     const zk::PagedReport &report() const { return m_loaded ? *m_loaded : m_report; }
@@ -96,5 +98,8 @@ private:
 
 // Previews a report modally; a report without pages shows nothing.
 void PreviewReport(const zk::PagedReport &report);
+// Prints every page of a report on the default printer through the
+// progress window.
+void PrintReportStraight(const zk::PagedReport &report);
 // Prints a report through the print dialog and the progress window.
 void PrintReportPages(const zk::PagedReport &report, int currentPage = -1);

@@ -1,14 +1,18 @@
 #include "RptPrintForm.h"
 
+#include "prompt/Prompter.h"
 #include "zk/controls/Fonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,7 +31,6 @@ TRptPrintForm::TRptPrintForm(int pageCount, QWidget *parent)
     CB1->addItems(QPrinterInfo::availablePrinterNames());
     CB1->setCurrentText(QPrinterInfo::defaultPrinterName());
     PropButton = new QPushButton(QStringLiteral("属性(&P)"), printer);
-    PropButton->setEnabled(false);
     lblStatus = new QLabel(printer);
     lblType = new QLabel(printer);
     lblPosition = new QLabel(printer);
@@ -36,7 +39,10 @@ TRptPrintForm::TRptPrintForm(int pageCount, QWidget *parent)
     nameRow->addWidget(CB1, 1);
     nameRow->addWidget(PropButton);
     auto *details = new QFormLayout(printer);
-    details->addRow(QStringLiteral("名称(&N):"), nameRow);
+    // The label's "&N" is a mnemonic for the printer list.
+    auto *nameLabel = new QLabel(QStringLiteral("名称(&N):"), printer);
+    nameLabel->setBuddy(CB1);
+    details->addRow(nameLabel, nameRow);
     details->addRow(QStringLiteral("状态:"), lblStatus);
     details->addRow(QStringLiteral("型号:"), lblType);
     details->addRow(QStringLiteral("位置:"), lblPosition);
@@ -84,6 +90,9 @@ TRptPrintForm::TRptPrintForm(int pageCount, QWidget *parent)
     layout->addLayout(buttons);
 
     connect(CB1, &QComboBox::currentTextChanged, this, &TRptPrintForm::showPrinter);
+    connect(PropButton, &QPushButton::clicked, this, &TRptPrintForm::PropButtonClick);
+    FromEdt->installEventFilter(this);
+    ToEdt->installEventFilter(this);
     connect(RB3, &QRadioButton::clicked, this, [this] { FromEdt->setFocus(); });
     connect(FromEdt, &QLineEdit::textEdited, this, [this] { pageEdited(FromEdt); });
     connect(ToEdt, &QLineEdit::textEdited, this, [this] { pageEdited(ToEdt); });
@@ -106,6 +115,7 @@ void TRptPrintForm::showPrinter()
 {
     const QPrinterInfo info = QPrinterInfo::printerInfo(CB1->currentText());
     const bool known = !info.isNull();
+    PropButton->setEnabled(known);
     lblType->setText(known ? info.makeAndModel() : QString());
     lblPosition->setText(known ? info.location() : QString());
     lblCommon->setText(known ? QStringLiteral("连接正常") : QStringLiteral("不能连接"));
@@ -113,6 +123,22 @@ void TRptPrintForm::showPrinter()
             : info.state() == QPrinter::Active ? QStringLiteral("正在打印")
             : info.state() == QPrinter::Idle   ? QStringLiteral("空闲")
                                                : QStringLiteral("就绪"));
+}
+
+bool TRptPrintForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == FromEdt || watched == ToEdt) && event->type() == QEvent::MouseButtonPress)
+        RB3->setChecked(true);
+    return QDialog::eventFilter(watched, event);
+}
+
+void TRptPrintForm::PropButtonClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(CB1->currentText());
+    QPageSetupDialog setup(&printer, this);
+    Prompter::current().runModal(setup);
+    showPrinter();
 }
 
 void TRptPrintForm::pageEdited(QLineEdit *edit)

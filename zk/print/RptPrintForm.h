@@ -40,6 +40,13 @@ public:
     bool Collate() const;
     QString PrinterName() const;
 
+    // "属性(&P)": the printer set-up of the chosen printer.
+    void PropButtonClick();
+
+protected:
+    // Clicking a page number edit chooses "指定范围:".
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showPrinter();
     void pageEdited(QLineEdit *edit);

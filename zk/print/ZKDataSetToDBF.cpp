@@ -8,7 +8,6 @@
 #include "text/CodePage.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -209,15 +208,22 @@ zk::ExportResult TZKDataSetToDBF::ExportToFile(const QString &fileName) const
         return result;
     }
     result.fileName = zk::HasExtension(fileName) ? fileName : fileName + QStringLiteral(".dbf");
-    QSaveFile table(result.fileName);
-    QSaveFile memo(zk::WithExtension(result.fileName, QStringLiteral("dbt")));
+    zk::ExportFile table(result.fileName);
+    zk::ExportFile memo(zk::WithExtension(result.fileName, QStringLiteral("dbt")));
     if (!table.open(QIODevice::WriteOnly) || !memo.open(QIODevice::WriteOnly)) {
-        result.error = table.isOpen() ? memo.errorString() : table.errorString();
+        result.error = zk::WriteFailureText(table.isOpen() ? memo.fileName() : result.fileName);
         return result;
     }
     const auto progress = zk::ExportProgress::start(QStringLiteral("正在导出数据库文件..."), DataSet->recordCount());
-    if (!write(table, memo, progress.get(), result))
+    if (!write(table, memo, progress.get(), result)) {
+        // The table writer words a file's failure in English: it is said
+        // again, in the user's words.
+        if (table.error() != QFileDevice::NoError)
+            result.error = zk::WriteFailureText(result.fileName, table.failure());
+        else if (memo.error() != QFileDevice::NoError)
+            result.error = zk::WriteFailureText(memo.fileName(), memo.failure());
         return result;
+    }
     result.ok = zk::CommitWithSideFile(table, memo, result);
     return result;
 }

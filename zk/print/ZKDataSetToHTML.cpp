@@ -4,8 +4,6 @@
 #include "dataset/Money.h"
 #include "text/CodePage.h"
 
-#include <QSaveFile>
-
 namespace {
 
 // Money with two decimals and grouped thousands, as the currency format
@@ -40,7 +38,7 @@ bool TZKDataSetToHTML::write(data::DataSet &dataSet, const QList<zk::ExportColum
         const QByteArray bytes = encoder.encode(QString(line + QLatin1String("\r\n")));
         if (device.write(bytes) == bytes.size())
             return true;
-        result.error = device.errorString();
+        result.error = zk::WriteFailureText(result.fileName);
         return false;
     };
     const QString q = QStringLiteral("\"");
@@ -114,16 +112,16 @@ zk::ExportResult TZKDataSetToHTML::ExportGrid(
         result.error = dataSet ? QStringLiteral("Dataset is not active") : QStringLiteral("网格参数不存在");
         return result;
     }
-    QSaveFile file(fileName);
+    zk::ExportFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
+        result.error = zk::WriteFailureText(fileName);
         return result;
     }
     const auto progress = zk::ExportProgress::start(QStringLiteral("正在导出网页文件..."), dataSet->recordCount());
     if (!write(*dataSet, columns, file, progress.get(), result))
         return result;
     if (!file.commit()) {
-        result.error = file.errorString();
+        result.error = zk::WriteFailureText(fileName, file.failure());
         return result;
     }
     result.ok = true;

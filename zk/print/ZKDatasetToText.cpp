@@ -4,8 +4,6 @@
 #include "FieldText.h"
 #include "text/CodePage.h"
 
-#include <QSaveFile>
-
 bool TZKDatasetToText::write(data::DataSet &dataSet, const QList<zk::ExportColumn> &columns, QIODevice &text,
     QIODevice &side, zk::ExportProgress *progress, zk::ExportResult &result) const
 {
@@ -28,7 +26,7 @@ bool TZKDatasetToText::write(data::DataSet &dataSet, const QList<zk::ExportColum
                     const QByteArray content
                         = type == FieldType::Blob ? value.toByteArray() : encoder.encode(value.toString());
                     if (side.write(content) != content.size()) {
-                        result.error = side.errorString();
+                        result.error = zk::WriteFailureText(result.fileName);
                         return false;
                     }
                     cell = QString::number(content.size());
@@ -41,7 +39,7 @@ bool TZKDatasetToText::write(data::DataSet &dataSet, const QList<zk::ExportColum
             const QByteArray bytes = encoder.encode(line);
             if (text.write(bytes) == bytes.size())
                 return true;
-            result.error = text.errorString();
+            result.error = zk::WriteFailureText(result.fileName);
             return false;
         },
         progress, &result);
@@ -64,10 +62,10 @@ zk::ExportResult TZKDatasetToText::ExportGrid(
         return result;
     }
     result.fileName = zk::HasExtension(fileName) ? fileName : fileName + QStringLiteral(".txt");
-    QSaveFile text(result.fileName);
-    QSaveFile side(zk::WithExtension(result.fileName, QStringLiteral("mem")));
+    zk::ExportFile text(result.fileName);
+    zk::ExportFile side(zk::WithExtension(result.fileName, QStringLiteral("mem")));
     if (!text.open(QIODevice::WriteOnly) || !side.open(QIODevice::WriteOnly)) {
-        result.error = text.isOpen() ? side.errorString() : text.errorString();
+        result.error = zk::WriteFailureText(text.isOpen() ? side.fileName() : result.fileName);
         return result;
     }
     const auto progress = zk::ExportProgress::start(QStringLiteral("正在导出文本文件..."), dataSet->recordCount());

@@ -222,13 +222,17 @@ bool writeBook(data::DataSet &dataSet, const QList<ExportColumn> &columns, Sprea
             check(worksheet_write_string(sheet, row, 0, text.constData(), nullptr));
         check(worksheet_set_row(sheet, row, 14.0 * lines, nullptr));
     }
+    errno = 0;
     const lxw_error closed = workbook_close(book);
+    const int code = errno;
     if (result.cancelled)
         return false;
     if (failed == LXW_NO_ERROR)
         failed = closed;
     if (failed != LXW_NO_ERROR) {
-        result.error = QString::fromUtf8(lxw_strerror(failed));
+        // The library's own words name no file and are in English; a
+        // failed file operation says what happened to which file.
+        result.error = code != 0 ? WriteFailureText(result.fileName, code) : QString::fromUtf8(lxw_strerror(failed));
         return false;
     }
     return true;
@@ -260,7 +264,7 @@ ExportResult WriteSpreadsheet(data::DataSet &dataSet, const QList<ExportColumn> 
     const QFileInfo target(fileName);
     QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!part.open()) {
-        result.error = part.errorString();
+        result.error = WriteFailureText(fileName);
         return result;
     }
     part.close();
@@ -270,7 +274,7 @@ ExportResult WriteSpreadsheet(data::DataSet &dataSet, const QList<ExportColumn> 
     std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(),
         QFile::encodeName(target.absoluteFilePath()).toStdString(), failed);
     if (failed) {
-        result.error = QString::fromStdString(failed.message());
+        result.error = WriteFailureText(fileName, failed.value());
         return result;
     }
     part.setAutoRemove(false);

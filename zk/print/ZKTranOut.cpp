@@ -88,6 +88,9 @@ TFrmTranOut::TFrmTranOut(
     connect(m_items, &QButtonGroup::idClicked, this, &TFrmTranOut::RGPSelectClick);
 
     auto *label = new TZKLabel(QStringLiteral("导出文件名："), this);
+    label->setObjectName(QStringLiteral("LblFileName"));
+    // The dialog's own colour shows behind the caption.
+    label->setTransparent(true);
     EdtFileName = new TZKEdit(this);
     EdtFileName->setObjectName(QStringLiteral("EdtFileName"));
     QFont editFont(QStringLiteral("Times New Roman"));

@@ -1,5 +1,8 @@
+#include "HoverEvents.h"
 #include "Screenshots.h"
 #include "zk/controls/Drawing.h"
+#include "zk/controls/SystemColors.h"
+#include "zk/controls/TextUtils.h"
 #include "zk/controls/ZKCalendar.h"
 #include "zk/controls/ZKDatePad.h"
 
@@ -38,6 +41,26 @@ struct ShownCalendar {
     void click(int cell, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::mouseClick(&calendar, Qt::LeftButton, modifiers, calendar.CellRect(cell).center());
+    }
+};
+
+// Records the notices broadcast to it.
+class NoticeRecorder final : public QWidget {
+public:
+    using QWidget::QWidget;
+    QList<QPair<int, qintptr>> notices;
+    QList<QWidget *> senders;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == zk::TBroadcastEvent::eventType()) {
+            const auto *notice = static_cast<zk::TBroadcastEvent *>(event);
+            notices << qMakePair(notice->message(), notice->parameter());
+            senders << notice->sender();
+            return true;
+        }
+        return QWidget::event(event);
     }
 };
 
@@ -298,6 +321,7 @@ private Q_SLOTS:
         QCOMPARE(cancels.count(), 1);
     }
 
+    // The picture shows the chosen day framed, the other days without.
     void screenshots()
     {
         ShownCalendar shown(D(2017, 5, 3),
@@ -305,13 +329,51 @@ private Q_SLOTS:
                 | TCalendarOption::coShowTodayBtn | TCalendarOption::coFullDisplay);
         shown.calendar.resize(230, 200);
         QVERIFY(shown.ready());
+        // The chosen day sits in a sunken frame, which no other day has.
+        const QImage picture = shown.calendar.grab().toImage();
+        const QColor shadow = zk::SystemColor(zk::SysColor::BtnShadow);
+        const auto framed = [&](int cell) {
+            const QRect rect = shown.calendar.CellRect(cell);
+            return picture.pixelColor(rect.left(), rect.center().y()) == shadow
+                && picture.pixelColor(rect.center().x(), rect.top()) == shadow;
+        };
+        const int chosen = shown.calendar.Date().CurrentCell();
+        QCOMPARE(shown.calendar.Date().CellDay(chosen), 3);
+        QVERIFY(framed(chosen));
+        QVERIFY(!framed(chosen + 1));
+        QVERIFY(!framed(chosen + 14));
         SaveScreenshot(shown.calendar, u"calendar"_qs);
+
         TZKDatePad pad;
         pad.setOptions(TCalendarOption::coShowPopups | TCalendarOption::coShowTodayBtn | TCalendarOption::coShowToday);
         pad.Date().SetAsDate(D(2017, 5, 3));
         pad.Popup(20, 20);
         QVERIFY(QTest::qWaitForWindowExposed(&pad));
         SaveScreenshot(pad, u"datepad"_qs);
+    }
+
+    // The calendar tells its parent's other controls of the mouse coming and
+    // going and of its enabled state.
+    void noticesToTheSiblings()
+    {
+        QWidget form;
+        auto *calendar = new TZKCalendar(&form);
+        auto *sibling = new NoticeRecorder(&form);
+        form.resize(300, 220);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Enter(*calendar);
+        Leave(*calendar);
+        calendar->setEnabled(false);
+        // A disabled calendar tells nothing of the mouse.
+        Enter(*calendar);
+        Leave(*calendar);
+        calendar->setEnabled(true);
+        const QList<QPair<int, qintptr>> expected{
+            {cnMouseEnter, 0}, {cnMouseLeave, 0}, {cnEnabledChanged, 0}, {cnEnabledChanged, 1}};
+        QCOMPARE(sibling->notices, expected);
+        for (QWidget *sender : std::as_const(sibling->senders))
+            QCOMPARE(sender, calendar);
     }
 };
 

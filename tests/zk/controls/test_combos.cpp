@@ -4,6 +4,7 @@
 #include "zk/controls/ZKLabelEdit.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -45,6 +46,22 @@ template <typename Box> struct BoxForm {
     }
 };
 
+// Counts the Enter keys a form is given.
+class EnterCounter final : public QObject {
+public:
+    int enters = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            enters += key == Qt::Key_Return || key == Qt::Key_Enter;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestCombos : public QObject {
@@ -80,6 +97,20 @@ private Q_SLOTS:
         QTest::keyClick(form.box, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), form.after);
         QCOMPARE(form.box->palette().color(QPalette::Base), form.box->Color());
+    }
+
+    // Enter moves on and is not used up: the form is given it as well.
+    void enterGoesOnToTheForm()
+    {
+        BoxForm<TZKComboBox> form;
+        QVERIFY(form.ready());
+        EnterCounter counter;
+        form.window.installEventFilter(&counter);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(counter.enters, 1);
+        QCOMPARE(QApplication::focusWidget(), form.after);
+        QCOMPARE(form.box->count(), 3);
+        QCOMPARE(form.box->currentIndex(), 0);
     }
 
     void imagesPerItem()

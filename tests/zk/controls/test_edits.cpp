@@ -3,6 +3,7 @@
 #include "zk/controls/ZKDBEdit.h"
 #include "zk/controls/ZKDatePad.h"
 #include "zk/controls/ZKEdits.h"
+#include "zk/controls/ZKIMEPad.h"
 #include "zk/controls/ZKNumPad.h"
 
 #include <QSignalSpy>
@@ -145,6 +146,51 @@ private Q_SLOTS:
         QCOMPARE(asked, u"zgts"_qs);
         QCOMPARE(form.edit->text(), text);
         QCOMPARE(QApplication::focusWidget(), form.after);
+    }
+
+    // Typing with ImePadVisible offers each text to OnImeTextChange; the
+    // shared pad shows its candidates just under the text, and goes when
+    // the edit loses the focus.
+    void theInputCodePadFollowsTheTyping()
+    {
+        EditForm<TZKEdit> form;
+        QVERIFY(form.ready());
+        form.edit->setImePadVisible(true);
+        QStringList offered;
+        form.edit->OnImeTextChange = [&offered](const QString &text, TZkIMEPad &pad) {
+            offered << text;
+            if (text == u"zg"_qs)
+                pad.Items << u"中国"_qs << u"中国人"_qs;
+        };
+        QTest::keyClicks(form.edit, u"z"_qs);
+        QVERIFY(zk::SharedImePad());
+        QVERIFY(!zk::SharedImePad()->isVisible());
+        QTest::keyClicks(form.edit, u"g"_qs);
+        TZkIMEPad *pad = zk::SharedImePad();
+        QVERIFY(pad && pad->isVisible());
+        QCOMPARE(pad->Items, (QStringList{u"中国"_qs, u"中国人"_qs}));
+        QCOMPARE(pad->EditControl(), form.edit);
+        QCOMPARE(pad->geometry().topLeft(), form.edit->mapToGlobal(QPoint(0, form.edit->height())));
+        // Keys that change nothing are offered too; an empty text is not.
+        QTest::keyClick(form.edit, Qt::Key_Left);
+        QTest::keyClick(form.edit, Qt::Key_End);
+        form.edit->selectAll();
+        QTest::keyClick(form.edit, Qt::Key_Delete);
+        QCOMPARE(offered, (QStringList{u"z"_qs, u"zg"_qs, u"zg"_qs, u"zg"_qs}));
+        QTest::keyClick(form.edit, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), form.after);
+        QVERIFY(!zk::SharedImePad());
+    }
+
+    void withoutImePadVisibleNoPad()
+    {
+        EditForm<TZKEdit> form;
+        QVERIFY(form.ready());
+        int offers = 0;
+        form.edit->OnImeTextChange = [&offers](const QString &, TZkIMEPad &) { ++offers; };
+        QTest::keyClicks(form.edit, u"zg"_qs);
+        QCOMPARE(offers, 0);
+        QVERIFY(!zk::SharedImePad());
     }
 
     void numberPadUnderTheEdit()

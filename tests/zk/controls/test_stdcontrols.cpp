@@ -1,9 +1,12 @@
 #include "HoverEvents.h"
+#include "zk/controls/Drawing.h"
 #include "zk/controls/SystemColors.h"
+#include "zk/controls/ZKBitBtn.h"
 #include "zk/controls/ZKCheckBox.h"
 #include "zk/controls/ZKFocus.h"
 #include "zk/controls/ZKFrameStyle.h"
 #include "zk/controls/ZKGroupBox.h"
+#include "zk/controls/ZKLabel.h"
 #include "zk/controls/ZKListBox.h"
 #include "zk/controls/ZKPanel.h"
 #include "zk/controls/ZkButton.h"
@@ -62,6 +65,41 @@ QPixmap Stripes()
 class TestStdControls : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // With the caption language 2 the controls show their own texts in
+    // traditional characters, once per change of the language; the bit
+    // button only the text it is made with.
+    void languageStep()
+    {
+        TZKLabel label;
+        TZKPanel panel;
+        TZKCheckBox check;
+        TZkButton button;
+        const auto texts = [&] { return QStringList{label.text(), panel.Caption(), check.text(), button.text()}; };
+        const auto setAll = [&](const QString &text) {
+            label.setText(text);
+            panel.setCaption(text);
+            check.setText(text);
+            button.setText(text);
+        };
+        setAll(u"图书"_qs);
+        QCOMPARE(texts(), QStringList(4, u"图书"_qs));
+        zk::SetLanguageMode(2);
+        setAll(u"图书"_qs);
+        QCOMPARE(texts(), QStringList(4, u"圖書"_qs));
+        // The language has not changed since: a new text stays as it is.
+        setAll(u"借书"_qs);
+        QCOMPARE(texts(), QStringList(4, u"借书"_qs));
+        TZKBitBtn made(u"确定"_qs);
+        QCOMPARE(made.text(), u"確定"_qs);
+        made.setText(u"取消"_qs);
+        QCOMPARE(made.text(), u"取消"_qs);
+        // Caption language 3 is the style pass's, not the controls'.
+        zk::SetLanguageMode(3);
+        setAll(u"图书"_qs);
+        QCOMPARE(texts(), QStringList(4, u"图书"_qs));
+        zk::SetLanguageMode(0);
+    }
+
     void focusMovesOverTheTabChain()
     {
         Form form;

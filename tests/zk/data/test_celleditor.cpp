@@ -1,12 +1,11 @@
 #include "MemoryDataSet.h"
 #include "ScriptedPrompter.h"
+#include "zk/controls/LookupHooks.h"
 #include "zk/controls/ZKIMEPad.h"
 #include "zk/data/ZKDBGrid.h"
 #include "zk/data/ZKDBGridInplaceEdit.h"
 #include "zk/data/ZKPopupListbox.h"
-#include "zk/data/ZKSetQueryDate.h"
 
-#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QTest>
 
@@ -59,6 +58,20 @@ struct EditedGrid {
     QWidget window;
     TZKDBGrid *grid;
 };
+
+// The Name column takes input codes: "zg" offers the candidates c1 to cN,
+// and a candidate's code is its text.
+void OfferCandidates(TZKDBGrid &grid, int count)
+{
+    grid.setOnCellTextChange([count](const QString &text, TZkIMEPad &pad) {
+        if (text == QLatin1String("zg")) {
+            for (int i = 1; i <= count; ++i)
+                pad.Items << QStringLiteral("c%1").arg(i);
+        }
+    });
+    grid.setOnCellImeCode([](int item, QString &code) { code = QStringLiteral("c%1").arg(item); });
+    grid.Columns().Items(Name)->IMEControl = true;
+}
 
 } // namespace
 
@@ -174,18 +187,14 @@ private Q_SLOTS:
         QCOMPARE(offered, (QStringList{QStringLiteral("a"), QStringLiteral("ab")}));
     }
 
-    void thePadsCandidateIsTakenIntoTheCell()
+    // Enter in the data grid's cell keeps the typed code: only a click on
+    // the pad takes a candidate (the vertical grid's Enter takes it too).
+    void enterKeepsTheTypedCode()
     {
         auto set = Books();
         EditedGrid shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
-        shown.grid->setOnCellTextChange([](const QString &text, TZkIMEPad &pad) {
-            if (text == QLatin1String("zg"))
-                pad.Items << QStringLiteral("中国") << QStringLiteral("中国人");
-        });
-        shown.grid->setOnCellImeCode(
-            [](int item, QString &code) { code = item == 1 ? QStringLiteral("中国") : QString(); });
-        shown.grid->Columns().Items(Name)->IMEControl = true;
+        OfferCandidates(*shown.grid, 2);
         TZKDBGridInplaceEdit *editor = shown.edit(Name);
         QVERIFY(editor);
         editor->clear();
@@ -193,11 +202,44 @@ private Q_SLOTS:
         QVERIFY(!shown.grid->ImePad()->isVisible());
         QTest::keyClicks(editor, "g");
         QVERIFY(shown.grid->ImePad()->isVisible());
-        QCOMPARE(shown.grid->ImePad()->Items.size(), 2);
+        QCOMPARE(shown.grid->ImePad()->ItemIndex, 1);
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(set->value(set->fieldIndex(shown.grid->Columns().Items(Name)->FieldName)).toString(),
-            QStringLiteral("中国"));
-        QVERIFY(!shown.grid->ImePad()->isVisible());
+        QCOMPARE(set->value(Name).toString(), QStringLiteral("zg"));
+    }
+
+    void thePadsHitRowsAreItsDrawnRows_data()
+    {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<QString>("cell");
+        const int top = TZkIMEPad::RowsTop();
+        QTest::newRow("title strip: nothing taken") << 10 << "zg";
+        QTest::newRow("just above the first row") << top - 1 << "zg";
+        QTest::newRow("top of the first row") << top << "c1";
+        QTest::newRow("bottom of the first row") << top + TZkIMEPad::kRowHeight - 1 << "c1";
+        QTest::newRow("top of the second row") << top + TZkIMEPad::kRowHeight << "c2";
+        QTest::newRow("y 180: the eighth, last shown") << 180 << "c8";
+        QTest::newRow("below the last row") << top + 8 * TZkIMEPad::kRowHeight + 1 << "zg";
+    }
+    void thePadsHitRowsAreItsDrawnRows()
+    {
+        QFETCH(int, y);
+        QFETCH(QString, cell);
+        auto set = Books();
+        EditedGrid shown(*set);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        OfferCandidates(*shown.grid, 12);
+        TZKDBGridInplaceEdit *editor = shown.edit(Name);
+        QVERIFY(editor);
+        editor->clear();
+        QTest::keyClicks(editor, "zg");
+        TZkIMEPad *pad = shown.grid->ImePad();
+        QVERIFY(QTest::qWaitForWindowExposed(pad));
+        QTest::mouseMove(pad, QPoint(30, y));
+        QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(30, y));
+        QVERIFY(!pad->isVisible());
+        QCOMPARE(editor->text(), cell);
+        QTest::keyClick(editor, Qt::Key_Down);
+        QCOMPARE(set->valueAt(0, Name).toString(), cell);
     }
 
     void leavingTheGridKeepsTheTypedText()
@@ -375,62 +417,90 @@ private Q_SLOTS:
         QCOMPARE(clicks, 2);
     }
 
-    void dateDialogForDateFields_data()
+    // A date and time opens the date dialog; a Date field, like any other,
+    // takes the lookup action.
+    void editButtonByFieldType_data()
     {
         QTest::addColumn<int>("column");
-        QTest::addColumn<QVariant>("written");
-        const QDate today = QDate::currentDate();
-        QTest::newRow("Date") << int(Day) << QVariant(today);
-        QTest::newRow("DateTime at midnight") << int(Stamp) << QVariant(QDateTime(today, QTime(0, 0)));
-        QTest::newRow("text: no dialog") << int(Note) << QVariant(QString());
+        QTest::addColumn<int>("dialogs");
+        QTest::addColumn<int>("lookups");
+        QTest::newRow("Date: the lookup action") << int(Day) << 0 << 1;
+        QTest::newRow("DateTime: the date dialog") << int(Stamp) << 1 << 0;
+        QTest::newRow("text: the lookup action") << int(Note) << 0 << 1;
     }
-    void dateDialogForDateFields()
+    void editButtonByFieldType()
     {
         QFETCH(int, column);
-        QFETCH(QVariant, written);
+        QFETCH(int, dialogs);
+        QFETCH(int, lookups);
         auto set = Books();
         EditedGrid shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
-        ScriptedPrompter prompter;
-        QString caption;
-        QDate shownDate;
-        prompter.onNextDialog([&](QDialog &dialog) {
-            caption = dialog.windowTitle();
-            dialog.show();
-            shownDate = dynamic_cast<TFrmSetQueryDate &>(dialog).MonthCalendar()->selectedDate();
-            QTest::keyClick(&dialog, Qt::Key_Return);
-            return dialog.result();
-        });
-        TZKDBGridInplaceEdit *editor = shown.edit(column);
-        QVERIFY(editor);
+        int dialogsShown = 0;
+        int lookupsRun = 0;
+        int dialogField = -1;
+        zk::LookupHooks().PickDate = [&](data::DataSet *dataSet, int field) {
+            QCOMPARE(dataSet, set.get());
+            ++dialogsShown;
+            dialogField = field;
+        };
+        zk::LookupHooks().RunLookupAction = [&](QWidget *control) {
+            QCOMPARE(control, shown.grid);
+            ++lookupsRun;
+        };
+        QVERIFY(shown.edit(column));
         shown.grid->EditButtonClick();
-        if (column == Note) {
-            QVERIFY(caption.isEmpty());
-            QCOMPARE(set->state(), State::Browse);
-            return;
-        }
-        QCOMPARE(caption, QStringLiteral("选择日期"));
-        QCOMPARE(shownDate, QDate::currentDate());
-        QCOMPARE(set->state(), State::Edit);
-        QCOMPARE(set->value(column), written);
-        // The open cell shows the day and gives it back when it closes.
-        QCOMPARE(editor->text(), shown.grid->GetEditText(shown.grid->currentIndex()));
-        QTest::keyClick(editor, Qt::Key_Down);
-        QCOMPARE(set->valueAt(0, column), written);
+        zk::LookupHooks() = {};
+        QCOMPARE(dialogsShown, dialogs);
+        QCOMPARE(lookupsRun, lookups);
+        if (dialogs)
+            QCOMPARE(dialogField, column);
     }
 
-    void dateDialogEscapeWritesNothing()
+    // Dates as a librarian types them; anything else is refused as a bad
+    // number is, and the cell's field keeps its value.
+    void typedDates_data()
     {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("stored");
+        const QVariant kept;
+        QTest::newRow("no leading zeros") << int(Day) << "2024-3-5" << QVariant(QDate(2024, 3, 5));
+        QTest::newRow("leading zeros") << int(Day) << "2024-03-05" << QVariant(QDate(2024, 3, 5));
+        QTest::newRow("slashes") << int(Day) << "2024/3/15" << QVariant(QDate(2024, 3, 15));
+        QTest::newRow("dots") << int(Day) << "2024.12.5" << QVariant(QDate(2024, 12, 5));
+        QTest::newRow("day first: refused") << int(Day) << "5/3/2024" << kept;
+        QTest::newRow("no such day: refused") << int(Day) << "2024-2-30" << kept;
+        QTest::newRow("mixed separators: refused") << int(Day) << "2024-3/5" << kept;
+        QTest::newRow("words: refused") << int(Day) << "March" << kept;
+        QTest::newRow("date and time") << int(Stamp) << "2024-3-5 8:05"
+                                       << QVariant(QDateTime(QDate(2024, 3, 5), QTime(8, 5)));
+        QTest::newRow("date and time with seconds")
+            << int(Stamp) << "2024/03/05 18:05:09" << QVariant(QDateTime(QDate(2024, 3, 5), QTime(18, 5, 9)));
+        QTest::newRow("a day at midnight")
+            << int(Stamp) << "2024.3.5" << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+        QTest::newRow("no such hour: refused") << int(Stamp) << "2024-3-5 25:00" << kept;
+    }
+    void typedDates()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, stored);
         auto set = Books();
-        ScriptedPrompter prompter;
-        prompter.onNextDialog([](QDialog &dialog) {
-            dialog.show();
-            QTest::keyClick(&dialog, Qt::Key_Escape);
-            return dialog.result();
-        });
-        QCOMPARE(ShowSetQueryDate(set.get(), Day), int(QDialog::Rejected));
-        QCOMPARE(set->state(), State::Browse);
-        QCOMPARE(set->value(Day).toDate(), QDate(2020, 1, 1));
+        const QVariant before = set->valueAt(0, column);
+        EditedGrid shown(*set);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        TZKDBGridInplaceEdit *editor = shown.edit(column);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        if (!stored.isValid()) {
+            QVERIFY_THROWS_EXCEPTION(data::DataSetError, QTest::keyClick(editor, Qt::Key_Down));
+            QCOMPARE(set->valueAt(0, column), before);
+            return;
+        }
+        QTest::keyClick(editor, Qt::Key_Down);
+        QCOMPARE(set->valueAt(0, column), stored);
     }
 
     void hotKeyHints()

@@ -386,6 +386,32 @@ private Q_SLOTS:
         QVERIFY(grid->visualRect(grid->currentIndex()).left() >= before.width());
     }
 
+    // Frozen columns set before the grid is first shown keep their title,
+    // and their rows stay level with the other columns' rows.
+    void frozenColumnsSetBeforeShowing()
+    {
+        auto set = Letters(8, 4);
+        TZKDBGrid grid;
+        grid.setDataSource(set.get());
+        grid.RebuildColumnsFromFields();
+        grid.resize(300, 200);
+        grid.setFrozenCols(2);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+        auto *frozen = grid.findChild<QTableView *>(u"FrozenColumns"_qs);
+        QVERIFY(frozen && frozen->isVisible());
+        QVERIFY(frozen->horizontalHeader()->isVisible());
+        QCOMPARE(frozen->horizontalHeader()->height(), grid.horizontalHeader()->height());
+        QCOMPARE(frozen->model()->headerData(0, Qt::Horizontal).toString(), grid.columnAtView(0)->Title.Caption);
+        for (int row = 0; row < 4; ++row) {
+            const QRect still = frozen->visualRect(frozen->model()->index(row, 0));
+            const QRect moving = grid.visualRect(grid.model()->index(row, 2));
+            QCOMPARE(frozen->viewport()->mapTo(&grid, still.topLeft()).y(),
+                grid.viewport()->mapTo(&grid, moving.topLeft()).y());
+        }
+    }
+
     void frozenColumnsMustLeaveAColumnToScroll()
     {
         auto set = Letters(3, 1);

@@ -1,4 +1,5 @@
 #include "MemoryDataSet.h"
+#include "Screenshots.h"
 #include "ScriptedPrompter.h"
 #include "zk/controls/ZKListBox.h"
 #include "zk/data/ZKDBGrid.h"
@@ -269,6 +270,49 @@ private Q_SLOTS:
         entries.at(3)->trigger();
         entries.at(0)->trigger(); // 全部选定
         QVERIFY(dialog.LbxColumns()->Checked(0) && dialog.LbxColumns()->Checked(2));
+    }
+
+    // Items 20 pixels high: check boxes apart, grouped captions whole.
+    void columnDialogRowsAreTwentyPixelsHigh()
+    {
+        auto set = Fruit({"apple"});
+        GridWindow shown(*set);
+        TZKDBGrid &grid = *shown.grid;
+        grid.Columns().Items(0)->Title.Caption = QStringLiteral("图书_借书册数");
+        TFrmDBGridDlg dialog(grid, 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (TZKListBox *list : {dialog.LbxColumns(), dialog.LbxTabStop()}) {
+            QCOMPARE(list->count(), 3);
+            for (int i = 0; i < list->count(); ++i) {
+                const QRect entry = list->visualItemRect(list->item(i));
+                QCOMPARE(entry.height(), 20);
+                QCOMPARE(entry.top(), 20 * i);
+            }
+        }
+        QCOMPARE(dialog.LbxColumns()->item(0)->text(), QStringLiteral("图书_借书册数"));
+        SaveScreenshot(dialog, QStringLiteral("columndialog"));
+        dialog.close();
+    }
+
+    // The keypad's "+" in the locate box marks the grid's current record first.
+    void locatePlusMarksTheRecord()
+    {
+        auto set = Fruit({"apple", "banana", "cherry"});
+        GridWindow shown(*set);
+        TZKDBGrid &grid = *shown.grid;
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QTest::keyClick(&grid, Qt::Key_F, Qt::ControlModifier);
+        TFindEdit *box = grid.FindEdit();
+        QVERIFY(box && box->isVisible());
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Plus, Qt::KeypadModifier);
+        QVERIFY(grid.RowSelected(1));
+        QCOMPARE(grid.SelectedRows().Count(), 1);
+        QTest::keyClick(box, Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(grid.SelectedRows().Count(), 0);
+        QTest::keyClick(box, Qt::Key_Escape);
     }
 
     void locateMovesToFirstMatchAndEscReturns()

@@ -60,6 +60,7 @@ class TestMemLinks : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void detailFollowsItsMaster();
+    void aDisabledMasterPutsTheDetailOnItsFirstRecord();
     void aNewDetailRecordTakesTheMasterKey();
     void masterLinkRefusals();
     void attachedTablesShareTheirRecords();
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void blobStreamsPassTheCompressionHandlers();
     void blobWritesNeedEditState();
     void calculatedFieldsAreComputedOnPost();
+    void lookupFieldsShowTheLookedUpValue();
 };
 
 void TestMemLinks::detailFollowsItsMaster()
@@ -86,6 +88,23 @@ void TestMemLinks::detailFollowsItsMaster()
     QCOMPARE(d.loans.recordCount(), 0);
     d.loans.SetMasterFields(QString());
     QCOMPARE(d.loans.recordCount(), 3);
+}
+
+void TestMemLinks::aDisabledMasterPutsTheDetailOnItsFirstRecord()
+{
+    ReadersAndLoans d;
+    d.loans.SetMasterSource(&d.readers);
+    d.loans.SetMasterFields(QStringLiteral("Card"));
+    d.readers.moveTo(1);
+    const QStringList r2 = Column(d.loans, 1);
+    QCOMPARE(r2.size(), 2);
+    d.loans.last();
+    QCOMPARE(d.loans.recNo(), 1);
+    d.readers.disableControls();
+    QCOMPARE(d.loans.recNo(), 0);
+    QCOMPARE(d.loans.value(1).toString(), r2.first());
+    d.readers.enableControls();
+    QCOMPARE(Column(d.loans, 1), r2);
 }
 
 void TestMemLinks::aNewDetailRecordTakesTheMasterKey()
@@ -248,6 +267,60 @@ void TestMemLinks::calculatedFieldsAreComputedOnPost()
     Add(table, {3});
     QCOMPARE(Column(table, 1), (QStringList{"10", "6", "2"}));
     QCOMPARE(table.FieldDefs().size(), 1); // only data fields are definitions
+}
+
+// A loan's reader name is looked up in the readers by the card; an unknown
+// card gives null, and a changed card looks up again before the post.
+void TestMemLinks::lookupFieldsShowTheLookedUpValue()
+{
+    TZkMemTable readers;
+    readers.FieldDefs() = {{QStringLiteral("Card"), ZkFieldType::String, 10, false},
+        {QStringLiteral("Name"), ZkFieldType::String, 20, false}};
+    readers.Open();
+    Add(readers, {"R1", "张三"});
+    Add(readers, {"R2", "李四"});
+
+    TZkMemTable loans;
+    ZkMemField card;
+    card.name = QStringLiteral("ReaderCard");
+    card.size = 10;
+    ZkMemField barcode;
+    barcode.name = QStringLiteral("Barcode");
+    barcode.size = 10;
+    ZkMemField name;
+    name.name = QStringLiteral("ReaderName");
+    name.size = 20;
+    name.kind = ZkFieldKind::Lookup;
+    name.lookupDataSet = &readers;
+    name.keyFields = QStringLiteral("ReaderCard");
+    name.lookupKeyFields = QStringLiteral("Card");
+    name.lookupResultField = QStringLiteral("Name");
+    for (const ZkMemField &field : {card, barcode, name})
+        loans.AddField(field);
+    loans.Open();
+    Add(loans, {"R2", "B1"});
+    Add(loans, {"R9", "B2"});
+    QCOMPARE(loans.valueAt(0, 2).toString(), QStringLiteral("李四"));
+    QVERIFY(loans.valueAt(1, 2).isNull());
+    loans.moveTo(1);
+    loans.edit();
+    loans.setValue(0, QStringLiteral("R1"));
+    QCOMPARE(loans.value(2).toString(), QStringLiteral("张三"));
+    loans.post();
+    QCOMPARE(loans.valueAt(1, 2).toString(), QStringLiteral("张三"));
+    QCOMPARE(loans.Lookup(QStringLiteral("Barcode"), QStringLiteral("B1"), QStringLiteral("ReaderName")).toString(),
+        QStringLiteral("李四"));
+    QCOMPARE(loans.FieldDefs().size(), 2); // the lookup field is no definition
+
+    // Keys that name no field are refused.
+    ZkMemField broken = name;
+    broken.name = QStringLiteral("Broken");
+    broken.lookupKeyFields = QStringLiteral("Nothing");
+    TZkMemTable wrong;
+    wrong.AddField(card);
+    wrong.AddField(broken);
+    wrong.Open();
+    QVERIFY(!ErrorOf([&] { Add(wrong, {"R1"}); }).isEmpty());
 }
 
 QTEST_MAIN(TestMemLinks)

@@ -3,6 +3,7 @@
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
 #include "frame/InputCodes.h"
+#include "zk/controls/LookupHooks.h"
 #include "zk/controls/SystemColors.h"
 #include "zk/controls/TextUtils.h"
 #include "zk/controls/ZKIMEPad.h"
@@ -434,23 +435,22 @@ private Q_SLOTS:
         QFETCH(bool, readOnly);
         QFETCH(int, dialogs);
         QFETCH(int, lookups);
-        ScriptedPrompter prompter;
         int shown = 0;
-        QString title;
-        prompter.onNextDialog([&](QDialog &dialog) {
+        int dateField = -1;
+        zk::LookupHooks().PickDate = [&](data::DataSet *, int field) {
             ++shown;
-            title = dialog.windowTitle();
-            return int(QDialog::Rejected);
-        });
+            dateField = field;
+        };
         auto set = Items();
         auto grid = ShownGrid(*set);
         QVERIFY(grid);
         grid->setReadOnly(readOnly);
         grid->setSelectedIndex(row);
         grid->EditButtonClick();
+        zk::LookupHooks() = {};
         QCOMPARE(shown, dialogs);
         if (dialogs)
-            QCOMPARE(title, QStringLiteral("选择日期"));
+            QCOMPARE(dateField, set->fieldIndex(QStringLiteral("Stamp")));
         QCOMPARE(grid->lookups, lookups);
 
         // An own handler is raised even on a read-only grid.

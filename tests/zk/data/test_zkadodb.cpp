@@ -4,6 +4,8 @@
 #include "SheetScripts.h"
 #include "dbase/DbfWriter.h"
 #include "zk/data/ZKADODB.h"
+#include "zk/data/ZKADOQuery.h"
+#include "zk/data/ZKFieldFormats.h"
 #include "zk/data/ZkMemTable.h"
 
 #include <QFile>
@@ -153,6 +155,35 @@ private Q_SLOTS:
 
         QVERIFY(!LoadDbfToMemTable(m_dir.filePath(QStringLiteral("none.dbf")), table, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // The lookups' query shows money with two decimals; the in-memory
+    // table shows a number in the display format its field is given.
+    void moneyShowsTwoDecimals()
+    {
+        OpenLibrary library;
+        library.db().exec(
+            QStringLiteral("INSERT INTO AcctInfo (CorpName, PerFine, PerFine1) VALUES ('T1', 5.5, 5.5), ('T2', 6, 6)"));
+        TZKADOQuery query(library.db());
+        query.setSql(QStringLiteral(
+            "SELECT CorpName, PerFine, PerFine1 FROM AcctInfo WHERE CorpName IN ('T1', 'T2') ORDER BY CorpName"));
+        query.open();
+        QCOMPARE(query.fields().at(1).type, data::FieldType::Currency);
+        QCOMPARE(FieldDisplayText(query, 0, 1), QStringLiteral("5.50"));
+        QCOMPARE(FieldDisplayText(query, 1, 1), QStringLiteral("6.00"));
+        // Other fields keep their plain text.
+        QCOMPARE(FieldDisplayText(query, 0, 2), QStringLiteral("5.5"));
+        QCOMPARE(FieldDisplayText(query, 0, 0), QStringLiteral("T1"));
+
+        TZkMemTable table;
+        table.FieldDefs() = {{QStringLiteral("Price"), ZkFieldType::Currency, 0, false}};
+        table.Open();
+        table.append();
+        table.setValue(0, 1234.5);
+        table.post();
+        QCOMPARE(FieldDisplayText(table, 0, 0), QStringLiteral("1234.5"));
+        table.Field(0).displayFormat = QStringLiteral("#,##0.00");
+        QCOMPARE(FieldDisplayText(table, 0, 0), QStringLiteral("1,234.50"));
     }
 
     void valueQueriesGiveTheFirstRow()

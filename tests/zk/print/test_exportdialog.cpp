@@ -9,6 +9,7 @@
 #include "zk/print/ZKTranOut.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -216,6 +217,75 @@ private Q_SLOTS:
         QVERIFY(m_opened.isEmpty());
         if (choice >= Txt)
             QCOMPARE(closed.count(), 0);
+    }
+
+    void wordExportWritesOneCellPerValue()
+    {
+        if (!pythonHas(QStringLiteral("odf")))
+            QSKIP("python3-odf is not installed");
+        // Memos with each kind of line break, a Yes/No and a null.
+        MemoryDataSet notes;
+        notes.load(
+            {{QStringLiteral("Code"), data::FieldType::String, 10}, {QStringLiteral("Note"), data::FieldType::Memo},
+                {QStringLiteral("Lent"), data::FieldType::Boolean}},
+            {{QStringLiteral("B1"), QStringLiteral("一\n二"), true},
+                {QStringLiteral("B2"), QStringLiteral("三\r\n四\r\n五"), false},
+                {QStringLiteral("B3"), QStringLiteral("六\r七"), QVariant()}});
+        const QList<zk::ExportColumn> columns{{QStringLiteral("Code"), QStringLiteral("条码"), 60},
+            {QStringLiteral("Note"), QStringLiteral("备注"), 100},
+            {QStringLiteral("Lent"), QStringLiteral("借出"), 30}};
+        ScriptedPrompter prompter;
+        TFrmTranOut dialog(&notes, columns, [&] { zk::ExportGridToWord(notes, columns, {}, {}); });
+        prompter.nextFileName(path("notes"));
+        dialog.setItemIndex(Word);
+        dialog.BtnOK->click();
+        QVERIFY2(prompter.messages().isEmpty(), qPrintable(prompter.texts().join(u'\n')));
+        QCOMPARE(files(), QStringList{QStringLiteral("notes.odt")});
+        QCOMPARE(m_opened.size(), 1);
+
+        // Every row has one cell per column; a value's lines stay in its cell.
+        const char *script = R"(
+import json, sys
+from odf.opendocument import load
+from odf.table import TableRow, TableCell
+from odf.text import P, LineBreak
+def text(node):
+    out = ''
+    for child in node.childNodes:
+        if child.nodeType == child.TEXT_NODE:
+            out += child.data
+        elif child.qname[1] == 'line-break':
+            out += '\n'
+        else:
+            out += text(child)
+    return out
+doc = load(sys.argv[1])
+rows = []
+for row in doc.getElementsByType(TableRow):
+    rows.append(['\n'.join(text(p) for p in cell.getElementsByType(P)) for cell in row.getElementsByType(TableCell)])
+print(json.dumps(rows))
+)";
+        const QJsonArray rows = readBack(QString::fromLatin1(script), path("notes.odt")).array();
+        QCOMPARE(rows.size(), 4);
+        for (const QJsonValue &row : rows)
+            QCOMPARE(row.toArray().size(), 3);
+        QCOMPARE(rows[1].toArray()[1].toString(), QStringLiteral("一\n二"));
+        QCOMPARE(rows[2].toArray()[1].toString(), QStringLiteral("三\n四\n五"));
+        QCOMPARE(rows[3].toArray()[1].toString(), QStringLiteral("六\n七"));
+        QCOMPARE(rows[1].toArray()[2].toString(), QStringLiteral("是"));
+        QCOMPARE(rows[2].toArray()[2].toString(), QStringLiteral("否"));
+    }
+
+    void fileNameLabelSitsOnTheDialogsColour()
+    {
+        TFrmTranOut dialog(&m_books, bookColumns(), {});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *label = dialog.findChild<QWidget *>(QStringLiteral("LblFileName"));
+        QVERIFY(label);
+        const QImage shot = dialog.grab().toImage();
+        const QPoint corner = label->geometry().topLeft() + QPoint(1, 1);
+        QCOMPARE(QColor(shot.pixel(corner)), dialog.palette().color(dialog.backgroundRole()));
     }
 
     void withoutADesktopProgramTheUserIsToldWhereTheFileIs()

@@ -3,7 +3,15 @@
 #include "dbase/DbfReader.h"
 #include "dbase/DbfWriter.h"
 #include "text/CodePage.h"
+#include "zk/print/BoxedText.h"
+#include "zk/print/GridReport.h"
+#include "zk/print/GridReportPrinting.h"
+#include "zk/print/GridReportRtf.h"
 #include "zk/print/GridToWord.h"
+#include "zk/print/OpenExported.h"
+#include "zk/print/ReportFile.h"
+#include "zk/print/ReportOutput.h"
+#include "zk/print/ReportTextMetrics.h"
 #include "zk/print/ZKDataSetToDBF.h"
 #include "zk/print/ZKDataSetToHTML.h"
 #include "zk/print/ZKDatasetToPrinter.h"
@@ -16,6 +24,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPrinter>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -430,6 +440,93 @@ private Q_SLOTS:
         QVERIFY(!result.ok);
         // Neither the file nor its side file, nor a part written so far.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A small disk of its own, full or read-only: every export says what
+    // failed, in Chinese, with the file's name, and leaves no file.
+    void aDiskThatRefusesIsSaidInChinese_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("said");
+        for (const char *kind : {"text", "html", "dbase", "spreadsheet", "document", "boxed", "pdf", "rtf", "report"}) {
+            QTest::addRow("%s on a full disk", kind)
+                << QString::fromLatin1(kind) << false << QStringLiteral("磁盘已满");
+            QTest::addRow("%s on a read-only disk", kind)
+                << QString::fromLatin1(kind) << true << QStringLiteral("没有写入文件");
+        }
+    }
+    void aDiskThatRefusesIsSaidInChinese()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, said);
+        QTemporaryDir mountPoint;
+        QProcess mount;
+        mount.start(QStringLiteral("mount"),
+            {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=256k"),
+                QStringLiteral("tmpfs"), mountPoint.path()});
+        if (!mount.waitForFinished() || mount.exitCode() != 0)
+            QSKIP("a small disk cannot be mounted here (the tests do not run as root)");
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mountPoint.path()}); });
+        if (readOnly) {
+            QCOMPARE(QProcess::execute(QStringLiteral("mount"),
+                         {QStringLiteral("-o"), QStringLiteral("remount,ro"), mountPoint.path()}),
+                0);
+        } else {
+            QFile filler(mountPoint.filePath(QStringLiteral("filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size()) { }
+        }
+        // Enough rows that no file fits in what is left.
+        MemoryDataSet many;
+        QList<QVariantList> rows;
+        for (int i = 0; i < 400; ++i)
+            rows << QVariantList{QStringLiteral("B%1").arg(i), QStringLiteral("书名%1").arg(i), i * 1.5};
+        many.load({{QStringLiteral("Code"), data::FieldType::String, 10},
+                      {QStringLiteral("Name"), data::FieldType::String, 20},
+                      {QStringLiteral("Price"), data::FieldType::Float}},
+            rows);
+        const QList<zk::ExportColumn> columns{{QStringLiteral("Code"), QStringLiteral("条码"), 60},
+            {QStringLiteral("Name"), QStringLiteral("书名"), 120},
+            {QStringLiteral("Price"), QStringLiteral("单价"), 60}};
+        const QString file = mountPoint.filePath(QStringLiteral("out.") + kind);
+        const zk::ScreenTextMetrics metrics;
+        zk::GridReport report(many, zk::ReportColumns(columns), zk::GridReportSettings(), metrics, kind == "boxed");
+        QVERIFY(report.build());
+        zk::ExportResult result;
+        if (kind == "text") {
+            result = TZKDatasetToText().ExportGrid(&many, columns, file);
+        } else if (kind == "html") {
+            result = TZKDataSetToHTML().ExportGrid(&many, columns, file);
+        } else if (kind == "dbase") {
+            TZKDataSetToDBF dbf;
+            dbf.DataSet = &many;
+            result = dbf.ExportToFile(file);
+        } else if (kind == "spreadsheet") {
+            result = zk::WriteSpreadsheet(many, columns, zk::SpreadsheetEntry::ExportDialog, {}, {}, file);
+        } else if (kind == "document") {
+            ScriptedPrompter prompter;
+            prompter.nextFileName(file);
+            zk::SetFileOpener([](const QUrl &) { return true; });
+            QVERIFY(!zk::ExportGridToWord(many, columns, {}, {}));
+            result.error = prompter.lastText();
+        } else if (kind == "boxed") {
+            result = zk::ExportReportToText(report, report.textCharWidth(), file);
+        } else if (kind == "pdf") {
+            QVERIFY(!zk::WriteReportPdf(report, file, &result.error));
+        } else if (kind == "rtf") {
+            result = zk::ExportGridToRtf(many, zk::ReportColumns(columns), zk::GridReportSettings(), metrics, file);
+        } else {
+            QVERIFY(!zk::SaveReportFile(report, file, &result.error));
+        }
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(said), qPrintable(result.error));
+        QVERIFY2(result.error.contains(QStringLiteral("out.")), qPrintable(result.error));
+        QStringList left = QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral("filler"));
+        QCOMPARE(left, QStringList());
     }
 
     void printerListingPrintsToPdf()

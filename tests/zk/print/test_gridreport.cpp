@@ -3,15 +3,27 @@
 #include "text/CodePage.h"
 #include "zk/print/BoxedText.h"
 #include "zk/print/GridReport.h"
+#include "zk/print/GridReportPrinting.h"
 #include "zk/print/GridReportRtf.h"
+#include "zk/print/LabelLayout.h"
 #include "zk/print/ReportFile.h"
 #include "zk/print/ReportOutput.h"
 #include "zk/print/ReportPreview.h"
 #include "zk/print/ReportTextMetrics.h"
+#include "zk/print/RptPrintForm.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using zk::GridReport;
@@ -74,6 +86,56 @@ QString decoded(const QByteArrayList &lines)
     return codepage::decodeGb(lines.join('\n'));
 }
 
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool hasPoppler()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+// The text of every page of a PDF, as pdftotext reads it.
+QStringList pdfPages(const zk::PagedReport &report, const QString &file)
+{
+    QString error;
+    if (!zk::WriteReportPdf(report, file, &error))
+        return {QStringLiteral("not written: ") + error};
+    QStringList pages;
+    for (int page = 1; page <= report.pageCount(); ++page)
+        pages << run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                QStringLiteral("-layout"), file, QStringLiteral("-")});
+    return pages;
+}
+
+// Books of three shelves, for groups and masters.
+std::unique_ptr<MemoryDataSet> shelved(int perShelf)
+{
+    QList<QVariantList> values;
+    int n = 0;
+    for (const QString shelf : {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")})
+        for (int i = 0; i < perShelf; ++i, ++n)
+            values << QVariantList{QStringLiteral("B%1").arg(n + 1, 4, 10, QLatin1Char('0')), shelf, 2.0, n % 2 == 0};
+    return std::make_unique<MemoryDataSet>(
+        QList<data::Field>{{QStringLiteral("Code"), data::FieldType::String, 10},
+            {QStringLiteral("Shelf"), data::FieldType::String, 10}, {QStringLiteral("Price"), data::FieldType::Float},
+            {QStringLiteral("Lent"), data::FieldType::Boolean}},
+        values);
+}
+
+QList<GridReportColumn> shelfColumns()
+{
+    return {{QStringLiteral("Code"), QStringLiteral("条码"), 80, Qt::AlignLeft},
+        {QStringLiteral("Shelf"), QStringLiteral("书架"), 80, Qt::AlignLeft},
+        {QStringLiteral("Price"), QStringLiteral("单价"), 60, Qt::AlignRight},
+        {QStringLiteral("Lent"), QStringLiteral("借出"), 60, Qt::AlignLeft}};
+}
+
 } // namespace
 
 class TestGridReport : public QObject {
@@ -93,6 +155,18 @@ private Q_SLOTS:
     void printOrder_data();
     void printOrder();
     void savedReportOpensInThePreview();
+    void yesNoCellsPrintTheTextExportsText();
+    void longTextStaysInsideItsCell();
+    void previewSavesTheTextExportReport();
+    void boxedTextFailsWholeAndCountsQuestionMarks();
+    void absurdSettingsAreRefused_data();
+    void absurdSettingsAreRefused();
+    void paginatorCases_data();
+    void paginatorCases();
+    void columnTitlesKeepTheirAlignment();
+    void previewZoomButtonsCheckTheMenu();
+    void printDialogRangeAndPrinterName();
+    void reportPrintGoesStraightToTheProgressWindow();
 
 private:
     FixedMetrics m_metrics;
@@ -106,11 +180,12 @@ void TestGridReport::pagination_data()
     QTest::addColumn<int>("rowsOnLastPage");
     QTest::addColumn<int>("cellsOnLastPage"); // data and blank filler cells
 
-    // A4 portrait at 9 points holds 53 rows under one title.
-    QTest::newRow("one row") << 1 << 0 << 1 << 1 << 53 * 3;
-    QTest::newRow("exactly one page") << 53 << 0 << 1 << 53 << 53 * 3;
-    QTest::newRow("one row more") << 54 << 0 << 2 << 1 << 53 * 3;
-    QTest::newRow("set rows per page") << 25 << 10 << 3 << 5 << 10 * 3;
+    // A4 portrait at 9 points flows 54 rows under one title; the grid foot
+    // line after them needs the room of two more.
+    QTest::newRow("one row flows") << 1 << 0 << 1 << 1 << 3;
+    QTest::newRow("the foot line after a full page") << 54 << 0 << 2 << 0 << 0;
+    QTest::newRow("one row more") << 55 << 0 << 2 << 1 << 3;
+    QTest::newRow("set rows per page pages") << 25 << 10 << 3 << 5 << 10 * 3;
     QTest::newRow("empty data set prints nothing") << 0 << 0 << 0 << 0 << 0;
 }
 
@@ -139,6 +214,10 @@ void TestGridReport::pagination()
         cells += (text.frames & zk::FrameBottom) && !titles.contains(text.text) ? 1 : 0;
     QCOMPARE(cells, cellsOnLastPage);
     QVERIFY(textsOf(last).contains(QStringLiteral("第 %1 页 ").arg(pages)));
+    // Flowing, the grid foot line closes the table once; paged, it is on
+    // every page.
+    if (pages > 1)
+        QCOMPARE(textsOf(report.page(0)).contains(QStringLiteral("第 1 页 ")), rowsPerPage > 0);
     QVERIFY(textsOf(report.page(0)).contains(QStringLiteral("图书目录")));
     QVERIFY(!report.landscape());
 }
@@ -159,7 +238,9 @@ void TestGridReport::spanPagesRepeatFixedColumnsAndSayContinued()
     const QStringList first = textsOf(report.page(0));
     QVERIFY(first.contains(QStringLiteral("书名")));
     QVERIFY(!first.contains(QStringLiteral("单价")));
-    QVERIFY(first.contains(QStringLiteral("第 1 页 ")));
+    // Flowing, the grid foot line closes each span's table.
+    QVERIFY(!first.contains(QStringLiteral("第 1 页 ")));
+    QVERIFY(textsOf(report.page(perSpan - 1)).contains(QStringLiteral("第 %1 页 ").arg(perSpan)));
 
     const zk::ReportPage spanPage = report.page(perSpan);
     const QStringList second = textsOf(spanPage);
@@ -167,7 +248,6 @@ void TestGridReport::spanPagesRepeatFixedColumnsAndSayContinued()
     QVERIFY(second.contains(QStringLiteral("单价")));
     QVERIFY(!second.contains(QStringLiteral("书名")));
     QVERIFY(second.contains(QStringLiteral("B0001")));
-    QVERIFY(second.contains(QStringLiteral("第 1 页 (续页)")));
     QVERIFY(textsOf(report.page(2 * perSpan - 1)).contains(QStringLiteral("第 %1 页 (续页)").arg(perSpan)));
     // The repeated fixed column starts the span page at the left margin.
     double left = 1e9;
@@ -250,13 +330,29 @@ void TestGridReport::sumsOnTheLastPage()
     QVERIFY(sum);
     QCOMPARE(total->alignment, Qt::AlignLeft);
     QCOMPARE(sum->alignment, Qt::AlignRight);
-    // The sum line follows the last row, then blank rows fill the page.
+    // Paged, blank rows fill the page and the sum line closes the table at
+    // its foot.
     double lastRowTop = 0;
     for (const zk::ReportText &text : last.texts)
         if (text.text == QStringLiteral("B0012"))
             lastRowTop = text.rect.top();
-    QCOMPARE(total->rect.top(), lastRowTop + total->rect.height() - 1);
+    QCOMPARE(total->rect.top(), lastRowTop + 3 * (total->rect.height() - 1));
     QCOMPARE(rowsOn(last), 2);
+
+    // Flowing, it follows the last row.
+    settings.RowsPerPage = 0;
+    GridReport flowing(*set, bookColumns(), settings, m_metrics);
+    QVERIFY(flowing.build());
+    QCOMPARE(flowing.pageCount(), 1);
+    const zk::ReportPage only = flowing.page(0);
+    double sumTop = 0;
+    for (const zk::ReportText &text : only.texts) {
+        if (text.text == QStringLiteral("B0012"))
+            lastRowTop = text.rect.top();
+        if (text.text == QStringLiteral("合计"))
+            sumTop = text.rect.top();
+    }
+    QCOMPARE(sumTop, lastRowTop + total->rect.height() - 1);
 }
 
 void TestGridReport::expressionLines_data()
@@ -443,6 +539,378 @@ void TestGridReport::savedReportOpensInThePreview()
     }
     QVERIFY(!preview.btnNextPage->isEnabled());
     QVERIFY(preview.btnPrevPage->isEnabled());
+}
+
+void TestGridReport::yesNoCellsPrintTheTextExportsText()
+{
+    const auto set = shelved(1);
+    GridReport report(*set, shelfColumns(), GridReportSettings(), m_metrics);
+    QVERIFY(report.build());
+    const QStringList texts = textsOf(report.page(0));
+    QVERIFY(texts.contains(QStringLiteral("True")));
+    QVERIFY(texts.contains(QStringLiteral("False")));
+    if (hasPoppler()) {
+        QTemporaryDir dir;
+        const QString page = pdfPages(report, dir.filePath(QStringLiteral("lent.pdf"))).value(0);
+        QVERIFY2(page.contains(QStringLiteral("True")) && page.contains(QStringLiteral("False")), qPrintable(page));
+    }
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (!unrtf.isEmpty()) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("lent.rtf"));
+        QVERIFY(zk::ExportGridToRtf(*set, shelfColumns(), GridReportSettings(), m_metrics, file).ok);
+        const QString text = run(unrtf, {QStringLiteral("--text"), file});
+        QVERIFY2(text.contains(QStringLiteral("True")) && text.contains(QStringLiteral("False")), qPrintable(text));
+    }
+    // The boxed text of the text-export report too.
+    GridReport boxed(*set, shelfColumns(), GridReportSettings(), m_metrics, true);
+    QVERIFY(boxed.build());
+    QVERIFY(decoded(zk::BoxedTextLines(boxed.page(0), 7)).contains(QStringLiteral("True")));
+}
+
+void TestGridReport::longTextStaysInsideItsCell()
+{
+    if (!hasPoppler())
+        QSKIP("poppler-utils is not installed");
+    const QString title = QStringLiteral("Averyveryverylongtitle Whichgoesonandon Farpastitscolumn Andthenext");
+    MemoryDataSet set({{QStringLiteral("Name"), data::FieldType::String, 80},
+                          {QStringLiteral("Author"), data::FieldType::String, 20}},
+        {{title, QStringLiteral("Zhang")}});
+    const QList<GridReportColumn> columns{{QStringLiteral("Name"), QStringLiteral("书名"), 100, Qt::AlignLeft},
+        {QStringLiteral("Author"), QStringLiteral("作者"), 100, Qt::AlignLeft}};
+    const zk::ScreenTextMetrics metrics;
+    GridReport report(set, columns, GridReportSettings(), metrics);
+    QVERIFY(report.build());
+    QVERIFY(metrics.width(GridReportSettings().DataFont, title) > 300);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    QString error;
+    QVERIFY(zk::WriteReportPdf(report, pdf, &error));
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    // The author's cell starts 100 pixels right of the left margin; in points.
+    const double authorLeft = (std::round(zk::MmToPixels(15)) + 100) * 0.75;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    bool sawTitle = false;
+    bool sawAuthor = false;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString text = match.captured(3);
+        if (text == QStringLiteral("Zhang")) {
+            sawAuthor = true;
+            QVERIFY(match.captured(1).toDouble() >= authorLeft);
+        } else if (title.contains(text.left(6)) && text.startsWith(QLatin1Char('A'))) {
+            sawTitle = true;
+            QVERIFY2(
+                match.captured(2).toDouble() <= authorLeft, qPrintable(text + QLatin1Char(' ') + match.captured(2)));
+        }
+        QVERIFY2(!text.contains(QStringLiteral("Farpast")) && !text.contains(QStringLiteral("Andthenext")),
+            qPrintable(text));
+    }
+    QVERIFY(sawTitle);
+    QVERIFY(sawAuthor);
+}
+
+void TestGridReport::previewSavesTheTextExportReport()
+{
+    // Shared captions over the columns: the print layout stacks them, the
+    // text-export layout does not.
+    const auto set = books(4);
+    GridReportSettings settings;
+    settings.PageTitle1 = QStringLiteral("读者类别");
+    settings.TitleGroup = {QStringLiteral("Name,限制"), QStringLiteral("Price,限制")};
+    GridReport report(*set, bookColumns(70), settings, m_metrics);
+    QVERIFY(report.build());
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    TfrmNetScapePreview preview(report);
+    const QString file = dir.filePath(QStringLiteral("types.TXT"));
+    prompter.nextFileName(file);
+    preview.btnSave->click();
+    QVERIFY2(prompter.messages().isEmpty(), qPrintable(prompter.texts().join(u'\n')));
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    const QString text = codepage::decodeGb(bytes);
+    QVERIFY(!text.contains(QStringLiteral("限制")));
+    QStringList table;
+    for (const QString &line : text.split(QStringLiteral("\r\n")))
+        if (line.startsWith(u'┌') || line.startsWith(u'│') || line.startsWith(u'├') || line.startsWith(u'└'))
+            table << line;
+    QCOMPARE(table.size(), 2 + 4 * 2 + 1);
+    // Every line of the table is as wide on the screen (a code page 936
+    // character of two bytes is two columns wide).
+    const qsizetype width = codepage::encodeGb(table.first()).size();
+    for (const QString &line : std::as_const(table))
+        QCOMPARE(codepage::encodeGb(line).size(), width);
+    QVERIFY(table.first().startsWith(u'┌') && table.first().endsWith(u'┐') && table.first().contains(u'┬'));
+    QVERIFY(table[2].startsWith(u'├') && table[2].endsWith(u'┤') && table[2].contains(u'┼'));
+    QVERIFY(table.last().startsWith(u'└') && table.last().endsWith(u'┘') && table.last().contains(u'┴'));
+    QCOMPARE(table.last().count(u'┴'), 2);
+}
+
+void TestGridReport::boxedTextFailsWholeAndCountsQuestionMarks()
+{
+    MemoryDataSet set({{QStringLiteral("Name"), data::FieldType::String, 20}},
+        {{QStringLiteral("书名\uD55C")}, {QStringLiteral("ok")}});
+    GridReportSettings settings;
+    settings.RowsPerPage = 1;
+    const QList<GridReportColumn> columns{{QStringLiteral("Name"), QStringLiteral("书名"), 100, Qt::AlignLeft}};
+    GridReport report(set, columns, settings, m_metrics, true);
+    QVERIFY(report.build());
+    QCOMPARE(report.pageCount(), 2);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.TXT"));
+    // Stopped after the first page: nothing is left, not even an old file's remains.
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    const zk::ExportResult stopped = zk::ExportReportToText(report, 7, file, [](int done, int) { return done < 1; });
+    QVERIFY(stopped.cancelled);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+    old.close();
+    const zk::ExportResult written = zk::ExportReportToText(report, 7, file);
+    QVERIFY(written.ok);
+    QCOMPARE(written.replaced, 1);
+    // The preview says how many characters became "?".
+    ScriptedPrompter prompter;
+    GridReport print(set, columns, settings, m_metrics);
+    QVERIFY(print.build());
+    TfrmNetScapePreview preview(print);
+    prompter.nextFileName(file);
+    preview.btnSave->click();
+    QVERIFY2(prompter.lastText().contains(QStringLiteral("有 1 个字符")), qPrintable(prompter.lastText()));
+}
+
+void TestGridReport::absurdSettingsAreRefused_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("huge margin") << "TopMargin"
+                                 << "1e308"
+                                 << "TopMargin";
+    QTest::newRow("infinite margin") << "LeftMargin"
+                                     << "inf"
+                                     << "LeftMargin";
+    QTest::newRow("margin wider than the paper") << "RightMargin"
+                                                 << "200"
+                                                 << "RightMargin";
+    QTest::newRow("rows no paper holds") << "RowsPerPage"
+                                         << "2147483647"
+                                         << "RowsPerPage";
+}
+
+void TestGridReport::absurdSettingsAreRefused()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, value);
+    QFETCH(QString, named);
+    const auto set = books(200);
+    GridReportSettings settings;
+    const double number = value.toDouble();
+    if (setting == QLatin1String("TopMargin"))
+        settings.Page.TopMargin = number;
+    else if (setting == QLatin1String("LeftMargin"))
+        settings.Page.LeftMargin = number;
+    else if (setting == QLatin1String("RightMargin"))
+        settings.Page.RightMargin = number;
+    else
+        settings.RowsPerPage = value.toInt();
+    GridReport report(*set, bookColumns(), settings, m_metrics);
+    QVERIFY(!report.build());
+    QCOMPARE(report.pageCount(), 0);
+    QVERIFY2(report.problem().contains(named), qPrintable(report.problem()));
+
+    // Labels that cannot fit the paper are refused the same way.
+    QString error;
+    const QByteArray layout = zk::LabelLayoutText(zk::LabelLayout()).replace("Columns=1", "Columns=2147483647");
+    QVERIFY(!zk::ParseLabelLayout(layout, &error));
+    QVERIFY2(error.contains(QStringLiteral("Columns")), qPrintable(error));
+}
+
+void TestGridReport::paginatorCases_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("pages");
+    // Per page, texts that must be on it; "!" before one: must not be.
+    QTest::addColumn<QList<QStringList>>("expected");
+
+    QTest::newRow("group break at a page end")
+        << "groups" << 2
+        << QList<QStringList>{{QStringLiteral("书架 甲"), QStringLiteral("书架 乙"), QStringLiteral("B0050"),
+                                  QStringLiteral("!书架 丙")},
+               {QStringLiteral("书架 丙"), QStringLiteral("B0075"), QStringLiteral("第 2 页")}};
+    QTest::newRow("group sums under each group")
+        << "group sums" << 1
+        << QList<QStringList>{{QStringLiteral("小计 6"), QStringLiteral("小计 3"), QStringLiteral("总计 9")}};
+    QTest::newRow("page sums on every page")
+        << "page sums" << 3
+        << QList<QStringList>{{QStringLiteral("本页 8")}, {QStringLiteral("本页 8")},
+               {QStringLiteral("本页 2"), QStringLiteral("总计 18")}};
+    QTest::newRow("a master row forces a new page")
+        << "master" << 2
+        << QList<QStringList>{{QStringLiteral("读者 张三"), QStringLiteral("B0001"), QStringLiteral("!读者 李四")},
+               {QStringLiteral("读者 李四"), QStringLiteral("B0001")}};
+    QTest::newRow("panels on the first and last page")
+        << "panels" << 2
+        << QList<QStringList>{{QStringLiteral("√ 已审核"), QStringLiteral("经办人 王五"), QStringLiteral("!签字")},
+               {QStringLiteral("签字：赵六"), QStringLiteral("B0060")}};
+    QTest::newRow("no page foot on the last page")
+        << "last footer" << 2 << QList<QStringList>{{QStringLiteral("页脚")}, {QStringLiteral("!页脚")}};
+}
+
+void TestGridReport::paginatorCases()
+{
+    if (!hasPoppler())
+        QSKIP("poppler-utils is not installed");
+    QFETCH(QString, kind);
+    QFETCH(int, pages);
+    QFETCH(QList<QStringList>, expected);
+    GridReportSettings settings;
+    std::unique_ptr<MemoryDataSet> set;
+    MemoryDataSet readers({{QStringLiteral("Reader"), data::FieldType::String, 10}},
+        {{QStringLiteral("张三")}, {QStringLiteral("李四")}});
+    QWidget head;
+    QWidget foot;
+    if (kind == QLatin1String("groups")) {
+        // Shelves 甲 and 乙 fill the first page but for less than the room
+        // of 丙's title and first row: 丙 starts the next.
+        set = shelved(25);
+        settings.GroupExpr = QStringLiteral("Shelf");
+        settings.GroupTitleExpr = QStringLiteral("'书架 '+Shelf");
+        settings.PageTitle1 = QStringLiteral("分组");
+    } else if (kind == QLatin1String("group sums")) {
+        set = shelved(3);
+        settings.GroupExpr = QStringLiteral("Shelf");
+        settings.SumPageColumn = {QStringLiteral("Code,'小计 '+COUNT()")};
+        settings.GroupSumExpr = {QStringLiteral("'总计 '+COUNT()")};
+        settings.SumPageColumn = {QStringLiteral("Code,'小计 '+COUNT()"), QStringLiteral("Price,'小计 '+SUM(Price)")};
+    } else if (kind == QLatin1String("page sums")) {
+        set = shelved(3);
+        settings.RowsPerPage = 4;
+        settings.SumOnEachPage = true;
+        settings.SumPageColumn = {QStringLiteral("Code,'本页 '+SUM(Price)")};
+        settings.SumTotalColumn = {QStringLiteral("Code,'总计 '+SUM(Price)")};
+    } else if (kind == QLatin1String("master")) {
+        set = shelved(2);
+        settings.MasterDataSet = &readers;
+        settings.PageTitle1 = QStringLiteral("借阅清单");
+        settings.GridHeadExpr = {QStringLiteral("'读者 '+Reader")};
+    } else if (kind == QLatin1String("panels")) {
+        set = shelved(20);
+        auto *checked = new QCheckBox(QStringLiteral("已审核"), &head);
+        checked->setChecked(true);
+        checked->setGeometry(0, 0, 100, 20);
+        auto *clerk = new QLabel(QStringLiteral("经办人"), &head);
+        clerk->setGeometry(120, 0, 60, 20);
+        auto *name = new QLineEdit(QStringLiteral("王五"), &head);
+        name->setGeometry(180, 0, 80, 20);
+        head.resize(300, 24);
+        auto *sign = new QLabel(QStringLiteral("签字：赵六"), &foot);
+        sign->setGeometry(0, 0, 120, 20);
+        foot.resize(300, 24);
+        settings.GridHeadPanel = &head;
+        settings.GridFootPanel = &foot;
+    } else {
+        set = shelved(20);
+        settings.PageFootExpr = {QStringLiteral("'页脚'")};
+        settings.PrintLastPageFooter = false;
+    }
+    GridReport report(*set, shelfColumns(), settings, m_metrics);
+    QVERIFY(report.build());
+    QTemporaryDir dir;
+    const QStringList texts = pdfPages(report, dir.filePath(QStringLiteral("cases.pdf")));
+    QCOMPARE(texts.size(), pages);
+    for (int page = 0; page < pages; ++page) {
+        // pdftotext may put more blanks between words than were printed.
+        QString text = texts[page];
+        text.replace(QRegularExpression(QStringLiteral("[ ]+")), QStringLiteral(" "));
+        for (const QString &item : expected[page]) {
+            if (item.startsWith(QLatin1Char('!')))
+                QVERIFY2(
+                    !text.contains(item.mid(1)), qPrintable(QStringLiteral("page %1: %2").arg(page + 1).arg(text)));
+            else
+                QVERIFY2(text.contains(item),
+                    qPrintable(QStringLiteral("page %1 lacks %2: %3").arg(page + 1).arg(item, text)));
+        }
+    }
+}
+
+void TestGridReport::columnTitlesKeepTheirAlignment()
+{
+    const auto set = books(1);
+    QList<GridReportColumn> columns = bookColumns();
+    columns[0].titleAlignment = Qt::AlignLeft;
+    columns[2].titleAlignment = Qt::AlignRight;
+    GridReport report(*set, columns, GridReportSettings(), m_metrics);
+    QVERIFY(report.build());
+    QHash<QString, Qt::Alignment> alignments;
+    for (const zk::ReportText &text : report.page(0).texts)
+        alignments.insert(text.text, text.alignment);
+    QCOMPARE(alignments.value(QStringLiteral("条码")), Qt::AlignLeft);
+    QCOMPARE(alignments.value(QStringLiteral("书名")), Qt::AlignHCenter);
+    QCOMPARE(alignments.value(QStringLiteral("单价")), Qt::AlignRight);
+}
+
+void TestGridReport::previewZoomButtonsCheckTheMenu()
+{
+    const auto set = books(3);
+    GridReport report(*set, bookColumns(), GridReportSettings(), m_metrics);
+    QVERIFY(report.build());
+    TfrmNetScapePreview preview(report);
+    const auto checked = [&] {
+        for (QAction *item : preview.ProcMenu->actions())
+            if (item->isChecked())
+                return item->data().toInt();
+        return 0;
+    };
+    QCOMPARE(checked(), 1);
+    preview.btnOnePage->click();
+    QCOMPARE(checked(), 2);
+    preview.btn100->click();
+    QCOMPARE(checked(), 100);
+    preview.btnPageWidth->click();
+    QCOMPARE(checked(), 1);
+}
+
+void TestGridReport::printDialogRangeAndPrinterName()
+{
+    TRptPrintForm dialog(5);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.RB1->isChecked());
+    QTest::mouseClick(dialog.ToEdt, Qt::LeftButton);
+    QVERIFY(dialog.RB3->isChecked());
+    // "名称(&N):" is the printer list's label, its "&N" a mnemonic.
+    QLabel *name = nullptr;
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("名称(&N):"))
+            name = label;
+    QVERIFY(name);
+    QCOMPARE(name->buddy(), dialog.CB1);
+    QCOMPARE(dialog.PropButton->isEnabled(), dialog.CB1->count() > 0);
+}
+
+void TestGridReport::reportPrintGoesStraightToTheProgressWindow()
+{
+    const auto set = books(3);
+    ScriptedPrompter prompter;
+    QStringList shown;
+    prompter.onNextDialog([&](QDialog &dialog) {
+        shown << dialog.metaObject()->className();
+        return int(QDialog::Rejected);
+    });
+    zk::PrintGridReport(*set, bookColumns(), GridReportSettings(), false);
+    QCOMPARE(shown, QStringList{QStringLiteral("TPrintProgressForm")});
+
+    // Settings that cannot make a report are refused with a message.
+    GridReportSettings absurd;
+    absurd.Page.BottomMargin = 1e308;
+    zk::PrintGridReport(*set, bookColumns(), absurd, true);
+    QVERIFY2(prompter.lastText().contains(QStringLiteral("BottomMargin")), qPrintable(prompter.lastText()));
 }
 
 QTEST_MAIN(TestGridReport)

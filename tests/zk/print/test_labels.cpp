@@ -64,8 +64,9 @@ private Q_SLOTS:
         LabelLayout layout;
         layout.page.setPaperSize(kPaperCustom);
         layout.page.setWidth(100);
-        layout.page.setLength(72.5);
+        layout.page.setLength(82.5);
         layout.page.TopMargin = 3;
+        layout.page.LeftMargin = 1.5;
         layout.labelWidth = 48.5;
         layout.columns = 2;
         layout.rows = 3;

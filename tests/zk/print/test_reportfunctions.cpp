@@ -1,6 +1,7 @@
 #include "zk/print/DisplayMask.h"
 #include "zk/print/ReportExpression.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using zk::ReportValue;
@@ -186,6 +187,29 @@ private slots:
         else
             QCOMPARE(shown, text);
         QCOMPARE(int(value.kind), kind);
+    }
+
+    void currencyAndTimeFollowTheLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("C") << QLocale::c() << QStringLiteral("￥") << QStringLiteral("09:59:59");
+        QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China) << QStringLiteral("￥")
+                                 << QLocale(QLocale::Chinese, QLocale::China).toString(QTime(9, 59, 59), u"HH:mm:ss");
+        QTest::newRow("American") << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral("$")
+                                  << QStringLiteral("9:59:59 AM");
+    }
+    void currencyAndTimeFollowTheLocale()
+    {
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        const zk::ReportExpression evaluator(m_library, [](const QString &) { return std::nullopt; });
+        QTEST(zk::ReportExpression::displayText(evaluator.evaluate(QStringLiteral("CURRENCY"))), "currency");
+        QTEST(zk::ReportExpression::displayText(evaluator.evaluate(QStringLiteral("CALCTIME('10:00:00', 0, 0, -1)"))),
+            "time");
     }
 
     void aggregates_data()

@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "frame/FormBase.h"
+
 #include <QPointer>
 
 class QCalendarWidget;
@@ -7,10 +8,12 @@ namespace data {
 class DataSet;
 }
 
-// "选择日期": a month calendar that starts on the computer's date. A double
-// click on a day, or Enter, writes the day into the field (putting its data
-// set into edit state first) and closes; Esc closes without writing.
-class TFrmSetQueryDate : public QDialog {
+// "选择日期": a month calendar that starts on the computer's date, on the
+// in-house dialog base without its top panel. Month and weekday names are
+// the program's language (QLocale()), with no week numbers. A double click
+// on a day, or Enter, writes the day into the field (putting its data set
+// into edit state first) and closes; Esc closes without writing.
+class TFrmSetQueryDate : public TFrmDlgBase {
     Q_OBJECT
 public:
     explicit TFrmSetQueryDate(QWidget *parent = nullptr);
@@ -20,7 +23,7 @@ public:
     QCalendarWidget *MonthCalendar() const { return m_calendar; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void AfterShowHook() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

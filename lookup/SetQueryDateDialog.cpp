@@ -1,7 +1,8 @@
-#include "ZKSetQueryDate.h"
+#include "SetQueryDateDialog.h"
 
 #include "dataset/DataSet.h"
 #include "prompt/Prompter.h"
+#include "zk/controls/ZKPanel.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -9,18 +10,24 @@
 #include <QVBoxLayout>
 
 TFrmSetQueryDate::TFrmSetQueryDate(QWidget *parent)
-    : QDialog(parent)
+    : TFrmDlgBase(parent)
     , m_calendar(new QCalendarWidget(this))
 {
     setObjectName(QStringLiteral("FrmSetQueryDate"));
     setWindowTitle(QStringLiteral("选择日期"));
+    PnlTop()->hide();
     m_calendar->setObjectName(QStringLiteral("MonthCalendar"));
     QFont calendarFont(QStringLiteral("宋体"));
     calendarFont.setPixelSize(16);
     m_calendar->setFont(calendarFont);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_calendar);
+    // The program's language names the months and days; no week numbers.
+    m_calendar->setLocale(QLocale());
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    // The calendar takes the room the base keeps below its top panel.
+    auto *outer = static_cast<QVBoxLayout *>(layout());
+    delete outer->takeAt(outer->count() - 1);
+    outer->addWidget(m_calendar, 1);
     resize(351, 183);
     connect(m_calendar, &QCalendarWidget::activated, this, &TFrmSetQueryDate::choose);
 }
@@ -31,11 +38,9 @@ void TFrmSetQueryDate::setField(data::DataSet *dataSet, int field)
     m_field = field;
 }
 
-void TFrmSetQueryDate::showEvent(QShowEvent *event)
+void TFrmSetQueryDate::AfterShowHook()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        m_calendar->setSelectedDate(QDate::currentDate());
+    m_calendar->setSelectedDate(QDate::currentDate());
 }
 
 void TFrmSetQueryDate::keyPressEvent(QKeyEvent *event)
@@ -45,7 +50,7 @@ void TFrmSetQueryDate::keyPressEvent(QKeyEvent *event)
         choose();
         return;
     }
-    QDialog::keyPressEvent(event);
+    TFrmDlgBase::keyPressEvent(event);
 }
 
 void TFrmSetQueryDate::choose()
@@ -80,7 +85,12 @@ void TFrmSetQueryDate::choose()
 
 int ShowSetQueryDate(data::DataSet *dataSet, int field)
 {
-    TFrmSetQueryDate dialog(QApplication::activeWindow());
-    dialog.setField(dataSet, field);
-    return Prompter::current().runModal(dialog);
+    auto *dialog = new TFrmSetQueryDate(QApplication::activeWindow());
+    const QPointer<TFrmSetQueryDate> guard(dialog);
+    dialog->setField(dataSet, field);
+    const int result = Prompter::current().runModal(*dialog);
+    // The real dialog deletes itself when it closes; a scripted one is left.
+    if (guard)
+        guard->deleteLater();
+    return result;
 }

@@ -1,0 +1,161 @@
+// The program's start on a generated library, each step in a fresh process
+// as a librarian starts it: the data module opening the database (start →
+// login window) beside the same on the delivered database, and the business
+// date confirmed → main window usable with the overdue lists open, in time
+// and memory, beside the same on the library with no overdue loan (a
+// business date before every due date).
+//   startup_bench [copies]   (readers: a tenth, loans: twice the copies)
+#include "FrameFixture.h"
+#include "Measure.h"
+#include "ProgramFolder.h"
+#include "ScriptedPrompter.h"
+#include "app/MainWindow.h"
+#include "app/PickerRegistration.h"
+#include "db/Connection.h"
+#include "frame/ItemKind.h"
+#include "zk/data/ZKDBGrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+const QDate kToday(2024, 3, 15);
+// No generated loan is due before it.
+const QDate kBeforeEveryLoan(2015, 1, 1);
+const int kOpens = 5;
+
+// In the fresh process: the median time of the data module's open (what
+// runs between the start and the login window).
+int OpenDatabase(const QString &folder)
+{
+    UseProgramFolder(folder);
+    const double ms = MedianTimed(kOpens, [] {
+        TDMData data;
+        if (!data.DataModuleCreate())
+            std::exit(1);
+        data.DataModuleDestroy();
+    });
+    std::printf("%.3f\n", ms);
+    return 0;
+}
+
+// The grids of the overdue lists the main window opened.
+QList<TZKDBGrid *> OverdueGrids(const TFrmMain &main)
+{
+    QList<TZKDBGrid *> grids;
+    for (QWidget *child : main.findChildren<QWidget *>()) {
+        const QString name = child->objectName();
+        if (name == BookKind().overdueForm || name == MagazineKind().overdueForm)
+            grids << child->findChild<TZKDBGrid *>(QStringLiteral("DBGrid1"));
+    }
+    grids.removeAll(nullptr);
+    return grids;
+}
+
+// In the fresh process: the login, then the business date confirmed; the
+// time until the main window is shown with its overdue lists, the memory
+// they hold then and once their rows are read, and the overdue loans listed.
+int StartMainWindow(const QString &folder, const QDate &date)
+{
+    UseProgramFolder(folder);
+    TDMData data;
+    if (!data.DataModuleCreate())
+        return 1;
+    DMData = &data;
+    RegisterPickers();
+    ScriptedPrompter prompter;
+    QElapsedTimer timer;
+    qint64 before = 0;
+    prompter.onNextDialog(LoginAs(QStringLiteral("Admin"), QString()));
+    prompter.onNextDialog([&](QDialog &dialog) {
+        const int result = PickDate(date)(dialog);
+        before = MemoryKiB("VmRSS:");
+        timer.start();
+        return result;
+    });
+    double usable = 0;
+    qint64 shownKiB = 0;
+    qint64 readKiB = 0;
+    qint64 rows = 0;
+    {
+        TFrmMain main;
+        if (!main.InitForm())
+            return 1;
+        main.showMaximized();
+        QCoreApplication::processEvents();
+        usable = timer.nsecsElapsed() / 1e6;
+        shownKiB = MemoryKiB("VmRSS:") - before;
+        const QList<TZKDBGrid *> grids = OverdueGrids(main);
+        if (grids.size() != 2)
+            return 1;
+        // The rest of the rows as the event loop reads them.
+        QElapsedTimer waiting;
+        waiting.start();
+        auto reading = [&] {
+            return std::any_of(grids.begin(), grids.end(),
+                [](TZKDBGrid *grid) { return grid->DataSource() && grid->DataSource()->isReading(); });
+        };
+        while (reading() && waiting.elapsed() < 600000)
+            QCoreApplication::processEvents();
+        readKiB = MemoryKiB("VmRSS:") - before;
+        for (TZKDBGrid *grid : grids)
+            rows += grid->DataSource() ? grid->DataSource()->recordCount() : 0;
+        if (!prompter.messages().isEmpty())
+            return 1;
+    }
+    DMData = nullptr;
+    data.DataModuleDestroy();
+    std::printf("%.3f %lld %lld %lld\n", usable, static_cast<long long>(shownKiB), static_cast<long long>(readKiB),
+        static_cast<long long>(rows));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("BOOK_SPLASH_MS", "0");
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments[1] == QLatin1String("--open"))
+        return OpenDatabase(arguments[2]);
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--main"))
+        return StartMainWindow(arguments[2], QDate::fromString(arguments[3], Qt::ISODate));
+
+    const int copies = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500000;
+    QTemporaryDir dir;
+    const QString library = dir.filePath(QStringLiteral("library"));
+    const QString delivered = dir.filePath(QStringLiteral("delivered"));
+    QElapsedTimer generation;
+    generation.start();
+    LayProgramFolder(library, {copies, std::max(1, copies / 10), copies * 2});
+    LayProgramFolder(delivered, {0, 0, 0});
+    std::printf("library: %d copies, %d readers, %d loans (generated in %.1f s)\n", copies, copies / 10, copies * 2,
+        generation.nsecsElapsed() / 1e9);
+
+    Figures figures("start-up, each step in a fresh process");
+    const QList<double> opened = FreshProcessFigures({QStringLiteral("--open"), library});
+    const QList<double> openedDelivered = FreshProcessFigures({QStringLiteral("--open"), delivered});
+    figures.require(!opened.isEmpty() && !openedDelivered.isEmpty(), QStringLiteral("the database did not open"));
+    if (!opened.isEmpty() && !openedDelivered.isEmpty())
+        figures.time("start → login window (open + schema check)", opened[0], openedDelivered[0], copies);
+
+    const QList<double> overdue
+        = FreshProcessFigures({QStringLiteral("--main"), library, kToday.toString(Qt::ISODate)});
+    const QList<double> none
+        = FreshProcessFigures({QStringLiteral("--main"), library, kBeforeEveryLoan.toString(Qt::ISODate)});
+    figures.require(overdue.size() == 4 && none.size() == 4, QStringLiteral("the main window did not start"));
+    if (overdue.size() == 4 && none.size() == 4) {
+        figures.require(none[3] == 0, QStringLiteral("the library without overdue loans lists some"));
+        figures.time("date confirmed → main window usable, overdue lists", overdue[0], none[0], qint64(overdue[3]));
+        figures.memory(
+            "  memory when usable (vs no overdue loans)", qint64(overdue[1]), qint64(none[1]), qint64(overdue[3]));
+        figures.memory(
+            "  memory once every overdue row is read", qint64(overdue[2]), qint64(none[2]), qint64(overdue[3]));
+    }
+    return figures.exitCode();
+}

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Runs every benchmark at a small size (a few thousand copies). A benchmark
+# exits non-zero when it fails, when a figure's work handled no rows or when
+# the program refused a step, so a benchmark that measures nothing fails
+# this test. The times themselves are not judged here.
+#   run-benchmarks.sh <folder of the benchmarks>
+set -u
+folder=$1
+failed=0
+for run in "startup_bench 3000" "catalogue_bench 3000" "dataset_bench 3000" "lending_bench 3000" \
+           "queries_bench 3000" "input_codes_bench 3000" "export_bench 3000" "report_bench 2000" "marc_bench 2000"; do
+  echo "=== $run"
+  # shellcheck disable=SC2086
+  if ! "$folder"/$run; then
+    echo "*** $run failed"
+    failed=1
+  fi
+done
+exit $failed
