@@ -73,6 +73,7 @@ TFrmParameter::TFrmParameter(QWidget *parent)
     connect(m_chkFine, &QCheckBox::clicked, m_perFine, &QWidget::setEnabled);
     connect(m_btSave, &QPushButton::clicked, this, &TFrmParameter::BtSaveClick);
     connect(m_btClose, &QPushButton::clicked, this, &QDialog::reject);
+    SetCancelButton(m_btClose);
     connect(m_button1, &QPushButton::clicked, this, &TFrmParameter::Button1Click);
     connect(m_speedButton2, &QToolButton::clicked, this, [this] { ChooseOlderDatabase(this, m_edtPath, m_older); });
     ChoiceOnPlusOrF5(m_edtPath, m_speedButton2);

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -135,6 +136,9 @@ TFrmRightSet::TFrmRightSet(QWidget *parent)
 void TFrmRightSet::BuildRightPages()
 {
     m_pages = MakeNamed<QTabWidget>(QStringLiteral("PageControl1"), this);
+    // Every tab in sight with its whole caption: the pages ask for the room.
+    m_pages->tabBar()->setUsesScrollButtons(false);
+    m_pages->tabBar()->setElideMode(Qt::ElideNone);
     QList<QGridLayout *> tabLayouts;
     for (const char16_t *caption : kTabCaptions) {
         auto *page = new QWidget(m_pages);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,7 +41,11 @@ bool RunUpgradeCommand(const db::Connection *older, bool copyPublishers, QProgre
         PlainMessage(QStringLiteral("请设置右边的原账套数据库"));
         return false;
     }
+    // A bar hidden until now shows only while the upgrade runs, after the question.
+    const bool wasHidden = bar->isHidden();
     bar->setValue(0);
+    bar->show();
+    const auto restore = qScopeGuard([bar, wasHidden] { bar->setHidden(wasHidden); });
     try {
         admin::UpgradeFrom(DMData->ADOConnection1(), *older, copyPublishers, [bar](int done, int total) {
             bar->setMaximum(total);
@@ -90,6 +95,7 @@ TFrmUpData::TFrmUpData(QWidget *parent)
     ChoiceOnPlusOrF5(m_edtPath, m_speedButton2);
     connect(m_bitBtn1, &QPushButton::clicked, this, &TFrmUpData::BitBtn1Click);
     connect(m_bitBtn2, &QPushButton::clicked, this, &QDialog::close);
+    SetCancelButton(m_bitBtn2);
 }
 
 TFrmUpData::~TFrmUpData() = default;
@@ -107,11 +113,7 @@ void TFrmUpData::SpeedButton2Click()
 
 void TFrmUpData::BitBtn1Click()
 {
-    // The bar is shown only while this window's upgrade runs.
-    m_pb1->show();
-    const bool upgraded = RunUpgradeCommand(m_older.get(), false, m_pb1);
-    m_pb1->hide();
-    if (!upgraded)
+    if (!RunUpgradeCommand(m_older.get(), false, m_pb1))
         return;
     m_older.reset();
     PlainMessage(QStringLiteral("升级成功,请重新进入系统！"));

@@ -76,7 +76,31 @@ QImage PictureButtonGlyph(
     return image;
 }
 
-QImage BannerPicture(const QSize &size, const QString &title)
+namespace {
+
+int BannerBookHeight(const QSize &size)
+{
+    return size.height() - 24;
+}
+
+} // namespace
+
+BannerTitle BannerTitleLayout(const QSize &size, const QString &title, int titleEnd)
+{
+    const int left = int(BannerBookHeight(size) * 1.3) + 34;
+    BannerTitle layout;
+    layout.rect = QRect(left, 2, std::max(titleEnd - left, 1), size.height() - 4);
+    layout.flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWrapAnywhere;
+    for (int pixels = 26; pixels >= 12; --pixels) {
+        layout.font = ChineseFont(pixels, true);
+        layout.drawn = QFontMetrics(layout.font).boundingRect(layout.rect, layout.flags, title);
+        if (layout.rect.contains(layout.drawn))
+            break;
+    }
+    return layout;
+}
+
+QImage BannerPicture(const QSize &size, const QString &title, int titleEnd)
 {
     QImage image(size, QImage::Format_RGB888);
     QPainter painter(&image);
@@ -90,12 +114,12 @@ QImage BannerPicture(const QSize &size, const QString &title)
     painter.setBrush(QColor(255, 255, 255, 28));
     painter.drawEllipse(QPointF(size.width() * 0.25, -size.height() * 1.5), size.height() * 2.6, size.height() * 2.2);
 
-    const int bookSize = size.height() - 24;
+    const int bookSize = BannerBookHeight(size);
     DrawBook(painter, QRectF(18, 12, bookSize * 1.3, bookSize), QColor(255, 248, 230), QColor(120, 90, 40));
+    const BannerTitle layout = BannerTitleLayout(size, title, titleEnd);
     painter.setPen(Qt::white);
-    painter.setFont(ChineseFont(26, true));
-    painter.drawText(
-        QRect(int(bookSize * 1.3) + 34, 0, size.width(), size.height()), Qt::AlignVCenter | Qt::AlignLeft, title);
+    painter.setFont(layout.font);
+    painter.drawText(layout.rect, layout.flags, title);
     return image;
 }
 
@@ -127,13 +151,27 @@ QImage DiagramPicture(const QSize &size, const QList<QList<QRect>> &rows)
     return image;
 }
 
-QBrush BackgroundBrush()
+QBrush BackgroundBrush(int height)
 {
-    QLinearGradient gradient(0, 0, 0, 1);
-    gradient.setCoordinateMode(QGradient::ObjectMode);
+    // In the area's own coordinates: a gradient relative to the painted
+    // object would restart in every rectangle repainted, leaving bands.
+    QLinearGradient gradient(0, 0, 0, std::max(height, 1));
     gradient.setColorAt(0, QColor(236, 245, 252));
     gradient.setColorAt(1, QColor(196, 222, 240));
     return QBrush(gradient);
+}
+
+QImage ProgramIcon()
+{
+    QImage image(QSize(64, 64), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(32, 110, 170));
+    painter.drawRoundedRect(QRectF(1, 1, 62, 62), 12, 12);
+    DrawBook(painter, QRectF(8, 14, 48, 38), QColor(255, 248, 230), QColor(120, 90, 40));
+    return image;
 }
 
 QImage AboutPicture()

@@ -31,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -120,6 +121,50 @@ QRect DiagramButtonRect(int row, int column)
         kDiagramTop + row * (kDiagramButton.height() + kDiagramRowGap), kDiagramButton.width(),
         kDiagramButton.height());
 }
+
+// Ties a frame of the client area to the child it holds: when the child
+// closes itself (its own button, Esc, or a close that frees it), the frame
+// goes too, so no empty frame is left and the next command opens a fresh
+// window. A frame minimised hides its child as well; that is no close.
+class FrameFollowsChild final : public QObject {
+public:
+    FrameFollowsChild(QMdiSubWindow *frame, QWidget *child)
+        : QObject(frame)
+        , m_frame(frame)
+        , m_child(child)
+    {
+        child->installEventFilter(this);
+        // A child freed without being hidden first; also seen while the
+        // frame itself is being freed, when the frame may only be asked to go.
+        connect(child, &QObject::destroyed, this, [this] {
+            if (m_frame)
+                m_frame->deleteLater();
+        });
+    }
+
+    // Whether the frame's child has closed itself and the frame is on its way out.
+    static bool isClosed(const QMdiSubWindow *frame)
+    {
+        const QWidget *child = frame->widget();
+        return !child || (child->isHidden() && !frame->isMinimized());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_child && event->type() == QEvent::Hide && m_frame && isClosed(m_frame)) {
+            // The frame is in the middle of the child's close: it goes once that is done.
+            m_frame->hide();
+            m_frame->deleteLater();
+        }
+        return false;
+    }
+
+private:
+
+    QPointer<QMdiSubWindow> m_frame;
+    QWidget *m_child;
+};
 
 // Shows the hourglass while it lives.
 class WaitCursor {
@@ -215,12 +260,13 @@ void TFrmMain::buildPictures()
     layout->setSpacing(0);
 
     const QString title = ProductTitle();
-    auto *banner = new PicturePanel([title](QSize size) { return BannerPicture(size, title); }, central);
+    auto *banner
+        = new PicturePanel([this, title](QSize size) { return BannerPicture(size, title, bannerTitleEnd()); }, central);
     banner->setObjectName(QStringLiteral("Image1"));
     banner->setFixedHeight(kTopButton.height() + 16);
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(8, 8, 12, 8);
-    row->setSpacing(6);
+    row->setSpacing(4);
     row->addStretch(1);
     for (const ButtonPicture &picture : kTopRow) {
         tZKGifButton *button = MakePictureButton(picture, kTopButton, 1, banner);
@@ -228,9 +274,10 @@ void TFrmMain::buildPictures()
         row->addWidget(button);
     }
     layout->addWidget(banner);
+    m_banner = banner;
 
     m_mdiArea = MakeNamed<QMdiArea>(QStringLiteral("Image2"), central);
-    m_mdiArea->setBackground(BackgroundBrush());
+    m_mdiArea->setBackground(BackgroundBrush(m_mdiArea->viewport()->height()));
     layout->addWidget(m_mdiArea, 1);
     setCentralWidget(central);
 
@@ -306,7 +353,9 @@ bool TFrmMain::InitForm()
             QWidget *child = open(*this);
             if (QMdiSubWindow *window = child ? subWindowOf(child) : nullptr) {
                 const QSize client = m_mdiArea->viewport()->size();
-                window->move((client.width() - window->width()) / 2, (client.height() - window->height()) / 2);
+                // Never above or left of the client area, where its title bar could not be reached.
+                window->move(std::max(0, (client.width() - window->width()) / 2),
+                    std::max(0, (client.height() - window->height()) / 2));
             }
         }
     }
@@ -314,6 +363,15 @@ bool TFrmMain::InitForm()
     Timer1Timer();
     m_timer1.start();
     return true;
+}
+
+bool TFrmMain::Open()
+{
+    showMaximized();
+    // The window system answers the maximising with the window's size, as
+    // an event: taken before the start-up places anything by it.
+    QApplication::processEvents();
+    return InitForm();
 }
 
 void TFrmMain::setOperator(const QString &code)
@@ -349,7 +407,9 @@ QWidget *TFrmMain::ShowMDIChild(const QMetaObject &windowClass, const std::funct
     WaitCursor wait;
     for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
         QWidget *child = window->widget();
-        if (child && child->metaObject()->inherits(&windowClass)) {
+        if (FrameFollowsChild::isClosed(window))
+            continue;
+        if (child->metaObject()->inherits(&windowClass)) {
             if (window->isMinimized())
                 window->showNormal();
             window->show();
@@ -360,13 +420,23 @@ QWidget *TFrmMain::ShowMDIChild(const QMetaObject &windowClass, const std::funct
     QWidget *child = create();
     if (!child)
         return nullptr;
+    // A window given its size keeps it; the others take the size their layout asks.
+    const bool sized = child->testAttribute(Qt::WA_Resized);
+    const QSize designed = child->size();
     QMdiSubWindow *window = m_mdiArea->addSubWindow(child);
-    if (!(child->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        const QSize client = m_mdiArea->viewport()->size();
+    new FrameFollowsChild(window, child);
+    const bool normal = !(child->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (normal)
         window->adjustSize();
-        window->move((client.width() - window->width()) / 2, (client.height() - window->height()) / 4);
-    }
     window->show();
+    if (normal) {
+        // The frame's border and title are known once it shows.
+        if (sized)
+            window->resize(window->size() - child->size() + designed);
+        const QSize client = m_mdiArea->viewport()->size();
+        window->move(
+            std::max(0, (client.width() - window->width()) / 2), std::max(0, (client.height() - window->height()) / 4));
+    }
     m_mdiArea->setActiveSubWindow(window);
     return child;
 }
@@ -402,10 +472,22 @@ void TFrmMain::placeDiagram()
         std::max(0, (client.height() - m_diagram->height()) / 2));
 }
 
+int TFrmMain::bannerTitleEnd() const
+{
+    return m_buttons.value(QString::fromUtf16(kTopRow[0].name))->geometry().left() - 8;
+}
+
+BannerTitle TFrmMain::bannerTitle() const
+{
+    return BannerTitleLayout(m_banner->size(), ProductTitle(), bannerTitleEnd());
+}
+
 bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_mdiArea->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_mdiArea->viewport() && event->type() == QEvent::Resize) {
+        m_mdiArea->setBackground(BackgroundBrush(m_mdiArea->viewport()->height()));
         placeDiagram();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

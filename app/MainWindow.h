@@ -1,4 +1,6 @@
 #pragma once
+#include "MainPictures.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QTimer>
@@ -26,6 +28,10 @@ public:
     // line. False when the login was cancelled; the program then ends without
     // entering its event loop.
     bool InitForm();
+    // The program's start: shows the window maximised, then runs InitForm on
+    // it, so that the start-up's child windows are placed in the client area
+    // at its size. False as InitForm.
+    bool Open();
     // Enables every command, shortcut and button by the rights of OperatorCode.
     void ApplyRights();
     // Brings the child window of the class forward, or creates it. create may
@@ -47,6 +53,8 @@ public:
     QMdiArea *mdiArea() const { return m_mdiArea; }
     QLabel *statusPanel(int index) const { return m_panels[index]; }
     TZkHint *hint() const { return m_hint; }
+    // Where the banner's product title is drawn at the banner's current size.
+    BannerTitle bannerTitle() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -62,10 +70,13 @@ private:
     void pressButton(const MainCommand &command);
     QMdiSubWindow *subWindowOf(QWidget *child) const;
     void placeDiagram();
+    // Where the title must end: a little before the first picture button.
+    int bannerTitleEnd() const;
     void Timer1Timer();
 
     QMdiArea *m_mdiArea = nullptr;
     QWidget *m_diagram = nullptr;
+    QWidget *m_banner = nullptr;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_submenus;
     QHash<QString, tZKGifButton *> m_buttons;

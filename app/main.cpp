@@ -28,18 +28,17 @@ int main(int argc, char *argv[])
 
     int exitCode = 0;
     TFrmMain mainWindow;
-    // The login and the business date run before the event loop, so that
-    // cancelling them ends the program without it; a start-up query that
-    // fails is reported and ends it too.
+    // The login and the business date run over the shown window before the
+    // event loop, so that cancelling them ends the program without it; a
+    // start-up query that fails is reported and ends it too.
     bool started = false;
     try {
-        started = mainWindow.InitForm();
+        started = mainWindow.Open();
     } catch (const db::DbError &error) {
         prompt::error(error.engineText());
         exitCode = 1;
     }
     if (started) {
-        mainWindow.showMaximized();
         ReportDictionaryDamage(InputCodeDictionary::shared());
         exitCode = app.exec();
     }

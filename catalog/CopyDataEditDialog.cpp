@@ -142,7 +142,7 @@ void TFrmCopyDataEdit::buildPanels()
         if (field.picker != CopyPicker::None) {
             auto *button = MakeNamed<QToolButton>(field.pickerButton, Panel1);
             button->setText(QStringLiteral("…"));
-            button->setToolTip(QStringLiteral("点击按钮或按+/F5键选择设定数据"));
+            button->setToolTip(QStringLiteral("点击按钮或按F5键选择设定数据"));
             // The button takes no focus, so clicking it does not leave (and
             // check) the box.
             button->setFocusPolicy(Qt::NoFocus);
@@ -152,7 +152,8 @@ void TFrmCopyDataEdit::buildPanels()
             pair->setContentsMargins(0, 0, 0, 0);
             pair->addWidget(control, 1);
             pair->addWidget(button);
-            ChoiceOnPlusOrF5(control, button);
+            // "+" is typed into these boxes: only F5 opens the picker.
+            ChoiceOnF5(control, button);
             connect(button, &QToolButton::clicked, this, [this, i] { pick(m_form.fields.at(i)); });
         }
         QFormLayout *form = field.panel < 3 ? forms[field.panel] : memos;

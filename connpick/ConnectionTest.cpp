@@ -27,7 +27,9 @@ ConnectOutcome TestAndRecordConnection(const QString &typedPath, const QString &
     if (!IsHonouredPath(path))
         return ConnectOutcome::Failed;
     try {
-        db::openLibraryDatabase(path);
+        // The test looks and changes nothing: an older file is accepted as it
+        // is and upgraded only when the program opens it for use.
+        db::openLibraryDatabase(path, db::Scrutiny::Full);
     } catch (const db::DbError &error) {
         if (why && error.isRefused())
             *why = error.engineText();

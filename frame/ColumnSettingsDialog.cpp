@@ -62,6 +62,7 @@ TFrmSetInterface::TFrmSetInterface(const QString &layoutCode, QWidget *parent)
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmSetInterface::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    SetCancelButton(BitBtn2);
 }
 
 void TFrmSetInterface::InitForm()

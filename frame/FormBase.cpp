@@ -7,12 +7,15 @@
 #include "zk/controls/ZKPanel.h"
 #include "zk/controls/ZkButton.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -43,12 +46,13 @@ protected:
     }
 };
 
-// Presses a button when "+" or F5 is pressed in a field.
-class PlusOrF5Presses final : public QObject {
+// Presses a button when F5 (and, where asked, "+") is pressed in a field.
+class KeyPressesChoice final : public QObject {
 public:
-    PlusOrF5Presses(QObject *parent, QAbstractButton *button)
+    KeyPressesChoice(QObject *parent, QAbstractButton *button, bool plusToo)
         : QObject(parent)
         , m_button(button)
+        , m_plusToo(plusToo)
     {
     }
 
@@ -57,7 +61,7 @@ protected:
     {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Plus || key == Qt::Key_F5) {
+            if (key == Qt::Key_F5 || (m_plusToo && key == Qt::Key_Plus)) {
                 m_button->click();
                 return true;
             }
@@ -67,6 +71,31 @@ protected:
 
 private:
     QAbstractButton *m_button;
+    bool m_plusToo;
+};
+
+// Paints a tool bar flat in the window colour of its palette, in place of
+// the style's face.
+class FlatToolBarFace final : public QObject {
+public:
+    explicit FlatToolBarFace(QWidget *bar)
+        : QObject(bar)
+        , m_bar(bar)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_bar || event->type() != QEvent::Paint)
+            return false;
+        QPainter painter(m_bar);
+        painter.fillRect(static_cast<QPaintEvent *>(event)->rect(), m_bar->palette().color(QPalette::Window));
+        return true;
+    }
+
+private:
+    QWidget *m_bar;
 };
 
 } // namespace
@@ -78,7 +107,12 @@ QFont WindowFont()
 
 void ChoiceOnPlusOrF5(QWidget *field, QAbstractButton *button)
 {
-    field->installEventFilter(new PlusOrF5Presses(field, button));
+    field->installEventFilter(new KeyPressesChoice(field, button, true));
+}
+
+void ChoiceOnF5(QWidget *field, QAbstractButton *button)
+{
+    field->installEventFilter(new KeyPressesChoice(field, button, false));
 }
 
 bool IsEditOrCombo(const QWidget *control)
@@ -99,6 +133,12 @@ void ColourBackground(QWidget *widget, const QColor &colour)
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+    // A tool bar's style paints its own face over the palette: the bar is
+    // painted flat in its colour instead.
+    if (widget->inherits("QToolBar") && !widget->property("flatFace").toBool()) {
+        widget->installEventFilter(new FlatToolBarFace(widget));
+        widget->setProperty("flatFace", true);
+    }
 }
 
 QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption, bool isDefault)
@@ -209,6 +249,11 @@ void TFrmBaseD::RouteEditKeysToForm()
 void TFrmBaseD::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // A fixed border: a window of its own keeps the size it opens at (a
+    // window with a size grip is meant to be resized; a child window's frame
+    // is its parent's business).
+    if (isWindow() && !isSizeGripEnabled())
+        setFixedSize(size());
     // A spontaneous show comes from the window system (a minimised window
     // restored). A child window shown again by its frame (restored from
     // minimised or maximised) keeps its state: it was initialised when created.
@@ -218,8 +263,21 @@ void TFrmBaseD::showEvent(QShowEvent *event)
     FormShow();
 }
 
+bool TFrmBaseD::pressCancelButton(const QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || !m_cancelButton
+        || !m_cancelButton->isEnabled())
+        return false;
+    m_cancelButton->click();
+    return true;
+}
+
 void TFrmBaseD::keyPressEvent(QKeyEvent *event)
 {
+    if (pressCancelButton(event)) {
+        event->accept();
+        return;
+    }
     const QWidget *focus = QApplication::focusWidget();
     if (focus && focus != this && isAncestorOf(focus)) {
         // A key a control did not take: Esc stays unanswered, Enter still
@@ -236,10 +294,25 @@ void TFrmBaseD::keyPressEvent(QKeyEvent *event)
         QDialog::keyPressEvent(event);
 }
 
+bool TFrmBaseD::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    // Content shown after the window opened (a progress bar, a row) may need
+    // more room than the fixed size: the window grows to it.
+    if (event->type() == QEvent::LayoutRequest && isWindow() && minimumSize() == maximumSize()) {
+        const QSize needed = size().expandedTo(minimumSizeHint());
+        if (needed != size())
+            setFixedSize(needed);
+    }
+    return handled;
+}
+
 bool TFrmBaseD::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched->property("routesKeysToForm").toBool()) {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (pressCancelButton(key))
+            return true;
         key->ignore();
         FormKeyDown(key);
         if (key->isAccepted())

@@ -25,6 +25,8 @@ bool IsEditOrCombo(const QWidget *control);
 void EnterMovesFocus(std::initializer_list<QWidget *> fields);
 // "+" or F5 in the field presses the button that opens its choice.
 void ChoiceOnPlusOrF5(QWidget *field, QAbstractButton *button);
+// F5 in the field presses the button that opens its choice; "+" is typed.
+void ChoiceOnF5(QWidget *field, QAbstractButton *button);
 // A push button with its form name and caption. Enter on the focused button
 // presses it; elsewhere Enter presses the window's default button.
 QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption, bool isDefault = false);
@@ -51,11 +53,14 @@ QToolButton *AddToolButton(QToolBar *bar, const QString &name, const QString &ca
 // action, so hiding the control itself is not enough).
 void SetToolBarControlVisible(QToolBar *bar, QWidget *control, bool visible);
 
-// The base of the application's windows: InitForm runs every time the program
+// The base of the application's windows: a window of its own has a fixed
+// size (unless it has a size grip). InitForm runs every time the program
 // shows a top-level window, and once for a child window of the main window
 // (minimising, maximising and restoring it leave it as it is). The window's
 // key handler sees the keys of the window itself and of the controls routed
-// to it; Esc there closes the window, Esc in any other control does nothing.
+// to it; Esc there closes the window. Esc in any other control does nothing,
+// unless the window names a cancel button: then Esc presses it wherever the
+// focus is.
 class TFrmBaseD : public QDialog {
     Q_OBJECT
 public:
@@ -67,6 +72,8 @@ protected:
     // Routes every edit and combo box of the window (date and number boxes,
     // multi-line edits included).
     void RouteEditKeysToForm();
+    // The window's cancel button: Esc presses it from any control.
+    void SetCancelButton(QAbstractButton *button) { m_cancelButton = button; }
 
     // Overrides call the inherited InitForm first, then set up their window.
     virtual void InitForm();
@@ -77,10 +84,15 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Presses the cancel button for Esc; false when the window names none.
+    bool pressCancelButton(const QKeyEvent *event);
+
     bool m_initialised = false;
+    QAbstractButton *m_cancelButton = nullptr;
 };
 
 // The base of the in-house dialogs: the show runs BeforeShowHook, the style

@@ -15,6 +15,9 @@ QUrl HelpPageUrl(const QString &page)
 
 QString HelpTopicPage(const QString &topic)
 {
+    // A window without a topic of its own opens the contents.
+    if (topic.isEmpty())
+        return QString::fromUtf16(kHelpContentsPage);
     return QFileInfo(topic).completeBaseName() + QStringLiteral(".html");
 }
 

@@ -13,7 +13,8 @@ inline constexpr char16_t kHelpQuestionsPage[] = u"faq.html";
 
 // The address of a page of help/.
 QUrl HelpPageUrl(const QString &page);
-// The page of a window's help topic: "lbxz.htm" -> help/lbxz.html.
+// The page of a window's help topic: "lbxz.htm" -> help/lbxz.html; no topic
+// -> the contents.
 QString HelpTopicPage(const QString &topic);
 // Opens a page of help/; a missing page is reported to the operator.
 void OpenHelpPage(const QString &page);

@@ -133,7 +133,9 @@ void TMDIBaseData::BuildGrid()
     DBGrid1->setOptions(TZKDBGridOption::dgEditing | TZKDBGridOption::dgTitles | TZKDBGridOption::dgColumnResize
         | TZKDBGridOption::dgColLines | TZKDBGridOption::dgRowLines | TZKDBGridOption::dgTabs
         | TZKDBGridOption::dgConfirmDelete | TZKDBGridOption::dgCancelOnExit);
-    DBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The list scrolls across with a bar, down with the keys and the wheel.
+    DBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     DBGrid1->setDataSource(&ADOqData);
     connect(DBGrid1, &TZKDBGrid::DblClick, this, [this] { BtEdit->click(); });
     connect(DBGrid1, &TZKDBGrid::TitleClick, this, &TMDIBaseData::DBGrid1TitleClick);

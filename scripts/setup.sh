@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES="cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev
-  libqt6sql6-sqlite libqt6sql6-psql libpq-dev libsodium-dev libsqlite3-dev libicu-dev
+  libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n libpq-dev libsodium-dev libsqlite3-dev libicu-dev
   libxlsxwriter-dev libzip-dev libfreexl-dev
   fonts-wqy-microhei fonts-arphic-uming xvfb xauth libxcb-cursor0 $*"
 

@@ -217,9 +217,15 @@ private Q_SLOTS:
         QTest::mouseClick(window.SpeedButton2(), Qt::LeftButton);
         QVERIFY(prompter.messages().isEmpty());
 
+        // The question comes first: no bar shows while it is asked, nor after a no.
+        QList<bool> barWhileAsked;
+        prompter.whileShowing([&](const Prompter::Message &) { barWhileAsked << window.Pb1()->isVisible(); });
         prompter.answerNext(QMessageBox::Cancel);
         QTest::mouseClick(window.BitBtn1(), Qt::LeftButton);
         QCOMPARE(Count(library.db(), QStringLiteral("SELECT COUNT(*) FROM Readerinfo")), 0);
+        QCOMPARE(barWhileAsked, QList<bool>{false});
+        QVERIFY(!window.Pb1()->isVisible());
+        prompter.whileShowing({});
 
         prompter.answerNext(QMessageBox::Ok);
         QTest::mouseClick(window.BitBtn1(), Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include "frame/OperatorAccounts.h"
 
 #include <QCheckBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -339,6 +340,26 @@ private Q_SLOTS:
         QVERIFY(!edit.EditCode()->isEnabled());
         QVERIFY(!edit.ComboBox1()->isEnabled());
         QCOMPARE(edit.ComboBox1()->currentText(), QStringLiteral("超级用户"));
+    }
+
+    // At the size the window opens, every tab shows its whole caption.
+    void everyRightsTabIsInSight()
+    {
+        OpenLibrary library;
+        ScriptedPrompter prompter;
+        TFrmRightSet window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTabBar *tabs = window.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->tabBar();
+        QCOMPARE(tabs->count(), 5);
+        const QRect bar = tabs->rect();
+        for (int i = 0; i < tabs->count(); ++i) {
+            QVERIFY2(bar.contains(tabs->tabRect(i)), qPrintable(tabs->tabText(i)));
+            const int needed = tabs->fontMetrics().horizontalAdvance(tabs->tabText(i));
+            QVERIFY2(tabs->tabRect(i).width() > needed, qPrintable(tabs->tabText(i)));
+        }
+        // The tab bar lies inside the window too.
+        QVERIFY(window.rect().contains(QRect(tabs->mapTo(&window, QPoint()), tabs->size())));
     }
 
     void theWindowShowsOnlyTheChosenOperatorsRights()

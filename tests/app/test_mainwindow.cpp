@@ -11,13 +11,22 @@
 #include "zk/controls/GifButton.h"
 #include "zk/controls/ZKXPMenu.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDirIterator>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyleOptionMenuItem>
 #include <QTest>
+#include <QTranslator>
 
 class ChildA : public QWidget {
     Q_OBJECT
@@ -53,6 +62,18 @@ void VerifyRights(const TFrmMain &main, const QSet<int> &granted)
         for (const QString &name : command.buttons)
             QVERIFY2(main.button(name)->isEnabled() == expected, qPrintable(name));
     }
+}
+
+// Opens a child window of the main window as the operator does: a menu
+// command by its name, or "overdue 0" / "overdue 1" for the overdue lists of
+// the start-up.
+QWidget *OpenChild(TFrmMain &main, const QString &opener)
+{
+    if (opener.startsWith(u"overdue "_qs))
+        return OverdueListsAtLogin().at(opener.section(u' ', 1).toInt())(main);
+    main.action(opener)->trigger();
+    QMdiSubWindow *active = main.mdiArea()->activeSubWindow();
+    return active ? active->widget() : nullptr;
 }
 
 } // namespace
@@ -338,6 +359,193 @@ private Q_SLOTS:
         }
     }
 
+    // Every kind of child window closes from its own button and with Esc;
+    // its frame goes with it, and the command opens a fresh, working window.
+    void childClosedFromInsideTakesItsFrame_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("escapeIn");
+        const struct {
+            const char *opener, *form, *button, *escapeIn;
+        } kinds[] = {
+            {"NBookSet", "FrmBookData", "BtExit", "DBGrid1"},
+            {"NReaderSet", "FrmReaderData", "BtExit", "DBGrid1"},
+            {"NBookWordSet", "FrmFirstData", "SBtExit", ""},
+            {"NReaderWordSet", "FrmReaderFirstData", "SBtExit", ""},
+            {"NBorrow", "FrmBorrowBill", "BtExit", "EditRCode"},
+            {"NBorrowMagz", "FrmBorrowBill1", "BtExit", "DBGrid1"},
+            {"overdue 0", "FrmBookExceedList", "BtClose", "DBGrid1"},
+            {"overdue 1", "FrmMagzExceedList", "BtClose", "DBGrid1"},
+        };
+        for (const auto &kind : kinds) {
+            QTest::addRow("%s, own button", kind.form) << kind.opener << kind.form << kind.button << QString();
+            QTest::addRow("%s, Esc", kind.form) << kind.opener << kind.form << QString() << kind.escapeIn;
+        }
+    }
+    void childClosedFromInsideTakesItsFrame()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, form);
+        QFETCH(QString, button);
+        QFETCH(QString, escapeIn);
+        OpenLibrary library;
+        CurrentSession().setBusinessDate(QDate(2024, 1, 7));
+        ScriptedPrompter prompter;
+        TFrmMain main;
+        main.resize(1024, 768);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+
+        QPointer<QWidget> child = OpenChild(main, opener);
+        QVERIFY(child);
+        QCOMPARE(child->objectName(), form);
+        QPointer<QMdiSubWindow> frame = main.mdiArea()->subWindowList().value(0);
+        QVERIFY(frame);
+        if (!button.isEmpty()) {
+            auto *close = child->findChild<QAbstractButton *>(button);
+            QVERIFY(close);
+            QTest::mouseClick(close, Qt::LeftButton);
+        } else if (escapeIn.isEmpty()) {
+            // A window that routes no control: Esc on the window itself.
+            child->setFocus();
+            QTest::keyClick(child, Qt::Key_Escape);
+        } else {
+            auto *control = child->findChild<QWidget *>(escapeIn);
+            QVERIFY(control);
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(main.mdiArea()->subWindowList().isEmpty());
+        QTRY_VERIFY(!frame);
+        QVERIFY(!child);
+        QVERIFY(prompter.messages().isEmpty());
+
+        // The command opens a new window in a new frame.
+        QWidget *again = OpenChild(main, opener);
+        QVERIFY(again);
+        QCOMPARE(again->objectName(), form);
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        QMdiSubWindow *window = main.mdiArea()->subWindowList().first();
+        QCOMPARE(window->widget(), again);
+        QVERIFY(window->isVisible());
+        QVERIFY(again->isVisible());
+        QCOMPARE(main.mdiArea()->activeSubWindow(), window);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // Minimising a child hides it inside its frame: that is no close.
+    void minimisedChildKeepsItsFrame()
+    {
+        TFrmMain main;
+        main.resize(1000, 700);
+        main.show();
+        auto *a = main.ShowMDIChild<ChildA>();
+        QMdiSubWindow *frame = main.mdiArea()->subWindowList().first();
+        frame->showMinimized();
+        QTest::qWait(0);
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        QCOMPARE(main.ShowMDIChild<ChildA>(), a);
+        QVERIFY(a->isVisible());
+    }
+
+    // Every caption of every main menu is drawn wholly inside its item: the
+    // item is drawn as the menu draws it, once with its caption and once
+    // without, on a canvas wider than the item; the caption's last pixel
+    // must lie inside the item.
+    void menuCaptionsFitTheirItems()
+    {
+        TFrmMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        int checked = 0;
+        for (QMenu *menu : main.menuBar()->findChildren<QMenu *>()) {
+            menu->ensurePolished();
+            menu->resize(menu->sizeHint());
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                const QRect item = menu->actionGeometry(action);
+                QStyleOptionMenuItem option;
+                option.initFrom(menu);
+                option.state = QStyle::State_Enabled;
+                option.rect = item;
+                option.menuItemType = action->menu() ? QStyleOptionMenuItem::SubMenu : QStyleOptionMenuItem::Normal;
+                option.font = menu->font();
+                const QString shortcut = action->shortcut().toString(QKeySequence::NativeText);
+                auto draw = [&](const QString &caption) {
+                    QImage canvas(item.right() + 200, item.bottom() + 1, QImage::Format_RGB32);
+                    canvas.fill(Qt::white);
+                    QPainter painter(&canvas);
+                    option.text = shortcut.isEmpty() ? caption : caption + u'\t' + shortcut;
+                    menu->style()->drawControl(QStyle::CE_MenuItem, &option, &painter, menu);
+                    return canvas;
+                };
+                const QImage with = draw(action->text());
+                const QImage without = draw(QString());
+                int last = -1;
+                for (int x = 0; x < with.width(); ++x) {
+                    for (int y = item.top(); y <= item.bottom(); ++y) {
+                        if (with.pixel(x, y) != without.pixel(x, y))
+                            last = x;
+                    }
+                }
+                QVERIFY2(last >= 0, qPrintable(action->text()));
+                QVERIFY2(last <= item.right(),
+                    qPrintable(
+                        u"%1: caption ends at %2, item at %3"_qs.arg(action->text()).arg(last).arg(item.right())));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 50);
+    }
+
+    // The product title in the banner and the picture buttons never overlap,
+    // at the smallest screen the program is used on and wider.
+    void bannerTitleStaysClearOfTheButtons_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void bannerTitleStaysClearOfTheButtons()
+    {
+        QFETCH(QSize, size);
+        TFrmMain main;
+        main.resize(size);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const BannerTitle title = main.bannerTitle();
+        QVERIFY(title.rect.contains(title.drawn));
+        const QWidget *first = main.button(QStringLiteral("GbtBookSet"));
+        QVERIFY2(title.drawn.right() < first->geometry().left(),
+            qPrintable(u"title ends at %1, buttons start at %2"_qs.arg(title.drawn.right()).arg(first->x())));
+        QVERIFY(title.font.pixelSize() >= 16);
+        QVERIFY(SaveScreenshot(main, u"mainwindow-banner-"_qs + QString::number(size.width())));
+    }
+
+    // The client area's background is one gradient: a part repainted on its
+    // own (after a child closed or moved) matches the whole painted at once.
+    void backgroundIsOneGradient()
+    {
+        TFrmMain main;
+        main.resize(1024, 768);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QWidget *viewport = main.mdiArea()->viewport();
+        QImage whole(viewport->size(), QImage::Format_RGB32);
+        viewport->render(&whole);
+        const QRect part(0, viewport->height() / 2, viewport->width(), 40);
+        QImage piece(viewport->size(), QImage::Format_RGB32);
+        piece.fill(Qt::black);
+        viewport->render(&piece, part.topLeft(), QRegion(part));
+        const QPoint at(2, part.center().y());
+        QCOMPARE(piece.pixelColor(at), whole.pixelColor(at));
+        QVERIFY(whole.pixelColor(2, 2) != whole.pixelColor(2, viewport->height() - 3));
+    }
+
     void showMdiChildFindsDerivedClassesAndLeavesNothingWhenRefused()
     {
         TFrmMain main;
@@ -395,6 +603,48 @@ private Q_SLOTS:
         QCOMPARE(HelpTopicPage(QStringLiteral("lbxz.htm")), QStringLiteral("lbxz.html"));
     }
 
+    // Every help topic a window names has its page in the program folder,
+    // the contents link every page, and every link of every page leads to a
+    // page that is there.
+    void everyHelpTopicHasItsPage()
+    {
+        const QDir help(ProgramFixture::builtProgramFolder() + QStringLiteral("/help"));
+        const QRegularExpression named(
+            QStringLiteral("(?:HelpTopic\\s*=\\s*|OpenHelpTopic\\()QStringLiteral\\(\"([^\"]+)\"\\)"));
+        QSet<QString> pages;
+        for (const char *area : {"app", "frame", "admin", "catalog", "circulation", "lookup"}) {
+            QDirIterator sources(QStringLiteral(SOURCE_ROOT "/") + QLatin1String(area), {QStringLiteral("*.cpp")});
+            while (sources.hasNext()) {
+                QFile source(sources.next());
+                QVERIFY(source.open(QIODevice::ReadOnly));
+                const QString text = QString::fromUtf8(source.readAll());
+                for (const QRegularExpressionMatch &match : named.globalMatch(text))
+                    pages << HelpTopicPage(match.captured(1));
+            }
+        }
+        QCOMPARE(pages, (QSet<QString>{"lbxz.html", "tszl.html", "040301.html"}));
+        // A window without a topic opens the contents.
+        QCOMPARE(HelpTopicPage(QString()), QString::fromUtf16(kHelpContentsPage));
+
+        const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)(#[^\"]*)?\""));
+        QSet<QString> linkedFromContents;
+        for (const QString &page : help.entryList({QStringLiteral("*.html")})) {
+            QFile file(help.filePath(page));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QRegularExpressionMatch &match : link.globalMatch(text)) {
+                const QString target = match.captured(1);
+                if (target.startsWith(u"http"_qs))
+                    continue;
+                QVERIFY2(help.exists(target), qPrintable(page + u" -> "_qs + target));
+                if (page == QString::fromUtf16(kHelpContentsPage))
+                    linkedFromContents << target;
+            }
+        }
+        for (const QString &page : pages)
+            QVERIFY2(linkedFromContents.contains(page), qPrintable(page));
+    }
+
     // The fine windows and the reservation lists open modally, each with
     // its kind.
     void fineAndReservationCommandsOpenTheirKindsWindow_data()
@@ -446,15 +696,87 @@ private Q_SLOTS:
         prompter.onNextDialog(LoginAs(QStringLiteral("Admin"), QString()));
         prompter.onNextDialog(PickDate(QDate(2024, 1, 7)));
         TFrmMain main;
-        main.resize(1000, 700);
-        main.show();
-        QVERIFY(main.InitForm());
+        // The program's start-up order: the window shows, then logs in.
+        QVERIFY(main.Open());
         QStringList opened;
-        for (QMdiSubWindow *window : main.mdiArea()->subWindowList(QMdiArea::CreationOrder))
+        const QRect client = main.mdiArea()->viewport()->rect();
+        for (QMdiSubWindow *window : main.mdiArea()->subWindowList(QMdiArea::CreationOrder)) {
             opened << window->widget()->objectName();
+            // Wholly in sight, at the size the list was made with.
+            QVERIFY2(client.contains(window->geometry()), qPrintable(window->widget()->objectName()));
+            QCOMPARE(window->widget()->size(), QSize(560, 360));
+        }
         QCOMPARE(opened, forms);
         if (!forms.isEmpty())
             QCOMPARE(main.mdiArea()->activeSubWindow()->widget()->objectName(), forms.last());
+    }
+
+    // Pictures of the working day's first morning under a real X server with
+    // a window manager (QT_QPA_PLATFORM=xcb and BOOK_SCREENSHOT_DIR set), to
+    // be looked at: the start-up with both overdue lists, after a list and
+    // the desk were opened and closed, two menus, the rights window and a
+    // confirmation box, each grabbed from the screen with its frame.
+    void workingDayOnTheScreen()
+    {
+        const QString folder = qEnvironmentVariable("BOOK_SCREENSHOT_DIR");
+        if (folder.isEmpty() || QGuiApplication::platformName() != u"xcb"_qs)
+            QSKIP("needs an X server and BOOK_SCREENSHOT_DIR");
+        const QString prefix = QString::number(QGuiApplication::primaryScreen()->size().width());
+        auto shoot = [&](const QString &name) {
+            QTest::qWait(400);
+            QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QDir(folder).filePath(prefix + u'-' + name + u".png"_qs)));
+        };
+        // The program's language, as its application object installs it.
+        QTranslator platformTexts;
+        if (platformTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&platformTexts);
+        OpenLibrary library;
+        library.db().exec(QStringLiteral(
+            "INSERT INTO AcctInfo (CorpName, IfFine, IfExcced, Ifrepeat) VALUES ('城东小学图书室', 0, 1, 1)"));
+        library.db().exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name) VALUES ('R1', '李四')"));
+        library.db().exec(QStringLiteral(
+            "INSERT INTO Borrowinfo (Code, Rcode, State, BorrowDate, ReturnDate) VALUES ('B1', 'R1', '未还', ?, ?)"),
+            {QDate(2023, 12, 1), QDate(2023, 12, 31)});
+        ScriptedPrompter prompter;
+        prompter.onNextDialog(LoginAs(QStringLiteral("Admin"), QString()));
+        prompter.onNextDialog(PickDate(QDate(2024, 1, 7)));
+        TFrmMain main;
+        QVERIFY(main.Open());
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        shoot(u"1-start-up"_qs);
+
+        for (QMdiSubWindow *window : main.mdiArea()->subWindowList())
+            window->widget()->close();
+        main.action(QStringLiteral("NBookSet"))->trigger();
+        QTest::qWait(300);
+        main.mdiArea()->activeSubWindow()->widget()->findChild<QAbstractButton *>(QStringLiteral("BtExit"))->click();
+        main.action(QStringLiteral("NBorrow"))->trigger();
+        QTest::qWait(300);
+        shoot(u"2-desk"_qs);
+        main.mdiArea()->activeSubWindow()->widget()->findChild<QAbstractButton *>(QStringLiteral("BtExit"))->click();
+        shoot(u"3-closed"_qs);
+
+        for (const int menu : {1, 4}) {
+            QAction *title = main.menuBar()->actions().at(menu);
+            main.menuBar()->setActiveAction(title);
+            shoot(u"4-menu-"_qs + QString::number(menu));
+            title->menu()->hide();
+            main.menuBar()->setActiveAction(nullptr);
+        }
+
+        prompter.onNextDialog([&](QDialog &dialog) {
+            dialog.show();
+            shoot(u"5-rights"_qs);
+            return 0;
+        });
+        main.action(QStringLiteral("NOperatorRight"))->trigger();
+
+        QMessageBox question(QMessageBox::Question, QStringLiteral("询问"), QStringLiteral("是否删除此记录？"),
+            QMessageBox::Yes | QMessageBox::No, &main);
+        question.show();
+        shoot(u"6-question"_qs);
     }
 };
 

@@ -718,6 +718,38 @@ private Q_SLOTS:
         QCOMPARE(opened, picker);
     }
 
+    // "+" in a box with a picker is typed like any other character.
+    void plusIsTypedInTheBoxesWithAPicker_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("class") << "book"
+                               << "EditSort";
+        QTest::newRow("publisher") << "book"
+                                   << "EditPublisher";
+        QTest::newRow("supplier") << "magazine"
+                                  << "EditSupplier";
+    }
+    void plusIsTypedInTheBoxesWithAPicker()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, box);
+        bool opened = false;
+        m_prompter->onNextDialog([&opened](QDialog &) {
+            opened = true;
+            return int(QDialog::Rejected);
+        });
+        auto dialog = MakeDialog(form);
+        dialog->EditMode = 1;
+        dialog->show();
+        auto *edit = qobject_cast<QLineEdit *>(dialog->control(box));
+        QVERIFY(edit);
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("C++"));
+        QVERIFY(!opened);
+        QCOMPARE(edit->text(), QStringLiteral("C++"));
+    }
+
     void memoBoxEditsTheMemo()
     {
         TFrmBookDataEdit dialog;

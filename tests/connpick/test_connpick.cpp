@@ -2,6 +2,7 @@
 #include "DataConnWindow.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
+#include "dataset/SchemaCatalog.h"
 #include "db/Connection.h"
 #include "db/LibraryDatabase.h"
 #include "ini/IniFile.h"
@@ -104,6 +105,37 @@ private Q_SLOTS:
         QCOMPARE(TestAndRecordConnection(typed, ini), ConnectOutcome::Failed);
         QCOMPARE(readAll(ini), kIni);
         QCOMPARE(QFileInfo::exists(target), !content.isNull());
+    }
+
+    // The test changes nothing in the database it looks at: an older one
+    // (version 2, before the shared module's tables) is accepted and left
+    // at its version; the program upgrades it when it opens it for use.
+    void anOlderDatabaseIsRecordedAndNotUpgraded()
+    {
+        ProgramFixture program;
+        ProgramFixture share;
+        program.write(QStringLiteral("ConSQL.ini"), kIni);
+        {
+            const auto older = db::openLibraryDatabase(share.databasePath());
+            for (const QString &table : data::SchemaCatalog::sharedModule().tables())
+                older->exec(QStringLiteral("DROP TABLE ") + table);
+            older->query(older->dialect().writeSchemaVersionStatement(2));
+        }
+        QCOMPARE(TestAndRecordConnection(share.databasePath(), program.file(QStringLiteral("ConSQL.ini"))),
+            ConnectOutcome::Connected);
+        const auto looked = db::Connection::open(share.databasePath());
+        QCOMPARE(looked->scalar(looked->dialect().readSchemaVersionStatement()).toInt(), 2);
+    }
+
+    // The delivered ConSQL.ini names the database and holds no password.
+    void deliveredIniHoldsOnlyThePath()
+    {
+        IniFile delivered(ProgramFixture::builtProgramFolder() + QStringLiteral("/ConSQL.ini"));
+        QVERIFY(delivered.exists());
+        QCOMPARE(delivered.readString(QStringLiteral("Server"), QStringLiteral("Password"), QStringLiteral("<none>")),
+            QStringLiteral("<none>"));
+        QCOMPARE(delivered.readString(QStringLiteral("Server"), QStringLiteral("Path"), QStringLiteral("<none>")),
+            QString());
     }
 
     void missingIniIsReported()

@@ -1,4 +1,5 @@
 #include "frame/FormBase.h"
+#include "frame/ProgressWindow.h"
 #include "zk/controls/ZKPanel.h"
 #include "zk/controls/ZkButton.h"
 
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -43,6 +45,7 @@ public:
         layout->addWidget(otherButton);
         RouteKeysToForm(routed);
     }
+    void nameCancelButton() { SetCancelButton(otherButton); }
     int initialised = 0;
     QLineEdit *edit;
     QLineEdit *routed;
@@ -133,6 +136,86 @@ private Q_SLOTS:
             target->setFocus();
         QTest::keyClick(target, Qt::Key_Escape);
         QCOMPARE(window.isVisible(), !closes);
+    }
+
+    // A window that names a cancel button runs it for Esc wherever the
+    // focus is, except in a control that keeps the key for itself.
+    void escapePressesTheNamedCancelButton_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("edit not routed") << "edit" << true;
+        QTest::newRow("control keeping its keys") << "eater" << false;
+        QTest::newRow("routed edit") << "routed" << true;
+        QTest::newRow("a button") << "button" << true;
+        QTest::newRow("the window itself") << "window" << true;
+    }
+    void escapePressesTheNamedCancelButton()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, pressed);
+        CountingWindow window;
+        window.nameCancelButton();
+        int cancels = 0;
+        connect(window.otherButton, &QPushButton::clicked, &window, [&] {
+            ++cancels;
+            window.reject();
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget *target = control == QLatin1String("edit") ? static_cast<QWidget *>(window.edit)
+            : control == QLatin1String("eater")            ? static_cast<QWidget *>(window.eater)
+            : control == QLatin1String("routed")           ? static_cast<QWidget *>(window.routed)
+            : control == QLatin1String("button")           ? static_cast<QWidget *>(window.defaultButton)
+                                                           : static_cast<QWidget *>(&window);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        QCOMPARE(cancels, pressed ? 1 : 0);
+        QCOMPARE(window.isVisible(), !pressed);
+    }
+
+    // A window of its own keeps the size it opens at; one with a size grip,
+    // or a child in a frame, is resized by its frame. Content shown later
+    // grows the fixed window.
+    void fixedBorderKeepsTheSize()
+    {
+        CountingWindow window;
+        window.resize(300, 260);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.minimumSize(), QSize(300, 260));
+        QCOMPARE(window.maximumSize(), QSize(300, 260));
+        auto *more = new QLineEdit(&window);
+        for (int i = 0; i < 8; ++i)
+            window.layout()->addWidget(new QPushButton(QStringLiteral("行%1").arg(i), &window));
+        window.layout()->addWidget(more);
+        QTRY_VERIFY(window.height() >= window.layout()->minimumSize().height());
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+
+        CountingWindow sizeable;
+        sizeable.setSizeGripEnabled(true);
+        sizeable.show();
+        QVERIFY(sizeable.minimumSize() != sizeable.maximumSize());
+
+        QMdiArea area;
+        area.resize(800, 600);
+        area.show();
+        auto *child = new CountingWindow;
+        area.addSubWindow(child)->show();
+        QVERIFY(child->minimumSize() != child->maximumSize());
+    }
+
+    // The progress window of the file repair shows no caption: a window
+    // with an empty title would get the program's name from the platform.
+    void progressWindowShowsNoCaption()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("book"));
+        TFrmShowProcMess progress;
+        progress.show();
+        QVERIFY(progress.windowHandle());
+        const QString title = progress.windowHandle()->title();
+        QVERIFY(!title.isEmpty());
+        QVERIFY(title.trimmed().isEmpty());
     }
 
     void enterPressesTheFocusedButton()

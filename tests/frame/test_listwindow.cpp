@@ -9,8 +9,10 @@
 #include "zk/data/ZKDBGrid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -150,6 +152,46 @@ private Q_SLOTS:
         QCOMPARE(query.LayoutCode, QString());
         QCOMPARE(query.DBGridEh1->Columns().Count(), 2);
         QCOMPARE(query.LbQty->text(), QStringLiteral("3"));
+    }
+
+    // The list grid has a bar to scroll across only; the keys still move
+    // down a long list.
+    void gridScrollsAcrossWithABarAndDownWithTheKeys()
+    {
+        for (int i = 0; i < 120; ++i)
+            db().exec(QStringLiteral("INSERT INTO BookPub (Code, Isbn) VALUES (?, '7-2')"),
+                {QStringLiteral("出版社%1").arg(i, 3, 10, QLatin1Char('0'))});
+        auto list = openList();
+        list->resize(260, 320);
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        TZKDBGrid *grid = list->DBGrid1;
+        QTRY_VERIFY(grid->horizontalScrollBar()->isVisible());
+        QVERIFY(!grid->verticalScrollBar()->isVisible());
+        grid->setFocus();
+        for (int i = 0; i < 40; ++i)
+            QTest::keyClick(grid, Qt::Key_Down);
+        QVERIFY(grid->verticalScrollBar()->value() > 0);
+    }
+
+    // The tool bars are painted in their windows' colours, not the style's grey.
+    void toolBarsShowTheirColours()
+    {
+        auto list = openList();
+        TMDIBaseQuery query;
+        query.setObjectName(QStringLiteral("FrmNoSuchQuery"));
+        query.show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(&query));
+        const struct {
+            QToolBar *bar;
+            QColor colour;
+        } bars[] = {{list->ToolBar1, QColor(255, 227, 170)}, {query.ToolBar1, QColor(157, 231, 255)}};
+        for (const auto &entry : bars) {
+            const QImage face = entry.bar->grab().toImage();
+            // The bar's right end lies past its buttons.
+            const QPoint at(face.width() - 4, face.height() / 2);
+            QCOMPARE(face.pixelColor(at).rgb(), entry.colour.rgb());
+        }
     }
 
     void titleClicksToggleTheSortMarker()

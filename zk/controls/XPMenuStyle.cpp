@@ -508,7 +508,7 @@ void XPMenuStyle::drawMenuItem(const QStyleOption *option, QPainter *painter, co
     painter->setFont(m_painter.Font());
     const QFontMetrics metrics(m_painter.Font());
     const int lineHeight = metrics.boundingRect(QStringLiteral("W")).height();
-    QRect text = layout.textRect.adjusted(rtl ? 0 : 3, 0, rtl ? -3 : 0, 0);
+    QRect text = layout.textRect.adjusted(rtl ? 0 : kMenuCaptionInset, 0, rtl ? -kMenuCaptionInset : 0, 0);
     text.setTop(text.top() + (text.height() - lineHeight) / 2);
     text.setHeight(lineHeight);
     const int flags = Qt::TextShowMnemonic | Qt::TextSingleLine | Qt::AlignVCenter

@@ -289,6 +289,11 @@ QSize TZKXPMenu::measureItem(
     int width = metrics.horizontalAdvance(text) + 5;
     if (text.contains(QLatin1Char('&')))
         width -= metrics.horizontalAdvance(QLatin1Char('&'));
+    // An item of a drop-down menu draws its caption after a blank, 3 pixels
+    // into the text column: that room is measured too, or the caption's end
+    // is cut off.
+    if (!topLevel && !separator)
+        width += kMenuCaptionInset + metrics.horizontalAdvance(QLatin1Char(' '));
     width += topLevel ? std::max(image.width(), 0) : std::max(image.width(), m_iconWidth);
     if (topLevel)
         width += 8;

@@ -16,6 +16,10 @@ namespace zk {
 class XPMenuStyle;
 }
 
+// How far into its text column a drop-down item's caption starts (the caption
+// itself begins with a blank).
+inline constexpr int kMenuCaptionInset = 3;
+
 // The kinds of parent whose child controls the painter takes over.
 enum class TXPContainer : quint16 {
     xccForm = 0x1,

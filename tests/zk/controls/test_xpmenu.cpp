@@ -224,17 +224,20 @@ void TestXPMenu::itemSizes()
     const int textHeight = metrics.height();
     const int rowHeight = textHeight + zk::RoundHalfEven(textHeight * 0.75);
 
+    // A drop-down item's caption is drawn after a blank, a few pixels into
+    // its column: both are measured.
+    const int lead = kMenuCaptionInset + metrics.horizontalAdvance(u' ');
     const QSize plain = painter.measureItem(u"打印"_qs, QString(), QSize(), false, QSize());
-    QCOMPARE(plain, QSize(metrics.horizontalAdvance(u"打印"_qs) + 5 + 24, rowHeight));
+    QCOMPARE(plain, QSize(lead + metrics.horizontalAdvance(u"打印"_qs) + 5 + 24, rowHeight));
     // The shortcut reserves three letters' gap before its column.
     QCOMPARE(painter.measureItem(u"打印"_qs, u"Ctrl+P"_qs, QSize(), false, QSize()).width(),
-        metrics.horizontalAdvance(u"打印Ctrl+PWWW"_qs) + 5 + 24);
+        lead + metrics.horizontalAdvance(u"打印Ctrl+PWWW"_qs) + 5 + 24);
     // The hot-key marker takes no room.
     QCOMPARE(painter.measureItem(u"打印(&P)"_qs, QString(), QSize(), false, QSize()).width(),
-        metrics.horizontalAdvance(u"打印(&P)"_qs) - metrics.horizontalAdvance(u'&') + 5 + 24);
+        lead + metrics.horizontalAdvance(u"打印(&P)"_qs) - metrics.horizontalAdvance(u'&') + 5 + 24);
     // A wide picture widens the image column; a tall one heightens the row.
     QCOMPARE(painter.measureItem(u"打印"_qs, QString(), QSize(40, 40), false, QSize()),
-        QSize(metrics.horizontalAdvance(u"打印"_qs) + 5 + 40, std::max(rowHeight, 46)));
+        QSize(lead + metrics.horizontalAdvance(u"打印"_qs) + 5 + 40, std::max(rowHeight, 46)));
     // Top-row items of a menu bar have no image column but 8 more pixels.
     QCOMPARE(painter.measureItem(u"打印"_qs, QString(), QSize(), true, QSize()).width(),
         metrics.horizontalAdvance(u"打印"_qs) + 5 + 8);
