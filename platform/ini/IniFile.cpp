@@ -192,8 +192,18 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         if (!QFileInfo(m_path).isWritable())
             return fail(QStringLiteral("%1 is read-only").arg(m_path));
     }
-    // The new lines are in the file's own code page: a file that is not
-    // UTF-8 is in the Chinese ANSI code page, and stays so.
+    // The new lines are in the file's own code page: a UTF-16 file (it starts
+    // with a byte-order mark) is worked on as UTF-8 and written back as it
+    // was; a file that is not UTF-8 is in the Chinese ANSI code page, and
+    // stays so.
+    const QByteArray utf16Mark = original.left(2);
+    const bool utf16 = utf16Mark == "\xFF\xFE" || utf16Mark == "\xFE\xFF";
+    if (utf16) {
+        bool sound = true;
+        original = readableBytes(original, &sound);
+        if (!sound)
+            return fail(QStringLiteral("%1 is not readable text").arg(m_path));
+    }
     const bool ansi = !isUtf8(original);
     const auto encode = [ansi](const QString &text) { return ansi ? codepage::encodeGb(text) : text.toUtf8(); };
 
@@ -217,6 +227,10 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     QByteArray bytes;
     for (const Line &line : lines)
         bytes += line.text + line.end;
+    if (utf16) {
+        QStringEncoder encoder(utf16Mark == "\xFF\xFE" ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        bytes = utf16Mark + QByteArray(encoder.encode(QString::fromUtf8(bytes)));
+    }
     // Written beside the file and renamed over it, so a failure half-way never
     // leaves a truncated file behind.
     QSaveFile out(m_path);

@@ -73,6 +73,10 @@ private Q_SLOTS:
         QTest::newRow("adds the section")
             << QByteArray("[Other]\nA=1") << QByteArray("[Other]\nA=1\n[Server]\nPath=/new.dat\n");
         QTest::newRow("empty file") << QByteArray() << QByteArray("[Server]\r\nPath=/new.dat\r\n");
+        QTest::newRow("UTF-16 stays UTF-16")
+            << QByteArray("\xFF\xFE[\0S\0e\0r\0v\0e\0r\0]\0\r\0\n\0P\0a\0t\0h\0=\0o\0\r\0\n\0", 38)
+            << QByteArray(
+                   "\xFF\xFE[\0S\0e\0r\0v\0e\0r\0]\0\r\0\n\0P\0a\0t\0h\0=\0/\0n\0e\0w\0.\0d\0a\0t\0\r\0\n\0", 52);
     }
     void write()
     {

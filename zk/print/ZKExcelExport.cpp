@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 #include <filesystem>
 #include <map>
+#include <sys/stat.h>
 #include <xlsxwriter.h>
 
 namespace zk {
@@ -270,6 +271,11 @@ ExportResult WriteSpreadsheet(data::DataSet &dataSet, const QList<ExportColumn> 
     part.close();
     if (!writeBook(dataSet, columns, entry, title, footer, part.fileName(), result))
         return result;
+    // A temporary file is the owner's only; the workbook gets the mode any
+    // other export gets, as the user's umask gives it.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(part.fileName()).constData(), 0666 & ~mask);
     std::error_code failed;
     std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(),
         QFile::encodeName(target.absoluteFilePath()).toStdString(), failed);

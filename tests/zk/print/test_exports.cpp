@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -328,6 +329,22 @@ private Q_SLOTS:
         QTest::newRow("list window") << int(zk::SpreadsheetEntry::ListWindow) << false;
         QTest::newRow("query window") << int(zk::SpreadsheetEntry::QueryWindow) << false;
         QTest::newRow("export dialog") << int(zk::SpreadsheetEntry::ExportDialog) << true;
+    }
+    // Every export is created with the mode the user's umask gives, the
+    // workbook (written beside the target and renamed) as the text file.
+    void exportsFollowTheUmask()
+    {
+        const mode_t before = ::umask(0027);
+        const zk::ExportResult text = TZKDatasetToText().ExportGrid(&m_books, bookColumns(), path("mode.txt"));
+        const zk::ExportResult book = zk::WriteSpreadsheet(
+            m_books, bookColumns(), zk::SpreadsheetEntry::ListWindow, QString(), QString(), path("mode.xlsx"));
+        ::umask(before);
+        QVERIFY2(text.ok, qPrintable(text.error));
+        QVERIFY2(book.ok, qPrintable(book.error));
+        const auto expected
+            = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;
+        QCOMPARE(QFileInfo(path("mode.txt")).permissions(), expected);
+        QCOMPARE(QFileInfo(path("mode.xlsx")).permissions(), expected);
     }
     void spreadsheetReadsBackWithOpenpyxl()
     {
