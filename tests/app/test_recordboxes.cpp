@@ -185,7 +185,7 @@ private Q_SLOTS:
             QLineEdit *box = form->Binder.numberBoxes()[b].edit;
             if (box->isReadOnly())
                 continue;
-            const QByteArray where = (dialog + u' ' + box->objectName()).toUtf8();
+            const QByteArray boxName = (dialog + u' ' + box->objectName()).toUtf8();
             QCOMPARE(box->text(), QString::number(kBefore));
             const bool whole = IsWholeNumber(form->AdoqEdit, field);
             const QVariant expected = whole ? count : fraction;
@@ -193,12 +193,12 @@ private Q_SLOTS:
             m_prompter->clear();
             Type(box, typed);
             // The box is never rewritten under the typing.
-            QVERIFY2(box->text() == typed, where.constData());
+            QVERIFY2(box->text() == typed, boxName.constData());
             if (leaveTheBox) {
                 Leave(box);
                 if (!expected.isValid()) {
                     QCOMPARE(m_prompter->lastText(), FieldBinder::NotANumberText(typed, whole));
-                    QVERIFY2(box->text() == QString::number(kBefore), where.constData());
+                    QVERIFY2(box->text() == QString::number(kBefore), boxName.constData());
                 }
             }
             form->BtSaveExit->click();
@@ -206,18 +206,18 @@ private Q_SLOTS:
                 = db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE Id = ?").arg(field, opened.table), {id});
             if (expected.isValid()) {
                 QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
-                QVERIFY2(!form->isVisible(), where.constData());
+                QVERIFY2(!form->isVisible(), boxName.constData());
                 QVERIFY2(qFuzzyCompare(stored.toDouble(), expected.toDouble()),
-                    qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(where), stored.toString())));
+                    qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(boxName), stored.toString())));
             } else {
                 if (!leaveTheBox) {
                     // Saved at once: the save is refused and the dialog stays.
                     QCOMPARE(m_prompter->lastText(), FieldBinder::NotANumberText(typed, whole));
-                    QVERIFY2(form->isVisible(), where.constData());
+                    QVERIFY2(form->isVisible(), boxName.constData());
                     form->BtCancelExit->click();
                 }
                 QVERIFY2(stored.toDouble() == kBefore,
-                    qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(where), stored.toString())));
+                    qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(boxName), stored.toString())));
             }
         }
     }
@@ -238,11 +238,11 @@ private Q_SLOTS:
         const QList<QDateEdit *> dates = form->findChildren<QDateEdit *>();
         QVERIFY(!dates.isEmpty());
         for (QDateEdit *date : dates) {
-            const QByteArray where = (dialog + u' ' + date->objectName()).toUtf8();
+            const QByteArray boxName = (dialog + u' ' + date->objectName()).toUtf8();
             // No box shows the first date it can hold for a date the row lacks.
-            QVERIFY2(date->text() != date->minimumDate().toString(date->displayFormat()), where.constData());
+            QVERIFY2(date->text() != date->minimumDate().toString(date->displayFormat()), boxName.constData());
             if (date->date() == date->minimumDate())
-                QVERIFY2(date->text().trimmed().isEmpty(), where.constData());
+                QVERIFY2(date->text().trimmed().isEmpty(), boxName.constData());
         }
     }
 };
