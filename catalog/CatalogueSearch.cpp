@@ -72,15 +72,22 @@ db::Condition AnyRowOf(const QString &table, const QList<LookUp> &pieces)
     return result;
 }
 
-// Whether the text is too common in the column for its index to pay: past a
-// share of the table, reading every row once costs less than looking up
-// each match, and shows the first rows sooner.
+// Whether the text is too common in the columns for their index to pay:
+// past a share of the table, reading every row once costs less than looking
+// up each match, and shows the first rows sooner.
 bool TooCommonForIndex(
-    const db::Connection &connection, const QString &table, const QString &column, const QString &text)
+    const db::Connection &connection, const QString &table, const db::TextSearch &search, const QString &text)
 {
     const qint64 rows = connection.scalar(QStringLiteral("SELECT MAX(Id) FROM %1").arg(table)).toLongLong();
     const qint64 limit = std::max<qint64>(rows / kIndexShare, kIndexFloor);
-    return db::TextSearch(connection, table, column).indexedRows(text, limit) >= limit;
+    return search.indexedRows(text, limit) >= limit;
+}
+
+// Whether the text is a copy's whole barcode, through the barcodes' unique
+// index: what a scanner types into the box.
+bool IsBarcode(const db::Connection &connection, const QString &table, const QString &text)
+{
+    return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Code = ?").arg(table), {text}).toInt() > 0;
 }
 
 db::Condition Equals(const QString &column, const QVariant &value)
@@ -195,28 +202,26 @@ db::Condition QuickSearchCondition(
     const db::Connection &connection, const QString &table, const QuickSearch &boxes, CatalogueTable kind)
 {
     if (const QString t = boxes.code.trimmed(); !t.isEmpty()) {
-        QStringList texts{QStringLiteral("Name")};
+        QStringList columns{QStringLiteral("Name")};
         if (kind == CatalogueTable::Copies)
-            texts.prepend(QStringLiteral("Code"));
+            columns.prepend(QStringLiteral("Code"));
+        const db::TextSearch texts(connection, table, columns);
         const QList<LookUp> codes{{CallNumberIs(t), QStringLiteral("ix_%1_scode_folded").arg(table.toLower())},
             {StartsWith(connection, QStringLiteral("Py"), t), {}},
             {StartsWith(connection, QStringLiteral("Wb"), t), {}},
             {StartsWith(connection, QStringLiteral("Wbh"), t), {}}};
         // The server's planner unites the index look-ups of an OR itself
-        // where they pay; SQLite is told which plan is cheaper.
+        // where they pay; SQLite is told which plan is cheaper. A scanned
+        // barcode needs no count first: the barcodes and titles holding a
+        // whole barcode are few, while counting them costs as much as the
+        // look-up itself, the pairs of a barcode's digits being in most
+        // barcodes.
         const bool server = connection.dialect().engine() == db::Engine::Postgres;
-        bool lookUp = !server;
-        for (const QString &column : texts) {
-            lookUp = lookUp && db::TextSearch(connection, table, column).isIndexed(t)
-                && !TooCommonForIndex(connection, table, column, t);
-        }
-        QList<LookUp> pieces;
-        for (const QString &column : texts) {
-            // Without the look-ups the table is read once, comparing each row.
-            pieces << LookUp{server || lookUp ? Contains(connection, table, column, t)
-                                              : db::TextSearch(connection, table, column).like(u'%' + t + u'%'),
-                {}};
-        }
+        const bool lookUp = !server && texts.isIndexed(t)
+            && ((kind == CatalogueTable::Copies && IsBarcode(connection, table, t))
+                || !TooCommonForIndex(connection, table, texts, t));
+        // Without the look-ups the table is read once, comparing each row.
+        QList<LookUp> pieces{{server || lookUp ? texts.contains(t) : texts.like(u'%' + t + u'%'), {}}};
         pieces += codes;
         if (lookUp)
             return AnyRowOf(table, pieces);

@@ -6,9 +6,14 @@
 namespace db {
 
 TextSearch::TextSearch(const Connection &connection, const QString &table, const QString &column)
+    : TextSearch(connection, table, QStringList{column})
+{
+}
+
+TextSearch::TextSearch(const Connection &connection, const QString &table, const QStringList &columns)
     : m_connection(connection)
     , m_table(table)
-    , m_column(column)
+    , m_columns(columns)
 {
 }
 
@@ -17,15 +22,32 @@ bool TextSearch::hasWildcard(const QString &text)
     return text.contains(u'%') || text.contains(u'_');
 }
 
+Condition TextSearch::anyColumn(const std::function<Condition(const QString &)> &of) const
+{
+    if (m_columns.size() == 1)
+        return of(m_columns.first());
+    Condition any;
+    QStringList pieces;
+    for (const QString &column : m_columns) {
+        const Condition piece = of(column);
+        pieces << piece.sql;
+        any.binds += piece.binds;
+    }
+    any.sql = u'(' + pieces.join(QStringLiteral(" OR ")) + u')';
+    return any;
+}
+
 Condition TextSearch::startsWith(const QString &text) const
 {
     if (text.isEmpty())
         return {};
-    if (hasWildcard(text))
-        return {QStringLiteral("%1 LIKE ?").arg(m_column), {text + u'%'}};
-    // Every value with the prefix sorts at or after it and before the prefix
-    // followed by the highest character of the plane.
-    return {QStringLiteral("%1 >= ? AND %1 < ?").arg(m_column), {text, QString(text + QChar(0xFFFF))}};
+    return anyColumn([&](const QString &column) -> Condition {
+        if (hasWildcard(text))
+            return {QStringLiteral("%1 LIKE ?").arg(column), {text + u'%'}};
+        // Every value with the prefix sorts at or after it and before the
+        // prefix followed by the highest character of the plane.
+        return {QStringLiteral("%1 >= ? AND %1 < ?").arg(column), {text, QString(text + QChar(0xFFFF))}};
+    });
 }
 
 Condition TextSearch::contains(const QString &text) const
@@ -34,27 +56,30 @@ Condition TextSearch::contains(const QString &text) const
         return {};
     // Typed wildcards pass through into the pattern as they are.
     const QString pattern = u'%' + text + u'%';
-    const bool postgres = m_connection.dialect().engine() == Engine::Postgres;
-    const Condition compared = like(pattern);
-    const QStringList pieces = SearchPieces(text);
     if (!isIndexed(text))
-        return compared;
+        return like(pattern);
     // The index finds the rows holding every pair of neighbouring characters
     // of the text; only those are compared with the pattern.
-    Condition found;
-    if (postgres) {
-        QStringList holds;
-        for (const QString &piece : pieces) {
-            holds << QStringLiteral("text_bigrams(CAST(%1 AS TEXT)) @> text_bigrams(?)").arg(m_column);
-            found.binds << piece;
-        }
-        found.sql = holds.join(QStringLiteral(" AND "));
-    } else {
-        const QString index = TextIndexTableOf(m_table);
-        found.sql = QStringLiteral("Id IN (SELECT rowid FROM %1 WHERE %1 MATCH ?)").arg(index);
-        found.binds << matchQuery(text);
+    if (m_connection.dialect().engine() == Engine::Postgres) {
+        const QStringList pieces = SearchPieces(text);
+        return anyColumn([&](const QString &column) {
+            Condition found;
+            QStringList holds;
+            for (const QString &piece : pieces) {
+                holds << QStringLiteral("text_bigrams(CAST(%1 AS TEXT)) @> text_bigrams(?)").arg(column);
+                found.binds << piece;
+            }
+            found.sql = holds.join(QStringLiteral(" AND "));
+            found = found && TextSearch(m_connection, m_table, column).like(pattern);
+            found.sql = u'(' + found.sql + u')';
+            return found;
+        });
     }
-    found = found && compared;
+    // One look-up serves every column: the index finds the rows where each
+    // pair is in one of them, and the pattern then tells which hold the text.
+    Condition found{QStringLiteral("Id IN (SELECT rowid FROM %1 WHERE %1 MATCH ?)").arg(TextIndexTableOf(m_table)),
+        {matchQuery(text)}};
+    found = found && like(pattern);
     found.sql = u'(' + found.sql + u')';
     return found;
 }
@@ -64,12 +89,18 @@ QString TextSearch::matchQuery(const QString &text) const
     QStringList terms;
     for (const QString &pair : SearchPairs(text))
         terms << u'"' + pair + u'"';
-    return QStringLiteral("{%1} : (%2)").arg(m_column, terms.join(QStringLiteral(" AND ")));
+    return QStringLiteral("{%1} : (%2)").arg(m_columns.join(u' '), terms.join(QStringLiteral(" AND ")));
 }
 
 bool TextSearch::isIndexed(const QString &text) const
 {
-    return IsTextIndexed(m_table, m_column) && !SearchPieces(text).isEmpty();
+    if (SearchPieces(text).isEmpty())
+        return false;
+    for (const QString &column : m_columns) {
+        if (!IsTextIndexed(m_table, column))
+            return false;
+    }
+    return true;
 }
 
 qint64 TextSearch::indexedRows(const QString &text, qint64 atMost) const
@@ -85,9 +116,12 @@ qint64 TextSearch::indexedRows(const QString &text, qint64 atMost) const
 
 Condition TextSearch::like(const QString &pattern) const
 {
-    if (m_connection.dialect().engine() == Engine::Postgres)
-        return {QStringLiteral("CAST(%1 AS TEXT) ILIKE ?").arg(m_column), {pattern}};
-    return {QStringLiteral("%1 LIKE ?").arg(m_column), {pattern}};
+    const bool postgres = m_connection.dialect().engine() == Engine::Postgres;
+    return anyColumn([&](const QString &column) -> Condition {
+        if (postgres)
+            return {QStringLiteral("CAST(%1 AS TEXT) ILIKE ?").arg(column), {pattern}};
+        return {QStringLiteral("%1 LIKE ?").arg(column), {pattern}};
+    });
 }
 
 } // namespace db

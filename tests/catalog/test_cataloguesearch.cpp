@@ -250,6 +250,32 @@ private Q_SLOTS:
         QCOMPARE(matching(QStringLiteral("Bookinfo"), condition, QStringLiteral("Code")), expected);
     }
 
+    // The barcode and the title are looked up together: a row holding part
+    // of the text in its barcode and the rest in its title is no match, and
+    // a whole barcode still finds the longer barcodes and the titles that
+    // hold it.
+    void quickSearchMatchesEachColumnWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("split between barcode and title") << "10K" << QStringList{"A10K", "C200"};
+        QTest::newRow("a whole barcode") << "K10" << QStringList{"D1", "K10", "K100"};
+        QTest::newRow("a barcode in small letters") << "k10" << QStringList{"D1", "K10", "K100"};
+    }
+    void quickSearchMatchesEachColumnWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        for (const auto &[code, name] : {std::pair{"K10", "0K说明"}, {"A10K", "图书"}, {"C200", "型号10K手册"},
+                 {"K100", "地理"}, {"D1", "K10型"}}) {
+            add(QStringLiteral("Bookinfo"),
+                {{QStringLiteral("Code"), QString::fromUtf8(code)}, {QStringLiteral("Name"), QString::fromUtf8(name)}});
+        }
+        const db::Condition condition
+            = catalog::QuickSearchCondition(db(), QStringLiteral("Bookinfo"), {text, {}, {}}, CatalogueTable::Copies);
+        QCOMPARE(matching(QStringLiteral("Bookinfo"), condition, QStringLiteral("Code")), expected);
+    }
+
     // The pre-catalogue's box searches titles and codes, not barcodes it has not.
     void quickSearchOfThePreCatalogue()
     {

@@ -191,6 +191,20 @@ private Q_SLOTS:
         }
     }
 
+    // A scanned barcode is looked up in the text index once, for the
+    // barcodes and the titles together.
+    void aBarcodeIsLookedUpOnce()
+    {
+        if (onServer())
+            QSKIP("the server's planner weighs the index itself");
+        const db::Condition condition = catalog::QuickSearchCondition(
+            *m_db, QStringLiteral("Bookinfo"), {QStringLiteral("B0001234"), {}, {}}, catalog::CatalogueTable::Copies);
+        const QString steps
+            = plan(QStringLiteral("SELECT * FROM Bookinfo WHERE %1 ORDER BY Id LIMIT 100").arg(condition.sql),
+                condition.binds);
+        QCOMPARE(steps.count(QLatin1String("VIRTUAL TABLE")), 1);
+    }
+
     // A title term in a good share of the copies reads the table once in
     // the list's order rather than looking up every match first.
     void aCommonTitleTermReadsTheTable()
