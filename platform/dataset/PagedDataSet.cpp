@@ -1,6 +1,7 @@
 #include "PagedDataSet.h"
 
 #include "Money.h"
+#include "RowsRead.h"
 #include "SchemaCatalog.h"
 #include "TableWriter.h"
 #include "db/Connection.h"
@@ -25,6 +26,15 @@ constexpr int kCacheLimit = 2000;
 // few milliseconds.
 constexpr int kReadStep = 2000;
 constexpr qint64 kReadStepMs = 8;
+
+// Whether the row of every key is held (a list whose first rows were all of
+// it): its sums are then added up from those rows, as the list shows them,
+// rather than by running its statement once more.
+bool EveryRowHeld(const std::vector<qint64> &keys, const QHash<qint64, int> &slotOfKey, int heldRows)
+{
+    return keys.size() <= size_t(heldRows)
+        && std::all_of(keys.begin(), keys.end(), [&](qint64 key) { return slotOfKey.value(key, -1) >= 0; });
+}
 
 // A value in the form the engines order it: text with Latin letters folded
 // and compared by UTF-8 bytes (code points), dates and numbers as numbers.
@@ -271,6 +281,7 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
                 whole.setValue(slot, f, rows.value(f));
             keys.push_back(slot + 1);
         }
+        RequireEveryRowRead(rows, m_sql);
     }
 
     stopReading();
@@ -376,9 +387,11 @@ std::unique_ptr<db::KeyCursor> PagedDataSet::openKeys(std::vector<qint64> &first
     makeRoom(kBatch);
     QVariantList binds;
     const QString rowsInOrder = sortedRows(false, binds);
-    QSqlQuery rows = m_connection.query(QStringLiteral("%1 LIMIT %2").arg(rowsInOrder).arg(kBatch), binds);
+    const QString firstRows = QStringLiteral("%1 LIMIT %2").arg(rowsInOrder).arg(kBatch);
+    QSqlQuery rows = m_connection.query(firstRows, binds);
     while (rows.next())
         first.push_back(holdRow(rows));
+    RequireEveryRowRead(rows, firstRows);
     if (first.size() < size_t(kBatch))
         return nullptr;
     return std::make_unique<db::KeyCursor>(m_connection, sortedRows(true, binds), binds, first);
@@ -515,6 +528,7 @@ void PagedDataSet::fetch(const std::vector<qint64> &keys) const
         QSqlQuery rows = m_connection.query(statement, binds);
         while (rows.next())
             holdRow(rows);
+        RequireEveryRowRead(rows, statement);
         for (size_t i = from; i < std::min(from + kBatch, keys.size()); ++i) {
             if (!m_slots.contains(keys[i]))
                 m_slots.insert(keys[i], -1);
@@ -697,8 +711,10 @@ void PagedDataSet::adjustSums(const QVariantList &before, const QVariantList &af
 {
     for (auto it = m_sums.begin(); it != m_sums.end(); ++it) {
         const int f = it.key();
-        it->money += sign * (money::fromVariant(after.value(f)) - money::fromVariant(before.value(f)));
-        it->number += sign * (after.value(f).toDouble() - before.value(f).toDouble());
+        if (it->money)
+            *it->money += sign * (money::fromVariant(after.value(f)) - money::fromVariant(before.value(f)));
+        if (it->number)
+            *it->number += sign * (after.value(f).toDouble() - before.value(f).toDouble());
     }
 }
 
@@ -942,15 +958,15 @@ double PagedDataSet::sum(int field) const
 {
     if (m_fields.value(field).type == FieldType::Currency)
         return money::toDouble(sumMoney(field));
-    if (m_keyField < 0) {
+    if (m_keyField < 0 || (!isReading() && EveryRowHeld(m_keys, m_slots, m_cache.slotCount()))) {
         double total = 0;
         for (qint64 key : m_keys)
             total += m_cache.number(m_slots.value(key), field);
         return total;
     }
     const auto known = m_sums.constFind(field);
-    if (known != m_sums.constEnd())
-        return known->number;
+    if (known != m_sums.constEnd() && known->number)
+        return *known->number;
     const double total
         = m_connection.scalar(QStringLiteral("SELECT SUM(%1) FROM %2").arg(column(field), unorderedSource()), m_binds)
               .toDouble();
@@ -968,9 +984,15 @@ qint64 PagedDataSet::sumMoney(int field) const
         }
         return total;
     }
+    if (!isReading() && EveryRowHeld(m_keys, m_slots, m_cache.slotCount())) {
+        qint64 total = 0;
+        for (qint64 key : m_keys)
+            total += money::fromVariant(m_cache.value(m_slots.value(key), field));
+        return total;
+    }
     const auto known = m_sums.constFind(field);
-    if (known != m_sums.constEnd())
-        return known->money;
+    if (known != m_sums.constEnd() && known->money)
+        return *known->money;
     // Whole ten-thousandths are added, never floating values.
     const qint64 total = m_connection
                              .scalar(QStringLiteral("SELECT SUM(CAST(ROUND(%1 * 10000) AS BIGINT)) FROM %2")

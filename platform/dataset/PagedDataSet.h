@@ -125,9 +125,10 @@ protected:
     void takeRow(int row) override { m_keys.erase(m_keys.begin() + row); }
 
 private:
+    // A sum the engine gave, in each form asked for so far.
     struct Sum {
-        qint64 money = 0;
-        double number = 0;
+        std::optional<qint64> money;
+        std::optional<double> number;
     };
 
     void load(std::optional<qint64> keepRecord);

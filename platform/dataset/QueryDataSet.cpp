@@ -1,6 +1,7 @@
 #include "QueryDataSet.h"
 
 #include "Money.h"
+#include "RowsRead.h"
 #include "SchemaCatalog.h"
 #include "db/Connection.h"
 
@@ -51,6 +52,13 @@ void QueryDataSet::load(std::optional<qint64> keepRecord)
         for (int f = 0; f < columns; ++f)
             loadValue(slot, f, query.value(f));
         setRecordId(slot, m_idField >= 0 ? query.value(m_idField).toLongLong() : slot);
+    }
+    try {
+        RequireEveryRowRead(query, m_sql);
+    } catch (...) {
+        // Part of a result would pass for all of it.
+        makeInactive();
+        throw;
     }
     finishLoading(keepRecord);
 }

@@ -129,6 +129,19 @@ private Q_SLOTS:
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM Bookinfo")).toInt(), 4);
     }
 
+    // A read that fails half-way through the rows (here a value the engine
+    // cannot compute in the last row) is reported, and no part of the
+    // result is shown for all of it.
+    void aReadFailingHalfWayIsReported()
+    {
+        QueryDataSet set(*m_db);
+        set.setSql(QStringLiteral("SELECT Code, abs(CASE WHEN Code = 'b003' THEN -9223372036854775807 - 1 ELSE 0 "
+                                  "END) AS Broken FROM Bookinfo ORDER BY Code"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, set.open());
+        QVERIFY(!set.isActive());
+        QCOMPARE(set.recordCount(), 0);
+    }
+
     void cancelRestoresOrDrops()
     {
         auto set = books();

@@ -4,6 +4,7 @@
 #include "dataset/DataSetModel.h"
 #include "dataset/Money.h"
 #include "dataset/PagedDataSet.h"
+#include "db/DbError.h"
 #include "db/LibraryDatabase.h"
 #include "db/TextSearch.h"
 
@@ -330,6 +331,31 @@ private Q_SLOTS:
         QCOMPARE(set->recordCount(), kLong - 7);
     }
 
+    // A read that fails half-way through the rows (here a value the engine
+    // cannot compute) is reported, never taken for the end of the rows:
+    // in the first rows, and in the rows read later by key.
+    void aReadFailingHalfWayIsReported_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::newRow("in the first rows") << "B4";
+        QTest::newRow("in a row read by key") << "C1320";
+    }
+    void aReadFailingHalfWayIsReported()
+    {
+        QFETCH(QString, broken);
+        addManyCopies();
+        PagedDataSet set(*m_db);
+        set.setSql(QStringLiteral("SELECT Id, Code, abs(CASE WHEN Code = '%1' THEN -9223372036854775807 - 1 ELSE 0 "
+                                  "END) AS Broken FROM Bookinfo ORDER BY Code")
+                       .arg(broken));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, {
+            set.open();
+            const int code = set.requireField(QStringLiteral("Code"));
+            for (int row = 0; row < set.recordCount(); ++row)
+                set.valueAt(row, code);
+        });
+    }
+
     void closeRequeryOrSortDropTheReadUnderWay()
     {
         auto set = reading();
@@ -480,6 +506,37 @@ private Q_SLOTS:
         QCOMPARE(money::toText(set->sumMoney(price)), fresh);
         QCOMPARE(set->recordCount(), 6);
         QCOMPARE(column(*set, "Code"), (QStringList{"B1", "B2", "B3", "B4", "B6", "B7"}));
+    }
+
+    // A column summed both as money and as a number gives the same total
+    // either way, in whichever order they are asked for.
+    void aSumAskedInBothFormsAgrees()
+    {
+        auto set = reading();
+        set->recordCount();
+        const int price = set->requireField(QStringLiteral("BookPrice"));
+        QCOMPARE(money::toText(set->sumMoney(price)), QStringLiteral("357.05"));
+        QCOMPARE(set->sum(price), 357.05);
+        set->requery();
+        set->recordCount();
+        QCOMPARE(set->sum(price), 357.05);
+        QCOMPARE(money::toText(set->sumMoney(price)), QStringLiteral("357.05"));
+    }
+
+    // A list read whole with its first rows adds up the rows it shows: a
+    // price changed at another desk comes into the footer with the rows,
+    // when the list is read again.
+    void aShortListAddsUpTheRowsItShows()
+    {
+        auto set = books();
+        const int price = set->requireField(QStringLiteral("BookPrice"));
+        QCOMPARE(money::toText(set->sumMoney(price)), QStringLiteral("7.05"));
+        const auto otherDesk = db::Connection::open(m_db->target());
+        otherDesk->exec(QStringLiteral("UPDATE Bookinfo SET BookPrice = 10 WHERE Code = 'B1'"));
+        QCOMPARE(money::toText(set->sumMoney(price)), QStringLiteral("7.05"));
+        QCOMPARE(set->sum(price), 7.05);
+        set->requery();
+        QCOMPARE(money::toText(set->sumMoney(price)), QStringLiteral("14.55"));
     }
 
     // Sums and reads by key leave out the statement's closing order, which
