@@ -6,9 +6,11 @@
 #include "db/Transaction.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cstdio>
 
 namespace {
 
@@ -109,6 +111,22 @@ void generateLibrary(const db::Connection &connection, const LibrarySize &size)
     if (file)
         connection.query(QStringLiteral("PRAGMA analysis_limit = 0"));
     connection.query(QStringLiteral("ANALYZE"));
+}
+
+LibrarySize LibraryOfCopies(int copies)
+{
+    return {copies, std::max(1, copies / 10), copies * 2};
+}
+
+QString Generated(const LibrarySize &size, const std::function<QString(const LibrarySize &)> &generate)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString path = generate(size);
+    std::printf("library: %d copies, %d readers, %d loans (generated in %.1f s)\n", size.copies, size.readers,
+        size.loans, timer.nsecsElapsed() / 1e9);
+    std::fflush(stdout);
+    return path;
 }
 
 QString FreshLibrary(const QTemporaryDir &dir, const QString &name, int copies)

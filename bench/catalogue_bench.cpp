@@ -7,6 +7,7 @@
 // 50 rows where the list shows those, the whole result where the footer
 // shows a count or a total; the condition is the window's own.
 //   catalogue_bench [copies]   (readers: a tenth, loans: twice the copies)
+#include "Arguments.h"
 #include "BareSqlite.h"
 #include "FrameFixture.h"
 #include "Measure.h"
@@ -114,18 +115,15 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 3 && arguments[1] == QLatin1String("--memory"))
-        return WholeListMemory(arguments[2]);
+    const BenchArguments arguments = ParseBenchArguments("copies", 500000, {{QStringLiteral("--memory")}});
+    if (arguments.step == QLatin1String("--memory"))
+        return WholeListMemory(arguments.values[0]);
 
-    const int copies = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500000;
+    const int copies = arguments.size;
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("library"));
-    QElapsedTimer generation;
-    generation.start();
-    const QString path = LayProgramFolder(folder, {copies, std::max(1, copies / 10), copies * 2});
-    std::printf("library: %d copies, %d readers, %d loans (generated in %.1f s)\n", copies, copies / 10, copies * 2,
-        generation.nsecsElapsed() / 1e9);
+    const QString path
+        = Generated(LibraryOfCopies(copies), [&](const LibrarySize &size) { return LayProgramFolder(folder, size); });
     UseProgramFolder(folder);
     TDMData data;
     OpenProgram(data);

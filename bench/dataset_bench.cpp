@@ -6,6 +6,7 @@
 // shows those, the whole result where a count or a sum is shown); the
 // memory of the open list with every key read, in a fresh process.
 //   dataset_bench [copies]   (loans: twice the copies, readers: a tenth)
+#include "Arguments.h"
 #include "BareSqlite.h"
 #include "LibraryGenerator.h"
 #include "Measure.h"
@@ -56,16 +57,13 @@ int ListMemory(const QString &path)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 3 && arguments[1] == QLatin1String("--memory"))
-        return ListMemory(arguments[2]);
-    const int copies = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500000;
+    const BenchArguments arguments = ParseBenchArguments("copies", 500000, {{QStringLiteral("--memory")}});
+    if (arguments.step == QLatin1String("--memory"))
+        return ListMemory(arguments.values[0]);
+    const int copies = arguments.size;
     QTemporaryDir dir;
-    QElapsedTimer generation;
-    generation.start();
-    const QString path = FreshLibrary(dir, QStringLiteral("brisk.dat"), {copies, std::max(1, copies / 10), copies * 2});
-    std::printf("library: %d copies, %d readers, %d loans (generated in %.1f s)\n", copies, copies / 10, copies * 2,
-        generation.nsecsElapsed() / 1e9);
+    const QString path = Generated(LibraryOfCopies(copies),
+        [&](const LibrarySize &size) { return FreshLibrary(dir, QStringLiteral("brisk.dat"), size); });
     auto connection = db::openLibraryDatabase(path);
     BareSqlite bare(path);
     Figures figures("the paged data set under the catalogue's statement");

@@ -3,6 +3,7 @@
 // writer doing the same work on the same values: libxlsxwriter; plain file
 // writes of the texts converted to code page 936, with the memo contents in
 // the side file (".mem", or the ".dbt" memo file in 512-byte blocks).
+#include "Arguments.h"
 #include "LibraryGenerator.h"
 #include "Measure.h"
 #include "dataset/QueryDataSet.h"
@@ -141,7 +142,7 @@ void bareDbf(const std::vector<Row> &rows, const std::string &path)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int copies = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int copies = ParseBenchArguments("copies", 100000).size;
     QTemporaryDir dir;
     const QString path = FreshLibrary(dir, QStringLiteral("brisk.dat"), copies);
     auto connection = db::openLibraryDatabase(path);

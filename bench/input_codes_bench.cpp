@@ -5,6 +5,7 @@
 // dictionary, and writing them through one prepared UPDATE in one
 // transaction, each step timed.
 //   input_codes_bench [copies]   (default 150,000)
+#include "Arguments.h"
 #include "LibraryGenerator.h"
 #include "Measure.h"
 #include "admin/InputCodeRegeneration.h"
@@ -89,7 +90,7 @@ BareTimes BareSqlite(const QString &path, const InputCodeDictionary &dictionary,
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int copies = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 150000;
+    const int copies = ParseBenchArguments("copies", 150000).size;
     const InputCodeDictionary dictionary = InputCodeDictionary::load(QStringLiteral(BUILT_DICTIONARY));
     QTemporaryDir dir;
 

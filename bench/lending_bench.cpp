@@ -3,6 +3,7 @@
 // five-copy return bill, each beside the bare SQLite statements of the same
 // work.
 //   lending_bench [copies]   (readers: a tenth, loans: twice the copies)
+#include "Arguments.h"
 #include "BareSqlite.h"
 #include "LibraryGenerator.h"
 #include "Measure.h"
@@ -12,7 +13,6 @@
 #include "frame/Session.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -46,13 +46,10 @@ QStringList Codes(const db::Connection &connection, const QString &sql)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int copies = argc > 1 ? std::atoi(argv[1]) : 500000;
+    const int copies = ParseBenchArguments("copies", 500000).size;
     QTemporaryDir dir;
-    QElapsedTimer generation;
-    generation.start();
-    const QString path = FreshLibrary(dir, QStringLiteral("brisk.dat"), {copies, copies / 10, copies * 2});
-    std::printf("library: %d copies, %d readers, %d loans (generated in %.1f s)\n", copies, copies / 10, copies * 2,
-        generation.elapsed() / 1000.0);
+    const QString path = Generated(LibraryOfCopies(copies),
+        [&](const LibrarySize &size) { return FreshLibrary(dir, QStringLiteral("brisk.dat"), size); });
 
     auto connection = db::Connection::open(path);
     connection->exec(QStringLiteral("UPDATE ReaderType SET CeQty = 50, LimitDay = 30 WHERE Code = '学生'"));

@@ -2,6 +2,7 @@
 // in the pre-catalogue with ImportMarcBooks, beside bare SQLite inserting the
 // same rows with one prepared INSERT in one transaction.
 //   marc_bench [records]
+#include "Arguments.h"
 #include "LibraryGenerator.h"
 #include "Measure.h"
 #include "catalog/MarcImport.h"
@@ -136,7 +137,7 @@ void bareInsert(const QString &path, const std::vector<BareRow> &rows)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
+    const int records = ParseBenchArguments("records", 50000).size;
     QTemporaryDir dir;
     const QByteArray file = generatedFile(records);
     std::printf("MARC file: %d records, %lld bytes\n", records, static_cast<long long>(file.size()));

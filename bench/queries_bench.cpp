@@ -7,6 +7,7 @@
 // every loan) is run through its window: its condition dialog, then a click
 // on a copy's column title.
 //   queries_bench [copies]   (loans: twice the copies, readers: a tenth)
+#include "Arguments.h"
 #include "BareSqlite.h"
 #include "FrameFixture.h"
 #include "Measure.h"
@@ -79,14 +80,11 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int copies = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500000;
+    const int copies = ParseBenchArguments("copies", 500000).size;
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("library"));
-    QElapsedTimer generation;
-    generation.start();
-    const QString path = LayProgramFolder(folder, {copies, std::max(1, copies / 10), copies * 2});
-    std::printf("library: %d copies, %d readers, %d loans (generated in %.1f s)\n", copies, copies / 10, copies * 2,
-        generation.nsecsElapsed() / 1e9);
+    const QString path
+        = Generated(LibraryOfCopies(copies), [&](const LibrarySize &size) { return LayProgramFolder(folder, size); });
     UseProgramFolder(folder);
     TDMData data;
     if (!data.DataModuleCreate())

@@ -1,6 +1,7 @@
 // Paginates 100,000 copies of the catalogue as a grid report into a PDF and
 // prints the time and peak memory beside a bare QPdfWriter drawing the same
 // texts in the same rows and pages.
+#include "Arguments.h"
 #include "LibraryGenerator.h"
 #include "Measure.h"
 #include "dataset/DataSetModel.h"
@@ -71,7 +72,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int copies = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const int copies = ParseBenchArguments("copies", 100000).size;
     QTemporaryDir dir;
     const QString path = FreshLibrary(dir, QStringLiteral("brisk.dat"), copies);
     auto connection = db::openLibraryDatabase(path);

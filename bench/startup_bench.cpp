@@ -5,6 +5,7 @@
 // and memory, beside the same on the library with no overdue loan (a
 // business date before every due date).
 //   startup_bench [copies]   (readers: a tenth, loans: twice the copies)
+#include "Arguments.h"
 #include "FrameFixture.h"
 #include "Measure.h"
 #include "ProgramFolder.h"
@@ -120,22 +121,19 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("BOOK_SPLASH_MS", "0");
     QApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 3 && arguments[1] == QLatin1String("--open"))
-        return OpenDatabase(arguments[2]);
-    if (arguments.size() == 4 && arguments[1] == QLatin1String("--main"))
-        return StartMainWindow(arguments[2], QDate::fromString(arguments[3], Qt::ISODate));
+    const BenchArguments arguments
+        = ParseBenchArguments("copies", 500000, {{QStringLiteral("--open")}, {QStringLiteral("--main"), 2}});
+    if (arguments.step == QLatin1String("--open"))
+        return OpenDatabase(arguments.values[0]);
+    if (arguments.step == QLatin1String("--main"))
+        return StartMainWindow(arguments.values[0], QDate::fromString(arguments.values[1], Qt::ISODate));
 
-    const int copies = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500000;
+    const int copies = arguments.size;
     QTemporaryDir dir;
     const QString library = dir.filePath(QStringLiteral("library"));
     const QString delivered = dir.filePath(QStringLiteral("delivered"));
-    QElapsedTimer generation;
-    generation.start();
-    LayProgramFolder(library, {copies, std::max(1, copies / 10), copies * 2});
+    Generated(LibraryOfCopies(copies), [&](const LibrarySize &size) { return LayProgramFolder(library, size); });
     LayProgramFolder(delivered, {0, 0, 0});
-    std::printf("library: %d copies, %d readers, %d loans (generated in %.1f s)\n", copies, copies / 10, copies * 2,
-        generation.nsecsElapsed() / 1e9);
 
     Figures figures("start-up, each step in a fresh process");
     const QList<double> opened = FreshProcessFigures({QStringLiteral("--open"), library});
