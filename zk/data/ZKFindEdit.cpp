@@ -6,6 +6,7 @@
 #include "zk/controls/ZKFocus.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 
 TFindEdit::TFindEdit(TZKDBGrid &grid, QWidget *parent)
