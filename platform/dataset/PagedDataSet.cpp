@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
 
