@@ -10,7 +10,7 @@ namespace zk {
 namespace {
 
 const QByteArray kMagic("BOOKREPORT");
-constexpr qint32 kVersion = 1;
+constexpr qint32 kVersion = 2;
 
 class SavedReport : public PagedReport {
 public:
@@ -45,6 +45,9 @@ void write(QDataStream &out, const ReportPage &page)
     out << qint32(page.images.size());
     for (const ReportImage &image : page.images)
         out << image.rect << image.image;
+    out << qint32(page.shapes.size());
+    for (const ReportShape &shape : page.shapes)
+        out << shape.rect << shape.pen << shape.penWidth << shape.fill;
 }
 
 bool read(QDataStream &in, ReportPage &page)
@@ -69,6 +72,12 @@ bool read(QDataStream &in, ReportPage &page)
         ReportImage image;
         in >> image.rect >> image.image;
         page.images << image;
+    }
+    in >> count;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        ReportShape shape;
+        in >> shape.rect >> shape.pen >> shape.penWidth >> shape.fill;
+        page.shapes << shape;
     }
     return in.status() == QDataStream::Ok;
 }

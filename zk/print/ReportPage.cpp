@@ -87,6 +87,17 @@ void DrawReportPage(QPainter &painter, const ReportPage &page)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const ReportShape &shape : page.shapes) {
+        if (shape.fill.isValid())
+            painter.fillRect(shape.rect, shape.fill);
+        if (shape.penWidth > 0) {
+            // The outline lies inside the rectangle, as on the panel.
+            const double inset = shape.penWidth / 2;
+            painter.setPen(QPen(shape.pen, shape.penWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(shape.rect.adjusted(inset, inset, -inset, -inset));
+        }
+    }
     for (const ReportImage &image : page.images)
         painter.drawImage(image.rect, image.image);
     for (const ReportText &text : page.texts)
