@@ -45,11 +45,13 @@ protected:
     bool CanDelete() override { return false; }
 };
 
-// A list window of a seeded layout over the query given.
+// A list window of a seeded layout over the query given, storing into the
+// table given (if any) as the real window does.
 class SeededList : public TMDIBaseData {
 public:
-    SeededList(const QString &form, const QString &title, const QString &sql)
+    SeededList(const QString &form, const QString &title, const QString &sql, const QString &table)
         : m_sql(sql)
+        , m_table(table)
     {
         setObjectName(form);
         setWindowTitle(title);
@@ -60,12 +62,15 @@ protected:
     {
         TMDIBaseData::InitForm();
         ADOqData.setSql(m_sql);
+        if (!m_table.isEmpty())
+            ADOqData.setUpdateTable(m_table);
         ADOqData.open();
     }
     bool CanDelete() override { return false; }
 
 private:
     QString m_sql;
+    QString m_table;
 };
 
 // The day's new books, as a query window with a footer sum.
@@ -261,15 +266,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("printed");
-        QTest::newRow("reader categories")
-            << "FrmReaderTypeData"
-            << "读者类别"
-            << "SELECT * FROM ReaderType ORDER BY Code" << QStringList{"社会读者", "限制借书", "True", "False"};
+        QTest::newRow("reader categories") << "FrmReaderTypeData"
+                                           << "读者类别"
+                                           << "SELECT * FROM ReaderType ORDER BY Code"
+                                           << "ReaderType" << QStringList{"社会读者", "限制借书", "True", "False"};
         QTest::newRow("written-off books") << "FrmBookRejectData"
                                            << "图书报废"
                                            << "SELECT * FROM QryReject ORDER BY Code"
-                                           << QStringList{"报废金额", "B0130", "中国科学技术出版社", "(续页)"};
+                                           << "" << QStringList{"报废金额", "B0130", "中国科学技术出版社", "(续页)"};
     }
     void seededListsPreviewAndSave()
     {
@@ -279,6 +285,7 @@ private Q_SLOTS:
         QFETCH(QString, form);
         QFETCH(QString, title);
         QFETCH(QString, sql);
+        QFETCH(QString, table);
         QFETCH(QStringList, printed);
         for (int i = 1; i <= 130; ++i) {
             const QString code = QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'));
@@ -290,7 +297,7 @@ private Q_SLOTS:
             db().exec(QStringLiteral("INSERT INTO BookReject (Code, RejectDate, Finesum, Remarks) VALUES (?, ?, ?, ?)"),
                 {code, QStringLiteral("2024-01-07"), 12.5, QStringLiteral("破损严重，无法修补，按原价赔偿")});
         }
-        auto list = std::make_unique<SeededList>(form, title, sql);
+        auto list = std::make_unique<SeededList>(form, title, sql, table);
         QVERIFY(list->LoadLayout());
         list->setAttribute(Qt::WA_DeleteOnClose, false);
         list->show();
@@ -318,8 +325,7 @@ private Q_SLOTS:
         const QString shots = qEnvironmentVariable("BOOK_SCREENSHOT_DIR");
         if (!shots.isEmpty()) {
             run(QStringLiteral("pdftoppm"),
-                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"),
-                    QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"), pdf + QStringLiteral(".PDF"),
+                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"), pdf + QStringLiteral(".PDF"),
                     QDir(shots).filePath(form + QStringLiteral("-pdf"))});
             QFile::copy(text, QDir(shots).filePath(form + QStringLiteral(".TXT")));
         }

@@ -87,7 +87,8 @@ double PixelsToMm(double pixels);
 QString FittedText(const QString &text, const QFont &font, QSizeF room);
 
 // Draws a page onto a painter whose coordinates are already scaled to the
-// page's logical pixels.
-void DrawReportPage(QPainter &painter, const ReportPage &page);
+// page's logical pixels. Frame and rule lines are lineWidth logical pixels
+// wide.
+void DrawReportPage(QPainter &painter, const ReportPage &page, double lineWidth = 1.0);
 
 } // namespace zk

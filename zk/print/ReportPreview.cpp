@@ -26,6 +26,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace zk {
 
@@ -58,7 +60,10 @@ void ReportPageView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.scale(m_zoom, m_zoom);
-    DrawReportPage(painter, m_page);
+    // Lines a whole number of screen pixels wide: at a zoom such as 124 % a
+    // line one page pixel wide would come out one or two pixels wide by
+    // where it falls.
+    DrawReportPage(painter, m_page, std::max(1.0, std::round(m_zoom)) / m_zoom);
 }
 
 } // namespace zk

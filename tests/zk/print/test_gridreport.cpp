@@ -169,6 +169,8 @@ private Q_SLOTS:
     void panelShapesAndPicturesPrint();
     void columnTitlesKeepTheirAlignment();
     void previewZoomButtonsCheckTheMenu();
+    void previewLinesAreEvenAtEveryZoom_data();
+    void previewLinesAreEvenAtEveryZoom();
     void printDialogRangeAndPrinterName();
     void reportPrintGoesStraightToTheProgressWindow();
 
@@ -1041,6 +1043,53 @@ void TestGridReport::previewZoomButtonsCheckTheMenu()
     QCOMPARE(checked(), 100);
     preview.btnPageWidth->click();
     QCOMPARE(checked(), 1);
+}
+
+void TestGridReport::previewLinesAreEvenAtEveryZoom_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("width");
+    QTest::newRow("75%") << 75 << 1;
+    QTest::newRow("100%") << 100 << 1;
+    QTest::newRow("150%") << 150 << 2;
+    QTest::newRow("200%") << 200 << 2;
+}
+
+void TestGridReport::previewLinesAreEvenAtEveryZoom()
+{
+    QFETCH(int, zoom);
+    QFETCH(int, width);
+    const auto set = books(12);
+    GridReport report(*set, bookColumns(), GridReportSettings(), m_metrics);
+    QVERIFY(report.build());
+    TfrmNetScapePreview preview(report);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    for (QAction *item : preview.ProcMenu->actions())
+        if (item->data().toInt() == zoom)
+            item->trigger();
+    const QImage page = preview.QRPreview1->grab().toImage();
+    // Down a column through the table's inside, every frame line is as wide.
+    const zk::ReportPage logical = report.page(0);
+    double right = 0;
+    for (const zk::ReportText &text : logical.texts)
+        if (text.text == QStringLiteral("书名1"))
+            right = text.rect.right() - 10;
+    QVERIFY(right > 0);
+    const double x = right * page.width() / logical.size.width();
+    QList<int> runs;
+    int run = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        if (qGray(page.pixel(int(x), y)) < 128) {
+            ++run;
+        } else if (run > 0) {
+            runs << run;
+            run = 0;
+        }
+    }
+    QVERIFY(runs.size() > 12);
+    for (int seen : std::as_const(runs))
+        QVERIFY2(seen == width, qPrintable(QStringLiteral("a line %1 px wide").arg(seen)));
 }
 
 void TestGridReport::printDialogRangeAndPrinterName()
