@@ -307,6 +307,9 @@ private Q_SLOTS:
         m_prompter->onNextDialog([&](QDialog &dialog) {
             auto &preview = dynamic_cast<TfrmNetScapePreview &>(dialog);
             preview.show();
+            // The window manager maximises the preview once it is mapped.
+            if (!QTest::qWaitForWindowExposed(&preview))
+                return QDialog::Rejected;
             QCoreApplication::processEvents();
             SaveScreenshot(preview, form + QStringLiteral("-preview"));
             m_prompter->nextFileName(pdf, QStringLiteral("PDF 文件 (*.PDF)"));
