@@ -1006,6 +1006,25 @@ void TestGridReport::panelShapesAndPicturesPrint()
     QCOMPARE(loaded->page(0).shapes.size(), 2);
     QCOMPARE(loaded->page(0).shapes[0].rect, frame.rect);
     QCOMPARE(loaded->page(0).shapes[1].fill, line.fill);
+
+    // Pages saved before there were shapes still open.
+    const QString older = dir.filePath(QStringLiteral("older.QRP"));
+    QFile file(older);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_4);
+    out.writeRawData("BOOKREPORT", 10);
+    out << qint32(1) << QStringLiteral("旧报表") << qint32(1);
+    out << QSizeF(794, 1123) << qint32(1) << QRectF(10, 10, 100, 20) << QStringLiteral("旧的一行")
+        << QStringLiteral("宋体") << 9.0 << false << false << false << false << QColor(Qt::black)
+        << qint32(Qt::AlignLeft) << qint32(0) << QColor();
+    out << qint32(0) << qint32(0);
+    file.close();
+    const std::unique_ptr<zk::PagedReport> old = zk::LoadReportFile(older);
+    QVERIFY(old);
+    QCOMPARE(old->title(), QStringLiteral("旧报表"));
+    QCOMPARE(textsOf(old->page(0)), QStringList{QStringLiteral("旧的一行")});
+    QVERIFY(old->page(0).shapes.isEmpty());
 }
 
 void TestGridReport::columnTitlesKeepTheirAlignment()
