@@ -9,6 +9,7 @@
 #include "frame/Messages.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QToolBar>

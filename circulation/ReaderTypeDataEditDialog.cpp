@@ -4,6 +4,7 @@
 #include "frame/Messages.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLineEdit>

@@ -4,6 +4,7 @@
 #include "frame/Globals.h"
 #include "prompt/Prompter.h"
 
+#include <QFrame>
 #include <QToolBar>
 #include <QToolButton>
 

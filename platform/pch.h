@@ -1,12 +1,19 @@
-// Precompiled header shared by every target: the Qt headers nearly every file uses.
+// Precompiled header shared by every target. It holds only the Qt headers
+// that nearly every file uses: a header of whole Qt modules is several
+// hundred megabytes, and loading it costs each compile more than it saves.
 #pragma once
 #ifdef __cplusplus
-#include <QtCore>
-#include <QtGui>
-#include <QtSql>
-#include <QtWidgets>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 #endif

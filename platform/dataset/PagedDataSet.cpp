@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
 

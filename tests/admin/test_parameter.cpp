@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QProgressBar>
 #include <QSpinBox>
 #include <QTest>
 

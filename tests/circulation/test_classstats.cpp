@@ -14,6 +14,7 @@
 #include <QChart>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPieSeries>

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 using circulation::LoanQueryForm;
 using Loan = LoanRows::Loan;

@@ -9,10 +9,13 @@
 #include "zk/data/ZKDBGrid.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The date dialog, opened as the program opens it: from a data grid's edit
 // button, through the lookups the program installs at start-up.
+#include "GridWindow.h"
 #include "MemoryDataSet.h"
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
@@ -35,31 +36,6 @@ std::unique_ptr<MemoryDataSet> Loans()
         QList<QVariantList>{{"Alpha", QDate(2020, 1, 1), QDateTime(QDate(2020, 1, 1), QTime(9, 0))}});
 }
 
-struct EditedGrid {
-    explicit EditedGrid(data::DataSet &set)
-    {
-        window.resize(500, 200);
-        grid = new TZKDBGrid(&window);
-        grid->setGeometry(0, 0, 500, 200);
-        grid->setDataSource(&set);
-        grid->RebuildColumnsFromFields();
-        window.show();
-        window.activateWindow();
-        grid->setFocus();
-    }
-    TZKDBGridInplaceEdit *edit(int column)
-    {
-        grid->setSelectedIndex(column);
-        QTest::keyClick(grid, Qt::Key_F2);
-        auto *editor = qobject_cast<TZKDBGridInplaceEdit *>(grid->InplaceEditor());
-        if (editor)
-            editor->setFocus();
-        return editor;
-    }
-    QWidget window;
-    TZKDBGrid *grid;
-};
-
 } // namespace
 
 class TestSetQueryDate : public QObject {
@@ -77,7 +53,7 @@ private Q_SLOTS:
     void enterWritesTodayAtMidnight()
     {
         auto set = Loans();
-        EditedGrid shown(*set);
+        GridWindow shown(*set, QSize(500, 200));
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         ScriptedPrompter prompter;
         QString caption;
@@ -89,12 +65,16 @@ private Q_SLOTS:
             auto &dates = dynamic_cast<TFrmSetQueryDate &>(dialog);
             shownDate = dates.MonthCalendar()->selectedDate();
             topPanelShown = dates.PnlTop()->isVisible();
+            if (QTest::qWaitForWindowExposed(&dialog))
+                SaveScreenshot(dialog, QStringLiteral("setquerydate-fromgrid"));
             QTest::keyClick(dates.MonthCalendar(), Qt::Key_Return);
             return dialog.result();
         });
+        // The cell's button, from the keyboard: keypad "+".
+        shown.grid->Columns().Items(Stamp)->setButtonStyle(TZKColumnButtonStyle::cbsEllipsis);
         TZKDBGridInplaceEdit *editor = shown.edit(Stamp);
         QVERIFY(editor);
-        shown.grid->EditButtonClick();
+        QTest::keyClick(editor, Qt::Key_Plus, Qt::KeypadModifier);
         QCOMPARE(caption, QStringLiteral("选择日期"));
         QVERIFY(!topPanelShown);
         QCOMPARE(shownDate, QDate::currentDate());
@@ -110,7 +90,7 @@ private Q_SLOTS:
     void escapeWritesNothing()
     {
         auto set = Loans();
-        EditedGrid shown(*set);
+        GridWindow shown(*set, QSize(500, 200));
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         ScriptedPrompter prompter;
         bool closed = false;

@@ -2,10 +2,9 @@
 #include "Drawing.h"
 
 #include <QAbstractButton>
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
-
-class QMenu;
 
 enum class TZkButtonStyle {
     sbsRightButton,

@@ -2,6 +2,7 @@
 
 #include "ZKColumnBase.h"
 #include "ZKCustomGrid.h"
+#include "ZKFieldFormats.h"
 #include "ZKPopupListbox.h"
 #include "dataset/DataSet.h"
 #include "zk/controls/Drawing.h"
@@ -33,8 +34,25 @@ bool IsInputCodeKey(const QKeyEvent &event)
         || (key >= Qt::Key_F1 && key <= Qt::Key_F11);
 }
 
-TEditStyle StyleOfColumn(const TZKColumnBase *column)
+} // namespace
+
+TZKFieldInplaceEdit::TZKFieldInplaceEdit(TZKCustomGrid &grid, QWidget *parent)
+    : TZKInplaceEdit(grid, parent)
 {
+}
+
+std::optional<TGridLookup> TZKFieldInplaceEdit::cellLookup() const
+{
+    const TZKColumnBase *column = CellColumn();
+    data::DataSet *dataSet = CellDataSet();
+    if (!column || !dataSet)
+        return std::nullopt;
+    return GridLookupOf(dataSet, dataSet->fieldIndex(column->FieldName));
+}
+
+TEditStyle TZKFieldInplaceEdit::cellStyle() const
+{
+    const TZKColumnBase *column = CellColumn();
     if (!column)
         return TEditStyle::esSimple;
     switch (column->ButtonStyle) {
@@ -45,20 +63,17 @@ TEditStyle StyleOfColumn(const TZKColumnBase *column)
     case TZKColumnButtonStyle::cbsAuto:
         break;
     }
+    // CanEditModify covers the grid, its link, the column and the field.
+    const std::optional<TGridLookup> lookup = cellLookup();
+    if (lookup && GridLookupCanChoose(*lookup) && Grid().CanEditModify())
+        return TEditStyle::esDataList;
     return !column->PickList.isEmpty() && !column->ReadOnly ? TEditStyle::esPickList : TEditStyle::esSimple;
-}
-
-} // namespace
-
-TZKFieldInplaceEdit::TZKFieldInplaceEdit(TZKCustomGrid &grid, QWidget *parent)
-    : TZKInplaceEdit(grid, parent)
-{
 }
 
 void TZKFieldInplaceEdit::UpdateContents()
 {
     const TZKColumnBase *column = CellColumn();
-    const TEditStyle style = StyleOfColumn(column);
+    const TEditStyle style = cellStyle();
     if (style != m_style) {
         m_style = style;
         if (m_pickList)
@@ -68,8 +83,9 @@ void TZKFieldInplaceEdit::UpdateContents()
         setFont(column->Font);
     setTextMargins(0, 0, m_style == TEditStyle::esSimple ? 0 : ButtonRect().width(), 0);
     TZKInplaceEdit::UpdateContents();
-    // A Yes/No cell shows its check box and has no text or caret.
-    setReadOnly(BooleanCell() || (column && column->ReadOnly));
+    // A Yes/No cell shows its check box and has no text or caret; a lookup
+    // cell's value is chosen from its list.
+    setReadOnly(BooleanCell() || (column && column->ReadOnly) || m_style == TEditStyle::esDataList);
     if (BooleanCell())
         clear();
 }
@@ -121,23 +137,44 @@ void TZKFieldInplaceEdit::DropDown()
 {
     if (ListVisible())
         return;
-    if (m_style == TEditStyle::esDataList) {
-        DropDownLookupList();
+    const TZKColumnBase *column = CellColumn();
+    if (!column)
+        return;
+    if (m_style == TEditStyle::esPickList) {
+        // On the entry of the cell's text, ignoring case.
+        int current = -1;
+        for (qsizetype i = 0; current < 0 && i < column->PickList.size(); ++i) {
+            if (column->PickList.at(i).compare(text(), Qt::CaseInsensitive) == 0)
+                current = int(i);
+        }
+        showList(column->PickList, current, column->DropDownRows);
         return;
     }
-    const TZKColumnBase *column = CellColumn();
-    if (m_style != TEditStyle::esPickList || !column)
+    if (m_style != TEditStyle::esDataList)
         return;
+    const std::optional<TGridLookup> lookup = cellLookup();
+    if (!lookup)
+        return;
+    // One entry per record of the lookup data set, in its order.
+    const data::DataSet &source = *lookup->source;
+    const int result = source.requireField(lookup->resultField);
+    QStringList items;
+    for (int row = 0; row < source.recordCount(); ++row)
+        items << FieldDisplayText(source, row, result);
+    showList(items, GridLookupCurrentRow(*lookup), column->DropDownRows);
+}
+
+void TZKFieldInplaceEdit::showList(const QStringList &items, int current, int dropDownRows)
+{
     if (!m_pickList) {
         m_pickList = new TPopupListbox(this);
         m_pickList->setFont(font());
         connect(m_pickList, &TPopupListbox::ItemChosen, this, [this] { CloseUp(true); });
     }
     m_pickList->clear();
-    m_pickList->addItems(column->PickList);
-    const auto found = m_pickList->findItems(text(), Qt::MatchFixedString);
-    m_pickList->setCurrentRow(found.isEmpty() ? -1 : m_pickList->row(found.first()));
-    const int rows = std::clamp(int(column->PickList.size()), 1, std::max(1, column->DropDownRows));
+    m_pickList->addItems(items);
+    m_pickList->setCurrentRow(current);
+    const int rows = std::clamp(int(items.size()), 1, std::max(1, dropDownRows));
     const int rowHeight = std::max(m_pickList->sizeHintForRow(0), 11);
     m_pickList->resize(width(), rows * rowHeight + 2 * m_pickList->frameWidth());
     m_pickList->move(mapToGlobal(QPoint(0, height())));
@@ -150,10 +187,19 @@ void TZKFieldInplaceEdit::CloseUp(bool accept)
     if (!ListVisible())
         return;
     m_pickList->hide();
-    const QListWidgetItem *chosen = m_pickList->currentItem();
-    if (accept && chosen && Grid().CanEditModify()) {
-        setText(chosen->text());
-        Grid().SetEditText(Grid().currentIndex(), chosen->text());
+    const int chosen = m_pickList->currentRow();
+    if (accept && chosen >= 0 && Grid().CanEditModify()) {
+        if (m_style == TEditStyle::esDataList) {
+            if (const std::optional<TGridLookup> lookup = cellLookup()) {
+                GridLookupChoose(*lookup, chosen);
+                // The cell shows the chosen record's value, and gives it back unchanged.
+                UpdateContents();
+            }
+        } else {
+            const QString value = m_pickList->item(chosen)->text();
+            setText(value);
+            Grid().SetEditText(Grid().currentIndex(), value);
+        }
         selectAll();
     }
     update();

@@ -1,7 +1,9 @@
 #pragma once
+#include "ZKGridLookup.h"
 #include "ZKInplaceEdit.h"
 
 #include <QPointer>
+#include <optional>
 
 class TZKColumnBase;
 class TPopupListbox;
@@ -21,10 +23,12 @@ enum class TEditStyle {
 
 // The cell editor of a grid bound to a data set, the data grid's and the
 // vertical grid's: a Yes/No cell shows only its check box, a column with a
-// pick list drops it down (Down, keypad "+" or its arrow button), an
-// ellipsis column runs the grid's edit button. Enter goes to the grid; in
-// the vertical grid's editor it first takes the input-code pad's candidate
-// in a column with IMEControl.
+// pick list drops it down (Down, keypad "+" or its arrow button), a lookup
+// field drops down the values of its lookup data set (a choice writes the
+// key fields; nothing is typed into such a cell), an ellipsis column runs
+// the grid's edit button. Enter goes to the grid; in the vertical grid's
+// editor it first takes the input-code pad's candidate in a column with
+// IMEControl.
 //
 // The editor reaches its grid through the few calls below; each grid's
 // editor adds the keys and the button face it has of its own.
@@ -37,9 +41,11 @@ public:
     bool ListVisible() const;
     TPopupListbox *PickList() const;
     void UpdateContents() override;
-    // Opens the pick list under the cell, on the entry of the cell's text.
+    // Opens the pick list under the cell, on the entry of the cell's text, or
+    // a lookup field's list on the record the cell shows.
     void DropDown();
-    // Closes the list; with accept the chosen entry becomes the cell's value.
+    // Closes the list; with accept the chosen entry becomes the cell's value
+    // (in a lookup field, the chosen record's keys the key fields' values).
     void CloseUp(bool accept);
     // The button at the cell's edge: empty in a simple cell.
     QRect ButtonRect() const;
@@ -62,9 +68,6 @@ protected:
     virtual bool EnterTakesPadCandidate() const { return false; }
     // The face of the ellipsis button.
     virtual void PaintEllipsis(QPainter &painter, const QRect &button) const = 0;
-    // The lookup list of a lookup field; the grids' data sets have no
-    // lookup fields yet, so it shows nothing.
-    virtual void DropDownLookupList() { }
 
     bool BooleanCell() const;
     bool BooleanCanChange() const;
@@ -81,6 +84,12 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // The style the cell's column and field give it.
+    TEditStyle cellStyle() const;
+    // The lookup of the cell's field; none outside a lookup field.
+    std::optional<TGridLookup> cellLookup() const;
+    // Fills the list (created on first need) and shows it under the cell.
+    void showList(const QStringList &items, int current, int dropDownRows);
     // The keys of a cell with a list; true when the key was used up.
     bool dropDownKey(QKeyEvent *event);
     // Enter in an input-code column takes the pad's highlighted candidate.

@@ -1,11 +1,13 @@
 #include "ZKFindEdit.h"
 
 #include "ZKDBGrid.h"
+#include "ZKGridLookup.h"
 #include "dataset/DataSet.h"
 #include "zk/controls/SystemColors.h"
 #include "zk/controls/ZKFocus.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 
 TFindEdit::TFindEdit(TZKDBGrid &grid, QWidget *parent)
@@ -123,9 +125,13 @@ void TFindEdit::locate(const QString &text)
     if (!text.isEmpty()) {
         try {
             const TZKColumn *column = m_grid.SelectedColumn();
-            if (column)
-                m_grid.DataSource()->locate(
-                    column->FieldName, text, data::DataSet::CaseInsensitive | data::DataSet::PartialKey);
+            data::DataSet *dataSet = m_grid.DataSource();
+            const int field = column ? dataSet->fieldIndex(column->FieldName) : -1;
+            // A lookup column is searched by the value it shows.
+            if (const auto lookup = GridLookupOf(dataSet, field))
+                GridLookupLocate(*lookup, text);
+            else if (column)
+                dataSet->locate(column->FieldName, text, data::DataSet::CaseInsensitive | data::DataSet::PartialKey);
         } catch (const std::exception &) {
             // A value the field cannot hold finds nothing; the beep says so.
         }

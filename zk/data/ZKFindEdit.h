@@ -6,7 +6,8 @@ class TZKDBGrid;
 
 // The grid's locate box, laid over the current column's title: every change
 // of its text moves the grid to the first record whose value in that column
-// begins with the text, ignoring case. Up, Down, PgUp, PgDn and Delete act
+// begins with the text, ignoring case (in a lookup column, the first record
+// with the keys of the first looked-up record whose value does). Up, Down, PgUp, PgDn and Delete act
 // on the grid meanwhile. Enter keeps the record found; Esc returns to the
 // record that was current when the box opened.
 class TFindEdit : public QLineEdit {

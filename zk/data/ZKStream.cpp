@@ -1,6 +1,7 @@
 #include "ZKStream.h"
 
 #include <QDataStream>
+#include <QIODevice>
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "zk/controls/ZKPopupMenu.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 
 namespace {

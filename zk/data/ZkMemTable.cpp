@@ -634,11 +634,11 @@ bool SameKey(const QVariant &mine, const QVariant &theirs)
 
 } // namespace
 
-QVariant TZKCustomMemTable::lookupValue(const ZkMemField &field, const QVariantList &values) const
+int TZKCustomMemTable::lookupRow(const ZkMemField &field, const QVariantList &values) const
 {
     const data::DataSet *source = field.lookupDataSet;
     if (!source || !source->isActive())
-        return {};
+        return -1;
     const QStringList keys = field.keyFields.split(u';', Qt::SkipEmptyParts);
     const QStringList sourceKeys = field.lookupKeyFields.split(u';', Qt::SkipEmptyParts);
     if (keys.isEmpty() || keys.size() != sourceKeys.size())
@@ -651,17 +651,33 @@ QVariant TZKCustomMemTable::lookupValue(const ZkMemField &field, const QVariantL
         key << ZkPublicValue(m_fields.at(own), values.at(own));
         sourceFields << source->requireField(sourceKeys.at(i).trimmed());
         if (key.last().isNull())
-            return {};
+            return -1;
     }
-    const int result = source->requireField(field.lookupResultField.trimmed());
     for (int row = 0; row < source->recordCount(); ++row) {
         bool same = true;
         for (qsizetype i = 0; same && i < key.size(); ++i)
             same = SameKey(key.at(i), source->valueAt(row, sourceFields.at(i)));
         if (same)
-            return ZkStoredValue(field, source->valueAt(row, result));
+            return row;
     }
-    return {};
+    return -1;
+}
+
+QVariant TZKCustomMemTable::lookupValue(const ZkMemField &field, const QVariantList &values) const
+{
+    const int row = lookupRow(field, values);
+    if (row < 0)
+        return {};
+    const data::DataSet &source = *field.lookupDataSet;
+    return ZkStoredValue(field, source.valueAt(row, source.requireField(field.lookupResultField.trimmed())));
+}
+
+int TZKCustomMemTable::LookupSourceRow(int field) const
+{
+    const QVariantList *values = valuesAtRow(recNo());
+    if (!values || m_fields.value(field).kind != ZkFieldKind::Lookup)
+        return -1;
+    return lookupRow(m_fields.at(field), *values);
 }
 
 void TZKCustomMemTable::SetFiltered(bool filtered)

@@ -130,6 +130,9 @@ public:
     // The result field's value (a list for several) of the first record
     // with the key; null when there is none. The cursor does not move.
     QVariant Lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultFields);
+    // The row of a lookup field's data set that the current record's keys
+    // name (what the field shows); -1 when none does or for another field.
+    int LookupSourceRow(int field) const;
     // A stream on a binary or memo field of the current record.
     std::unique_ptr<TZKBlobStream> CreateBlobStream(int field, QIODevice::OpenMode mode);
 
@@ -229,6 +232,9 @@ private:
     void markChanged();
     void notifyReset();
     void calculate(QVariantList &values) const;
+    // The row of a lookup field's data set that a record's keys name; -1
+    // when none does.
+    int lookupRow(const ZkMemField &field, const QVariantList &values) const;
     // The value of a lookup field for a record's values.
     QVariant lookupValue(const ZkMemField &field, const QVariantList &values) const;
 

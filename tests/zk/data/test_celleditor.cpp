@@ -1,3 +1,4 @@
+#include "GridWindow.h"
 #include "MemoryDataSet.h"
 #include "ScriptedPrompter.h"
 #include "zk/controls/LookupHooks.h"
@@ -33,32 +34,6 @@ std::unique_ptr<MemoryDataSet> Books()
             {"Beta", 2, "n", true, QDate(), QDateTime()}, {"Gamma", 3, "m", false, QDate(), QDateTime()}});
 }
 
-struct EditedGrid {
-    explicit EditedGrid(data::DataSet &set)
-    {
-        window.resize(700, 300);
-        grid = new TZKDBGrid(&window);
-        grid->setGeometry(0, 0, 700, 300);
-        grid->setDataSource(&set);
-        grid->RebuildColumnsFromFields();
-        window.show();
-        window.activateWindow();
-        grid->setFocus();
-    }
-    // Opens the editor on a column of the current record.
-    TZKDBGridInplaceEdit *edit(int column)
-    {
-        grid->setSelectedIndex(column);
-        QTest::keyClick(grid, Qt::Key_F2);
-        auto *editor = qobject_cast<TZKDBGridInplaceEdit *>(grid->InplaceEditor());
-        if (editor)
-            editor->setFocus();
-        return editor;
-    }
-    QWidget window;
-    TZKDBGrid *grid;
-};
-
 // The Name column takes input codes: "zg" offers the candidates c1 to cN,
 // and a candidate's code is its text.
 void OfferCandidates(TZKDBGrid &grid, int count)
@@ -82,7 +57,7 @@ private Q_SLOTS:
     void enterMovesToNextTabStopColumn()
     {
         auto set = Books();
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         shown.grid->Columns().Items(Amount)->TabStop = false;
         shown.grid->SetColumnAttributes();
@@ -114,7 +89,7 @@ private Q_SLOTS:
         QFETCH(int, startRow);
         QFETCH(int, endRow);
         auto set = Books();
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         set->moveTo(startRow);
         TZKDBGridInplaceEdit *editor = shown.edit(Note);
@@ -129,7 +104,7 @@ private Q_SLOTS:
     void keysTheEditorHandsOn()
     {
         auto set = Books();
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         shown.grid->setOptions(shown.grid->Options() | TZKDBGridOption::dgAllowAdd);
 
@@ -174,7 +149,7 @@ private Q_SLOTS:
     void anInputCodeColumnOffersItsTextAfterEachKey()
     {
         auto set = Books();
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         QStringList offered;
         shown.grid->setOnCellTextChange([&](const QString &text, TZkIMEPad &) { offered << text; });
@@ -192,7 +167,7 @@ private Q_SLOTS:
     void enterKeepsTheTypedCode()
     {
         auto set = Books();
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         OfferCandidates(*shown.grid, 2);
         TZKDBGridInplaceEdit *editor = shown.edit(Name);
@@ -225,7 +200,7 @@ private Q_SLOTS:
         QFETCH(int, y);
         QFETCH(QString, cell);
         auto set = Books();
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         OfferCandidates(*shown.grid, 12);
         TZKDBGridInplaceEdit *editor = shown.edit(Name);
@@ -245,7 +220,7 @@ private Q_SLOTS:
     void leavingTheGridKeepsTheTypedText()
     {
         auto set = Books();
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         auto *other = new QLineEdit(&shown.window);
         other->setGeometry(0, 280, 100, 20);
         other->show();
@@ -263,7 +238,7 @@ private Q_SLOTS:
     void escapeDropsTheTypedText()
     {
         auto set = Books();
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         TZKDBGridInplaceEdit *editor = shown.edit(Name);
         QVERIFY(editor);
@@ -277,7 +252,7 @@ private Q_SLOTS:
     void plusIsNeverTyped()
     {
         auto set = Books();
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         TZKDBGridInplaceEdit *editor = shown.edit(Name);
         QVERIFY(editor);
@@ -305,7 +280,7 @@ private Q_SLOTS:
         QFETCH(int, modifiers);
         QFETCH(bool, toggles);
         auto set = Books();
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         TZKDBGridInplaceEdit *editor = shown.edit(Done);
         QVERIFY(editor);
@@ -327,7 +302,7 @@ private Q_SLOTS:
     void readOnlyBooleanStays()
     {
         auto set = Books();
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         shown.grid->Columns().Items(Done)->ReadOnly = true;
         shown.grid->setSelectedIndex(Done);
@@ -337,7 +312,7 @@ private Q_SLOTS:
     void pickListDropsDownAndSearches()
     {
         auto set = Books();
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         shown.grid->Columns().Items(Name)->PickList = {"Alpha", "Beta", "Bravo", "Charlie"};
         TZKDBGridInplaceEdit *editor = shown.edit(Name);
@@ -384,7 +359,7 @@ private Q_SLOTS:
     void leftInAnEmptyCellMovesBack()
     {
         auto set = Books();
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         TZKDBGridInplaceEdit *editor = shown.edit(Note);
         QVERIFY(editor);
@@ -402,7 +377,7 @@ private Q_SLOTS:
     void ellipsisRunsTheEditButton()
     {
         auto set = Books();
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         int clicks = 0;
         shown.grid->setOnEditButtonClick([&clicks] { ++clicks; });
@@ -434,7 +409,7 @@ private Q_SLOTS:
         QFETCH(int, dialogs);
         QFETCH(int, lookups);
         auto set = Books();
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         int dialogsShown = 0;
         int lookupsRun = 0;
@@ -488,7 +463,7 @@ private Q_SLOTS:
         QFETCH(QVariant, stored);
         auto set = Books();
         const QVariant before = set->valueAt(0, column);
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         TZKDBGridInplaceEdit *editor = shown.edit(column);
         QVERIFY(editor);
@@ -506,7 +481,7 @@ private Q_SLOTS:
     void hotKeyHints()
     {
         auto set = Books();
-        EditedGrid shown(*set);
+        GridWindow shown(*set);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         shown.grid->Columns().Items(Name)->PickList = {"Alpha"};
         shown.grid->Columns().Items(Note)->setButtonStyle(TZKColumnButtonStyle::cbsEllipsis);

@@ -1,3 +1,4 @@
+#include "GridWindow.h"
 #include "MemoryDataSet.h"
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
@@ -38,24 +39,6 @@ std::unique_ptr<MemoryDataSet> Fruit(const QStringList &names)
             {"Day", FieldType::Date, 0, false}},
         rows);
 }
-
-// A grid on the data set in a window of its own, shown and focused.
-struct GridWindow {
-    explicit GridWindow(data::DataSet &set)
-    {
-        window.resize(500, 300);
-        grid = new TZKDBGrid(&window);
-        grid->setGeometry(0, 0, 500, 300);
-        grid->setOptions(grid->Options() | TZKDBGridOption::dgMultiSelect);
-        grid->setDataSource(&set);
-        grid->RebuildColumnsFromFields();
-        window.show();
-        window.activateWindow();
-        grid->setFocus();
-    }
-    QWidget window;
-    TZKDBGrid *grid;
-};
 
 QStringList Captions(const QMenu &menu)
 {
@@ -121,7 +104,7 @@ private Q_SLOTS:
     void menuOnTitlesOnly()
     {
         auto set = Fruit({"apple", "pear"});
-        GridWindow shown(*set);
+        GridWindow shown(*set, QSize(500, 300), TZKDBGridOption::dgMultiSelect);
         TZKDBGrid &grid = *shown.grid;
         QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
 
@@ -156,7 +139,7 @@ private Q_SLOTS:
     void entriesForTheOwner()
     {
         auto set = Fruit({"apple", "pear"});
-        GridWindow shown(*set);
+        GridWindow shown(*set, QSize(500, 300), TZKDBGridOption::dgMultiSelect);
         TZKDBGrid &grid = *shown.grid;
         QSignalSpy saved(&grid, &TZKDBGrid::SaveTitleClick);
         ScriptedPrompter prompter;
@@ -181,7 +164,7 @@ private Q_SLOTS:
         for (int i = 0; i < 50; ++i)
             names << QStringLiteral("n%1").arg(i);
         auto set = Fruit(names);
-        GridWindow shown(*set);
+        GridWindow shown(*set, QSize(500, 300), TZKDBGridOption::dgMultiSelect);
         TZKDBGrid &grid = *shown.grid;
         set->moveTo(17);
 
@@ -210,7 +193,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, entry);
         auto set = Fruit({"apple", "pear"});
-        GridWindow shown(*set);
+        GridWindow shown(*set, QSize(500, 300), TZKDBGridOption::dgMultiSelect);
         TZKDBGrid &grid = *shown.grid;
         ScriptedPrompter prompter;
 
@@ -254,7 +237,7 @@ private Q_SLOTS:
     void columnDialogMenu()
     {
         auto set = Fruit({"apple"});
-        GridWindow shown(*set);
+        GridWindow shown(*set, QSize(500, 300), TZKDBGridOption::dgMultiSelect);
         TZKDBGrid &grid = *shown.grid;
         grid.Columns().Items(2)->Visible = false;
         TFrmDBGridDlg dialog(grid, 0);
@@ -273,33 +256,53 @@ private Q_SLOTS:
     }
 
     // Items 20 pixels high: check boxes apart, grouped captions whole.
+    // Opened as a librarian opens it: a right click on a title, then the
+    // menu's entry.
     void columnDialogRowsAreTwentyPixelsHigh()
     {
         auto set = Fruit({"apple"});
-        GridWindow shown(*set);
+        GridWindow shown(*set, QSize(500, 300), TZKDBGridOption::dgMultiSelect);
         TZKDBGrid &grid = *shown.grid;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
         grid.Columns().Items(0)->Title.Caption = QStringLiteral("图书_借书册数");
-        TFrmDBGridDlg dialog(grid, 0);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        for (TZKListBox *list : {dialog.LbxColumns(), dialog.LbxTabStop()}) {
-            QCOMPARE(list->count(), 3);
-            for (int i = 0; i < list->count(); ++i) {
-                const QRect entry = list->visualItemRect(list->item(i));
-                QCOMPARE(entry.height(), 20);
-                QCOMPARE(entry.top(), 20 * i);
+        ScriptedPrompter prompter;
+        QString caption;
+        QList<QRect> entries;
+        QString firstEntry;
+        prompter.onNextDialog([&](QDialog &dialog) {
+            auto &columns = dynamic_cast<TFrmDBGridDlg &>(dialog);
+            dialog.show();
+            if (!QTest::qWaitForWindowExposed(&dialog))
+                return int(QDialog::Rejected);
+            caption = dialog.windowTitle();
+            for (TZKListBox *list : {columns.LbxColumns(), columns.LbxTabStop()}) {
+                for (int i = 0; i < list->count(); ++i)
+                    entries << list->visualItemRect(list->item(i));
             }
+            firstEntry = columns.LbxColumns()->item(0)->text();
+            SaveScreenshot(dialog, QStringLiteral("columndialog"));
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            return dialog.result();
+        });
+        QHeaderView *titles = grid.horizontalHeader();
+        RightClick(titles->viewport(), QPoint(titles->sectionViewportPosition(1) + 5, 5));
+        QTRY_VERIFY(grid.TitleMenu()->isVisible());
+        QTest::keyClick(grid.TitleMenu(), Qt::Key_Down);
+        QTest::keyClick(grid.TitleMenu(), Qt::Key_Return);
+        QCOMPARE(caption, QStringLiteral("数据编辑框参数设定"));
+        QCOMPARE(entries.size(), 6);
+        for (int i = 0; i < entries.size(); ++i) {
+            QCOMPARE(entries.at(i).height(), 20);
+            QCOMPARE(entries.at(i).top(), 20 * (i % 3));
         }
-        QCOMPARE(dialog.LbxColumns()->item(0)->text(), QStringLiteral("图书_借书册数"));
-        SaveScreenshot(dialog, QStringLiteral("columndialog"));
-        dialog.close();
+        QCOMPARE(firstEntry, QStringLiteral("图书_借书册数"));
     }
 
     // The keypad's "+" in the locate box marks the grid's current record first.
     void locatePlusMarksTheRecord()
     {
         auto set = Fruit({"apple", "banana", "cherry"});
-        GridWindow shown(*set);
+        GridWindow shown(*set, QSize(500, 300), TZKDBGridOption::dgMultiSelect);
         TZKDBGrid &grid = *shown.grid;
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         QTest::keyClick(&grid, Qt::Key_Down);
@@ -318,7 +321,7 @@ private Q_SLOTS:
     void locateMovesToFirstMatchAndEscReturns()
     {
         auto set = Fruit({"apple", "banana", "cherry", "Blueberry"});
-        GridWindow shown(*set);
+        GridWindow shown(*set, QSize(500, 300), TZKDBGridOption::dgMultiSelect);
         TZKDBGrid &grid = *shown.grid;
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
 
@@ -353,7 +356,7 @@ private Q_SLOTS:
     void chartDialog()
     {
         auto set = Fruit({"apple", "pear", "plum"});
-        GridWindow shown(*set);
+        GridWindow shown(*set, QSize(500, 300), TZKDBGridOption::dgMultiSelect);
         TZKDBGrid &grid = *shown.grid;
         set->moveTo(1);
         ScriptedPrompter prompter;
@@ -402,7 +405,7 @@ private Q_SLOTS:
     void locateOnNumbersAndDates()
     {
         auto set = Fruit({"apple", "banana", "cherry"});
-        GridWindow shown(*set);
+        GridWindow shown(*set, QSize(500, 300), TZKDBGridOption::dgMultiSelect);
         TZKDBGrid &grid = *shown.grid;
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         grid.setSelectedIndex(1);
@@ -421,7 +424,7 @@ private Q_SLOTS:
 
         // Nor has an empty grid.
         auto empty = Fruit({});
-        GridWindow other(*empty);
+        GridWindow other(*empty, QSize(500, 300), TZKDBGridOption::dgMultiSelect);
         other.grid->ShowFindEdit();
         QVERIFY(!other.grid->FindEdit());
     }

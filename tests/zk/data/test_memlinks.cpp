@@ -1,3 +1,4 @@
+#include "LookupLoans.h"
 #include "text/CodePage.h"
 #include "zk/data/ZkBlobStream.h"
 #include "zk/data/ZkMemTable.h"
@@ -273,51 +274,26 @@ void TestMemLinks::calculatedFieldsAreComputedOnPost()
 // card gives null, and a changed card looks up again before the post.
 void TestMemLinks::lookupFieldsShowTheLookedUpValue()
 {
-    TZkMemTable readers;
-    readers.FieldDefs() = {{QStringLiteral("Card"), ZkFieldType::String, 10, false},
-        {QStringLiteral("Name"), ZkFieldType::String, 20, false}};
-    readers.Open();
-    Add(readers, {"R1", "张三"});
-    Add(readers, {"R2", "李四"});
-
-    TZkMemTable loans;
-    ZkMemField card;
-    card.name = QStringLiteral("ReaderCard");
-    card.size = 10;
-    ZkMemField barcode;
-    barcode.name = QStringLiteral("Barcode");
-    barcode.size = 10;
-    ZkMemField name;
-    name.name = QStringLiteral("ReaderName");
-    name.size = 20;
-    name.kind = ZkFieldKind::Lookup;
-    name.lookupDataSet = &readers;
-    name.keyFields = QStringLiteral("ReaderCard");
-    name.lookupKeyFields = QStringLiteral("Card");
-    name.lookupResultField = QStringLiteral("Name");
-    for (const ZkMemField &field : {card, barcode, name})
-        loans.AddField(field);
-    loans.Open();
-    Add(loans, {"R2", "B1"});
-    Add(loans, {"R9", "B2"});
-    QCOMPARE(loans.valueAt(0, 2).toString(), QStringLiteral("李四"));
-    QVERIFY(loans.valueAt(1, 2).isNull());
+    LookupLoans d({{"R1", "张三"}, {"R2", "李四"}}, {{"B1", "R2"}, {"B2", "R9"}});
+    TZkMemTable &loans = d.loans;
+    QCOMPARE(loans.valueAt(0, ReaderName).toString(), QStringLiteral("李四"));
+    QVERIFY(loans.valueAt(1, ReaderName).isNull());
     loans.moveTo(1);
     loans.edit();
-    loans.setValue(0, QStringLiteral("R1"));
-    QCOMPARE(loans.value(2).toString(), QStringLiteral("张三"));
+    loans.setValue(ReaderCard, QStringLiteral("R1"));
+    QCOMPARE(loans.value(ReaderName).toString(), QStringLiteral("张三"));
     loans.post();
-    QCOMPARE(loans.valueAt(1, 2).toString(), QStringLiteral("张三"));
+    QCOMPARE(loans.valueAt(1, ReaderName).toString(), QStringLiteral("张三"));
     QCOMPARE(loans.Lookup(QStringLiteral("Barcode"), QStringLiteral("B1"), QStringLiteral("ReaderName")).toString(),
         QStringLiteral("李四"));
     QCOMPARE(loans.FieldDefs().size(), 2); // the lookup field is no definition
 
     // Keys that name no field are refused.
-    ZkMemField broken = name;
+    ZkMemField broken = LookupLoans::NameLookup(d.readers);
     broken.name = QStringLiteral("Broken");
     broken.lookupKeyFields = QStringLiteral("Nothing");
     TZkMemTable wrong;
-    wrong.AddField(card);
+    wrong.AddField(LookupLoans::Data(QStringLiteral("ReaderCard")));
     wrong.AddField(broken);
     wrong.Open();
     QVERIFY(!ErrorOf([&] { Add(wrong, {"R1"}); }).isEmpty());
