@@ -161,7 +161,6 @@ protected:
     }
 
 private:
-
     QPointer<QMdiSubWindow> m_frame;
     QWidget *m_child;
 };
@@ -351,13 +350,10 @@ bool TFrmMain::InitForm()
     if (OverdueWarning()) {
         for (const ChildOpener open : OverdueListsAtLogin()) {
             QWidget *child = open(*this);
-            if (QMdiSubWindow *window = child ? subWindowOf(child) : nullptr) {
-                const QSize client = m_mdiArea->viewport()->size();
-                // Never above or left of the client area, where its title bar could not be reached.
-                window->move(std::max(0, (client.width() - window->width()) / 2),
-                    std::max(0, (client.height() - window->height()) / 2));
-            }
+            if (QMdiSubWindow *window = child ? subWindowOf(child) : nullptr)
+                m_startupLists.append({window, window->pos()});
         }
+        centreStartupLists();
     }
     m_panels[0]->setText(ProductTitle());
     Timer1Timer();
@@ -465,6 +461,18 @@ void TFrmMain::Timer1Timer()
     m_panels[2]->setText(StatusDateLine(BusinessDate()));
 }
 
+void TFrmMain::centreStartupLists()
+{
+    const QSize client = m_mdiArea->viewport()->size();
+    m_startupLists.removeIf([](const PlacedList &list) { return !list.frame || list.frame->pos() != list.at; });
+    for (PlacedList &list : m_startupLists) {
+        // Never above or left of the client area, where its title bar could not be reached.
+        list.at = QPoint(std::max(0, (client.width() - list.frame->width()) / 2),
+            std::max(0, (client.height() - list.frame->height()) / 2));
+        list.frame->move(list.at);
+    }
+}
+
 void TFrmMain::placeDiagram()
 {
     const QSize client = m_mdiArea->viewport()->size();
@@ -487,6 +495,7 @@ bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_mdiArea->viewport() && event->type() == QEvent::Resize) {
         m_mdiArea->setBackground(BackgroundBrush(m_mdiArea->viewport()->height()));
         placeDiagram();
+        centreStartupLists();
     }
     return QMainWindow::eventFilter(watched, event);
 }

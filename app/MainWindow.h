@@ -2,7 +2,10 @@
 #include "MainPictures.h"
 
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
+#include <QPoint>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 
@@ -70,6 +73,9 @@ private:
     void pressButton(const MainCommand &command);
     QMdiSubWindow *subWindowOf(QWidget *child) const;
     void placeDiagram();
+    // Centres the start-up's lists in the client area, those the librarian
+    // has not moved; a list moved away is left where it is from then on.
+    void centreStartupLists();
     // Where the title must end: a little before the first picture button.
     int bannerTitleEnd() const;
     void Timer1Timer();
@@ -82,5 +88,13 @@ private:
     QHash<QString, tZKGifButton *> m_buttons;
     QLabel *m_panels[3] = {};
     QTimer m_timer1;
+    // The lists opened at start-up with where they were last centred: the
+    // window system may give the main window its size only after they were
+    // placed, so they are centred again as the client area takes its size.
+    struct PlacedList {
+        QPointer<QMdiSubWindow> frame;
+        QPoint at;
+    };
+    QList<PlacedList> m_startupLists;
     TZkHint *m_hint = nullptr;
 };

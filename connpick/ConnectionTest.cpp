@@ -27,9 +27,9 @@ ConnectOutcome TestAndRecordConnection(const QString &typedPath, const QString &
     if (!IsHonouredPath(path))
         return ConnectOutcome::Failed;
     try {
-        // The test looks and changes nothing: an older file is accepted as it
-        // is and upgraded only when the program opens it for use.
-        db::openLibraryDatabase(path, db::Scrutiny::Full);
+        // The test only reads, so it changes nothing: an older file is
+        // accepted as it is and upgraded when the program opens it for use.
+        db::openLibraryDatabase(path, db::Scrutiny::AtOpen, db::Connection::Access::ReadOnly);
     } catch (const db::DbError &error) {
         if (why && error.isRefused())
             *why = error.engineText();

@@ -7,8 +7,9 @@ enum class ConnectOutcome {
     ConfigMissing, // ConSQL.ini is not beside the program
 };
 
-// Checks the typed database as the library program does at its open, without
-// changing it (an older file is not upgraded), and, only when it passes,
+// Checks the typed database as the library program does at its open, on a
+// connection that only reads, so nothing in it changes (an older file is not
+// upgraded), and, only when it passes,
 // records it as [Server] Path in the INI file. Blanks around the
 // typed text are removed before both. A path the library program would not
 // honour (relative, or spread over lines) fails without being tried. why,

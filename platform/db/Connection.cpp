@@ -28,16 +28,21 @@ QString nextConnectionName()
     return QStringLiteral("library-db-%1").arg(++counter);
 }
 
-std::unique_ptr<QSqlDatabase> openSqlite(const QString &path, bool create, const QString &name)
+std::unique_ptr<QSqlDatabase> openSqlite(
+    const QString &path, bool create, const QString &name, Connection::Access access)
 {
-    // Read-write without create: SQLite then refuses a missing file instead of
-    // quietly making an empty one.
+    // Without create SQLite refuses a missing file instead of quietly
+    // making an empty one.
+    const bool readOnly = access == Connection::Access::ReadOnly;
     QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
     if (!create)
-        uri += QStringLiteral("?mode=rw");
+        uri += readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw");
     auto database = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name));
     database->setDatabaseName(uri);
-    database->setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    QString options = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+    if (readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    database->setConnectOptions(options);
     return database;
 }
 
@@ -112,11 +117,12 @@ bool isServerUri(const QString &target)
         || target.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
-Connection::Connection(const Dialect &dialect, QString target, QSqlDatabase database, QString name)
+Connection::Connection(const Dialect &dialect, QString target, QSqlDatabase database, QString name, Access access)
     : m_dialect(&dialect)
     , m_target(std::move(target))
     , m_database(std::move(database))
     , m_name(std::move(name))
+    , m_access(access)
 {
 }
 
@@ -138,21 +144,21 @@ Connection::~Connection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-std::unique_ptr<Connection> Connection::open(const QString &target)
+std::unique_ptr<Connection> Connection::open(const QString &target, Access access)
 {
     if (target.trimmed().isEmpty())
         throw DbError(QStringLiteral("No database given"));
     if (isServerUri(target))
-        return openServer(target);
+        return openServer(target, access);
     const QFileInfo file(target);
     if (!file.exists() || !file.isFile())
         throw DbError(QStringLiteral("Database file not found: %1").arg(target));
     const QString real = file.canonicalFilePath();
     const QString name = nextConnectionName();
-    return finishOpen(Engine::Sqlite, real, openSqlite(real, false, name), name);
+    return finishOpen(Engine::Sqlite, real, openSqlite(real, false, name, access), name, access);
 }
 
-std::unique_ptr<Connection> Connection::openServer(const QString &uri)
+std::unique_ptr<Connection> Connection::openServer(const QString &uri, Access access)
 {
     const QUrl url(uri, QUrl::StrictMode);
     const QString database = url.path().mid(1);
@@ -174,13 +180,13 @@ std::unique_ptr<Connection> Connection::openServer(const QString &uri)
     handle->setUserName(url.userName());
     handle->setDatabaseName(database);
     handle->setConnectOptions(options);
-    auto connection = finishOpen(Engine::Postgres, uri, std::move(handle), name);
+    auto connection = finishOpen(Engine::Postgres, uri, std::move(handle), name, access);
     connection->m_watch = std::make_unique<ServerWatch>(url.host().toUtf8(), url.port(5432));
     return connection;
 }
 
 std::unique_ptr<Connection> Connection::finishOpen(
-    Engine engine, const QString &target, std::unique_ptr<QSqlDatabase> handle, const QString &name)
+    Engine engine, const QString &target, std::unique_ptr<QSqlDatabase> handle, const QString &name, Access access)
 {
     if (!handle->open()) {
         const QSqlError why = handle->lastError();
@@ -188,7 +194,7 @@ std::unique_ptr<Connection> Connection::finishOpen(
         QSqlDatabase::removeDatabase(name);
         throw DbError(why);
     }
-    std::unique_ptr<Connection> connection(new Connection(Dialect::forEngine(engine), target, *handle, name));
+    std::unique_ptr<Connection> connection(new Connection(Dialect::forEngine(engine), target, *handle, name, access));
     handle.reset();
     connection->runSessionSetup();
     return connection;
@@ -200,7 +206,8 @@ std::unique_ptr<Connection> Connection::createFile(const QString &path)
         throw DbError(QStringLiteral("Database file already exists: %1").arg(path));
     createPrivateFile(path);
     const QString name = nextConnectionName();
-    return finishOpen(Engine::Sqlite, QFileInfo(path).absoluteFilePath(), openSqlite(path, true, name), name);
+    return finishOpen(Engine::Sqlite, QFileInfo(path).absoluteFilePath(),
+        openSqlite(path, true, name, Access::ReadWrite), name, Access::ReadWrite);
 }
 
 QSqlQuery Connection::prepareAndRun(const QString &sql, const QVariantList &binds) const
@@ -304,6 +311,8 @@ int Connection::serverSocket() const
 
 bool Connection::isWritable() const
 {
+    if (isReadOnly())
+        return false;
     if (!isLocalFile())
         return true;
     sqlite3 *handle = *static_cast<sqlite3 *const *>(m_database.driver()->handle().constData());
@@ -317,9 +326,9 @@ bool Connection::isWritable() const
 
 void Connection::optimizeBeforeClose() const
 {
-    // SQLite keeps its statistics fresh at close; a failure here must not
-    // stop the close.
-    if (m_dialect->engine() != Engine::Sqlite)
+    // SQLite keeps its statistics fresh at close (a write, so not on a
+    // connection that only reads); a failure here must not stop the close.
+    if (m_dialect->engine() != Engine::Sqlite || isReadOnly())
         return;
     QSqlQuery optimize(m_database);
     optimize.exec(QStringLiteral("PRAGMA optimize"));
@@ -410,6 +419,10 @@ void Connection::runSessionSetup() const
 {
     for (const QString &statement : m_dialect->sessionSetup())
         query(statement);
+    if (isReadOnly()) {
+        for (const QString &statement : m_dialect->readOnlySessionSetup())
+            query(statement);
+    }
 }
 
 void Connection::runScript(const QString &script) const

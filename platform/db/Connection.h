@@ -39,12 +39,19 @@ const QStringList &serverAddressParameters();
 // open went with the connection, and its guard's roll-back then does nothing.
 class Connection {
 public:
+    enum class Access {
+        ReadWrite,
+        // The engine refuses every write: nothing in the database changes,
+        // not even an older file's version (see openLibraryDatabase).
+        ReadOnly,
+    };
+
     // Opens an existing database: a file path, or a server address (see
     // isServerUri). A missing file is refused, never created. A file is
     // worked on where it really is: through a symbolic link, the link's
     // target is what target() names, so that a file put in its place
     // (restore, compaction) replaces the target and keeps the link.
-    static std::unique_ptr<Connection> open(const QString &target);
+    static std::unique_ptr<Connection> open(const QString &target, Access access = Access::ReadWrite);
     // Creates a new, empty database file (for the tool that builds the
     // delivered database). Refuses to overwrite an existing file.
     static std::unique_ptr<Connection> createFile(const QString &path);
@@ -80,6 +87,7 @@ public:
     const QString &target() const { return m_target; }
     bool isLocalFile() const { return m_dialect->engine() == Engine::Sqlite; }
     bool inTransaction() const { return m_depth > 0; }
+    bool isReadOnly() const { return m_access == Access::ReadOnly; }
 
     // Closes the database, so that its file can be copied or replaced, and
     // opens the same target again with the same options. The object stays
@@ -96,7 +104,7 @@ private:
     friend class KeyCursor;
     friend class Statement;
     friend class Transaction;
-    Connection(const Dialect &dialect, QString target, QSqlDatabase database, QString name);
+    Connection(const Dialect &dialect, QString target, QSqlDatabase database, QString name, Access access);
     // Opens a connection that broke again before the next statement; raises
     // DbError (ConnectionLost) when the server is still out of reach.
     void ensureConnected() const;
@@ -106,9 +114,9 @@ private:
     DbError failure(const QSqlError &error, const QString &sql) const;
     // The server's socket while a statement waits on it, or -1.
     int serverSocket() const;
-    static std::unique_ptr<Connection> openServer(const QString &uri);
+    static std::unique_ptr<Connection> openServer(const QString &uri, Access access);
     static std::unique_ptr<Connection> finishOpen(
-        Engine engine, const QString &target, std::unique_ptr<QSqlDatabase> handle, const QString &name);
+        Engine engine, const QString &target, std::unique_ptr<QSqlDatabase> handle, const QString &name, Access access);
     QSqlQuery prepareAndRun(const QString &sql, const QVariantList &binds) const;
     void optimizeBeforeClose() const;
     std::vector<qint64> sqliteIntegerColumn(const QString &sql, const QVariantList &binds) const;
@@ -126,6 +134,7 @@ private:
     // Watches statements on a server for a server that froze.
     std::unique_ptr<ServerWatch> m_watch;
     QString m_name;
+    Access m_access;
     int m_depth = 0;
     // Key cursors still reading: read to their end before the database closes.
     mutable std::vector<KeyCursor *> m_cursors;

@@ -30,6 +30,8 @@ public:
         return {QStringLiteral("PRAGMA journal_mode=DELETE"),
             QStringLiteral("PRAGMA analysis_limit=%1").arg(kAnalysisLimit)};
     }
+    // The file itself is opened for reading only.
+    QStringList readOnlySessionSetup() const override { return {}; }
     // Dates are kept as ISO text so that they sort and compare as text.
     QVariant toEngine(const QVariant &value) const override
     {
@@ -94,6 +96,10 @@ public:
     {
         return {QStringLiteral("SET lock_timeout = %1").arg(kBusyTimeoutMs),
             QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs)};
+    }
+    QStringList readOnlySessionSetup() const override
+    {
+        return {QStringLiteral("SET default_transaction_read_only = on")};
     }
     QVariant toEngine(const QVariant &value) const override { return boolAsInteger(value); }
     // The version sits in the comment of the settings table.

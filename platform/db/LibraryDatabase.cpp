@@ -46,9 +46,9 @@ void checkSchema(const Connection &connection, int version)
 
 } // namespace
 
-std::unique_ptr<Connection> openLibraryDatabase(const QString &target, Scrutiny scrutiny)
+std::unique_ptr<Connection> openLibraryDatabase(const QString &target, Scrutiny scrutiny, Connection::Access access)
 {
-    std::unique_ptr<Connection> connection = Connection::open(target);
+    std::unique_ptr<Connection> connection = Connection::open(target, access);
     checkLibraryDatabase(*connection, scrutiny);
     return connection;
 }
@@ -58,7 +58,7 @@ void checkLibraryDatabase(const Connection &connection, Scrutiny scrutiny)
     // The first read also tells a file that is no database at all.
     int version = connection.scalar(connection.dialect().readSchemaVersionStatement()).toInt();
     const bool older = version >= kOldestLibrarySchemaVersion && version < kLibrarySchemaVersion;
-    if (older && scrutiny == Scrutiny::AtOpen) {
+    if (older && scrutiny == Scrutiny::AtOpen && !connection.isReadOnly()) {
         upgradeLibrarySchema(connection, version);
         version = kLibrarySchemaVersion;
     }

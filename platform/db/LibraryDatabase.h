@@ -17,7 +17,8 @@ enum class Scrutiny {
     // version and the engine's page-by-page check; tables and columns may
     // differ from today's schema.
     OlderFile,
-    // At every open: an earlier version is upgraded first; then the file's
+    // At every open: an earlier version is upgraded first (on a connection
+    // that only reads it is taken as it is, as by Full); then the file's
     // header (the first read), the version, and every table and column of
     // the schema. The pages are not all read: that would take seconds on a
     // large library.
@@ -30,7 +31,8 @@ enum class Scrutiny {
 
 // Opens the library database and makes sure it is one: the same test serves the
 // library program and the connection picker. Raises DbError otherwise.
-std::unique_ptr<Connection> openLibraryDatabase(const QString &target, Scrutiny scrutiny = Scrutiny::AtOpen);
+std::unique_ptr<Connection> openLibraryDatabase(const QString &target, Scrutiny scrutiny = Scrutiny::AtOpen,
+    Connection::Access access = Connection::Access::ReadWrite);
 // The test openLibraryDatabase makes, on a connection already open (after a
 // reopen). Raises DbError when the database is not a sound library database.
 void checkLibraryDatabase(const Connection &connection, Scrutiny scrutiny = Scrutiny::AtOpen);

@@ -20,9 +20,10 @@ public:
     {
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
     }
-    QString saveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter) override
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter,
+        QString *selectedFilter = nullptr) override
     {
-        return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+        return QFileDialog::getSaveFileName(parent, caption, folder, filter, selectedFilter);
     }
 };
 

@@ -25,7 +25,10 @@ public:
     // A file to open or save, or an empty text when the user cancels.
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
         = 0;
-    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+    // The filters are separated by ";;"; when selectedFilter is given it
+    // receives the filter the user left chosen in the dialog.
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter,
+        QString *selectedFilter = nullptr)
         = 0;
 
     // The prompter in use; a real one showing Qt dialogs unless replaced.

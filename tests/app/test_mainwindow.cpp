@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -21,9 +22,11 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QTranslator>
@@ -711,6 +714,71 @@ private Q_SLOTS:
             QCOMPARE(main.mdiArea()->activeSubWindow()->widget()->objectName(), forms.last());
     }
 
+    // The window system may maximise the main window only after the login
+    // placed the overdue lists (a slow or scripted login): the lists are
+    // centred again once the client area has its size, but not a list the
+    // librarian has already moved.
+    void overdueListsAreCentredWhenTheWindowIsMaximisedLate_data()
+    {
+        QTest::addColumn<bool>("moveTheBookList");
+        QTest::newRow("neither list moved") << false;
+        QTest::newRow("the book list moved first") << true;
+    }
+    void overdueListsAreCentredWhenTheWindowIsMaximisedLate()
+    {
+        QFETCH(bool, moveTheBookList);
+        OpenLibrary library;
+        library.db().exec(
+            QStringLiteral("INSERT INTO AcctInfo (CorpName, IfFine, IfExcced, Ifrepeat) VALUES ('图书室', 0, 1, 1)"));
+        ScriptedPrompter prompter;
+        TFrmMain main;
+        const auto login = LoginAs(QStringLiteral("Admin"), QString());
+        prompter.onNextDialog([&](QDialog &dialog) {
+            // The window system has not answered the maximising yet.
+            main.setWindowState(Qt::WindowNoState);
+            main.resize(600, 540);
+            QApplication::processEvents();
+            return login(dialog);
+        });
+        prompter.onNextDialog(PickDate(QDate(2024, 1, 7)));
+        QVERIFY(main.Open());
+        QWidget *viewport = main.mdiArea()->viewport();
+        const QSize placedIn = viewport->size();
+        const QList<QMdiSubWindow *> lists = main.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(lists.size(), 2);
+        // Centred to the pixel that an odd size leaves over.
+        auto centred = [viewport](const QMdiSubWindow *list) {
+            return (list->geometry().center() - viewport->rect().center()).manhattanLength() <= 2;
+        };
+        for (QMdiSubWindow *list : lists)
+            QVERIFY(centred(list));
+        const QPoint movedTo(4, 6);
+        if (moveTheBookList) {
+            // Dragged by its title bar to the top-left corner.
+            QMdiSubWindow *book = lists.first();
+            const QPoint grip(book->width() / 2, book->style()->pixelMetric(QStyle::PM_TitleBarHeight) / 2);
+            auto send = [book](QEvent::Type type, const QPoint &at, Qt::MouseButtons held) {
+                QMouseEvent event(type, at, book->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+                QApplication::sendEvent(book, &event);
+            };
+            send(QEvent::MouseMove, grip, Qt::NoButton); // the pointer comes over the title bar
+            send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+            send(QEvent::MouseMove, grip + movedTo - book->pos(), Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, grip, Qt::NoButton);
+            QCOMPARE(book->pos(), movedTo);
+        }
+
+        main.showMaximized();
+        QTRY_VERIFY(viewport->width() > placedIn.width() && viewport->height() > placedIn.height());
+        for (QMdiSubWindow *list : lists) {
+            QVERIFY2(viewport->rect().contains(list->geometry()), qPrintable(list->widget()->objectName()));
+            if (moveTheBookList && list == lists.first())
+                QCOMPARE(list->pos(), movedTo);
+            else
+                QVERIFY2(centred(list), qPrintable(list->widget()->objectName()));
+        }
+    }
+
     // Pictures of the working day's first morning under a real X server with
     // a window manager (QT_QPA_PLATFORM=xcb and BOOK_SCREENSHOT_DIR set), to
     // be looked at: the start-up with both overdue lists, after a list and
@@ -729,15 +797,15 @@ private Q_SLOTS:
         };
         // The program's language, as its application object installs it.
         QTranslator platformTexts;
-        if (platformTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        if (platformTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(&platformTexts);
         OpenLibrary library;
         library.db().exec(QStringLiteral(
             "INSERT INTO AcctInfo (CorpName, IfFine, IfExcced, Ifrepeat) VALUES ('城东小学图书室', 0, 1, 1)"));
         library.db().exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name) VALUES ('R1', '李四')"));
-        library.db().exec(QStringLiteral(
-            "INSERT INTO Borrowinfo (Code, Rcode, State, BorrowDate, ReturnDate) VALUES ('B1', 'R1', '未还', ?, ?)"),
+        library.db().exec(QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State, BorrowDate, ReturnDate) VALUES "
+                                         "('B1', 'R1', '未还', ?, ?)"),
             {QDate(2023, 12, 1), QDate(2023, 12, 31)});
         ScriptedPrompter prompter;
         prompter.onNextDialog(LoginAs(QStringLiteral("Admin"), QString()));

@@ -1,6 +1,5 @@
 #include "FormInput.h"
-#include "FrameFixture.h"
-#include "ScriptedPrompter.h"
+#include "PerTestLibrary.h"
 #include "catalog/BookDataEditDialog.h"
 #include "catalog/BookPreDataEditDialog.h"
 #include "catalog/MagzDataEditDialog.h"
@@ -119,24 +118,18 @@ bool IsWholeNumber(const data::DataSet &row, const QString &field)
 class TestRecordBoxes : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<OpenLibrary> m_library;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
+    PerTestLibrary m_fixture;
 
-    const db::Connection &db() const { return m_library->db(); }
+    const db::Connection &db() const { return m_fixture.db(); }
+    ScriptedPrompter &prompter() const { return m_fixture.prompter(); }
 
 private Q_SLOTS:
     void init()
     {
-        m_library = std::make_unique<OpenLibrary>();
-        m_prompter = std::make_unique<ScriptedPrompter>();
-        CurrentSession().setBusinessDate(kBusinessDay);
-        db().exec(QStringLiteral("INSERT INTO Type (sKey, SortCode, SortName) VALUES ('T9', 'TP9', '测试类')"));
+        m_fixture.begin(kBusinessDay);
+        AddTestClass(db());
     }
-    void cleanup()
-    {
-        m_prompter.reset();
-        m_library.reset();
-    }
+    void cleanup() { m_fixture.end(); }
 
     void typedNumbersAreSavedAsTyped_data()
     {
@@ -190,14 +183,14 @@ private Q_SLOTS:
             const bool whole = IsWholeNumber(form->AdoqEdit, field);
             const QVariant expected = whole ? count : fraction;
 
-            m_prompter->clear();
+            prompter().clear();
             Type(box, typed);
             // The box is never rewritten under the typing.
             QVERIFY2(box->text() == typed, boxName.constData());
             if (leaveTheBox) {
                 Leave(box);
                 if (!expected.isValid()) {
-                    QCOMPARE(m_prompter->lastText(), FieldBinder::NotANumberText(typed, whole));
+                    QCOMPARE(prompter().lastText(), FieldBinder::NotANumberText(typed, whole));
                     QVERIFY2(box->text() == QString::number(kBefore), boxName.constData());
                 }
             }
@@ -205,14 +198,14 @@ private Q_SLOTS:
             const QVariant stored
                 = db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE Id = ?").arg(field, opened.table), {id});
             if (expected.isValid()) {
-                QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
+                QVERIFY2(prompter().texts().isEmpty(), qPrintable(prompter().texts().join(u'|')));
                 QVERIFY2(!form->isVisible(), boxName.constData());
                 QVERIFY2(qFuzzyCompare(stored.toDouble(), expected.toDouble()),
                     qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(boxName), stored.toString())));
             } else {
                 if (!leaveTheBox) {
                     // Saved at once: the save is refused and the dialog stays.
-                    QCOMPARE(m_prompter->lastText(), FieldBinder::NotANumberText(typed, whole));
+                    QCOMPARE(prompter().lastText(), FieldBinder::NotANumberText(typed, whole));
                     QVERIFY2(form->isVisible(), boxName.constData());
                     form->BtCancelExit->click();
                 }

@@ -1,8 +1,7 @@
 #include "FailureInjection.h"
 #include "FormInput.h"
-#include "FrameFixture.h"
+#include "PerTestLibrary.h"
 #include "Screenshots.h"
-#include "ScriptedPrompter.h"
 #include "catalog/BookDataEditDialog.h"
 #include "catalog/BookPreDataEditDialog.h"
 #include "catalog/CopyMemoDialogs.h"
@@ -71,12 +70,12 @@ void Fill(QLineEdit *box, const QString &text)
 class TestCopyDialogs : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<OpenLibrary> m_library;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
+    PerTestLibrary m_fixture;
 
-    const db::Connection &db() const { return m_library->db(); }
+    const db::Connection &db() const { return m_fixture.db(); }
+    ScriptedPrompter &prompter() const { return m_fixture.prompter(); }
     int count(const QString &sql, const QVariantList &binds = {}) const { return Count(db(), sql, binds); }
-    QString texts() const { return m_prompter->texts().join(u'|'); }
+    QString texts() const { return prompter().texts().join(u'|'); }
 
     qint64 addRecord(const QString &table, const QVariantMap &values) const
     {
@@ -118,16 +117,10 @@ class TestCopyDialogs : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_library = std::make_unique<OpenLibrary>();
-        m_prompter = std::make_unique<ScriptedPrompter>();
-        CurrentSession().setBusinessDate(kBusinessDay);
-        db().exec(QStringLiteral("INSERT INTO Type (sKey, SortCode, SortName) VALUES ('T9', 'TP9', '测试类')"));
+        m_fixture.begin(kBusinessDay);
+        AddTestClass(db());
     }
-    void cleanup()
-    {
-        m_prompter.reset();
-        m_library.reset();
-    }
+    void cleanup() { m_fixture.end(); }
 
     // Leaving the class box: the class is tested (not in the pre-catalogue)
     // and only a new record is numbered, within its own table.
@@ -215,7 +208,7 @@ private Q_SLOTS:
         Fill(dialog.EditSort, QStringLiteral("T"));
         QCOMPARE(dialog.EditSCode->text(), QStringLiteral("T/3"));
         if (picked) {
-            m_prompter->onNextDialog([](QDialog &box) {
+            prompter().onNextDialog([](QDialog &box) {
                 auto &picker = dynamic_cast<TFrmSortSet &>(box);
                 picker.show();
                 QTreeWidgetItem *node = picker.NodeOfKey(QStringLiteral("0000180001"));
@@ -448,7 +441,7 @@ private Q_SLOTS:
         int titleWidth = -1;
         int longTitle = 0;
         if (choose >= 0)
-            m_prompter->onNextDialog([choose, &titleWidth, &longTitle](QDialog &dialog) {
+            prompter().onNextDialog([choose, &titleWidth, &longTitle](QDialog &dialog) {
                 auto &chooser = dynamic_cast<TFrmFindBookSet &>(dialog);
                 chooser.show();
                 titleWidth = chooser.DBGrid1->Columns().Items(1)->Width;
@@ -459,7 +452,7 @@ private Q_SLOTS:
                 return chooser.result();
             });
         else
-            m_prompter->onNextDialog([](QDialog &dialog) {
+            prompter().onNextDialog([](QDialog &dialog) {
                 dialog.show();
                 dynamic_cast<TFrmFindBookSet &>(dialog).BtCancel->click();
                 return dialog.result();
@@ -707,7 +700,7 @@ private Q_SLOTS:
         QFETCH(QString, box);
         QFETCH(QString, picker);
         QString opened;
-        m_prompter->onNextDialog([&opened](QDialog &dialog) {
+        prompter().onNextDialog([&opened](QDialog &dialog) {
             opened = QString::fromLatin1(dialog.metaObject()->className());
             return int(QDialog::Rejected);
         });
@@ -735,7 +728,7 @@ private Q_SLOTS:
         QFETCH(QString, form);
         QFETCH(QString, box);
         bool opened = false;
-        m_prompter->onNextDialog([&opened](QDialog &) {
+        prompter().onNextDialog([&opened](QDialog &) {
             opened = true;
             return int(QDialog::Rejected);
         });
@@ -755,7 +748,7 @@ private Q_SLOTS:
         TFrmBookDataEdit dialog;
         dialog.EditMode = 1;
         dialog.show();
-        m_prompter->onNextDialog([](QDialog &box) {
+        prompter().onNextDialog([](QDialog &box) {
             auto &memo = dynamic_cast<TFrmBookMemo1 &>(box);
             memo.show();
             memo.Memo1->setPlainText(QStringLiteral("第一行\n第二行"));

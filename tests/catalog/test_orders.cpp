@@ -1,8 +1,7 @@
 #include "FormInput.h"
-#include "FrameFixture.h"
 #include "KindRows.h"
+#include "PerTestLibrary.h"
 #include "Screenshots.h"
-#include "ScriptedPrompter.h"
 #include "app/MainWindow.h"
 #include "catalog/OrderCondDialog.h"
 #include "catalog/OrderDataEditDialog.h"
@@ -34,10 +33,10 @@ void AddKinds()
 class TestOrders : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<OpenLibrary> m_library;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
+    PerTestLibrary m_fixture;
 
-    const db::Connection &db() const { return m_library->db(); }
+    const db::Connection &db() const { return m_fixture.db(); }
+    ScriptedPrompter &prompter() const { return m_fixture.prompter(); }
 
     void addOrder(const ItemKind &kind, const QString &code, const QString &name, int ordered, int arrived,
         const QString &classCode = QString(), const QString &isbn = QString(), const QString &writer = QString())
@@ -66,17 +65,8 @@ class TestOrders : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_library = std::make_unique<OpenLibrary>();
-        m_prompter = std::make_unique<ScriptedPrompter>();
-        CurrentSession().setBusinessDate(kBusinessDay);
-    }
-    void cleanup()
-    {
-        m_prompter.reset();
-        m_library.reset();
-    }
+    void init() { m_fixture.begin(kBusinessDay); }
+    void cleanup() { m_fixture.end(); }
 
     void commandsOpenTheWindows_data()
     {
@@ -109,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(shown);
         QCOMPARE(shown->widget()->objectName(), form);
         QCOMPARE(shown->widget()->windowTitle(), caption);
-        QVERIFY(m_prompter->texts().isEmpty());
+        QVERIFY(prompter().texts().isEmpty());
     }
 
     void clearingCompleteOrdersRemovesThemFromTableAndList_data()
@@ -139,7 +129,7 @@ private Q_SLOTS:
         const QStringList kept{QStringLiteral("O2"), QStringLiteral("O3")};
         QCOMPARE(codes(k), kept);
         QCOMPARE(shownCodes(window->ADOqData), kept);
-        QVERIFY(m_prompter->texts().isEmpty());
+        QVERIFY(prompter().texts().isEmpty());
     }
 
     void amountIsQuantityTimesPrice_data()
@@ -178,7 +168,7 @@ private Q_SLOTS:
         }
         SaveScreenshot(dialog, k.orderForm + QStringLiteral("Edit"));
         dialog.BtSaveExit->click();
-        QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
+        QVERIFY2(prompter().texts().isEmpty(), qPrintable(prompter().texts().join(u'|')));
         QCOMPARE(dialog.LastSavedCode, QStringLiteral("D001"));
         QSqlQuery row
             = db().query(QStringLiteral("SELECT BookSum, RegQty, BeBuy, RegDate, BookPrice FROM %1 WHERE Code = 'D001'")
@@ -229,13 +219,13 @@ private Q_SLOTS:
         Type(dialog.EditCode, code);
         if (leaveTheBox) {
             Leave(dialog.EditCode);
-            QCOMPARE(m_prompter->lastText(), refusal);
+            QCOMPARE(prompter().lastText(), refusal);
             QCOMPARE(dialog.EditCode->text(), QString());
             return;
         }
         Type(dialog.EditName, name);
         dialog.BtSaveExit->click();
-        QCOMPARE(m_prompter->lastText(), refusal);
+        QCOMPARE(prompter().lastText(), refusal);
         QVERIFY(dialog.isVisible());
         QCOMPARE(codes(k), QStringList{QStringLiteral("A001")});
     }
@@ -252,7 +242,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.EditBeBuy->text(), QStringLiteral("1"));
         Type(dialog.EditName, QStringLiteral("新书名"));
         dialog.BtSaveExit->click();
-        QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
+        QVERIFY2(prompter().texts().isEmpty(), qPrintable(prompter().texts().join(u'|')));
         QCOMPARE(db().scalar(QStringLiteral("SELECT Name FROM BookShort WHERE Code = 'A001'")).toString(),
             QStringLiteral("新书名"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT BeBuy FROM BookShort WHERE Code = 'A001'")).toInt(), 1);
@@ -313,7 +303,7 @@ private Q_SLOTS:
                 ? static_cast<TFrmOrderData *>(TMDIBaseData::Create<TFrmMagzOrderData>())
                 : TMDIBaseData::Create<TFrmBookShortData>());
         window->show();
-        m_prompter->onNextDialog([&](QDialog &shown) {
+        prompter().onNextDialog([&](QDialog &shown) {
             auto &dialog = dynamic_cast<TFrmOrderCond &>(shown);
             dialog.show();
             dialog.EditSort->setText(classCode);

@@ -1,9 +1,8 @@
 #include "FailureInjection.h"
 #include "FormInput.h"
-#include "FrameFixture.h"
 #include "KindRows.h"
+#include "PerTestLibrary.h"
 #include "Screenshots.h"
-#include "ScriptedPrompter.h"
 #include "catalog/WriteOffDataEditDialog.h"
 #include "catalog/WriteOffDataWindow.h"
 #include "frame/ItemKind.h"
@@ -25,10 +24,10 @@ const QDate kBusinessDay(2024, 3, 15);
 class TestWriteOffs : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<OpenLibrary> m_library;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
+    PerTestLibrary m_fixture;
 
-    const db::Connection &db() const { return m_library->db(); }
+    const db::Connection &db() const { return m_fixture.db(); }
+    ScriptedPrompter &prompter() const { return m_fixture.prompter(); }
 
     void addCopy(const ItemKind &kind, const QString &code, const QString &state, const QString &price = "30")
     {
@@ -73,23 +72,20 @@ class TestWriteOffs : public QObject {
     {
         auto window = openList(kind);
         QVERIFY(window->ADOqData.gotoBookmark(id));
-        m_prompter->answerNext(QMessageBox::Ok);
+        prompter().answerNext(QMessageBox::Ok);
         window->BtDelete->click();
     }
 
 private Q_SLOTS:
     void init()
     {
-        m_library = std::make_unique<OpenLibrary>();
-        m_prompter = std::make_unique<ScriptedPrompter>();
-        CurrentSession().setBusinessDate(kBusinessDay);
+        m_fixture.begin(kBusinessDay);
         Pickers() = PickerOpeners();
     }
     void cleanup()
     {
         Pickers() = PickerOpeners();
-        m_prompter.reset();
-        m_library.reset();
+        m_fixture.end();
     }
 
     void savingAWriteOffMarksTheCopy_data() { BothKinds(); }
@@ -114,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.EditRejectsum->text(), QStringLiteral("28.5"));
         SaveScreenshot(dialog, k.writeOffForm + QStringLiteral("Edit"));
         dialog.BtSaveExit->click();
-        QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
+        QVERIFY2(prompter().texts().isEmpty(), qPrintable(prompter().texts().join(u'|')));
         QCOMPARE(dialog.LastSavedCode, QStringLiteral("c1"));
         QCOMPARE(state(k, QStringLiteral("C1")), QStringLiteral("报废"));
         QSqlQuery row = db().query(
@@ -139,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.EditBName->text(), QString());
         QCOMPARE(dialog.EditRejectsum->text(), QString());
         dialog.BtSaveExit->click();
-        QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
+        QVERIFY2(prompter().texts().isEmpty(), qPrintable(prompter().texts().join(u'|')));
         QCOMPARE(writeOffs(k, QStringLiteral("NONE")), 1);
         QCOMPARE(state(k, QStringLiteral("C1")), QString());
     }
@@ -153,7 +149,7 @@ private Q_SLOTS:
         dialog.show();
         Type(dialog.EditBCode, QStringLiteral("   "));
         dialog.BtSaveExit->click();
-        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("图书编号必须填写！")});
+        QCOMPARE(prompter().texts(), QStringList{QStringLiteral("图书编号必须填写！")});
         QCOMPARE(writeOffs(KindNamed(kind)), 0);
     }
 
@@ -185,8 +181,8 @@ private Q_SLOTS:
         const qint64 id = addWriteOff(k, QStringLiteral("C1"));
         addWriteOff(k, QStringLiteral("C2"));
         deleteThroughList(k, id);
-        QVERIFY2(m_prompter->texts() == QStringList{QStringLiteral("是否删除此记录？")},
-            qPrintable(m_prompter->texts().join(u'|')));
+        QVERIFY2(prompter().texts() == QStringList{QStringLiteral("是否删除此记录？")},
+            qPrintable(prompter().texts().join(u'|')));
         QCOMPARE(state(k, QStringLiteral("C1")), restored);
         QCOMPARE(writeOffs(k, QStringLiteral("C1")), 0);
         QCOMPARE(state(k, QStringLiteral("C2")), QStringLiteral("报废"));
@@ -235,7 +231,7 @@ private Q_SLOTS:
             dialog.show();
             Type(dialog.EditBCode, QStringLiteral("C1"));
             dialog.BtSaveExit->click();
-            QCOMPARE(m_prompter->lastText(), QStringLiteral("存盘失败！"));
+            QCOMPARE(prompter().lastText(), QStringLiteral("存盘失败！"));
             QVERIFY(dialog.isVisible());
             QCOMPARE(state(k, QStringLiteral("C1")), QString());
             QCOMPARE(writeOffs(k), 0);
@@ -246,7 +242,7 @@ private Q_SLOTS:
         RefuseWrites(db(), refuseTheCopy ? k.copyTable : k.writeOffTable,
             refuseTheCopy ? QStringLiteral("UPDATE") : QStringLiteral("DELETE"));
         deleteThroughList(k, id);
-        QCOMPARE(m_prompter->lastText(), QStringLiteral("删除出错！"));
+        QCOMPARE(prompter().lastText(), QStringLiteral("删除出错！"));
         QCOMPARE(state(k, QStringLiteral("C1")), QStringLiteral("报废"));
         QCOMPARE(writeOffs(k), 1);
     }
@@ -284,7 +280,7 @@ private Q_SLOTS:
         Leave(dialog.EditBCode);
         QCOMPARE(dialog.EditRejectsum->text(), QStringLiteral("40"));
         dialog.BtSaveExit->click();
-        QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
+        QVERIFY2(prompter().texts().isEmpty(), qPrintable(prompter().texts().join(u'|')));
         QCOMPARE(state(k, QStringLiteral("C1")), oldState);
         QCOMPARE(state(k, QStringLiteral("C2")), QStringLiteral("报废"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT Code FROM %1 WHERE Id = ?").arg(k.writeOffTable), {id}).toString(),

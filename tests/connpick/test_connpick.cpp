@@ -7,6 +7,7 @@
 #include "db/LibraryDatabase.h"
 #include "ini/IniFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -110,7 +111,8 @@ private Q_SLOTS:
 
     // The test changes nothing in the database it looks at: an older one
     // (version 2, before the shared module's tables) is accepted and left
-    // at its version; the program upgrades it when it opens it for use.
+    // at its version, its file the same to the byte; the program upgrades
+    // it when it opens it for use.
     void anOlderDatabaseIsRecordedAndNotUpgraded()
     {
         ProgramFixture program;
@@ -122,10 +124,54 @@ private Q_SLOTS:
                 older->exec(QStringLiteral("DROP TABLE ") + table);
             older->query(older->dialect().writeSchemaVersionStatement(2));
         }
+        const QString file = share.localDatabasePath();
+        const QByteArray before = readAll(file);
+        const QDateTime modified = QFileInfo(file).lastModified();
         QCOMPARE(TestAndRecordConnection(share.databasePath(), program.file(QStringLiteral("ConSQL.ini"))),
             ConnectOutcome::Connected);
         const auto looked = db::Connection::open(share.databasePath());
         QCOMPARE(looked->scalar(looked->dialect().readSchemaVersionStatement()).toInt(), 2);
+        if (!ProgramFixture::onServer()) {
+            QCOMPARE(readAll(file), before);
+            QCOMPARE(QFileInfo(file).lastModified(), modified);
+        }
+    }
+
+    // A file that is no library database is refused with the window's own
+    // message, whatever kind of file it is, and stays as it was.
+    void windowRefusesAFileThatIsNoLibrary_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text file") << "text";
+        QTest::newRow("database of another program with a SystemUser table") << "other program";
+        QTest::newRow("library of an unknown later version") << "later version";
+    }
+    void windowRefusesAFileThatIsNoLibrary()
+    {
+        QFETCH(QString, kind);
+        ProgramFixture program;
+        program.write(QStringLiteral("ConSQL.ini"), kIni);
+        const QString target = program.file(QStringLiteral("Data/other.dat"));
+        if (kind == u"text") {
+            program.write(QStringLiteral("Data/other.dat"), "[Server]\r\nPath=\r\n");
+        } else if (kind == u"other program") {
+            const auto other = db::Connection::createFile(target);
+            other->exec(QStringLiteral("CREATE TABLE SystemUser (UseCode TEXT, UseName TEXT, Passwords TEXT)"));
+            other->exec(other->dialect().writeSchemaVersionStatement(db::kLibrarySchemaVersion));
+        } else {
+            QVERIFY(QFile::copy(program.localDatabasePath(), target));
+            db::Connection::open(target)->query(QStringLiteral("PRAGMA user_version = 99"));
+        }
+        const QByteArray before = readAll(target);
+        ScriptedPrompter prompter;
+        TFrmDataConn window;
+        window.show();
+        QTest::keyClicks(window.Edit1, target);
+        QTest::keyClick(window.Edit1, Qt::Key_Return);
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("连接失败!")});
+        QVERIFY(window.isVisible());
+        QCOMPARE(readAll(target), before);
+        QCOMPARE(readAll(program.file(QStringLiteral("ConSQL.ini"))), kIni);
     }
 
     // The delivered ConSQL.ini names the database and holds no password.

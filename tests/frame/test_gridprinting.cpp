@@ -9,6 +9,7 @@
 #include "frame/ReportDesignDialog.h"
 #include "frame/RowValues.h"
 #include "ini/IniFile.h"
+#include "text/CodePage.h"
 #include "zk/data/ZKDBGrid.h"
 #include "zk/print/ReportPreview.h"
 
@@ -42,6 +43,34 @@ protected:
         ADOqData.open();
     }
     bool CanDelete() override { return false; }
+};
+
+// A list window of a seeded layout over the query given, storing into the
+// table given (if any) as the real window does.
+class SeededList : public TMDIBaseData {
+public:
+    SeededList(const QString &form, const QString &title, const QString &sql, const QString &table)
+        : m_sql(sql)
+        , m_table(table)
+    {
+        setObjectName(form);
+        setWindowTitle(title);
+    }
+
+protected:
+    void InitForm() override
+    {
+        TMDIBaseData::InitForm();
+        ADOqData.setSql(m_sql);
+        if (!m_table.isEmpty())
+            ADOqData.setUpdateTable(m_table);
+        ADOqData.open();
+    }
+    bool CanDelete() override { return false; }
+
+private:
+    QString m_sql;
+    QString m_table;
 };
 
 // The day's new books, as a query window with a footer sum.
@@ -129,7 +158,7 @@ private Q_SLOTS:
             const QStringList last = pageTexts(preview);
             if (!last.contains(QStringLiteral("第 %1 页 ").arg(pages)))
                 return QDialog::Rejected;
-            m_prompter->nextFileName(pdf);
+            m_prompter->nextFileName(pdf, QStringLiteral("PDF 文件 (*.PDF)"));
             preview.btnSave->click();
             preview.btnClose->click();
             return QDialog::Accepted;
@@ -227,6 +256,102 @@ private Q_SLOTS:
         QVERIFY(texts.contains(QStringLiteral("第 1 页 (续页)")));
         QVERIFY(texts.contains(QStringLiteral("甲")));
         CurrentSession().setQueryPrintSubtitle(QString());
+    }
+
+    // The reader categories (shared captions over Yes/No columns) and the
+    // written-off books (14 columns, wider than a page), previewed and saved
+    // as PDF and as boxed text through the preview's own "保存".
+    void seededListsPreviewAndSave_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("reader categories") << "FrmReaderTypeData"
+                                           << "读者类别"
+                                           << "SELECT * FROM ReaderType ORDER BY Code"
+                                           << "ReaderType" << QStringList{"社会读者", "限制借书", "True", "False"};
+        QTest::newRow("written-off books") << "FrmBookRejectData"
+                                           << "图书报废"
+                                           << "SELECT * FROM QryReject ORDER BY Code"
+                                           << "" << QStringList{"报废金额", "B0130", "中国科学技术出版社", "(续页)"};
+    }
+    void seededListsPreviewAndSave()
+    {
+        for (const char *tool : {"pdftotext", "pdftoppm"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP("poppler-utils is not installed");
+        QFETCH(QString, form);
+        QFETCH(QString, title);
+        QFETCH(QString, sql);
+        QFETCH(QString, table);
+        QFETCH(QStringList, printed);
+        for (int i = 1; i <= 130; ++i) {
+            const QString code = QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'));
+            db().exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, YName, BookIsbn, Publisher, Writer, SortCode) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {code, QStringLiteral("图书馆学基础教程第%1版").arg(i), QStringLiteral("Library Science %1").arg(i),
+                    QStringLiteral("978-7-5046-%1").arg(i), QStringLiteral("中国科学技术出版社"),
+                    QStringLiteral("王某某"), QStringLiteral("G25")});
+            db().exec(QStringLiteral("INSERT INTO BookReject (Code, RejectDate, Finesum, Remarks) VALUES (?, ?, ?, ?)"),
+                {code, QStringLiteral("2024-01-07"), 12.5, QStringLiteral("破损严重，无法修补，按原价赔偿")});
+        }
+        auto list = std::make_unique<SeededList>(form, title, sql, table);
+        QVERIFY(list->LoadLayout());
+        list->setAttribute(Qt::WA_DeleteOnClose, false);
+        list->show();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("list"));
+        const QString text = dir.filePath(QStringLiteral("list.txt"));
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &preview = dynamic_cast<TfrmNetScapePreview &>(dialog);
+            preview.show();
+            // The window manager maximises the preview once it is mapped.
+            if (!QTest::qWaitForWindowExposed(&preview))
+                return QDialog::Rejected;
+            QCoreApplication::processEvents();
+            SaveScreenshot(preview, form + QStringLiteral("-preview"));
+            m_prompter->nextFileName(pdf, QStringLiteral("PDF 文件 (*.PDF)"));
+            preview.btnSave->click();
+            m_prompter->nextFileName(text, QStringLiteral("文本文件 (*.TXT)"));
+            preview.btnSave->click();
+            QTest::keyClick(&preview, Qt::Key_Escape);
+            return preview.isVisible() ? QDialog::Rejected : QDialog::Accepted;
+        });
+        menuItem(list->PopupMenu2, QStringLiteral("N4"))->trigger();
+        QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(QLatin1Char('\n'))));
+
+        const QString pages = run(QStringLiteral("pdftotext"), {pdf + QStringLiteral(".PDF"), QStringLiteral("-")});
+        for (const QString &expected : printed)
+            QVERIFY2(pages.contains(expected), qPrintable(expected + QStringLiteral(" not in ") + pages));
+        const QString shots = qEnvironmentVariable("BOOK_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            run(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("96"), pdf + QStringLiteral(".PDF"),
+                    QDir(shots).filePath(form + QStringLiteral("-pdf"))});
+            QFile::copy(text, QDir(shots).filePath(form + QStringLiteral(".TXT")));
+        }
+
+        // The boxed text: every line of a table as wide as the others.
+        QFile saved(text);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString boxed = codepage::decodeGb(saved.readAll());
+        QVERIFY(boxed.contains(title));
+        QList<QStringList> tables{{}};
+        for (const QString &line : boxed.split(QStringLiteral("\r\n"))) {
+            if (line.startsWith(u'┌') || line.startsWith(u'│') || line.startsWith(u'├') || line.startsWith(u'└'))
+                tables.last() << line;
+            if (line.startsWith(u'└'))
+                tables << QStringList();
+        }
+        tables.removeLast();
+        QVERIFY(!tables.isEmpty());
+        for (const QStringList &table : std::as_const(tables)) {
+            const qsizetype width = codepage::encodeGb(table.first()).size();
+            for (const QString &line : table)
+                QVERIFY2(codepage::encodeGb(line).size() == width, qPrintable(table.first() + u'\n' + line));
+        }
     }
 
     void anEmptyListPrintsNothing()

@@ -1,5 +1,4 @@
-#include "FrameFixture.h"
-#include "ScriptedPrompter.h"
+#include "PerTestLibrary.h"
 #include "db/DbError.h"
 #include "frame/CodePickerBase.h"
 #include "frame/Messages.h"
@@ -92,24 +91,19 @@ public:
 class TestRecordDialog : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<OpenLibrary> m_library;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
+    PerTestLibrary m_fixture;
 
-    const db::Connection &db() const { return m_library->db(); }
+    const db::Connection &db() const { return m_fixture.db(); }
+    ScriptedPrompter &prompter() const { return m_fixture.prompter(); }
     int count(const QString &sql) const { return db().scalar(sql).toInt(); }
 
 private Q_SLOTS:
     void init()
     {
-        m_library = std::make_unique<OpenLibrary>();
-        m_prompter = std::make_unique<ScriptedPrompter>();
+        m_fixture.begin();
         db().exec(QStringLiteral("DELETE FROM BookPub"));
     }
-    void cleanup()
-    {
-        m_prompter.reset();
-        m_library.reset();
-    }
+    void cleanup() { m_fixture.end(); }
 
     void saveAndAddThreeTimes()
     {
@@ -125,7 +119,7 @@ private Q_SLOTS:
             QStringLiteral("7-2"));
         dialog.BtCancelExit->click(); // the blank new row goes
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookPub")), 3);
-        QVERIFY(m_prompter->messages().isEmpty());
+        QVERIFY(prompter().messages().isEmpty());
     }
 
     void failingBeforePostRollsBackBothTablesAndKeepsTheInput()
@@ -139,7 +133,7 @@ private Q_SLOTS:
         };
         dialog.type(QStringLiteral("新出版社"), QStringLiteral("7-9"));
         dialog.BtSaveExit->click();
-        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("存盘失败！")});
+        QCOMPARE(prompter().texts(), QStringList{QStringLiteral("存盘失败！")});
         QVERIFY(dialog.isVisible());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookPub")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Booksupplier WHERE Code = '同时写入'")), 0);
@@ -159,7 +153,7 @@ private Q_SLOTS:
         dialog.show();
         dialog.type(QStringLiteral("重名出版社"), QString());
         dialog.BtSaveExit->click();
-        QCOMPARE(m_prompter->lastText(), QStringLiteral("存盘失败！"));
+        QCOMPARE(prompter().lastText(), QStringLiteral("存盘失败！"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookPub")), 1);
     }
 
@@ -169,7 +163,7 @@ private Q_SLOTS:
         dialog.show();
         dialog.type(QString(), QStringLiteral("7-5"));
         dialog.BtSaveAdd->click();
-        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("出版社不能为空！")});
+        QCOMPARE(prompter().texts(), QStringList{QStringLiteral("出版社不能为空！")});
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookPub")), 0);
         QVERIFY(dialog.isVisible());
     }
@@ -199,7 +193,7 @@ private Q_SLOTS:
         dialog.KeyField = QStringLiteral("Code");
         dialog.KeyValue = QStringLiteral("No Such Press");
         dialog.show();
-        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("要修改的记录不存在！")});
+        QCOMPARE(prompter().texts(), QStringList{QStringLiteral("要修改的记录不存在！")});
         QCOMPARE(dialog.AdoqEdit.state(), data::DataSet::State::Browse);
         QTRY_VERIFY(!dialog.isVisible());
         QCOMPARE(db().scalar(QStringLiteral("SELECT Isbn FROM BookPub WHERE Code = 'Alpha Press'")).toString(),

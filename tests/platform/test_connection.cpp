@@ -1,5 +1,6 @@
 #include "ProgramFixture.h"
 #include "db/Connection.h"
+#include "db/DatabaseFile.h"
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
 #include "db/Transaction.h"
@@ -328,6 +329,40 @@ private Q_SLOTS:
         // A certificate check the server cannot pass is not quietly skipped.
         QVERIFY_THROWS_EXCEPTION(
             db::DbError, db::openLibraryDatabase(program.databasePath() + QStringLiteral("?sslmode=require")));
+    }
+
+    // A connection opened for reading only reads as any other, and the engine
+    // refuses its writes: an older library is checked as it is, left at its
+    // version, and its file is the same to the byte afterwards.
+    void aReadOnlyConnectionChangesNothing()
+    {
+        ProgramFixture program;
+        const QString target = program.databasePath();
+        {
+            auto older = db::Connection::open(target);
+            older->query(older->dialect().writeSchemaVersionStatement(db::kLibrarySchemaVersion - 1));
+        }
+        auto readFile = [&] {
+            QFile file(program.localDatabasePath());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = readFile();
+        {
+            auto reader = db::openLibraryDatabase(target, db::Scrutiny::AtOpen, db::Connection::Access::ReadOnly);
+            QVERIFY(reader->isReadOnly());
+            QVERIFY(!reader->isWritable());
+            QCOMPARE(
+                reader->scalar(reader->dialect().readSchemaVersionStatement()).toInt(), db::kLibrarySchemaVersion - 1);
+            QVERIFY(reader->scalar(QStringLiteral("SELECT COUNT(*) FROM SystemUser")).toInt() > 0);
+            QVERIFY_THROWS_EXCEPTION(
+                db::DbError, reader->exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name) VALUES ('R1', '读者')")));
+            QVERIFY_THROWS_EXCEPTION(db::DbError, reader->query(QStringLiteral("CREATE TABLE notes (x INTEGER)")));
+        }
+        QCOMPARE(readFile(), before);
+        QVERIFY(!QFileInfo::exists(db::journalFileOf(program.localDatabasePath())));
+        auto looked = db::Connection::open(target);
+        QCOMPARE(looked->scalar(looked->dialect().readSchemaVersionStatement()).toInt(), db::kLibrarySchemaVersion - 1);
+        QCOMPARE(looked->scalar(QStringLiteral("SELECT COUNT(*) FROM Readerinfo")).toInt(), 0);
     }
 
     // New database files are readable and writable by their owner only.

@@ -61,18 +61,32 @@ int ScriptedPrompter::runModal(QDialog &dialog)
     return handler(dialog);
 }
 
-QString ScriptedPrompter::openFileName(QWidget *, const QString &, const QString &folder, const QString &)
+ScriptedPrompter::FileChoice ScriptedPrompter::nextChoice(const QString &folder)
 {
     m_lastFolder = folder;
     ++m_fileDialogs;
     if (m_fileNames.empty())
         return {};
-    QString name = m_fileNames.front();
+    FileChoice choice = m_fileNames.front();
     m_fileNames.pop_front();
-    return name;
+    return choice;
 }
 
-QString ScriptedPrompter::saveFileName(QWidget *w, const QString &c, const QString &f, const QString &x)
+QString ScriptedPrompter::openFileName(QWidget *, const QString &, const QString &folder, const QString &)
 {
-    return openFileName(w, c, f, x);
+    return nextChoice(folder).name;
+}
+
+QString ScriptedPrompter::saveFileName(
+    QWidget *, const QString &, const QString &folder, const QString &filters, QString *selectedFilter)
+{
+    FileChoice choice = nextChoice(folder);
+    const QStringList offered = filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (choice.filter.isEmpty())
+        choice.filter = offered.value(0);
+    else if (!offered.contains(choice.filter))
+        qFatal("the script chose the filter \"%s\", which the save dialog does not offer", qPrintable(choice.filter));
+    if (selectedFilter && !choice.name.isEmpty())
+        *selectedFilter = choice.filter;
+    return choice.name;
 }

@@ -15,7 +15,10 @@ public:
 
     void answerNext(QMessageBox::StandardButton button) { m_answers.push_back(button); }
     void onNextDialog(std::function<int(QDialog &)> handler) { m_dialogs.push_back(std::move(handler)); }
-    void nextFileName(const QString &name) { m_fileNames.push_back(name); }
+    // The next file dialog gives this name; a save dialog also reports the
+    // filter the user chose among those offered (the first one when none is
+    // given, as a dialog opens on it).
+    void nextFileName(const QString &name, const QString &filter = {}) { m_fileNames.push_back({name, filter}); }
     // Runs while each message is shown, to look at the screen behind it.
     void whileShowing(std::function<void(const Message &)> look) { m_look = std::move(look); }
     // Each message also comes up as a real box over the active window while
@@ -34,13 +37,20 @@ public:
     QMessageBox::StandardButton message(const Message &message) override;
     int runModal(QDialog &dialog) override;
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override;
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override;
+    QString saveFileName(
+        QWidget *, const QString &, const QString &, const QString &, QString *selectedFilter = nullptr) override;
 
 private:
     QList<Message> m_messages;
     std::deque<QMessageBox::StandardButton> m_answers;
     std::deque<std::function<int(QDialog &)>> m_dialogs;
-    std::deque<QString> m_fileNames;
+    struct FileChoice {
+        QString name;
+        QString filter;
+    };
+    FileChoice nextChoice(const QString &folder);
+
+    std::deque<FileChoice> m_fileNames;
     QString m_lastFolder;
     int m_fileDialogs = 0;
     std::function<void(const Message &)> m_look;

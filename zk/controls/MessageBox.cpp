@@ -16,6 +16,9 @@
 
 namespace {
 
+constexpr int kMargin = 8;
+constexpr int kButtonHeight = 25;
+
 QStyle::StandardPixmap iconPixmap(TDefaultIcons icon)
 {
     switch (icon) {
@@ -160,7 +163,7 @@ QDialog *TZKMsgdlg::build()
         button->setObjectName(QStringLiteral("btn%1").arg(i));
         // Enter presses the focused button.
         button->setAutoDefault(true);
-        button->setGeometry(8 + 85 * i, formHeight, 80, 25);
+        button->setGeometry(kMargin + 85 * i, formHeight, 80, kButtonHeight);
         QObject::connect(button, &QPushButton::clicked, form, [form, i] {
             form->pressed = i;
             form->accept();
@@ -168,8 +171,11 @@ QDialog *TZKMsgdlg::build()
         buttons << button;
     }
 
-    formHeight += 60;
-    const int extent = 8 + 85 * static_cast<int>(buttons.size()) + 8;
+    // The size set here is the client area's (the window system adds the
+    // title bar and frame outside it): the box ends below the buttons with
+    // the margin it keeps on their left.
+    formHeight += kButtonHeight + kMargin;
+    const int extent = kMargin + 85 * static_cast<int>(buttons.size()) + kMargin;
     if (formWidth < extent) {
         formWidth = extent;
     } else {

@@ -392,6 +392,26 @@ GridReport::Band GridReport::expressionBand(const QStringList &lines, const Repo
     return band;
 }
 
+void GridReport::Band::add(const Band &other, double dy)
+{
+    for (ReportText text : other.texts) {
+        text.rect.translate(0, dy);
+        texts << text;
+    }
+    for (ReportLine line : other.lines) {
+        line.line.translate(0, dy);
+        lines << line;
+    }
+    for (ReportImage image : other.images) {
+        image.rect.translate(0, dy);
+        images << image;
+    }
+    for (ReportShape shape : other.shapes) {
+        shape.rect.translate(0, dy);
+        shapes << shape;
+    }
+}
+
 GridReport::Band GridReport::panelBand(QWidget *panel, int startY, int endY) const
 {
     Band band;
@@ -415,6 +435,7 @@ GridReport::Band GridReport::panelBand(QWidget *panel, int startY, int endY) con
     band.height = printed.height;
     band.texts = printed.texts;
     band.images = printed.images;
+    band.shapes = printed.shapes;
     return band;
 }
 
@@ -442,14 +463,7 @@ GridReport::Band GridReport::titleBlock(const ReportPages &pages, int row, int m
         lines = expressionBand(m_settings.GridHeadExpr, m_settings.GridHeadExprFont, 0.25, pages, row, master);
         lines.height += 3;
     }
-    for (ReportText &text : lines.texts) {
-        text.rect.translate(0, band.height);
-        band.texts << text;
-    }
-    for (ReportImage &image : lines.images) {
-        image.rect.translate(0, band.height);
-        band.images << image;
-    }
+    band.add(lines, band.height);
     band.height += lines.height;
     return band;
 }
@@ -461,10 +475,7 @@ GridReport::Band GridReport::pageHeader(const ReportPages &pages, int row, int m
         band.height += kHeaderGap;
     if (!m_settings.MasterDataSet) {
         const Band titles = titleBlock(pages, row, master);
-        for (ReportText text : titles.texts) {
-            text.rect.translate(0, band.height);
-            band.texts << text;
-        }
+        band.add(titles, band.height);
         band.height += titles.height;
     }
     return band;
@@ -488,10 +499,7 @@ GridReport::Band GridReport::pageFooter(const ReportPages &pages, int row, int m
     if (m_paged)
         band = gridFoot(pages, row, master);
     const Band foot = expressionBand(m_settings.PageFootExpr, m_settings.PageFootFont, 0, pages, row, master);
-    for (ReportText text : foot.texts) {
-        text.rect.translate(0, band.height);
-        band.texts << text;
-    }
+    band.add(foot, band.height);
     band.height += foot.height;
     return band;
 }
@@ -543,10 +551,7 @@ GridReport::Band GridReport::dataFoot(const QList<Placed> &span, const ReportPag
             band.lines << ReportLine{QLineF(0, -1, width, -1), kClosingLine};
         }
         const Band foot = gridFoot(pages, qMax(0, m_rows - 1), master);
-        for (ReportText text : foot.texts) {
-            text.rect.translate(0, band.height);
-            band.texts << text;
-        }
+        band.add(foot, band.height);
         band.height += foot.height + kFootGap;
     }
     return band;
@@ -884,6 +889,10 @@ ReportPage GridReport::page(int index) const
         for (ReportImage image : band.images) {
             image.rect.translate(at);
             page.images << image;
+        }
+        for (ReportShape shape : band.shapes) {
+            shape.rect.translate(at);
+            page.shapes << shape;
         }
     };
     const Band header = pageHeader(pages, firstRow, master);

@@ -187,6 +187,10 @@ private:
         QList<ReportText> texts; // relative to the band's top left
         QList<ReportLine> lines;
         QList<ReportImage> images;
+        QList<ReportShape> shapes;
+
+        // Takes in everything another band prints, moved down by dy.
+        void add(const Band &other, double dy);
     };
     // What a page holds, top to bottom, under its page header.
     enum class Part {

@@ -10,7 +10,8 @@ namespace zk {
 namespace {
 
 const QByteArray kMagic("BOOKREPORT");
-constexpr qint32 kVersion = 1;
+// Version 2 added the shapes; pages saved as version 1 have none.
+constexpr qint32 kVersion = 2;
 
 class SavedReport : public PagedReport {
 public:
@@ -45,9 +46,12 @@ void write(QDataStream &out, const ReportPage &page)
     out << qint32(page.images.size());
     for (const ReportImage &image : page.images)
         out << image.rect << image.image;
+    out << qint32(page.shapes.size());
+    for (const ReportShape &shape : page.shapes)
+        out << shape.rect << shape.pen << shape.penWidth << shape.fill;
 }
 
-bool read(QDataStream &in, ReportPage &page)
+bool read(QDataStream &in, ReportPage &page, qint32 version)
 {
     qint32 count = 0;
     in >> page.size >> count;
@@ -69,6 +73,14 @@ bool read(QDataStream &in, ReportPage &page)
         ReportImage image;
         in >> image.rect >> image.image;
         page.images << image;
+    }
+    if (version < 2)
+        return in.status() == QDataStream::Ok;
+    in >> count;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        ReportShape shape;
+        in >> shape.rect >> shape.pen >> shape.penWidth >> shape.fill;
+        page.shapes << shape;
     }
     return in.status() == QDataStream::Ok;
 }
@@ -104,11 +116,11 @@ std::unique_ptr<PagedReport> LoadReportFile(const QString &fileName)
     qint32 pages = 0;
     auto report = std::make_unique<SavedReport>();
     in >> version >> report->m_title >> pages;
-    if (version != kVersion || in.status() != QDataStream::Ok || pages < 0)
+    if (version < 1 || version > kVersion || in.status() != QDataStream::Ok || pages < 0)
         return nullptr;
     for (qint32 i = 0; i < pages; ++i) {
         ReportPage page;
-        if (!read(in, page))
+        if (!read(in, page, version))
             return nullptr;
         report->m_pages << page;
     }

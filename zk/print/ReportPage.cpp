@@ -15,11 +15,11 @@ constexpr double kLeftInset = 3.0;
 constexpr double kRightInset = 4.0;
 const QColor kFrameColor(Qt::black);
 
-void drawFrames(QPainter &painter, const ReportText &text)
+void drawFrames(QPainter &painter, const ReportText &text, double lineWidth)
 {
     if (text.frames == FrameNone)
         return;
-    painter.setPen(QPen(kFrameColor, 1.0));
+    painter.setPen(QPen(kFrameColor, lineWidth));
     // A frame line lies on the rectangle's last pixel row or column, where
     // the neighbouring cell's frame lies too.
     const QRectF r = text.rect.adjusted(0, 0, -1, -1);
@@ -33,7 +33,7 @@ void drawFrames(QPainter &painter, const ReportText &text)
         painter.drawLine(r.topRight(), r.bottomRight());
 }
 
-void drawText(QPainter &painter, const ReportText &text)
+void drawText(QPainter &painter, const ReportText &text, double lineWidth)
 {
     if (text.fill.isValid())
         painter.fillRect(text.rect, text.fill);
@@ -52,7 +52,7 @@ void drawText(QPainter &painter, const ReportText &text)
         painter.drawText(area, int(horizontal | Qt::AlignVCenter), FittedText(text.text, font, area.size()));
         painter.restore();
     }
-    drawFrames(painter, text);
+    drawFrames(painter, text, lineWidth);
 }
 
 } // namespace
@@ -83,16 +83,27 @@ double PixelsToMm(double pixels)
     return pixels / kPixelsPerInch * 25.4;
 }
 
-void DrawReportPage(QPainter &painter, const ReportPage &page)
+void DrawReportPage(QPainter &painter, const ReportPage &page, double lineWidth)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const ReportShape &shape : page.shapes) {
+        if (shape.fill.isValid())
+            painter.fillRect(shape.rect, shape.fill);
+        if (shape.penWidth > 0) {
+            // The outline lies inside the rectangle, as on the panel.
+            const double inset = shape.penWidth / 2;
+            painter.setPen(QPen(shape.pen, shape.penWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(shape.rect.adjusted(inset, inset, -inset, -inset));
+        }
+    }
     for (const ReportImage &image : page.images)
         painter.drawImage(image.rect, image.image);
     for (const ReportText &text : page.texts)
-        drawText(painter, text);
+        drawText(painter, text, lineWidth);
     for (const ReportLine &line : page.lines) {
-        painter.setPen(QPen(line.color, 1.0));
+        painter.setPen(QPen(line.color, lineWidth));
         painter.drawLine(line.line);
     }
     painter.restore();

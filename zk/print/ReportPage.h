@@ -57,6 +57,16 @@ struct ReportImage {
     QImage image;
 };
 
+// A rectangle drawn behind everything else of its page: outlined with its
+// pen (no outline when the width is 0) and filled with its fill (an invalid
+// colour is transparent). A thin filled one is a line.
+struct ReportShape {
+    QRectF rect;
+    QColor pen = Qt::black;
+    double penWidth = 1;
+    QColor fill;
+};
+
 // One page of a report, in logical pixels of 96 per inch: everything that is
 // drawn on it, ready for a screen, a printer or a PDF writer.
 struct ReportPage {
@@ -64,6 +74,7 @@ struct ReportPage {
     QList<ReportText> texts;
     QList<ReportLine> lines;
     QList<ReportImage> images;
+    QList<ReportShape> shapes;
 };
 
 // Logical pixels at 96 per inch from millimetres and back.
@@ -76,7 +87,8 @@ double PixelsToMm(double pixels);
 QString FittedText(const QString &text, const QFont &font, QSizeF room);
 
 // Draws a page onto a painter whose coordinates are already scaled to the
-// page's logical pixels.
-void DrawReportPage(QPainter &painter, const ReportPage &page);
+// page's logical pixels. Frame and rule lines are lineWidth logical pixels
+// wide.
+void DrawReportPage(QPainter &painter, const ReportPage &page, double lineWidth = 1.0);
 
 } // namespace zk

@@ -5,12 +5,14 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
 #include <algorithm>
+#include <optional>
 
 namespace zk {
 
@@ -23,6 +25,7 @@ struct PanelItem {
     QFont font;
     QColor color;
     QImage image;
+    std::optional<ReportShape> shape;
     // Edits and their kin print their text centred in their height.
     bool centred = false;
     // Combo boxes, pickers and radio groups sit a little lower in a text line.
@@ -35,6 +38,37 @@ QString dateTimeText(const QDateTimeEdit &edit)
         return edit.time().toString(QStringLiteral("hh:mm:ss"));
     return edit.date().toString(edit.displayFormat().contains(QStringLiteral("MMMM")) ? QStringLiteral("yyyy年M月d日")
                                                                                       : QStringLiteral("yyyy-MM-dd"));
+}
+
+// A plain frame (not a label or another control built on a frame) drawn as
+// a box or a line is a shape on the panel.
+std::optional<ReportShape> shapeOf(const QWidget &control)
+{
+    const auto *frame = qobject_cast<const QFrame *>(&control);
+    if (!frame || frame->metaObject() != &QFrame::staticMetaObject)
+        return std::nullopt;
+    ReportShape shape;
+    shape.rect = QRectF(frame->geometry());
+    shape.pen = frame->palette().color(frame->frameShadow() == QFrame::Plain ? QPalette::WindowText : QPalette::Dark);
+    const double width = frame->lineWidth();
+    switch (frame->frameShape()) {
+    case QFrame::Box:
+        shape.penWidth = width;
+        if (frame->autoFillBackground())
+            shape.fill = frame->palette().color(QPalette::Window);
+        return shape;
+    case QFrame::HLine:
+        shape.rect = QRectF(shape.rect.left(), shape.rect.center().y() - width / 2, shape.rect.width(), width);
+        break;
+    case QFrame::VLine:
+        shape.rect = QRectF(shape.rect.center().x() - width / 2, shape.rect.top(), width, shape.rect.height());
+        break;
+    default:
+        return std::nullopt;
+    }
+    shape.penWidth = 0;
+    shape.fill = shape.pen;
+    return shape;
 }
 
 std::optional<PanelItem> itemOf(const QWidget &control)
@@ -70,6 +104,8 @@ std::optional<PanelItem> itemOf(const QWidget &control)
         item.text = group->title() + QLatin1Char(' ') + chosen;
         item.rect.translate(0, 3);
         item.lower = true;
+    } else if (std::optional<ReportShape> shape = shapeOf(control)) {
+        item.shape = shape;
     } else {
         return std::nullopt;
     }
@@ -93,6 +129,8 @@ QList<PanelItem> itemsOf(const QWidget &panel, int startY, int endY)
         if (!item)
             continue;
         item->rect.translate(0, -startY);
+        if (item->shape)
+            item->shape->rect.translate(0, -startY);
         items << *item;
     }
     return items;
@@ -107,6 +145,10 @@ PanelPrint PrintPanelToBand(const QWidget &panel, int startY, int endY)
         return print;
     print.height = startY == 0 && endY == 0 ? panel.height() : endY - startY;
     for (const PanelItem &item : itemsOf(panel, startY, endY)) {
+        if (item.shape) {
+            print.shapes << *item.shape;
+            continue;
+        }
         if (!item.image.isNull()) {
             print.images << ReportImage{QRectF(item.rect), item.image};
             continue;
@@ -138,7 +180,7 @@ QStringList PanelToTextLines(const QWidget &panel, int startY, int endY)
         return lines;
     QList<PanelItem> items;
     for (PanelItem item : itemsOf(panel, startY, endY)) {
-        if (!item.image.isNull())
+        if (!item.image.isNull() || item.shape)
             continue;
         if (item.lower)
             item.rect.translate(0, 2);

@@ -26,6 +26,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace zk {
 
@@ -58,7 +60,10 @@ void ReportPageView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.scale(m_zoom, m_zoom);
-    DrawReportPage(painter, m_page);
+    // Lines a whole number of screen pixels wide: at a zoom such as 124 % a
+    // line one page pixel wide would come out one or two pixels wide by
+    // where it falls.
+    DrawReportPage(painter, m_page, std::max(1.0, std::round(m_zoom)) / m_zoom);
 }
 
 } // namespace zk
@@ -324,22 +329,58 @@ void TfrmNetScapePreview::btnPrintClick()
     PrintReportPages(report(), m_page);
 }
 
+namespace {
+
+// The formats the preview saves to, in the order the save dialog offers them;
+// the first one is the dialog's default.
+enum class SaveFormat {
+    PageFile,
+    Pdf,
+    BoxedText
+};
+
+struct SaveFilter {
+    SaveFormat format;
+    QString filter;
+    QString suffix;
+};
+
+const QList<SaveFilter> &saveFilters()
+{
+    static const QList<SaveFilter> filters{
+        {SaveFormat::PageFile, QStringLiteral("报表文件 (*.QRP)"), QStringLiteral(".QRP")},
+        {SaveFormat::Pdf, QStringLiteral("PDF 文件 (*.PDF)"), QStringLiteral(".PDF")},
+        {SaveFormat::BoxedText, QStringLiteral("文本文件 (*.TXT)"), QStringLiteral(".TXT")},
+    };
+    return filters;
+}
+
+} // namespace
+
 void TfrmNetScapePreview::btnSaveClick()
 {
-    QString name = Prompter::current().saveFileName(this, QStringLiteral("保存报表"), QString(),
-        QStringLiteral("报表文件 (*.QRP);;PDF 文件 (*.PDF);;文本文件 (*.TXT)"));
+    QStringList offered;
+    for (const SaveFilter &filter : saveFilters())
+        offered << filter.filter;
+    QString chosen;
+    QString name = Prompter::current().saveFileName(
+        this, QStringLiteral("保存报表"), QString(), offered.join(QStringLiteral(";;")), &chosen);
     if (name.isEmpty())
         return;
-    const QString suffix = QFileInfo(name).suffix().toLower();
+    // The filter left chosen in the dialog decides the format, whatever the
+    // typed name ends with; a name without a suffix takes the filter's.
+    const SaveFilter &filter = saveFilters().value(std::max(0, int(offered.indexOf(chosen))), saveFilters().first());
     if (!zk::HasExtension(name))
-        name += QStringLiteral(".QRP");
+        name += filter.suffix;
     QString error;
     bool saved = false;
     const auto progress = zk::ExportProgress::start(QStringLiteral("正在保存报表..."), report().pageCount());
     const auto step = [&progress](int done, int) { return progress->step(done); };
-    if (suffix == QLatin1String("pdf")) {
+    switch (filter.format) {
+    case SaveFormat::Pdf:
         saved = zk::WriteReportPdf(report(), name, &error, step) || error.isEmpty();
-    } else if (suffix == QLatin1String("txt")) {
+        break;
+    case SaveFormat::BoxedText: {
         // The boxed text has a layout of its own: cells share their frame
         // lines and captions are not grouped.
         const std::unique_ptr<zk::PagedReport> boxed = report().textExportReport();
@@ -347,8 +388,10 @@ void TfrmNetScapePreview::btnSaveClick()
             = boxed ? report().textCharWidth() : zk::ScreenTextMetrics().width(zk::ReportFont(), QStringLiteral("X"));
         zk::ReportExport(zk::ExportReportToText(boxed ? *boxed : report(), charWidth, name, step));
         return;
-    } else {
+    }
+    case SaveFormat::PageFile:
         saved = zk::SaveReportFile(report(), name, &error);
+        break;
     }
     if (!saved)
         prompt::error(error);

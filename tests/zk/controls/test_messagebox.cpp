@@ -1,3 +1,4 @@
+#include "Screenshots.h"
 #include "ScriptedPrompter.h"
 #include "zk/controls/MessageBox.h"
 #include "zk/controls/SystemColors.h"
@@ -39,7 +40,42 @@ private Q_SLOTS:
         QCOMPARE(buttons.size(), 1);
         QCOMPARE(buttons[0]->text(), QStringLiteral("确定"));
         QCOMPARE(buttons[0]->y(), 3 * lineHeight + 40);
-        QCOMPARE(dialog->height(), 3 * lineHeight + 40 + 60);
+    }
+
+    void theBoxEndsAMarginBelowItsButtons_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<bool>("icon");
+        QTest::newRow("one line") << QStringList{"完成"} << QStringList{} << false;
+        QTest::newRow("icon taller than the text") << QStringList{"注意"} << QStringList{"确定"} << true;
+        QTest::newRow("three lines, two buttons")
+            << QStringList{"第一行", "second line", "第三行"} << QStringList{"是", "否"} << true;
+        QTest::newRow("wrapped line") << QStringList{QString(300, QChar(u'书'))} << QStringList{"确定"} << false;
+    }
+    void theBoxEndsAMarginBelowItsButtons()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, captions);
+        QFETCH(bool, icon);
+        TZKMsgdlg box;
+        box.Message = lines;
+        box.Buttons = captions;
+        box.Icon = icon ? TDefaultIcons::icWarning : TDefaultIcons::icNone;
+        std::unique_ptr<QDialog> dialog(box.build());
+        const QList<QPushButton *> buttons = ButtonsOf(*dialog);
+        auto *label = dialog->findChild<QLabel *>(QStringLiteral("label"));
+        for (QPushButton *button : buttons) {
+            QCOMPARE(button->geometry().bottom() + 1 + 8, dialog->height());
+            QVERIFY(button->y() >= label->geometry().bottom());
+        }
+        // The same margin as left of the row when the row sets the width.
+        QVERIFY(buttons.first()->x() >= 8);
+        QVERIFY(buttons.last()->geometry().right() + 1 + 8 <= dialog->width());
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QCOMPARE(dialog->rect().bottom(), buttons.first()->geometry().bottom() + 8);
+        SaveScreenshot(*dialog, QStringLiteral("messagebox-") + QTest::currentDataTag());
     }
 
     void iconMovesTheTextAndSetsTheMinimumHeight()

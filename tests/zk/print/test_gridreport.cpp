@@ -8,6 +8,7 @@
 #include "zk/print/LabelLayout.h"
 #include "zk/print/ReportFile.h"
 #include "zk/print/ReportOutput.h"
+#include "zk/print/ReportPanel.h"
 #include "zk/print/ReportPreview.h"
 #include "zk/print/ReportTextMetrics.h"
 #include "zk/print/RptPrintForm.h"
@@ -158,13 +159,18 @@ private Q_SLOTS:
     void yesNoCellsPrintTheTextExportsText();
     void longTextStaysInsideItsCell();
     void previewSavesTheTextExportReport();
+    void previewSaveFollowsTheChosenFilter_data();
+    void previewSaveFollowsTheChosenFilter();
     void boxedTextFailsWholeAndCountsQuestionMarks();
     void absurdSettingsAreRefused_data();
     void absurdSettingsAreRefused();
     void paginatorCases_data();
     void paginatorCases();
+    void panelShapesAndPicturesPrint();
     void columnTitlesKeepTheirAlignment();
     void previewZoomButtonsCheckTheMenu();
+    void previewLinesAreEvenAtEveryZoom_data();
+    void previewLinesAreEvenAtEveryZoom();
     void printDialogRangeAndPrinterName();
     void reportPrintGoesStraightToTheProgressWindow();
 
@@ -625,7 +631,7 @@ void TestGridReport::previewSavesTheTextExportReport()
     ScriptedPrompter prompter;
     TfrmNetScapePreview preview(report);
     const QString file = dir.filePath(QStringLiteral("types.TXT"));
-    prompter.nextFileName(file);
+    prompter.nextFileName(file, QStringLiteral("文本文件 (*.TXT)"));
     preview.btnSave->click();
     QVERIFY2(prompter.messages().isEmpty(), qPrintable(prompter.texts().join(u'\n')));
     QFile saved(file);
@@ -647,6 +653,82 @@ void TestGridReport::previewSavesTheTextExportReport()
     QVERIFY(table[2].startsWith(u'├') && table[2].endsWith(u'┤') && table[2].contains(u'┼'));
     QVERIFY(table.last().startsWith(u'└') && table.last().endsWith(u'┘') && table.last().contains(u'┴'));
     QCOMPARE(table.last().count(u'┴'), 2);
+}
+
+void TestGridReport::previewSaveFollowsTheChosenFilter_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("format");
+    const QString page = QStringLiteral("报表文件 (*.QRP)");
+    const QString pdf = QStringLiteral("PDF 文件 (*.PDF)");
+    const QString text = QStringLiteral("文本文件 (*.TXT)");
+    QTest::newRow("page file, no suffix") << page << "books"
+                                          << "books.QRP"
+                                          << "page";
+    QTest::newRow("PDF, no suffix") << pdf << "books"
+                                    << "books.PDF"
+                                    << "pdf";
+    QTest::newRow("boxed text, no suffix") << text << "books"
+                                           << "books.TXT"
+                                           << "text";
+    QTest::newRow("PDF under a text suffix") << pdf << "books.txt"
+                                             << "books.txt"
+                                             << "pdf";
+    QTest::newRow("boxed text under a PDF suffix") << text << "books.pdf"
+                                                   << "books.pdf"
+                                                   << "text";
+    QTest::newRow("page file under a PDF suffix") << page << "books.PDF"
+                                                  << "books.PDF"
+                                                  << "page";
+}
+
+void TestGridReport::previewSaveFollowsTheChosenFilter()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QString, format);
+    if (format == QLatin1String("pdf") && !hasPoppler())
+        QSKIP("pdfinfo and pdftotext are not installed");
+    const auto set = books(60);
+    GridReportSettings settings;
+    settings.PageTitle1 = QStringLiteral("图书目录");
+    settings.RowsPerPage = 25;
+    GridReport report(*set, bookColumns(), settings, m_metrics);
+    QVERIFY(report.build());
+    QCOMPARE(report.pageCount(), 3);
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    TfrmNetScapePreview preview(report);
+    prompter.nextFileName(dir.filePath(typed), filter);
+    preview.btnSave->click();
+    QVERIFY2(prompter.messages().isEmpty(), qPrintable(prompter.texts().join(u'\n')));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    const QString file = dir.filePath(written);
+    if (format == QLatin1String("page")) {
+        const std::unique_ptr<zk::PagedReport> loaded = zk::LoadReportFile(file);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->pageCount(), 3);
+        QVERIFY(textsOf(loaded->page(2)).contains(QStringLiteral("书名60")));
+    } else if (format == QLatin1String("pdf")) {
+        const QString info = run(QStringLiteral("pdfinfo"), {file});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))), qPrintable(info));
+        const QString last = run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-f"), QStringLiteral("3"), QStringLiteral("-l"), QStringLiteral("3"), file,
+                QStringLiteral("-")});
+        QVERIFY2(last.contains(QStringLiteral("书名60")), qPrintable(last));
+    } else {
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QVERIFY(!bytes.startsWith("%PDF") && !bytes.startsWith("BOOKREPORT"));
+        const QString text = codepage::decodeGb(bytes);
+        QVERIFY2(
+            text.contains(QStringLiteral("图书目录")) && text.contains(QStringLiteral("│B0060")), qPrintable(text));
+        QVERIFY(text.contains(u'┌') && text.contains(u'┘'));
+    }
 }
 
 void TestGridReport::boxedTextFailsWholeAndCountsQuestionMarks()
@@ -679,7 +761,7 @@ void TestGridReport::boxedTextFailsWholeAndCountsQuestionMarks()
     GridReport print(set, columns, settings, m_metrics);
     QVERIFY(print.build());
     TfrmNetScapePreview preview(print);
-    prompter.nextFileName(file);
+    prompter.nextFileName(file, QStringLiteral("文本文件 (*.TXT)"));
     preview.btnSave->click();
     QVERIFY2(prompter.lastText().contains(QStringLiteral("有 1 个字符")), qPrintable(prompter.lastText()));
 }
@@ -839,6 +921,112 @@ void TestGridReport::paginatorCases()
     }
 }
 
+void TestGridReport::panelShapesAndPicturesPrint()
+{
+    if (!hasPoppler())
+        QSKIP("poppler-utils is not installed");
+    // The head panel: a box around two lines, the second a label with a frame
+    // of its own (a label, not a shape). The foot panel: a rule and a picture.
+    QWidget head;
+    head.resize(300, 44);
+    auto *box = new QFrame(&head);
+    box->setFrameStyle(QFrame::Box | QFrame::Plain);
+    box->setLineWidth(2);
+    box->setGeometry(0, 0, 300, 44);
+    auto *title = new QLabel(QStringLiteral("登记表"), &head);
+    title->setGeometry(10, 4, 100, 16);
+    auto *number = new QLabel(QStringLiteral("编号 7"), &head);
+    number->setFrameStyle(QFrame::Box | QFrame::Plain);
+    number->setGeometry(10, 24, 100, 16);
+    QWidget foot;
+    foot.resize(300, 40);
+    auto *rule = new QFrame(&foot);
+    rule->setFrameStyle(QFrame::HLine | QFrame::Plain);
+    rule->setLineWidth(2);
+    rule->setGeometry(0, 0, 300, 10);
+    QImage red(20, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    auto *picture = new QLabel(&foot);
+    picture->setPixmap(QPixmap::fromImage(red));
+    picture->setGeometry(200, 14, 20, 20);
+    QCOMPARE(zk::PanelToTextLines(head, 0, 0), (QStringList{QStringLiteral("登记表"), QStringLiteral("编号 7")}));
+
+    const auto set = books(3);
+    GridReportSettings settings;
+    settings.GridHeadPanel = &head;
+    settings.GridFootPanel = &foot;
+    GridReport report(*set, bookColumns(), settings, m_metrics);
+    QVERIFY(report.build());
+    QCOMPARE(report.pageCount(), 1);
+    const zk::ReportPage page = report.page(0);
+    QCOMPARE(page.shapes.size(), 2);
+    const zk::ReportShape frame = page.shapes[0];
+    QCOMPARE(frame.rect.size(), QSizeF(300, 44));
+    QCOMPARE(frame.penWidth, 2.0);
+    QVERIFY(!frame.fill.isValid());
+    const zk::ReportShape line = page.shapes[1];
+    QCOMPARE(line.rect.size(), QSizeF(300, 2));
+    QVERIFY(line.rect.top() > frame.rect.bottom());
+    QCOMPARE(page.images.size(), 1);
+
+    // Drawn on the PDF page, read back as pixels at 96 dots per inch.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("panels.pdf"));
+    QString error;
+    QVERIFY2(zk::WriteReportPdf(report, pdf, &error), qPrintable(error));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+            dir.filePath(QStringLiteral("page"))});
+    const QImage shot(dir.filePath(QStringLiteral("page.png")));
+    QVERIFY(!shot.isNull());
+    const auto dark = [&shot](QPointF at) {
+        // A pixel of the page or one beside it, as the rendering rounds.
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (qGray(shot.pixel(int(at.x()) + dx, int(at.y()) + dy)) < 100)
+                    return true;
+        return false;
+    };
+    const QRectF r = frame.rect;
+    for (const QPointF at : {QPointF(r.left() + 150, r.top() + 1), QPointF(r.left() + 150, r.bottom() - 1),
+             QPointF(r.left() + 1, r.top() + 22), QPointF(r.right() - 1, r.top() + 22), line.rect.center()})
+        QVERIFY2(dark(at), qPrintable(QStringLiteral("no line at %1,%2").arg(at.x()).arg(at.y())));
+    QVERIFY(!dark(QPointF(r.left() + 250, r.top() + 22)));
+    const QPointF middle = page.images.first().rect.center();
+    const QColor seen = shot.pixel(middle.toPoint());
+    QVERIFY2(seen.red() > 200 && seen.green() < 60 && seen.blue() < 60, qPrintable(seen.name()));
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY2(text.contains(QStringLiteral("登记表")) && text.contains(QStringLiteral("编号 7")), qPrintable(text));
+
+    // The page file keeps the shapes.
+    const QString saved = dir.filePath(QStringLiteral("panels.QRP"));
+    QVERIFY(zk::SaveReportFile(report, saved, &error));
+    const std::unique_ptr<zk::PagedReport> loaded = zk::LoadReportFile(saved);
+    QVERIFY(loaded);
+    QCOMPARE(loaded->page(0).shapes.size(), 2);
+    QCOMPARE(loaded->page(0).shapes[0].rect, frame.rect);
+    QCOMPARE(loaded->page(0).shapes[1].fill, line.fill);
+
+    // Pages saved before there were shapes still open.
+    const QString older = dir.filePath(QStringLiteral("older.QRP"));
+    QFile file(older);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_4);
+    out.writeRawData("BOOKREPORT", 10);
+    out << qint32(1) << QStringLiteral("旧报表") << qint32(1);
+    out << QSizeF(794, 1123) << qint32(1) << QRectF(10, 10, 100, 20) << QStringLiteral("旧的一行")
+        << QStringLiteral("宋体") << 9.0 << false << false << false << false << QColor(Qt::black)
+        << qint32(Qt::AlignLeft) << qint32(0) << QColor();
+    out << qint32(0) << qint32(0);
+    file.close();
+    const std::unique_ptr<zk::PagedReport> old = zk::LoadReportFile(older);
+    QVERIFY(old);
+    QCOMPARE(old->title(), QStringLiteral("旧报表"));
+    QCOMPARE(textsOf(old->page(0)), QStringList{QStringLiteral("旧的一行")});
+    QVERIFY(old->page(0).shapes.isEmpty());
+}
+
 void TestGridReport::columnTitlesKeepTheirAlignment()
 {
     const auto set = books(1);
@@ -874,6 +1062,53 @@ void TestGridReport::previewZoomButtonsCheckTheMenu()
     QCOMPARE(checked(), 100);
     preview.btnPageWidth->click();
     QCOMPARE(checked(), 1);
+}
+
+void TestGridReport::previewLinesAreEvenAtEveryZoom_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("width");
+    QTest::newRow("75%") << 75 << 1;
+    QTest::newRow("100%") << 100 << 1;
+    QTest::newRow("150%") << 150 << 2;
+    QTest::newRow("200%") << 200 << 2;
+}
+
+void TestGridReport::previewLinesAreEvenAtEveryZoom()
+{
+    QFETCH(int, zoom);
+    QFETCH(int, width);
+    const auto set = books(12);
+    GridReport report(*set, bookColumns(), GridReportSettings(), m_metrics);
+    QVERIFY(report.build());
+    TfrmNetScapePreview preview(report);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    for (QAction *item : preview.ProcMenu->actions())
+        if (item->data().toInt() == zoom)
+            item->trigger();
+    const QImage page = preview.QRPreview1->grab().toImage();
+    // Down a column through the table's inside, every frame line is as wide.
+    const zk::ReportPage logical = report.page(0);
+    double right = 0;
+    for (const zk::ReportText &text : logical.texts)
+        if (text.text == QStringLiteral("书名1"))
+            right = text.rect.right() - 10;
+    QVERIFY(right > 0);
+    const double x = right * page.width() / logical.size.width();
+    QList<int> runs;
+    int run = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        if (qGray(page.pixel(int(x), y)) < 128) {
+            ++run;
+        } else if (run > 0) {
+            runs << run;
+            run = 0;
+        }
+    }
+    QVERIFY(runs.size() > 12);
+    for (int seen : std::as_const(runs))
+        QVERIFY2(seen == width, qPrintable(QStringLiteral("a line %1 px wide").arg(seen)));
 }
 
 void TestGridReport::printDialogRangeAndPrinterName()
