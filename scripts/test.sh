@@ -15,4 +15,6 @@ fi
 eval "$settings"
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --no-tests=error
+# The tests spend much of their time waiting on the database server, so twice
+# as many run at once as there are processors.
+ctest --test-dir build --output-on-failure --parallel "$(($(nproc) * 2))" --no-tests=error

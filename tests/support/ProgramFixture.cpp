@@ -21,6 +21,25 @@ void onMaintenanceDatabase(const QString &statement)
     db::Connection::open(serverBase() + QStringLiteral("/postgres"))->exec(statement);
 }
 
+// Every test function gets its own database. Copying the template's files
+// (PostgreSQL 15 and later) takes about two thirds of the time of the
+// default, which writes the whole template through the write-ahead log;
+// an older server refuses the option, and from then on gets the default.
+void createFromTemplate(const QString &name)
+{
+    static bool fileCopy = true;
+    const QString create = QStringLiteral("CREATE DATABASE %1 TEMPLATE library_template").arg(name);
+    if (fileCopy) {
+        try {
+            onMaintenanceDatabase(create + QStringLiteral(" STRATEGY FILE_COPY"));
+            return;
+        } catch (const std::exception &) {
+            fileCopy = false;
+        }
+    }
+    onMaintenanceDatabase(create);
+}
+
 } // namespace
 
 bool ProgramFixture::onServer()
@@ -52,7 +71,7 @@ ProgramFixture::ProgramFixture(bool withDatabase)
         if (onServer()) {
             static std::atomic<int> counter{0};
             m_serverDatabase = QStringLiteral("booktest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-            onMaintenanceDatabase(QStringLiteral("CREATE DATABASE %1 TEMPLATE library_template").arg(m_serverDatabase));
+            createFromTemplate(m_serverDatabase);
             m_serverUri = serverBase() + QLatin1Char('/') + m_serverDatabase;
             IniFile(file(QStringLiteral("ConSQL.ini")))
                 .writeString(QStringLiteral("Server"), QStringLiteral("Path"), m_serverUri);
