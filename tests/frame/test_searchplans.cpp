@@ -49,6 +49,15 @@ class TestSearchPlans : public QObject {
         return lines.join(u'\n');
     }
 
+    // The plan of the catalogue's first batch under a quick search for a term.
+    QString quickSearchPlan(const QString &term) const
+    {
+        const db::Condition condition = catalog::QuickSearchCondition(
+            *m_db, QStringLiteral("Bookinfo"), {term, {}, {}}, catalog::CatalogueTable::Copies);
+        return plan(QStringLiteral("SELECT * FROM Bookinfo WHERE %1 ORDER BY Id LIMIT 100").arg(condition.sql),
+            condition.binds);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -197,11 +206,7 @@ private Q_SLOTS:
     {
         if (onServer())
             QSKIP("the server's planner weighs the index itself");
-        const db::Condition condition = catalog::QuickSearchCondition(
-            *m_db, QStringLiteral("Bookinfo"), {QStringLiteral("B0001234"), {}, {}}, catalog::CatalogueTable::Copies);
-        const QString steps
-            = plan(QStringLiteral("SELECT * FROM Bookinfo WHERE %1 ORDER BY Id LIMIT 100").arg(condition.sql),
-                condition.binds);
+        const QString steps = quickSearchPlan(QStringLiteral("B0001234"));
         QCOMPARE(steps.count(QLatin1String("VIRTUAL TABLE")), 1);
     }
 
@@ -211,11 +216,7 @@ private Q_SLOTS:
     {
         if (onServer())
             QSKIP("the server's planner weighs the index itself");
-        const db::Condition condition = catalog::QuickSearchCondition(
-            *m_db, QStringLiteral("Bookinfo"), {QStringLiteral("图书"), {}, {}}, catalog::CatalogueTable::Copies);
-        const QString steps
-            = plan(QStringLiteral("SELECT * FROM Bookinfo WHERE %1 ORDER BY Id LIMIT 100").arg(condition.sql),
-                condition.binds);
+        const QString steps = quickSearchPlan(QStringLiteral("图书"));
         QVERIFY2(steps.startsWith(QLatin1String("SCAN Bookinfo")), qPrintable(steps));
         QVERIFY2(!steps.contains(QLatin1String("VIRTUAL TABLE")), qPrintable(steps));
     }

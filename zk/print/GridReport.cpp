@@ -394,22 +394,15 @@ GridReport::Band GridReport::expressionBand(const QStringList &lines, const Repo
 
 void GridReport::Band::add(const Band &other, double dy)
 {
-    for (ReportText text : other.texts) {
-        text.rect.translate(0, dy);
-        texts << text;
-    }
-    for (ReportLine line : other.lines) {
-        line.line.translate(0, dy);
-        lines << line;
-    }
-    for (ReportImage image : other.images) {
-        image.rect.translate(0, dy);
-        images << image;
-    }
-    for (ReportShape shape : other.shapes) {
-        shape.rect.translate(0, dy);
-        shapes << shape;
-    }
+    const auto shifted = [dy](auto items, auto place) {
+        for (auto &item : items)
+            (item.*place).translate(0, dy);
+        return items;
+    };
+    texts << shifted(other.texts, &ReportText::rect);
+    lines << shifted(other.lines, &ReportLine::line);
+    images << shifted(other.images, &ReportImage::rect);
+    shapes << shifted(other.shapes, &ReportShape::rect);
 }
 
 GridReport::Band GridReport::panelBand(QWidget *panel, int startY, int endY) const
