@@ -9,10 +9,11 @@
 //   catalogue_bench [copies]   (readers: a tenth, loans: twice the copies)
 #include "Arguments.h"
 #include "BareSqlite.h"
+#include "FirstRows.h"
 #include "FrameFixture.h"
 #include "Measure.h"
 #include "ProgramFolder.h"
-#include "app/PickerRegistration.h"
+#include "ProgramSession.h"
 #include "catalog/BookDataWindow.h"
 #include "db/TextSearch.h"
 #include "frame/ItemKind.h"
@@ -32,16 +33,6 @@ class BookList : public TFrmBookData {
 public:
     using TCatalogueList::RefreshTotals;
 };
-
-// Every column of the first rows, as the grid reads them to paint them.
-int ShowFirstRows(const data::PagedDataSet &set, int rows = 50)
-{
-    const int shown = std::min(rows, set.rowsRead());
-    for (int row = 0; row < shown; ++row)
-        for (int field = 0; field < set.fields().size(); ++field)
-            set.valueAt(row, field);
-    return shown;
-}
 
 // Lets the event loop read the rest of the list's keys, as it does after
 // the first rows are shown; the footer fills when the read ends.
@@ -78,23 +69,13 @@ std::unique_ptr<BookList> OpenBookList()
     return window;
 }
 
-void OpenProgram(TDMData &data)
-{
-    if (!data.DataModuleCreate())
-        std::exit(1);
-    DMData = &data;
-    RegisterPickers();
-    CurrentSession().setBusinessDate(kToday);
-    CurrentSession().setOperator({QStringLiteral("Admin"), QStringLiteral("系统管理员"), QString()});
-}
-
 // In a fresh process: the memory the whole list adds to the open window
 // once every key is read, and its rows.
 int WholeListMemory(const QString &folder)
 {
     UseProgramFolder(folder);
     TDMData data;
-    OpenProgram(data);
+    OpenProgram(data, kToday);
     std::unique_ptr<BookList> window = OpenBookList();
     if (!window)
         return 1;
@@ -126,7 +107,7 @@ int main(int argc, char *argv[])
         = Generated(LibraryOfCopies(copies), [&](const LibrarySize &size) { return LayProgramFolder(folder, size); });
     UseProgramFolder(folder);
     TDMData data;
-    OpenProgram(data);
+    OpenProgram(data, kToday);
     const db::Connection &connection = data.ADOConnection1();
     BareSqlite bare(path);
     Figures figures("图书编目 (the book catalogue list)");

@@ -8,6 +8,7 @@
 //   dataset_bench [copies]   (loans: twice the copies, readers: a tenth)
 #include "Arguments.h"
 #include "BareSqlite.h"
+#include "FirstRows.h"
 #include "LibraryGenerator.h"
 #include "Measure.h"
 #include "dataset/PagedDataSet.h"
@@ -26,15 +27,6 @@ QString CatalogueSql(const QString &where = {})
 {
     return QStringLiteral("SELECT * FROM Bookinfo%1 ORDER BY %2")
         .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, BookKind().catalogueOrder);
-}
-
-int ShowFirstRows(const data::PagedDataSet &set, int rows = 50)
-{
-    const int shown = std::min(rows, set.rowsRead());
-    for (int row = 0; row < shown; ++row)
-        for (int field = 0; field < set.fields().size(); ++field)
-            set.valueAt(row, field);
-    return shown;
 }
 
 // In a fresh process: the memory the open list holds with every key read.

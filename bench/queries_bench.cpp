@@ -9,11 +9,12 @@
 //   queries_bench [copies]   (loans: twice the copies, readers: a tenth)
 #include "Arguments.h"
 #include "BareSqlite.h"
+#include "FirstRows.h"
 #include "FrameFixture.h"
 #include "Measure.h"
 #include "ProgramFolder.h"
+#include "ProgramSession.h"
 #include "ScriptedPrompter.h"
-#include "app/PickerRegistration.h"
 #include "circulation/ClassStatistics.h"
 #include "circulation/LoanCondDialog.h"
 #include "circulation/LoanQueries.h"
@@ -30,15 +31,6 @@
 namespace {
 
 const QDate kToday(2024, 3, 15);
-
-int ShowFirstRows(const data::DataSet &set, int rows = 50)
-{
-    const int shown = std::min(rows, set.rowsRead());
-    for (int row = 0; row < shown; ++row)
-        for (int field = 0; field < set.fields().size(); ++field)
-            set.valueAt(row, field);
-    return shown;
-}
 
 // The query opened as its window opens it: first rows, then (count) the
 // count and the footer sum; the bare statement beside each.
@@ -87,12 +79,7 @@ int main(int argc, char *argv[])
         = Generated(LibraryOfCopies(copies), [&](const LibrarySize &size) { return LayProgramFolder(folder, size); });
     UseProgramFolder(folder);
     TDMData data;
-    if (!data.DataModuleCreate())
-        return 1;
-    DMData = &data;
-    RegisterPickers();
-    CurrentSession().setBusinessDate(kToday);
-    CurrentSession().setOperator({QStringLiteral("Admin"), QStringLiteral("系统管理员"), QString()});
+    OpenProgram(data, kToday);
     const db::Connection &connection = data.ADOConnection1();
     BareSqlite bare(path);
     Figures figures("loan queries, rankings, statistics by class");

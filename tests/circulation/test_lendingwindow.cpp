@@ -89,6 +89,19 @@ class TestLendingWindow : public QObject {
         }
     }
 
+    // The desk shown with reader R2 typed and copy C1 scanned onto its bill.
+    [[nodiscard]] static bool showBillOfOneCopy(TFrmBorrowBill &desk)
+    {
+        desk.show();
+        if (!QTest::qWaitForWindowActive(&desk))
+            return false;
+        QTest::keyClicks(desk.EditRCode, "R2");
+        QTest::keyClick(desk.EditRCode, Qt::Key_Return);
+        QTest::keyClicks(desk.EditBCode, "C1");
+        QTest::keyClick(desk.EditBCode, Qt::Key_Return);
+        return true;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -213,12 +226,7 @@ private Q_SLOTS:
         db().exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name, SortCode) VALUES ('R3', '王五', '学生')"));
         m_prompter->showBoxes(true);
         TFrmBorrowBill desk;
-        desk.show();
-        QVERIFY(QTest::qWaitForWindowActive(&desk));
-        QTest::keyClicks(desk.EditRCode, "R2");
-        QTest::keyClick(desk.EditRCode, Qt::Key_Return);
-        QTest::keyClicks(desk.EditBCode, "C1");
-        QTest::keyClick(desk.EditBCode, Qt::Key_Return);
+        QVERIFY(showBillOfOneCopy(desk));
         QCOMPARE(desk.Bill().quantity, 1);
         QVERIFY(m_prompter->texts().isEmpty());
 
@@ -270,12 +278,7 @@ private Q_SLOTS:
         Pickers().pickReader = PickReader;
         m_prompter->showBoxes(true);
         TFrmBorrowBill desk;
-        desk.show();
-        QVERIFY(QTest::qWaitForWindowActive(&desk));
-        QTest::keyClicks(desk.EditRCode, "R2");
-        QTest::keyClick(desk.EditRCode, Qt::Key_Return);
-        QTest::keyClicks(desk.EditBCode, "C1");
-        QTest::keyClick(desk.EditBCode, Qt::Key_Return);
+        QVERIFY(showBillOfOneCopy(desk));
         desk.EditRCode->setFocus();
         desk.EditRCode->selectAll();
         QTest::keyClicks(desk.EditRCode, "R");

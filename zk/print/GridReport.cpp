@@ -392,17 +392,28 @@ GridReport::Band GridReport::expressionBand(const QStringList &lines, const Repo
     return band;
 }
 
-void GridReport::Band::add(const Band &other, double dy)
+namespace {
+
+// Every item of a band moved by an offset onto a band or a page, which hold
+// the same four lists.
+template <class Target, class Source> void AddShifted(Target &target, const Source &band, QPointF offset)
 {
-    const auto shifted = [dy](auto items, auto place) {
+    const auto shifted = [offset](auto items, auto place) {
         for (auto &item : items)
-            (item.*place).translate(0, dy);
+            (item.*place).translate(offset);
         return items;
     };
-    texts << shifted(other.texts, &ReportText::rect);
-    lines << shifted(other.lines, &ReportLine::line);
-    images << shifted(other.images, &ReportImage::rect);
-    shapes << shifted(other.shapes, &ReportShape::rect);
+    target.texts << shifted(band.texts, &ReportText::rect);
+    target.lines << shifted(band.lines, &ReportLine::line);
+    target.images << shifted(band.images, &ReportImage::rect);
+    target.shapes << shifted(band.shapes, &ReportShape::rect);
+}
+
+} // namespace
+
+void GridReport::Band::add(const Band &other, double dy)
+{
+    AddShifted(*this, other, QPointF(0, dy));
 }
 
 GridReport::Band GridReport::panelBand(QWidget *panel, int startY, int endY) const
@@ -870,24 +881,7 @@ ReportPage GridReport::page(int index) const
         if (part.part == Part::Rows)
             lastRow = part.last;
 
-    const auto place = [&page](const Band &band, QPointF at) {
-        for (ReportText text : band.texts) {
-            text.rect.translate(at);
-            page.texts << text;
-        }
-        for (ReportLine line : band.lines) {
-            line.line.translate(at);
-            page.lines << line;
-        }
-        for (ReportImage image : band.images) {
-            image.rect.translate(at);
-            page.images << image;
-        }
-        for (ReportShape shape : band.shapes) {
-            shape.rect.translate(at);
-            page.shapes << shape;
-        }
-    };
+    const auto place = [&page](const Band &band, QPointF at) { AddShifted(page, band, at); };
     const Band header = pageHeader(pages, firstRow, master);
     place(header, QPointF(m_left, m_top));
     const QList<Placed> &columns = m_spans[planned.span];
