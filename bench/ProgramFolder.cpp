@@ -30,3 +30,8 @@ void UseProgramFolder(const QString &folder)
 {
     qputenv("BOOK_HOME", folder.toUtf8());
 }
+
+QString LayGeneratedProgramFolder(const QString &folder, int copies)
+{
+    return Generated(LibraryOfCopies(copies), [&](const LibrarySize &size) { return LayProgramFolder(folder, size); });
+}

@@ -75,8 +75,7 @@ int main(int argc, char *argv[])
     const int copies = ParseBenchArguments("copies", 500000).size;
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("library"));
-    const QString path
-        = Generated(LibraryOfCopies(copies), [&](const LibrarySize &size) { return LayProgramFolder(folder, size); });
+    const QString path = LayGeneratedProgramFolder(folder, copies);
     UseProgramFolder(folder);
     TDMData data;
     OpenProgram(data, kToday);

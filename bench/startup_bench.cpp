@@ -132,7 +132,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString library = dir.filePath(QStringLiteral("library"));
     const QString delivered = dir.filePath(QStringLiteral("delivered"));
-    Generated(LibraryOfCopies(copies), [&](const LibrarySize &size) { return LayProgramFolder(library, size); });
+    LayGeneratedProgramFolder(library, copies);
     LayProgramFolder(delivered, {0, 0, 0});
 
     Figures figures("start-up, each step in a fresh process");
