@@ -24,8 +24,9 @@ constexpr int kBatch = 100;
 // Rows held at most; the cache starts afresh when it is full.
 constexpr int kCacheLimit = 2000;
 // Keys read from the event loop: a step reads batches of this many for a
-// few milliseconds.
-constexpr int kReadStep = 2000;
+// few milliseconds. A walk through a joined table takes some 20 µs a key
+// on a large library: a batch stays near the step's length.
+constexpr int kReadStep = 500;
 constexpr qint64 kReadStepMs = 8;
 
 // Whether the row of every key is held (a list whose first rows were all of
