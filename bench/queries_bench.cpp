@@ -3,9 +3,9 @@
 // statement the window's code builds, the first rows a grid shows, then the
 // count and the footer sum it shows), beside the bare SQLite statement
 // giving the same: the first 50 rows of the same statement, and its plain
-// COUNT and SUM where a count or a sum is shown. The loan list (借书查询 over
-// every loan) is run through its window: its condition dialog, then a click
-// on a copy's column title.
+// COUNT and SUM without its order where a count or a sum is shown. The loan
+// list (借书查询 over every loan) is run through its window: its condition
+// dialog, then a click on a copy's column title.
 //   queries_bench [copies]   (loans: twice the copies, readers: a tenth)
 #include "Arguments.h"
 #include "BareSqlite.h"
@@ -32,8 +32,22 @@ namespace {
 
 const QDate kToday(2024, 3, 15);
 
-// The query opened as its window opens it: first rows, then (count) the
-// count and the footer sum; the bare statement beside each.
+// The first rows of the statement as the bare engine gives them: it stops
+// at the rows a grid shows, as the program's first read does. Without the
+// LIMIT the engine would sort every row of a statement no index orders
+// before giving the first.
+const int kShownRows = 50;
+QString FirstRowsOf(const QString &sql)
+{
+    return sql + QStringLiteral(" LIMIT %1").arg(kShownRows);
+}
+
+// The query opened as its window opens it: first rows, then the count and
+// the footer sum it shows; the bare statements beside each. The count and
+// sum are timed from the open, as the user waits for them, so their floor
+// is the bare first rows and then, unless those were the whole result, the
+// plain COUNT and SUM over the statement without its closing ORDER BY,
+// which they do not need and which would keep the engine from flattening it.
 void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection, const char *what,
     const db::Condition &query, const QString &sumField = {}, const QString &rankField = {})
 {
@@ -45,24 +59,20 @@ void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection,
         set.open();
         ShowFirstRows(set);
     });
-    figures.time(what, first, Timed([&] { bare.firstRows(query.sql, query.binds); }), set.rowsRead());
+    int bareRows = 0;
+    const double bareFirst = Timed([&] { bareRows = bare.firstRows(FirstRowsOf(query.sql), query.binds); });
+    figures.time(what, first, bareFirst, set.rowsRead());
     int rows = 0;
     const double counted = Timed([&] {
         rows = set.recordCount();
         if (!sumField.isEmpty())
             set.sum(set.requireField(sumField));
     });
-    // What the footer shows: the count, and the sum where there is one,
-    // over the statement without its closing ORDER BY, which the count
-    // does not need and which keeps the engine from flattening it.
     const QString total = sumField.isEmpty() ? QString() : QStringLiteral(", SUM(%1)").arg(sumField);
-    QString unordered = query.sql;
-    const qsizetype order = unordered.lastIndexOf(QLatin1String(" ORDER BY "), -1, Qt::CaseInsensitive);
-    if (order > unordered.lastIndexOf(u')'))
-        unordered.truncate(order);
-    const double whole
-        = Timed([&] { bare.run(QStringLiteral("SELECT COUNT(*)%1 FROM (%2)").arg(total, unordered), query.binds); });
-    figures.time("  count and sum", first + counted, whole, rows);
+    const QString totals
+        = QStringLiteral("SELECT COUNT(*)%1 FROM (%2)").arg(total, data::PagedDataSet::withoutClosingOrder(query.sql));
+    const double whole = bareRows < kShownRows ? 0.0 : Timed([&] { bare.run(totals, query.binds); });
+    figures.time("  count and sum", first + counted, bareFirst + whole, rows);
 }
 
 } // namespace
@@ -129,8 +139,8 @@ int main(int argc, char *argv[])
     figures.require(asked, QStringLiteral("the loan query's condition was not taken"));
     const db::Condition every
         = circulation::LoanQuery(circulation::QryBorrowForm(books), window->QueryCondition, false);
-    figures.time("借书查询, every loan: first rows", ours, Timed([&] { bare.firstRows(every.sql, every.binds); }),
-        loans.rowsRead());
+    figures.time("借书查询, every loan: first rows", ours,
+        Timed([&] { bare.firstRows(FirstRowsOf(every.sql), every.binds); }), loans.rowsRead());
     window->show();
     // A click on each column the list shows of the copy; text columns sort
     // without regard to case, as the list does.
@@ -160,9 +170,10 @@ int main(int argc, char *argv[])
     }
     figures.require(sorted > 0, QStringLiteral("the loan list shows no column of the copy"));
     const double counted = Timed([&] { loans.recordCount(); });
-    figures.time("  every key read (the count)", counted,
-        Timed([&] { bare.integer(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(every.sql), every.binds); }),
-        loans.recordCount());
+    const QString count
+        = QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(data::PagedDataSet::withoutClosingOrder(every.sql));
+    figures.time(
+        "  every key read (the count)", counted, Timed([&] { bare.integer(count, every.binds); }), loans.recordCount());
     figures.require(prompter.messages().isEmpty(), QStringLiteral("the loan query showed a message"));
     window.reset();
     DMData = nullptr;

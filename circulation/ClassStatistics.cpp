@@ -56,18 +56,24 @@ db::Condition HoldingsByClass(const ItemKind &kind, const QString &classKey, Hol
 db::Condition LoansByClass(const ItemKind &kind, const QString &classKey, const QDate &from, const QDate &to)
 {
     // Straight from the loan table, so that the period narrows the loans
-    // before anything is joined or grouped. The loans are counted per class
-    // code of their copies first, and each code then takes its class (the
-    // lowest key of the code, as the copy views have it) once, not once per loan.
+    // before anything is joined or grouped. The loans are counted per copy
+    // first, from the index of their dates that holds their copies, and
+    // each copy then takes its class once, the copies in the order of their
+    // codes, so that the look-ups walk the copies' index instead of jumping
+    // about it once per loan. The counts are then summed per class code, and
+    // each code takes its class (the lowest key of the code, as the copy
+    // views have it) once.
     const db::Condition grouped{
         QStringLiteral("SELECT c.ChildKey, SUM(c.BookQty) AS BookQty, SUM(c.BeQty) AS BeQty, "
                        "SUM(c.NotQty) AS NotQty FROM "
                        "(SELECT substr(t.sKey, 1, ?) AS ChildKey, g.BookQty, g.BeQty, g.NotQty FROM "
-                       "(SELECT k.SortCode, COUNT(*) AS BookQty, "
+                       "(SELECT k.SortCode, SUM(n.BookQty) AS BookQty, SUM(n.BeQty) AS BeQty, "
+                       "SUM(n.NotQty) AS NotQty FROM "
+                       "(SELECT l.Code, COUNT(*) AS BookQty, "
                        "SUM(CASE WHEN l.State = ? THEN 1 ELSE 0 END) AS BeQty, "
                        "SUM(CASE WHEN l.State = ? THEN 1 ELSE 0 END) AS NotQty "
-                       "FROM %1 l JOIN %2 k ON k.Code = l.Code "
-                       "WHERE l.State <> ? AND l.BorrowDate >= ? AND l.BorrowDate <= ? GROUP BY k.SortCode) g "
+                       "FROM %1 l WHERE l.State <> ? AND l.BorrowDate >= ? AND l.BorrowDate <= ? GROUP BY l.Code) n "
+                       "JOIN %2 k ON k.Code = n.Code GROUP BY k.SortCode) g "
                        "JOIN Type t ON t.sKey = (SELECT MIN(x.sKey) FROM Type x WHERE x.SortCode = g.SortCode) "
                        "WHERE t.sKey LIKE ?) c "
                        "GROUP BY c.ChildKey")

@@ -192,6 +192,8 @@ private Q_SLOTS:
         const ItemKind &kind = magazine ? MagazineKind() : BookKind();
         const QString open = QStringLiteral("未还");
         rows().loan(kind, {QStringLiteral("CHILD"), QStringLiteral("R1"), QStringLiteral("已还"), QDate(2026, 3, 2)});
+        // A copy lent twice in the period counts twice.
+        rows().loan(kind, {QStringLiteral("CHILD"), QStringLiteral("R1"), QStringLiteral("已还"), QDate(2026, 3, 5)});
         rows().loan(kind, {QStringLiteral("DEEP"), QStringLiteral("R1"), open, QDate(2026, 3, 3)});
         rows().loan(kind, {QStringLiteral("T"), QStringLiteral("R1"), open, kToday});
         rows().loan(kind, {QStringLiteral("AT-I"), QStringLiteral("R1"), QStringLiteral("预约"), QDate(2026, 3, 4)});
@@ -204,10 +206,10 @@ private Q_SLOTS:
         QCOMPARE(window.PrintDateLine, QStringLiteral("借书日期: 从2026-03-01 到 2026-03-15"));
         QCOMPARE(window.ADOQueryBill.recordCount(), children(QStringLiteral("00")));
         using M = Figures;
-        QCOMPARE(nonZero(figures(window, QStringLiteral("BookQty"))), (M{{"I", 2}, {"T", 1}}));
-        QCOMPARE(nonZero(figures(window, QStringLiteral("BeQty"))), (M{{"I", 1}}));
+        QCOMPARE(nonZero(figures(window, QStringLiteral("BookQty"))), (M{{"I", 3}, {"T", 1}}));
+        QCOMPARE(nonZero(figures(window, QStringLiteral("BeQty"))), (M{{"I", 2}}));
         QCOMPARE(nonZero(figures(window, QStringLiteral("NotQty"))), (M{{"I", 1}, {"T", 1}}));
-        QCOMPARE(window.DBSumList1->textOf(QStringLiteral("BookQty")).toInt(), 3);
+        QCOMPARE(window.DBSumList1->textOf(QStringLiteral("BookQty")).toInt(), 4);
 
         // The picker leaves the typed period as it was.
         Pickers().pickClass = [](QWidget *, const QString &) { return PickedItem{QStringLiteral("I"), {}, kI}; };
@@ -217,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(window.DateFrom->date(), QDate(2026, 2, 1));
         window.BtFind->click();
         QCOMPARE(window.PrintDateLine, QStringLiteral("借书日期: 从2026-02-01 到 2026-03-15"));
-        QCOMPARE(nonZero(figures(window, QStringLiteral("BookQty"))), (M{{"I2", 2}}));
+        QCOMPARE(nonZero(figures(window, QStringLiteral("BookQty"))), (M{{"I2", 3}}));
         QCOMPARE(window.objectName(), magazine ? QStringLiteral("FrmQryBorrowqS") : QStringLiteral("FrmQryBorrowS"));
     }
 

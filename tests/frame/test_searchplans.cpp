@@ -300,7 +300,9 @@ private Q_SLOTS:
     }
 
     // Loans by class over a period read the loans of the period from one
-    // index that holds their copies, never the loan rows themselves.
+    // index that holds their copies, never the loan rows themselves, and
+    // count them per copy before any copy is looked up: one look-up of a
+    // copy's class per copy lent, in the order of the codes, not one per loan.
     void loansByClassReadOneIndex()
     {
         const db::Condition query
@@ -314,6 +316,12 @@ private Q_SLOTS:
         if (!onServer())
             QVERIFY2(steps.contains(QLatin1String("COVERING INDEX ix_borrowinfo_borrowdate_code")), qPrintable(steps));
         QVERIFY2(!steps.contains(QLatin1String("Seq Scan on borrowinfo")), qPrintable(steps));
+        if (!onServer()) {
+            const qsizetype loans = steps.indexOf(QLatin1String("ix_borrowinfo_borrowdate_code"));
+            const qsizetype perCopy = steps.indexOf(QLatin1String("GROUP BY"), loans);
+            const qsizetype copies = steps.indexOf(QLatin1String("ix_bookinfo_code_sortcode"));
+            QVERIFY2(loans >= 0 && perCopy > loans && copies > perCopy, qPrintable(steps));
+        }
     }
 };
 
