@@ -72,6 +72,15 @@ public:
         return value;
     }
     bool exec(const char *sql) { return sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // Drops the prepared statements, so that each is prepared again on its
+    // next run, as a statement the program runs once per click is: a
+    // median over runs of a kept statement would leave its prepare out.
+    void forgetStatements()
+    {
+        for (auto &[sql, statement] : m_statements)
+            sqlite3_finalize(statement);
+        m_statements.clear();
+    }
 
 private:
     sqlite3_stmt *prepared(const QString &sql)

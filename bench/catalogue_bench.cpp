@@ -27,6 +27,8 @@
 namespace {
 
 const QDate kToday(2024, 3, 15);
+// Runs of a quick step, whose median is its figure.
+constexpr int kRuns = 5;
 
 // The book list with its footer's refresh in reach of the benchmark.
 class BookList : public TFrmBookData {
@@ -144,12 +146,16 @@ int main(int argc, char *argv[])
     auto quickSearch = [&](const char *what, const QString &text, const QString &indexSql, const QVariantList &binds) {
         window->Editcode->clear();
         Type(window->Editcode, text);
-        const double searched = Timed([&] {
+        const double searched = MedianTimed(kRuns, [&] {
             QTest::keyClick(window->Editcode, Qt::Key_Return);
             ShowFirstRows(set);
         });
-        const double byIndex = Timed([&] { bare.run(indexSql, binds, 50); });
-        const double byScan = Timed([&] {
+        const double byIndex = MedianTimed(kRuns, [&] {
+            bare.forgetStatements();
+            bare.run(indexSql, binds, 50);
+        });
+        const double byScan = MedianTimed(kRuns, [&] {
+            bare.forgetStatements();
             bare.run(scan, {QStringLiteral("%") + text + QStringLiteral("%"), text, text + QStringLiteral("%")}, 50);
         });
         figures.time(what, searched, std::min(byIndex, byScan), set.rowsRead());
@@ -223,7 +229,21 @@ int main(int argc, char *argv[])
     readAndTotal("  every key read, with the footer", "  count and price total");
 
     // A click on each column title: ascending, and on the price a second
-    // click for descending.
+    // click for descending, each followed by its floor. Timed over several
+    // passes along the titles and the medians compared: a click whose first
+    // rows come in a millisecond is mostly noise once. Within a pass the
+    // clicks before (and their floors before) leave both the program's and
+    // the bare connection's page caches as a librarian's clicks would. A
+    // click after one on another column sorts ascending again.
+    struct Click {
+        TZKColumn *column;
+        QString name;
+        Qt::SortOrder direction;
+        QString floorSql;
+        std::vector<double> ours;
+        std::vector<double> floors;
+    };
+    std::vector<Click> clicks;
     TZKDBGridColumns &columns = window->DBGrid1->Columns();
     for (int i = 0; i < columns.Count(); ++i) {
         TZKColumn *column = columns.Items(i);
@@ -234,22 +254,39 @@ int main(int argc, char *argv[])
         for (const Qt::SortOrder direction : {Qt::AscendingOrder, Qt::DescendingOrder}) {
             if (direction == Qt::DescendingOrder && name.compare(QLatin1String("BookPrice"), Qt::CaseInsensitive) != 0)
                 continue;
-            ours = Timed([&] {
-                Q_EMIT window->DBGrid1->TitleClick(column);
-                ShowFirstRows(set);
-            });
             const QString way = direction == Qt::AscendingOrder ? QString() : QStringLiteral(" DESC");
-            floor = Timed([&] {
-                bare.firstRows(
-                    QStringLiteral("SELECT * FROM Bookinfo ORDER BY %1%2%3, Id%3 LIMIT 50")
-                        .arg(name, IsText(set.fields()[field]) ? QStringLiteral(" COLLATE NOCASE") : QString(), way));
-            });
-            const QByteArray what = QStringLiteral("click-sort by %1 (%2)%3")
-                                        .arg(column->Title.Caption.left(column->Title.Caption.size() - 1), name,
-                                            direction == Qt::AscendingOrder ? QString() : QStringLiteral(", again"))
-                                        .toUtf8();
-            figures.time(what.constData(), ours, floor, set.rowsRead());
+            const QString floorSql
+                = QStringLiteral("SELECT * FROM Bookinfo ORDER BY %1%2%3, Id%3 LIMIT 50")
+                      .arg(name, IsText(set.fields()[field]) ? QStringLiteral(" COLLATE NOCASE") : QString(), way);
+            clicks.push_back({column, name, direction, floorSql, {}, {}});
         }
+    }
+    for (int pass = 0; pass < kRuns; ++pass) {
+        for (Click &click : clicks) {
+            click.ours.push_back(Timed([&] {
+                Q_EMIT window->DBGrid1->TitleClick(click.column);
+                ShowFirstRows(set);
+            }));
+            figures.require(
+                set.sortField().compare(click.name, Qt::CaseInsensitive) == 0 && set.sortOrder() == click.direction,
+                QStringLiteral("a click on %1 did not sort by it").arg(click.name));
+            click.floors.push_back(Timed([&] {
+                bare.forgetStatements();
+                bare.firstRows(click.floorSql);
+            }));
+        }
+    }
+    for (Click &click : clicks) {
+        std::sort(click.ours.begin(), click.ours.end());
+        std::sort(click.floors.begin(), click.floors.end());
+        // The caption without the sort marker the clicks leave on it.
+        const QString caption = QString(click.column->Title.Caption).remove(u'▲').remove(u'▼');
+        const QByteArray what = QStringLiteral("click-sort by %1 (%2)%3")
+                                    .arg(caption, click.name,
+                                        click.direction == Qt::AscendingOrder ? QString() : QStringLiteral(", again"))
+                                    .toUtf8();
+        figures.time(
+            what.constData(), click.ours[click.ours.size() / 2], click.floors[click.floors.size() / 2], set.rowsRead());
     }
     window.reset();
 

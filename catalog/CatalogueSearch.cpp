@@ -11,10 +11,10 @@ namespace catalog {
 
 namespace {
 
-// A "contains" match found in more than one row in this many of the table
-// reads the table instead; a table of fewer rows than the floor always uses
-// the index.
+// A "contains" text found in one row in this many of the table or more
+// reads the table instead of looking up its matches.
 constexpr qint64 kIndexShare = 20;
+// The matches that share is taken over: a text with fewer is always looked up.
 constexpr qint64 kIndexFloor = 200;
 
 const QString kOnLoan = QStringLiteral("外借");
@@ -73,14 +73,20 @@ db::Condition AnyRowOf(const QString &table, const QList<LookUp> &pieces)
 }
 
 // Whether the text is too common in the columns for their index to pay:
-// past a share of the table, reading every row once costs less than looking
-// up each match, and shows the first rows sooner.
+// past a share of the table, reading the rows in order finds the first rows
+// sooner than looking up each match, and reads the rest in about the same
+// time. The share is taken where the index names the matches, in the order
+// of Id: when the first kIndexFloor of them lie within kIndexFloor ×
+// kIndexShare rows of the table's first, so that only those entries of the
+// index are read, however common the text.
 bool TooCommonForIndex(
     const db::Connection &connection, const QString &table, const db::TextSearch &search, const QString &text)
 {
-    const qint64 rows = connection.scalar(QStringLiteral("SELECT MAX(Id) FROM %1").arg(table)).toLongLong();
-    const qint64 limit = std::max<qint64>(rows / kIndexShare, kIndexFloor);
-    return search.indexedRows(text, limit) >= limit;
+    const qint64 last = search.idOfIndexedRow(text, kIndexFloor);
+    if (last < 0)
+        return false;
+    const qint64 first = connection.scalar(QStringLiteral("SELECT MIN(Id) FROM %1").arg(table)).toLongLong();
+    return last - first < kIndexFloor * kIndexShare;
 }
 
 // Whether the text is a copy's whole barcode, through the barcodes' unique

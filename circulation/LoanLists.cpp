@@ -87,11 +87,22 @@ ListQuery OverdueQuery(const ItemKind &kind, const QDate &businessDate)
         {kOpenLoan, businessDate}};
 }
 
-void SortLoansByCopyIndexes(data::PagedDataSet &loans, const ItemKind &kind)
+QList<std::pair<QString, data::JoinedColumn>> CopyColumnsWalked(const ItemKind &kind)
 {
     const QString code = QStringLiteral("Code");
-    loans.setJoinedColumn(QStringLiteral("BName"), {kind.copyTable, QStringLiteral("Name"), code});
-    loans.setJoinedColumn(QStringLiteral("Sortcode"), {kind.copyTable, QStringLiteral("SortCode"), code});
+    QList<std::pair<QString, data::JoinedColumn>> walked;
+    for (const auto &[field, column] :
+        {std::pair{"BName", "Name"}, {"CodeSet", "CodeSet"}, {"BookIsbn", "BookIsbn"}, {"Sortcode", "SortCode"}}) {
+        walked.append(
+            {QString::fromLatin1(field), {kind.copyTable, QString::fromLatin1(column), code, kind.loanTable}});
+    }
+    return walked;
+}
+
+void SortLoansByCopyIndexes(data::PagedDataSet &loans, const ItemKind &kind)
+{
+    for (const auto &[field, joined] : CopyColumnsWalked(kind))
+        loans.setJoinedColumn(field, joined);
 }
 
 } // namespace circulation

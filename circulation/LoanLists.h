@@ -1,10 +1,12 @@
 #pragma once
+#include "dataset/JoinedSort.h"
 #include "db/Condition.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <utility>
 
 namespace data {
 class PagedDataSet;
@@ -45,9 +47,13 @@ int DeleteReservation(const db::Connection &connection, const ItemKind &kind, qi
 // (the columns of the kind's loan view), the longest overdue first.
 ListQuery OverdueQuery(const ItemKind &kind, const QDate &businessDate);
 
-// A list of the kind's loan view sorted by its copy's title or class walks
-// the copy table's index in that order (its loans by their code), so that
-// the first rows show without every loan being sorted first.
+// The columns of the kind's loan view taken from its copy whose order an
+// index of the copy table keeps (title, volume, ISBN, class), each with the
+// copy table's column; the loans' codes come from the loan table.
+QList<std::pair<QString, data::JoinedColumn>> CopyColumnsWalked(const ItemKind &kind);
+// A list of the kind's loan view sorted by one of those columns walks the
+// copy table's index in that order (its loans by their code), so that the
+// first rows show without every loan being sorted first.
 void SortLoansByCopyIndexes(data::PagedDataSet &loans, const ItemKind &kind);
 
 } // namespace circulation

@@ -24,8 +24,9 @@ constexpr int kBatch = 100;
 // Rows held at most; the cache starts afresh when it is full.
 constexpr int kCacheLimit = 2000;
 // Keys read from the event loop: a step reads batches of this many for a
-// few milliseconds.
-constexpr int kReadStep = 2000;
+// few milliseconds. A walk through a joined table takes some 20 µs a key
+// on a large library: a batch stays near the step's length.
+constexpr int kReadStep = 500;
 constexpr qint64 kReadStepMs = 8;
 
 // Whether the row of every key is held (a list whose first rows were all of
@@ -349,39 +350,14 @@ QString PagedDataSet::sortedRows(bool keysOnly, QVariantList &binds) const
         return QStringLiteral("SELECT %1 FROM %2%3")
             .arg(keysOnly ? keyColumn() : QStringLiteral("*"), orderedSource(), orderBy());
     }
-    // The rows of the table in the sort's order, each with the query's rows
-    // of its code, merged with the query's rows that have no row there. The
-    // walk comes first, so that its sort value's collation orders the merge.
-    // The rows without one have neither a sort value nor a table row, so
-    // they sort before every walked row (after, descending) without a term
-    // of their own: a constant term would make SQLite sort the whole walk
-    // instead of reading it in its index's order.
-    const db::Dialect &dialect = m_connection.dialect();
-    const bool sqlite = dialect.engine() == db::Engine::Sqlite;
-    const QString direction = dialect.direction(sortOrder() == Qt::DescendingOrder);
-    const FieldType type = m_fields.at(fieldIndex(sortField())).type;
-    // The table's names are written plain, so that the server folds them as
-    // it folded them when the table was made.
-    const QString value = QStringLiteral("s.") + joined->column;
-    const QString &link = joined->link;
-    // SQLite is held to the walk: the table outside, the query's rows
-    // looked up by their code.
-    const QString walk
-        = QStringLiteral("SELECT %1 AS \"_sortvalue\", s.Id AS \"_sortrow\", q.* FROM %2 s "
-                         "%3 %4 ON q.%5 = s.%5")
-              .arg(type == FieldType::String || type == FieldType::Memo ? dialect.textOrder(value) : value,
-                  joined->table, sqlite ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"), unorderedSource(),
-                  link);
-    const QString alone = QStringLiteral("SELECT NULL, NULL, q.* FROM %1 WHERE NOT EXISTS "
-                                         "(SELECT 1 FROM %2 s WHERE s.%3 = q.%3)")
-                              .arg(unorderedSource(), joined->table, link);
     binds += m_binds;
     QStringList columns;
     for (int f = keysOnly ? m_keyField : 0; f < (keysOnly ? m_keyField + 1 : int(m_fields.size())); ++f)
         columns << QStringLiteral("w.") + db::Dialect::quoteIdentifier(m_fields.at(f).name);
-    return QStringLiteral("SELECT %1 FROM (%2 UNION ALL %3 ORDER BY 1 %4, 2 %4, %5 %4) w")
-        .arg(columns.join(QStringLiteral(", ")), walk, alone, direction)
-        .arg(m_keyField + 3);
+    const FieldType type = m_fields.at(fieldIndex(sortField())).type;
+    return JoinedSort{m_connection.dialect(), *joined, unorderedSource(), columns, m_keyField,
+        type == FieldType::String || type == FieldType::Memo, sortOrder() == Qt::DescendingOrder}
+        .statement();
 }
 
 std::unique_ptr<db::KeyCursor> PagedDataSet::openKeys(std::vector<qint64> &first) const

@@ -1,5 +1,6 @@
 #pragma once
 #include "CursorDataSet.h"
+#include "JoinedSort.h"
 #include "RowStore.h"
 
 #include <QHash>
@@ -60,19 +61,10 @@ public:
     // is shown and sorted.
     void setFieldType(const QString &name, FieldType type);
 
-    // A column the query takes from a table joined to its rows by a code
-    // named alike in both (a loan's copy by its barcode), whose index keeps
-    // it in the sort's order.
-    struct JoinedColumn {
-        QString table;
-        QString column;
-        QString link;
-    };
+    using JoinedColumn = data::JoinedColumn;
     // Sorting by the field then walks that table in the sort's order and
-    // takes the query's rows of each of its rows, so that the first rows
-    // show without every row of the query being sorted first. Rows with no
-    // row in that table come first (last when descending); ties fall to the
-    // table's rows in the order of their Id, then to the query's key.
+    // takes the query's rows of each of its rows (JoinedSort), so that the
+    // first rows show without every row of the query being sorted first.
     void setJoinedColumn(const QString &field, const JoinedColumn &joined);
 
     // Runs the query; raises db::DbError when it fails (the set then stays closed).

@@ -28,6 +28,18 @@ QString version3()
     return data::SchemaCatalog::sharedModuleScript();
 }
 
+// An index keeping a text column in the order a click on its column title
+// asks for (letters without regard to case, then by code point, nulls
+// first), ties by Id (SQLite keeps the row's Id in every index; the server
+// orders both columns with nulls first, as the sort does).
+QString TextOrderIndex(const Dialect &dialect, const QString &name, const QString &table, const QString &column)
+{
+    return dialect.engine() == Engine::Postgres
+        ? QStringLiteral("CREATE INDEX %1 ON %2 ((%3) NULLS FIRST, Id NULLS FIRST)")
+              .arg(name, table, dialect.textOrder(column))
+        : QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(name, table, dialect.textOrder(column));
+}
+
 // Version 4: indexes that serve the lists' sorts and the quick search as the
 // engine words them. Titles in the order a click on the title column asks
 // for (letters without regard to case, then by code point, nulls first);
@@ -41,12 +53,7 @@ QStringList version4(const Dialect &dialect)
     for (const char *name : {"Bookinfo", "Magzinfo", "BookinfoPre"}) {
         const QString table = QString::fromLatin1(name);
         const QString prefix = QStringLiteral("ix_") + table.toLower();
-        // The sort breaks ties by Id (SQLite keeps the row's Id in every
-        // index); the server orders both columns with nulls first, as the sort does.
-        statements << (postgres ? QStringLiteral("CREATE INDEX %1_name_order ON %2 ((%3) NULLS FIRST, Id NULLS FIRST)")
-                                      .arg(prefix, table, dialect.textOrder(QStringLiteral("Name")))
-                                : QStringLiteral("CREATE INDEX %1_name_order ON %2 (%3)")
-                                      .arg(prefix, table, dialect.textOrder(QStringLiteral("Name"))));
+        statements << TextOrderIndex(dialect, prefix + QStringLiteral("_name_order"), table, QStringLiteral("Name"));
         statements << QStringLiteral("CREATE INDEX %1_scode_folded ON %2 (lower(Scode))").arg(prefix, table);
         // SQLite's LIKE ignores the case of Latin letters and is served by
         // an index in the NOCASE collation; PostgreSQL's LIKE on the
@@ -75,6 +82,20 @@ QStringList version4(const Dialect &dialect)
     return statements;
 }
 
+// Version 5: the volume number of copies and issues in the order of a click
+// on its column, so that a loan list sorted by it walks the copies in that
+// order instead of sorting every loan.
+QStringList version5(const Dialect &dialect)
+{
+    QStringList statements;
+    for (const char *name : {"Bookinfo", "Magzinfo"}) {
+        const QString table = QString::fromLatin1(name);
+        statements << TextOrderIndex(
+            dialect, QStringLiteral("ix_%1_codeset_order").arg(table.toLower()), table, QStringLiteral("CodeSet"));
+    }
+    return statements;
+}
+
 } // namespace
 
 void upgradeLibrarySchema(const Connection &connection, int fromVersion)
@@ -91,6 +112,10 @@ void upgradeLibrarySchema(const Connection &connection, int fromVersion)
         connection.runSchemaScript(version3());
     if (fromVersion < 4) {
         for (const QString &statement : version4(connection.dialect()))
+            connection.query(statement);
+    }
+    if (fromVersion < 5) {
+        for (const QString &statement : version5(connection.dialect()))
             connection.query(statement);
     }
     connection.query(connection.dialect().writeSchemaVersionStatement(kLibrarySchemaVersion));

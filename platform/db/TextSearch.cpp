@@ -103,15 +103,15 @@ bool TextSearch::isIndexed(const QString &text) const
     return true;
 }
 
-qint64 TextSearch::indexedRows(const QString &text, qint64 atMost) const
+qint64 TextSearch::idOfIndexedRow(const QString &text, qint64 n) const
 {
-    if (m_connection.dialect().engine() != Engine::Sqlite || !isIndexed(text))
+    if (m_connection.dialect().engine() != Engine::Sqlite || !isIndexed(text) || n < 1)
         return -1;
-    return m_connection
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM %1 WHERE %1 MATCH ? LIMIT ?)")
-                    .arg(TextIndexTableOf(m_table)),
-            {matchQuery(text), atMost})
-        .toLongLong();
+    const QVariant id
+        = m_connection.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ? ORDER BY rowid LIMIT 1 OFFSET ?")
+                                  .arg(TextIndexTableOf(m_table)),
+            {matchQuery(text), n - 1});
+    return id.isNull() ? -1 : id.toLongLong();
 }
 
 Condition TextSearch::like(const QString &pattern) const

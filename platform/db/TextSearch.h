@@ -31,12 +31,12 @@ public:
     Condition like(const QString &pattern) const;
     // Whether contains() of the text is looked up in the index.
     bool isIndexed(const QString &text) const;
-    // The rows SQLite's index finds for contains() of the text (before the
-    // pattern is compared), counted no further than atMost (the count stops
-    // there, so a common text costs no more than that); -1 where no count is
-    // taken: text the index does not serve, or a server, whose planner
-    // weighs its index itself.
-    qint64 indexedRows(const QString &text, qint64 atMost) const;
+    // The Id of the nth row, in the order of Id, that SQLite's index finds
+    // for contains() of the text (before the pattern is compared): reading
+    // stops there, so a common text costs no more than n entries. -1 when
+    // the index finds fewer rows, or where none is read: text the index does
+    // not serve, or a server, whose planner weighs its index itself.
+    qint64 idOfIndexedRow(const QString &text, qint64 n) const;
 
 private:
     static bool hasWildcard(const QString &text);

@@ -29,10 +29,10 @@ class TestSchema : public QObject {
         return names;
     }
     // The indexes as they were before version 4.
-    void undoVersionFour() const
+    void undoVersionsFromFour() const
     {
         for (const QString &index : indexes()) {
-            if (index.endsWith(QLatin1String("_folded")) || index.endsWith(QLatin1String("_name_order"))
+            if (index.endsWith(QLatin1String("_folded")) || index.endsWith(QLatin1String("_order"))
                 || index.endsWith(QLatin1String("_code_sortcode")) || index.endsWith(QLatin1String("_borrowdate_code")))
                 m_db->exec(QStringLiteral("DROP INDEX ") + index);
         }
@@ -254,7 +254,7 @@ private Q_SLOTS:
     {
         for (const QString &table : data::SchemaCatalog::sharedModule().tables())
             m_db->exec(QStringLiteral("DROP TABLE ") + table);
-        undoVersionFour();
+        undoVersionsFromFour();
         m_db->query(m_db->dialect().writeSchemaVersionStatement(2));
         const QString target = m_db->target();
         m_db.reset();
@@ -276,14 +276,14 @@ private Q_SLOTS:
             "ix_bookinfo_scode_folded", "ix_magzinfo_scode_folded", "ix_bookinfopre_scode_folded",
             "ix_bookinfo_py_folded", "ix_bookinfo_wb_folded", "ix_bookinfo_wbh_folded", "ix_bookinfopre_wbh_folded",
             "ix_bookinfo_code_sortcode", "ix_magzinfo_code_sortcode", "ix_borrowinfo_borrowdate_code",
-            "ix_borrowinfo1_borrowdate_code"};
+            "ix_borrowinfo1_borrowdate_code", "ix_bookinfo_codeset_order", "ix_magzinfo_codeset_order"};
         const QStringList built = indexes();
         for (const QString &index : added)
             QVERIFY2(built.contains(index), qPrintable(index));
         QVERIFY(!built.contains(QStringLiteral("ix_borrowinfo_borrowdate")));
 
         // Back to version 3, as a backup taken before it.
-        undoVersionFour();
+        undoVersionsFromFour();
         m_db->query(m_db->dialect().writeSchemaVersionStatement(3));
         m_db->exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, Scode) VALUES ('B1', 'abc', 'T/1')"));
         const QString target = m_db->target();

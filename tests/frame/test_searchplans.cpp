@@ -5,6 +5,8 @@
 #include "ProgramFixture.h"
 #include "catalog/CatalogueSearch.h"
 #include "circulation/ClassStatistics.h"
+#include "circulation/LoanLists.h"
+#include "dataset/JoinedSort.h"
 #include "dataset/PagedDataSet.h"
 #include "db/LibraryDatabase.h"
 #include "db/TextSearch.h"
@@ -249,6 +251,43 @@ private Q_SLOTS:
         const QString index = QStringLiteral("ix_%1_name_order").arg(table.toLower());
         QVERIFY2(steps.contains(index), qPrintable(steps));
         QVERIFY2(!steps.contains(QLatin1String("TEMP B-TREE")) && !steps.contains(kSortStep), qPrintable(steps));
+    }
+
+    // A loan list sorted by a column of its copy walks the copy table's
+    // index in that order, and finds the loans whose copy is gone among the
+    // loan table's codes: no loan of the period is read before the first
+    // rows, whatever the list's condition.
+    void aLoanListSortWalksTheCopyIndex_data()
+    {
+        QTest::addColumn<bool>("magazines");
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("books") << false << false;
+        QTest::newRow("books, descending") << false << true;
+        QTest::newRow("magazines") << true << false;
+    }
+    void aLoanListSortWalksTheCopyIndex()
+    {
+        QFETCH(bool, magazines);
+        QFETCH(bool, descending);
+        if (onServer())
+            QSKIP("the server chooses its own joins; the walk's order holds SQLite to it");
+        const ItemKind &kind = magazines ? MagazineKind() : BookKind();
+        const QString loans
+            = QStringLiteral("(SELECT * FROM %1 WHERE BorrowDate >= ? AND BorrowDate <= ?) q").arg(kind.loanView);
+        const QVariantList period{QDate(2010, 1, 1), QDate(2026, 12, 31)};
+        for (const auto &[field, joined] : circulation::CopyColumnsWalked(kind)) {
+            const QString steps
+                = plan(data::JoinedSort{m_db->dialect(), joined, loans, {QStringLiteral("w.Id")}, 0, true, descending}
+                            .statement()
+                        + QStringLiteral(" LIMIT 100"),
+                    period + period);
+            const QString walk = steps.section(QStringLiteral("RIGHT"), 0, 0);
+            QVERIFY2(walk.contains(QRegularExpression(
+                         QStringLiteral("SCAN s USING (COVERING )?INDEX ix_%1_").arg(kind.copyTable.toLower()))),
+                qPrintable(field + u'\n' + steps));
+            QVERIFY2(!walk.contains(QLatin1String("TEMP B-TREE")), qPrintable(field + u'\n' + steps));
+            QVERIFY2(!steps.contains(QLatin1String("borrowdate")), qPrintable(field + u'\n' + steps));
+        }
     }
 
     // The count and the sums of a list run over its rows without its order.

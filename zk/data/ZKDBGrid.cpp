@@ -238,13 +238,15 @@ void TZKDBGrid::layoutTitles()
     m_titleHeight = 0;
     if (!m_options.testFlag(TZKDBGridOption::dgTitles))
         return;
-    const QFontMetrics metrics(m_titleFont);
+    if (!m_titleHeights)
+        m_titleHeights.emplace(m_titleFont);
+    const QFontMetrics &metrics = m_titleHeights->metrics();
     QList<TTitleColumn> columns;
     for (const TZKColumn *column : std::as_const(m_shown))
         columns << TTitleColumn{column->Title.Caption, column->Width};
     m_titleLeaves = BuildTitleTree(m_titleRoot, columns, metrics.height() + 4);
     // The title row is the measured tree less the line below it.
-    m_titleHeight = MeasureTitleTree(m_titleRoot, metrics) - 1;
+    m_titleHeight = MeasureTitleTree(m_titleRoot, *m_titleHeights) - 1;
     if (m_titleHeight <= 0)
         m_titleHeight = metrics.height() + 4;
     m_titleHeader->updateGeometry();
@@ -364,6 +366,7 @@ void TZKDBGrid::setDefaultDrawing(bool on)
 void TZKDBGrid::setTitleFont(const QFont &font)
 {
     m_titleFont = font;
+    m_titleHeights.reset();
     LayoutChanged();
 }
 

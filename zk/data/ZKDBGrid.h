@@ -280,6 +280,7 @@ private:
     bool m_defaultDrawing = true;
     bool m_laying = false;
     QFont m_titleFont;
+    std::optional<TTitleTextHeights> m_titleHeights; // in the title font, made when first needed
     QColor m_titleFontColor;
     THeadTreeNode m_titleRoot{QStringLiteral("根接点"), 0, 10};
     QList<THeadTreeNode *> m_titleLeaves;

@@ -24,10 +24,11 @@ TZKTitleHeader::TZKTitleHeader(TZKDBGrid &grid, bool frozenPart, QWidget *parent
 
 QSize TZKTitleHeader::sizeHint() const
 {
-    QSize size = QHeaderView::sizeHint();
+    // The grid has measured its titles: the header's own measure of every
+    // section, shaping each caption again, would only be overridden.
     if (m_grid.TitleHeight() > 0)
-        size.setHeight(m_grid.TitleHeight());
-    return size;
+        return QSize(length(), m_grid.TitleHeight());
+    return QHeaderView::sizeHint();
 }
 
 void TZKTitleHeader::paintEvent(QPaintEvent *)

@@ -158,14 +158,24 @@ bool GroupOneRun(THeadTreeNode &root, const QList<THeadTreeNode *> &leaves)
     return false;
 }
 
-int TextHeight(const QFontMetrics &metrics, const QString &text, int width)
+} // namespace
+
+int TTitleTextHeights::height(const QString &text, int width) const
 {
     if (text.isEmpty())
         return 0;
-    return metrics.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), Qt::TextWordWrap, text).height();
+    width = std::max(1, width);
+    const auto key = std::pair{text, width};
+    const auto found = m_heights.constFind(key);
+    if (found != m_heights.cend())
+        return *found;
+    const int measured = m_metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+    // Dragging a column's edge measures its caption at every width passed.
+    if (m_heights.size() >= 4096)
+        m_heights.clear();
+    m_heights.insert(key, measured);
+    return measured;
 }
-
-} // namespace
 
 QList<THeadTreeNode *> BuildTitleTree(THeadTreeNode &root, const QList<TTitleColumn> &columns, int titleHeight)
 {
@@ -177,7 +187,7 @@ QList<THeadTreeNode *> BuildTitleTree(THeadTreeNode &root, const QList<TTitleCol
     return leaves;
 }
 
-int MeasureTitleTree(THeadTreeNode &node, const QFontMetrics &metrics)
+int MeasureTitleTree(THeadTreeNode &node, const TTitleTextHeights &heights)
 {
     const QList<THeadTreeNode *> children = node.children();
     if (children.isEmpty())
@@ -185,9 +195,9 @@ int MeasureTitleTree(THeadTreeNode &node, const QFontMetrics &metrics)
     QList<int> below;
     int result = 0;
     for (THeadTreeNode *child : children) {
-        const int childrenHeight = MeasureTitleTree(*child, metrics);
+        const int childrenHeight = MeasureTitleTree(*child, heights);
         below << childrenHeight;
-        const int text = TextHeight(metrics, child->Text, child->Width - child->Inset - 4);
+        const int text = heights.height(child->Text, child->Width - child->Inset - 4);
         result = std::max(result, childrenHeight + (text > 0 ? text + 5 : 0));
     }
     for (int i = 0; i < children.size(); ++i)

@@ -1,7 +1,10 @@
 #pragma once
+#include <QFontMetrics>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <stdexcept>
+#include <utility>
 
 class QFontMetrics;
 
@@ -62,9 +65,26 @@ struct TTitleColumn {
 // under one band 出版; the grouping repeats on what is left of the captions.
 QList<THeadTreeNode *> BuildTitleTree(THeadTreeNode &root, const QList<TTitleColumn> &columns, int titleHeight);
 
-// Sets every node's height from its text wrapped into its width in the font
-// and returns the height of the whole title (the root's result).
-int MeasureTitleTree(THeadTreeNode &root, const QFontMetrics &metrics);
+// The heights of title texts wrapped into a width in one font, each text and
+// width measured once: a grid lays out its titles on every sort, and shaping
+// every caption again was most of that work.
+class TTitleTextHeights {
+public:
+    explicit TTitleTextHeights(const QFont &font)
+        : m_metrics(font)
+    {
+    }
+    int height(const QString &text, int width) const;
+    const QFontMetrics &metrics() const { return m_metrics; }
+
+private:
+    QFontMetrics m_metrics;
+    mutable QHash<std::pair<QString, int>, int> m_heights;
+};
+
+// Sets every node's height from its text wrapped into its width and returns
+// the height of the whole title (the root's result).
+int MeasureTitleTree(THeadTreeNode &root, const TTitleTextHeights &heights);
 
 // The parts of a caption: the runs of characters other than "_".
 QStringList TitleParts(const QString &caption);

@@ -285,6 +285,30 @@ private Q_SLOTS:
         QCOMPARE(grid->currentIndex().column(), 1);
     }
 
+    // The title row is measured in the title font: a larger font makes it
+    // taller at once, a caption that wraps makes it taller again, and the
+    // header takes the measured height.
+    void titleHeightFollowsTheFontAndTheCaption()
+    {
+        MemorySet set({{u"Name"_qs, FieldType::String, 20, false}}, {{u"x"_qs}});
+        auto grid = ShownGrid(set);
+        QVERIFY(grid);
+        const int normal = grid->TitleHeight();
+        QFont big = grid->TitleFont();
+        big.setPointSize(big.pointSize() * 3);
+        grid->setTitleFont(big);
+        const int larger = grid->TitleHeight();
+        QVERIFY(larger > normal);
+        grid->Columns().Items(0)->Title.Caption = u"一个很长很长很长很长很长很长的标题"_qs;
+        grid->Columns().Changed();
+        QVERIFY(grid->TitleHeight() > larger);
+        QCOMPARE(grid->horizontalHeader()->sizeHint().height(), grid->TitleHeight());
+        grid->setTitleFont(QFont());
+        grid->Columns().Items(0)->Title.Caption = u"Name"_qs;
+        grid->Columns().Changed();
+        QCOMPARE(grid->TitleHeight(), normal);
+    }
+
     void titleBandSpansItsColumns()
     {
         const QList<data::Field> fields{{u"Publisher"_qs, FieldType::String, 20, false},

@@ -71,9 +71,9 @@ private Q_SLOTS:
         THeadTreeNode root(u"根接点"_qs, 0, 10);
         const QList<THeadTreeNode *> leaves
             = BuildTitleTree(root, Columns({u"A_B_x"_qs, u"A_B_y"_qs, u"A_z"_qs, u"Title"_qs}), 20);
-        const QFontMetrics metrics{QFont()};
-        const int total = MeasureTitleTree(root, metrics);
-        const int line = metrics.height() + 5;
+        const TTitleTextHeights heights{QFont()};
+        const int total = MeasureTitleTree(root, heights);
+        const int line = heights.metrics().height() + 5;
         QCOMPARE(total, 3 * line);
         QCOMPARE(root.Height, total);
         // Every column reaches from the bottom to the top of the title.

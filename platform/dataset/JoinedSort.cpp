@@ -1,0 +1,40 @@
+#include "JoinedSort.h"
+
+#include "db/Dialect.h"
+
+namespace data {
+
+QString JoinedSort::statement() const
+{
+    // The walk comes first in the merge, so that its sort value's collation
+    // orders it. The rows without a table row carry no sort term of their
+    // own: a constant term would make SQLite sort the whole walk instead of
+    // reading it in its index's order.
+    const bool sqlite = dialect.engine() == db::Engine::Sqlite;
+    const QString direction = dialect.direction(descending);
+    // The table's names are written plain, so that the server folds them as
+    // it folded them when the table was made.
+    const QString value = QStringLiteral("s.") + joined.column;
+    const QString &link = joined.link;
+    // SQLite is held to the walk: the table outside, the list's rows looked
+    // up by their code.
+    const QString walk = QStringLiteral("SELECT %1 AS \"_sortvalue\", s.Id AS \"_sortrow\", q.* FROM %2 s "
+                                        "%3 %4 ON q.%5 = s.%5")
+                             .arg(text ? dialect.textOrder(value) : value, joined.table,
+                                 sqlite ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"), rows, link);
+    // Codes no row of the joined table has. Over the code source's index
+    // this reads each code once and no row of the list; otherwise every row
+    // of the list is tested.
+    const QString missing = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 s WHERE s.%2 = %3.%2)");
+    const QString alone = joined.linkSource.isEmpty()
+        ? QStringLiteral("SELECT NULL, NULL, q.* FROM %1 WHERE %2").arg(rows, missing.arg(joined.table, link, "q"))
+        : QStringLiteral(
+            "SELECT NULL, NULL, q.* FROM %1 WHERE q.%2 IN (SELECT c.%2 FROM (SELECT DISTINCT %2 FROM %3) c "
+            "WHERE %4)")
+              .arg(rows, link, joined.linkSource, missing.arg(joined.table, link, "c"));
+    return QStringLiteral("SELECT %1 FROM (%2 UNION ALL %3 ORDER BY 1 %4, 2 %4, %5 %4) w")
+        .arg(columns.join(QStringLiteral(", ")), walk, alone, direction)
+        .arg(keyColumn + 3);
+}
+
+} // namespace data

@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Dialect;
+}
+
+namespace data {
+
+// A column a list takes from a table joined to its rows by a code named
+// alike in both (a loan's copy by its barcode), whose index keeps it in the
+// sort's order.
+struct JoinedColumn {
+    QString table;
+    QString column;
+    QString link;
+    // The table the list's rows take their code from (the loans), when
+    // known: its index on the code lists every code a row can hold, so the
+    // rows whose code the joined table lacks are found among those codes
+    // instead of by testing every row of the list. The code is never null
+    // there.
+    QString linkSource = {};
+};
+
+// The statement of a list's rows in the order of a joined column: the
+// joined table walked in that order, each of its rows with the list's rows
+// of its code, merged with the list's rows that have no row there. Those
+// have neither a sort value nor a table row, so they come first (last when
+// descending); ties fall to the table's rows in the order of their Id, then
+// to the list's key.
+struct JoinedSort {
+    const db::Dialect &dialect;
+    const JoinedColumn &joined;
+    // The list's rows as a source named q: "(SELECT …) q".
+    QString rows;
+    // The columns to return, each of the merge named w ("w.Id").
+    QStringList columns;
+    // The position of the list's key among the list's own columns, from 0.
+    int keyColumn = 0;
+    bool text = false;
+    bool descending = false;
+
+    QString statement() const;
+};
+
+} // namespace data
