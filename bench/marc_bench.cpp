@@ -1,6 +1,6 @@
 // The MARC import on a generated file: reading the records and storing them
 // in the pre-catalogue with ImportMarcBooks, beside bare SQLite inserting the
-// same rows with one prepared INSERT in one transaction.
+// same rows in one transaction, as many to a prepared INSERT as the import.
 //   marc_bench [records]
 #include "Arguments.h"
 #include "LibraryGenerator.h"
@@ -78,58 +78,74 @@ QByteArray generatedFile(int records)
     return file;
 }
 
-QByteArray insertSql()
+// Rows a bare INSERT carries, as many as the import's own statements: with a
+// statement per row SQLite's text index writes a piece out per row and
+// merges the pieces as it grows, which no import has to pay.
+constexpr int RowsPerInsert = 200;
+
+QByteArray insertSql(int rows)
 {
     const QStringList &columns = catalog::MarcReader::textColumns();
-    return QStringLiteral("INSERT INTO BookinfoPre (%1, BookPrice, RegDate, Py, Wbh, Wb) VALUES (%2)")
-        .arg(columns.join(QStringLiteral(", ")),
-            QStringList(columns.size() + 5, QStringLiteral("?")).join(QStringLiteral(", ")))
+    const QString row
+        = QStringLiteral("(%1)").arg(QStringList(columns.size() + 5, QStringLiteral("?")).join(QStringLiteral(", ")));
+    return QStringLiteral("INSERT INTO BookinfoPre (%1, BookPrice, RegDate, Py, Wbh, Wb) VALUES %2")
+        .arg(columns.join(QStringLiteral(", ")), QStringList(rows, row).join(QStringLiteral(", ")))
         .toUtf8();
 }
 
-// The values of one row, exactly as the engine holds them.
-using BareRow = std::vector<sqlite3_value *>;
-
-// The rows the import stored, read back, so that the baseline inserts the
-// very same values (cut texts, price, date, input codes, NULLs).
-std::vector<BareRow> storedRows(const QString &path)
+// Bare SQLite inserting the rows the import stored (read back from its file,
+// so the very same values: cut texts, price, date, input codes, NULLs), a
+// batch at a time; only the inserts are timed, and only one batch is held.
+double bareInsert(const QString &ourPath, const QString &barePath)
 {
-    sqlite3 *handle = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3 *source = nullptr;
+    sqlite3_open_v2(ourPath.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr);
     const QByteArray sql = QStringLiteral("SELECT %1, BookPrice, RegDate, Py, Wbh, Wb FROM BookinfoPre ORDER BY Id")
                                .arg(catalog::MarcReader::textColumns().join(QStringLiteral(", ")))
                                .toUtf8();
     sqlite3_stmt *select = nullptr;
-    sqlite3_prepare_v2(handle, sql.constData(), -1, &select, nullptr);
-    std::vector<BareRow> rows;
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        BareRow row;
-        for (int c = 0; c < sqlite3_column_count(select); ++c)
-            row.push_back(sqlite3_value_dup(sqlite3_column_value(select, c)));
-        rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(select);
-    sqlite3_close(handle);
-    return rows;
-}
+    sqlite3_prepare_v2(source, sql.constData(), -1, &select, nullptr);
+    const int columns = sqlite3_column_count(select);
 
-void bareInsert(const QString &path, const std::vector<BareRow> &rows)
-{
     sqlite3 *handle = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray sql = insertSql();
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(handle, sql.constData(), -1, &insert, nullptr);
-    for (const BareRow &row : rows) {
-        for (int i = 0; i < int(row.size()); ++i)
-            sqlite3_bind_value(insert, i + 1, row[size_t(i)]);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
+    sqlite3_open_v2(barePath.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt *full = nullptr;
+    sqlite3_prepare_v2(handle, insertSql(RowsPerInsert).constData(), -1, &full, nullptr);
+    std::vector<sqlite3_value *> batch;
+    double elapsed = 0;
+    const auto insert = [&] {
+        const int rows = int(batch.size()) / columns;
+        if (rows == 0)
+            return;
+        elapsed += Timed([&] {
+            sqlite3_stmt *statement = full;
+            if (rows < RowsPerInsert)
+                sqlite3_prepare_v2(handle, insertSql(rows).constData(), -1, &statement, nullptr);
+            for (int i = 0; i < int(batch.size()); ++i)
+                sqlite3_bind_value(statement, i + 1, batch[size_t(i)]);
+            sqlite3_step(statement);
+            if (statement == full)
+                sqlite3_reset(statement);
+            else
+                sqlite3_finalize(statement);
+        });
+        std::for_each(batch.begin(), batch.end(), sqlite3_value_free);
+        batch.clear();
+    };
+    elapsed += Timed([&] { sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr); });
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c)
+            batch.push_back(sqlite3_value_dup(sqlite3_column_value(select, c)));
+        if (int(batch.size()) == RowsPerInsert * columns)
+            insert();
     }
-    sqlite3_finalize(insert);
-    sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+    insert();
+    elapsed += Timed([&] { sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr); });
+    sqlite3_finalize(full);
     sqlite3_close(handle);
+    sqlite3_finalize(select);
+    sqlite3_close(source);
+    return elapsed;
 }
 
 } // namespace
@@ -154,10 +170,7 @@ int main(int argc, char *argv[])
     const double storing = Timed([&] {
         result = catalog::ImportMarcBooks(*connection, read, dictionary, today, [](int, int) { return true; });
     });
-    const std::vector<BareRow> rows = storedRows(ourPath);
-    const double bare = Timed([&] { bareInsert(barePath, rows); });
-    for (const BareRow &row : rows)
-        std::for_each(row.begin(), row.end(), sqlite3_value_free);
+    const double bare = bareInsert(ourPath, barePath);
 
     std::printf("imported %d, shortened %d, skipped %d\n", result.imported, result.shortened, result.skipped);
     Figures figures("MARC import into the pre-catalogue");

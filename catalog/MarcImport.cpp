@@ -7,6 +7,8 @@
 #include "frame/InputCodes.h"
 
 #include <algorithm>
+#include <map>
+#include <span>
 
 namespace catalog {
 
@@ -45,12 +47,21 @@ QString CutToWidth(const QString &text, int width)
     return text.left(units);
 }
 
-QString InsertSql()
+// Books stored by one statement. Each statement that writes the pre-catalogue
+// makes SQLite's text index write its pending entries out as a new piece,
+// and the pieces are merged again and again as the index grows: a statement
+// per book made a large file's import slow down with every book stored.
+// 200 rows of 20 values stay well within both engines' limits on values.
+constexpr int BooksPerStatement = 200;
+
+// One INSERT of `rows` rows.
+QString InsertSql(int rows)
 {
     const QStringList &columns = MarcReader::textColumns();
-    const QStringList marks(columns.size() + 5, QStringLiteral("?"));
-    return QStringLiteral("INSERT INTO BookinfoPre (%1, BookPrice, RegDate, Py, Wbh, Wb) VALUES (%2)")
-        .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString row
+        = QStringLiteral("(%1)").arg(QStringList(columns.size() + 5, QStringLiteral("?")).join(QStringLiteral(", ")));
+    return QStringLiteral("INSERT INTO BookinfoPre (%1, BookPrice, RegDate, Py, Wbh, Wb) VALUES %2")
+        .arg(columns.join(QStringLiteral(", ")), QStringList(rows, row).join(QStringLiteral(", ")));
 }
 
 bool HasTitle(const MarcBook &book)
@@ -88,6 +99,108 @@ QVariantList RowValues(
     return values;
 }
 
+// Stores the books of a file, BooksPerStatement to a statement, and fills in
+// the result as the import of one book at a time would.
+class BookStore {
+public:
+    BookStore(const db::Connection &connection, const InputCodeDictionary &dictionary, const QDate &regDate,
+        MarcImportResult &result)
+        : m_connection(connection)
+        , m_dictionary(dictionary)
+        , m_regDate(regDate)
+        , m_result(result)
+    {
+    }
+
+    // Stores the titled books of `books` (of which at most BooksPerStatement
+    // have a title) and reports the others, in the order of the file.
+    void store(std::span<const MarcBook> books)
+    {
+        QVariantList values;
+        QList<QStringList> cuts;
+        int rows = 0;
+        for (const MarcBook &book : books) {
+            if (!HasTitle(book))
+                continue;
+            cuts.append(QStringList());
+            values << RowValues(book, m_dictionary, m_regDate, cuts.last());
+            ++rows;
+        }
+        // All together in a savepoint; when the database refuses one of
+        // them, one at a time, so that only the refused books stay out.
+        if (rows > 0) {
+            db::Transaction together(m_connection);
+            try {
+                statementFor(rows).exec(values);
+                together.commit();
+            } catch (const db::DbError &) {
+                together.rollback();
+                storeOneByOne(books);
+                return;
+            }
+        }
+        qsizetype titled = 0;
+        for (const MarcBook &book : books) {
+            if (HasTitle(book))
+                stored(cuts.at(titled++));
+            else
+                untitled(book);
+        }
+    }
+
+private:
+    void storeOneByOne(std::span<const MarcBook> books)
+    {
+        for (const MarcBook &book : books) {
+            if (!HasTitle(book)) {
+                untitled(book);
+                continue;
+            }
+            // Each book in a savepoint of its own, so that one refused row
+            // does not take the books stored before it along.
+            db::Transaction row(m_connection);
+            try {
+                QStringList cuts;
+                statementFor(1).exec(RowValues(book, m_dictionary, m_regDate, cuts));
+                row.commit();
+                stored(cuts);
+            } catch (const db::DbError &error) {
+                row.rollback();
+                ++m_result.skipped;
+                m_result.messages << QStringLiteral("第%1条记录未导入：%2").arg(book.record).arg(error.engineText());
+            }
+        }
+    }
+
+    void stored(const QStringList &cuts)
+    {
+        ++m_result.imported;
+        m_result.shortened += cuts.isEmpty() ? 0 : 1;
+        m_result.cuts << cuts;
+    }
+
+    void untitled(const MarcBook &book)
+    {
+        ++m_result.skipped;
+        m_result.messages << QStringLiteral("第%1条记录没有题名(200$a)，未导入").arg(book.record);
+    }
+
+    // Prepared once for each number of rows met: the full batches and the last.
+    db::Statement &statementFor(int rows)
+    {
+        auto found = m_statements.find(rows);
+        if (found == m_statements.end())
+            found = m_statements.emplace(rows, m_connection.prepare(InsertSql(rows))).first;
+        return found->second;
+    }
+
+    const db::Connection &m_connection;
+    const InputCodeDictionary &m_dictionary;
+    const QDate &m_regDate;
+    MarcImportResult &m_result;
+    std::map<int, db::Statement> m_statements;
+};
+
 } // namespace
 
 MarcImportResult ImportMarcBooks(const db::Connection &connection, const MarcReadResult &read,
@@ -103,34 +216,21 @@ MarcImportResult ImportMarcBooks(const db::Connection &connection, const MarcRea
         return result;
     }
     db::Transaction transaction(connection);
-    db::Statement insert = connection.prepare(InsertSql());
-    int done = 0;
-    for (const MarcBook &book : read.books) {
-        // Each book in a savepoint of its own, so that one refused row does
-        // not take the books stored before it along.
-        if (!HasTitle(book)) {
-            ++result.skipped;
-            result.messages << QStringLiteral("第%1条记录没有题名(200$a)，未导入").arg(book.record);
-            if (progress && !progress(++done, int(read.books.size())))
-                return MarcImportResult{0, 0, 0, {}, {}, true, {}};
-            continue;
+    BookStore store(connection, dictionary, regDate, result);
+    const int total = int(read.books.size());
+    qsizetype begin = 0;
+    while (begin < read.books.size()) {
+        // The books up to the next BooksPerStatement with a title.
+        qsizetype end = begin;
+        for (int titled = 0; end < read.books.size(); ++end) {
+            if (HasTitle(read.books.at(end)) && ++titled > BooksPerStatement)
+                break;
         }
-        db::Transaction row(connection);
-        try {
-            QStringList cuts;
-            insert.exec(RowValues(book, dictionary, regDate, cuts));
-            row.commit();
-            ++result.imported;
-            result.shortened += cuts.isEmpty() ? 0 : 1;
-            result.cuts << cuts;
-        } catch (const db::DbError &error) {
-            row.rollback();
-            ++result.skipped;
-            result.messages << QStringLiteral("第%1条记录未导入：%2").arg(book.record).arg(error.engineText());
-        }
-        if (progress && !progress(++done, int(read.books.size()))) {
+        store.store(std::span<const MarcBook>(read.books).subspan(size_t(begin), size_t(end - begin)));
+        for (; begin < end; ++begin) {
             // Leaving without a commit rolls every book back.
-            return MarcImportResult{0, 0, 0, {}, {}, true, {}};
+            if (progress && !progress(int(begin) + 1, total))
+                return MarcImportResult{0, 0, 0, {}, {}, true, {}};
         }
     }
     transaction.commit();

@@ -131,11 +131,12 @@ Parsed parseRecord(QByteArrayView record)
         }
         // A field cut short at the end of the record keeps what is there.
         const QByteArrayView field = data.sliced(*start, std::min<qsizetype>(*length, data.size() - *start));
-        for (const SubfieldColumn &column : Columns) {
-            if (tag != QByteArrayView(column.tag))
+        for (size_t c = 0; c < Columns.size(); ++c) {
+            if (tag != QByteArrayView(Columns[c].tag))
                 continue;
-            if (const std::optional<QByteArray> value = subfield(field, column.code))
-                parsed.book.texts.insert(QString::fromLatin1(column.column), codepage::decodeGb(*value));
+            // The column's name shared, not copied: a large file holds many books.
+            if (const std::optional<QByteArray> value = subfield(field, Columns[c].code))
+                parsed.book.texts.insert(MarcReader::textColumns().at(qsizetype(c)), codepage::decodeGb(*value));
         }
         if (tag == QByteArrayView("010") && !parsed.book.price) {
             if (const std::optional<QByteArray> value = subfield(field, 'd'))

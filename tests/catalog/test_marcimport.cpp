@@ -4,8 +4,11 @@
 #include "frame/InputCodes.h"
 #include "text/CodePage.h"
 
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTest>
+#include <sqlite3.h>
 
 using catalog::MarcBook;
 using catalog::MarcReadResult;
@@ -21,6 +24,73 @@ MarcBook Book(int record, const QString &name, std::optional<double> price)
     book.price = price;
     return book;
 }
+
+QList<MarcBook> Books(int count)
+{
+    QList<MarcBook> books;
+    for (int i = 1; i <= count; ++i)
+        books << Book(i, QStringLiteral("第%1本").arg(i), i);
+    return books;
+}
+
+// Counts the statements that insert into BookinfoPre while it lives.
+class PreCatalogueInserts {
+public:
+    explicit PreCatalogueInserts(const db::Connection &connection)
+        : m_connection(connection)
+    {
+        if (connection.dialect().engine() == db::Engine::Postgres) {
+            connection.exec(QStringLiteral("CREATE TABLE test_inserts (n INTEGER)"));
+            connection.exec(QStringLiteral("CREATE FUNCTION test_count_insert() RETURNS trigger LANGUAGE plpgsql AS "
+                                           "$$ BEGIN INSERT INTO test_inserts VALUES (1); RETURN NULL; END $$"));
+            connection.exec(QStringLiteral("CREATE TRIGGER test_count_insert AFTER INSERT ON BookinfoPre "
+                                           "FOR EACH STATEMENT EXECUTE FUNCTION test_count_insert()"));
+            return;
+        }
+        m_handle = sqliteHandle(connection);
+        QVERIFY(m_handle);
+        sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &PreCatalogueInserts::traced, this);
+    }
+    ~PreCatalogueInserts()
+    {
+        if (m_handle)
+            sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
+    }
+    PreCatalogueInserts(const PreCatalogueInserts &) = delete;
+    PreCatalogueInserts &operator=(const PreCatalogueInserts &) = delete;
+
+    int count() const
+    {
+        if (m_handle)
+            return m_count;
+        return m_connection.scalar(QStringLiteral("SELECT COUNT(*) FROM test_inserts")).toInt();
+    }
+
+private:
+    static sqlite3 *sqliteHandle(const db::Connection &connection)
+    {
+        for (const QString &name : QSqlDatabase::connectionNames()) {
+            const QSqlDatabase database = QSqlDatabase::database(name, false);
+            if (database.driverName() != QLatin1String("QSQLITE") || !database.isOpen())
+                continue;
+            sqlite3 *handle = *static_cast<sqlite3 *const *>(database.driver()->handle().constData());
+            if (QString::fromUtf8(sqlite3_db_filename(handle, "main")) == connection.target())
+                return handle;
+        }
+        return nullptr;
+    }
+    static int traced(unsigned, void *self, void *, void *text)
+    {
+        // Statements a trigger runs are traced too, as "-- " and their text.
+        if (QByteArray(static_cast<const char *>(text)).startsWith("INSERT INTO BookinfoPre "))
+            ++static_cast<PreCatalogueInserts *>(self)->m_count;
+        return 0;
+    }
+
+    const db::Connection &m_connection;
+    sqlite3 *m_handle = nullptr;
+    int m_count = 0;
+};
 
 } // namespace
 
@@ -78,6 +148,80 @@ private slots:
                 .scalar(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre WHERE Name = ?"), {QStringLiteral("拒收")})
                 .toInt(),
             0);
+    }
+
+    // A statement per book made SQLite's text index write and merge a piece
+    // per book, so that a large file slowed down with every book stored.
+    void manyBooksToAStatement()
+    {
+        OpenLibrary library;
+        MarcReadResult read;
+        read.books = Books(450);
+        const PreCatalogueInserts inserts(library.db());
+        const auto result
+            = catalog::ImportMarcBooks(library.db(), read, InputCodeDictionary::shared(), QDate(2026, 3, 14));
+        QCOMPARE(result.imported, 450);
+        QCOMPARE(inserts.count(), 3);
+        QCOMPARE(library.db().scalar(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre")).toInt(), 450);
+        // In the order of the file.
+        QSqlQuery rows = library.db().query(QStringLiteral("SELECT Name, BookPrice FROM BookinfoPre ORDER BY Id"));
+        for (int i = 1; i <= 450; ++i) {
+            QVERIFY(rows.next());
+            QCOMPARE(rows.value(0).toString(), QStringLiteral("第%1本").arg(i));
+            QCOMPARE(rows.value(1).toDouble(), double(i));
+        }
+    }
+
+    // A book refused among many: the books stored with it in one statement
+    // are stored one at a time instead, and the notes keep the file's order.
+    void refusedBookAmongManyOthersKept()
+    {
+        OpenLibrary library;
+        RefuseWrites(
+            library.db(), QStringLiteral("BookinfoPre"), QStringLiteral("INSERT"), QStringLiteral("NEW.Name = '拒收'"));
+        MarcReadResult read;
+        read.books = Books(450);
+        read.books[299].texts.insert(QStringLiteral("Name"), QStringLiteral("拒收"));
+        read.books[301].texts.remove(QStringLiteral("Name"));
+        read.books[297].texts.insert(QStringLiteral("Writer"), QStringLiteral("谢").repeated(31));
+        QList<int> told;
+        const auto result = catalog::ImportMarcBooks(
+            library.db(), read, InputCodeDictionary::shared(), QDate(2026, 3, 14), [&told](int done, int total) {
+                told << done;
+                return total == 450;
+            });
+        QCOMPARE(result.imported, 448);
+        QCOMPARE(result.skipped, 2);
+        QCOMPARE(result.shortened, 1);
+        QCOMPARE(result.cuts.size(), 1);
+        QVERIFY2(
+            result.cuts.first().startsWith(QStringLiteral("第298条记录的200$f超长")), qPrintable(result.cuts.first()));
+        QCOMPARE(result.messages.size(), 2);
+        QVERIFY(result.messages.at(0).startsWith(QStringLiteral("第300条记录未导入：")));
+        QCOMPARE(result.messages.at(1), QStringLiteral("第302条记录没有题名(200$a)，未导入"));
+        // Told after every book, in order.
+        QCOMPARE(told.size(), 450);
+        QCOMPARE(told.first(), 1);
+        QCOMPARE(told.last(), 450);
+        QCOMPARE(library.db().scalar(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre")).toInt(), 448);
+        QCOMPARE(library.db()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre WHERE Name IN (?, ?, ?)"),
+                         {QStringLiteral("第299本"), QStringLiteral("第301本"), QStringLiteral("第303本")})
+                     .toInt(),
+            3);
+    }
+
+    // Stopped in the middle of a statement's books: nothing stays.
+    void stoppedImportStoresNothing()
+    {
+        OpenLibrary library;
+        MarcReadResult read;
+        read.books = Books(450);
+        const auto result = catalog::ImportMarcBooks(library.db(), read, InputCodeDictionary::shared(),
+            QDate(2026, 3, 14), [](int done, int) { return done < 250; });
+        QVERIFY(result.cancelled);
+        QCOMPARE(result.imported, 0);
+        QCOMPARE(library.db().scalar(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre")).toInt(), 0);
     }
 
     void longValueCutToItsColumn_data()
