@@ -49,11 +49,6 @@ QString WhereOf(const db::Condition &condition)
     return condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition.sql;
 }
 
-bool IsText(const data::Field &field)
-{
-    return field.type == data::FieldType::String || field.type == data::FieldType::Memo;
-}
-
 // Types the text key by key, as from the keyboard or an input method.
 void Type(QWidget *box, const QString &text)
 {
@@ -257,7 +252,8 @@ int main(int argc, char *argv[])
             const QString way = direction == Qt::AscendingOrder ? QString() : QStringLiteral(" DESC");
             const QString floorSql
                 = QStringLiteral("SELECT * FROM Bookinfo ORDER BY %1%2%3, Id%3 LIMIT 50")
-                      .arg(name, IsText(set.fields()[field]) ? QStringLiteral(" COLLATE NOCASE") : QString(), way);
+                      .arg(name, data::isText(set.fields()[field].type) ? QStringLiteral(" COLLATE NOCASE") : QString(),
+                          way);
             clicks.push_back({column, name, direction, floorSql, {}, {}});
         }
     }

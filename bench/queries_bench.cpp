@@ -155,7 +155,7 @@ int main(int argc, char *argv[])
             continue;
         ++sorted;
         const QString name = loans.fields()[field].name;
-        const bool text = !data::isNumeric(loans.fields()[field].type);
+        const bool text = data::isText(loans.fields()[field].type);
         ours = Timed([&] {
             Q_EMIT window->DBGridEh1->TitleClick(column);
             ShowFirstRows(loans);

@@ -75,10 +75,10 @@ db::Condition AnyRowOf(const QString &table, const QList<LookUp> &pieces)
 // Whether the text is too common in the columns for their index to pay:
 // past a share of the table, reading the rows in order finds the first rows
 // sooner than looking up each match, and reads the rest in about the same
-// time. The share is taken where the index names the matches, in the order
-// of Id: when the first kIndexFloor of them lie within kIndexFloor ×
-// kIndexShare rows of the table's first, so that only those entries of the
-// index are read, however common the text.
+// time. The index names the matches in the order of Id, so the share is
+// told from its first kIndexFloor entries alone, however common the text:
+// the text is too common when they lie within kIndexFloor × kIndexShare
+// rows of the table's first.
 bool TooCommonForIndex(
     const db::Connection &connection, const QString &table, const db::TextSearch &search, const QString &text)
 {

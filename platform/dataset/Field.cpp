@@ -2,6 +2,11 @@
 
 namespace data {
 
+bool isText(FieldType type)
+{
+    return type == FieldType::String || type == FieldType::Memo;
+}
+
 bool isNumeric(FieldType type)
 {
     switch (type) {

@@ -27,6 +27,8 @@ struct Field {
 };
 
 bool isNumeric(FieldType type);
+// Text and memo fields: they sort without regard to case.
+bool isText(FieldType type);
 
 // Index of the field with that name, compared without regard to case; -1 when none.
 int indexOfField(const QList<Field> &fields, const QString &name);

@@ -329,7 +329,7 @@ QString PagedDataSet::orderBy() const
     const db::Dialect &dialect = m_connection.dialect();
     const bool descending = sortOrder() == Qt::DescendingOrder;
     const FieldType type = m_fields.at(f).type;
-    const QString key = type == FieldType::String || type == FieldType::Memo ? dialect.textOrder(column(f)) : column(f);
+    const QString key = isText(type) ? dialect.textOrder(column(f)) : column(f);
     return QStringLiteral(" ORDER BY %1 %2, %3 %4")
         .arg(key, dialect.direction(descending), keyColumn(), dialect.direction(descending));
 }
@@ -354,9 +354,8 @@ QString PagedDataSet::sortedRows(bool keysOnly, QVariantList &binds) const
     QStringList columns;
     for (int f = keysOnly ? m_keyField : 0; f < (keysOnly ? m_keyField + 1 : int(m_fields.size())); ++f)
         columns << QStringLiteral("w.") + db::Dialect::quoteIdentifier(m_fields.at(f).name);
-    const FieldType type = m_fields.at(fieldIndex(sortField())).type;
     return JoinedSort{m_connection.dialect(), *joined, unorderedSource(), columns, m_keyField,
-        type == FieldType::String || type == FieldType::Memo, sortOrder() == Qt::DescendingOrder}
+        isText(m_fields.at(fieldIndex(sortField())).type), sortOrder() == Qt::DescendingOrder}
         .statement();
 }
 
@@ -836,7 +835,7 @@ bool PagedDataSet::locate(const QString &field, const QVariant &value, LocateOpt
     const int f = requireField(field);
     if (m_keyField < 0)
         return locateInMemory(f, value, options);
-    const bool text = m_fields.at(f).type == FieldType::String || m_fields.at(f).type == FieldType::Memo;
+    const bool text = isText(m_fields.at(f).type);
     const bool partial = options.testFlag(PartialKey) && text;
     const bool folded = options.testFlag(CaseInsensitive) && text;
     QString condition;

@@ -96,6 +96,12 @@ QStringList version5(const Dialect &dialect)
     return statements;
 }
 
+void RunEach(const Connection &connection, const QStringList &statements)
+{
+    for (const QString &statement : statements)
+        connection.query(statement);
+}
+
 } // namespace
 
 void upgradeLibrarySchema(const Connection &connection, int fromVersion)
@@ -104,20 +110,14 @@ void upgradeLibrarySchema(const Connection &connection, int fromVersion)
     // Another workstation may have upgraded the database since it was read.
     if (connection.scalar(connection.dialect().readSchemaVersionStatement()).toInt() != fromVersion)
         return;
-    if (fromVersion < 2) {
-        for (const QString &statement : version2(connection.dialect()))
-            connection.query(statement);
-    }
+    if (fromVersion < 2)
+        RunEach(connection, version2(connection.dialect()));
     if (fromVersion < 3)
         connection.runSchemaScript(version3());
-    if (fromVersion < 4) {
-        for (const QString &statement : version4(connection.dialect()))
-            connection.query(statement);
-    }
-    if (fromVersion < 5) {
-        for (const QString &statement : version5(connection.dialect()))
-            connection.query(statement);
-    }
+    if (fromVersion < 4)
+        RunEach(connection, version4(connection.dialect()));
+    if (fromVersion < 5)
+        RunEach(connection, version5(connection.dialect()));
     connection.query(connection.dialect().writeSchemaVersionStatement(kLibrarySchemaVersion));
     transaction.commit();
     // The new indexes have no statistics yet.

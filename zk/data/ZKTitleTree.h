@@ -6,8 +6,6 @@
 #include <stdexcept>
 #include <utility>
 
-class QFontMetrics;
-
 // Raised by a title-tree operation whose node is not where it should be.
 class THeadTreeError : public std::runtime_error {
 public:
