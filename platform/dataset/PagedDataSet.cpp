@@ -1,12 +1,12 @@
 #include "PagedDataSet.h"
 
 #include "Money.h"
-#include "RowsRead.h"
 #include "SchemaCatalog.h"
 #include "TableWriter.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/KeyCursor.h"
+#include "db/RowReader.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -19,8 +19,11 @@
 namespace data {
 namespace {
 
-// Rows read in one statement; a grid page and a walk's step.
+// Rows read by key in one statement when a view looks at rows not held.
 constexpr int kBatch = 100;
+// Rows an open or a sort reads whole with its first statement: what a
+// maximised grid shows. The keys after them come from the event loop.
+constexpr int kFirstRows = 50;
 // Rows held at most; the cache starts afresh when it is full.
 constexpr int kCacheLimit = 2000;
 // Keys read from the event loop: a step reads batches of this many for a
@@ -190,13 +193,15 @@ bool PagedDataSet::readsTableRows() const
 {
     if (m_updateTable.isEmpty())
         return false;
-    const QRegularExpression wholeRows(
-        QStringLiteral(R"(^\s*SELECT\s+\*\s+FROM\s+%1(\s+(WHERE|ORDER|GROUP|LIMIT)\b.*)?$)")
-            .arg(QRegularExpression::escape(m_updateTable)),
+    // Compiled once: a list opens at every search.
+    static const QRegularExpression wholeRows(
+        QStringLiteral(R"(^\s*SELECT\s+\*\s+FROM\s+(\w+)(\s+(WHERE|ORDER|GROUP|LIMIT)\b.*)?$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression combined(
         QStringLiteral(R"(\b(UNION|INTERSECT|EXCEPT)\b)"), QRegularExpression::CaseInsensitiveOption);
-    return wholeRows.match(m_sql).hasMatch() && !combined.match(m_sql).hasMatch();
+    const QRegularExpressionMatch whole = wholeRows.match(m_sql);
+    return whole.hasMatch() && whole.captured(1).compare(m_updateTable, Qt::CaseInsensitive) == 0
+        && !combined.match(m_sql).hasMatch();
 }
 
 QString PagedDataSet::byKey(int field, const QString &keyTest, QVariantList &binds) const
@@ -276,14 +281,13 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
     if (keyField < 0) {
         // No key: the rows themselves are the only way back to them.
         whole.reset(fields);
-        QSqlQuery rows = m_connection.query(m_sql, m_binds);
+        db::RowReader rows(m_connection, m_sql, m_binds);
         while (rows.next()) {
             const int slot = whole.appendSlot();
             for (int f = 0; f < fields.size(); ++f)
                 whole.setValue(slot, f, rows.value(f));
             keys.push_back(slot + 1);
         }
-        RequireEveryRowRead(rows, m_sql);
     }
 
     stopReading();
@@ -364,15 +368,13 @@ std::unique_ptr<db::KeyCursor> PagedDataSet::openKeys(std::vector<qint64> &first
     // The rows a view shows first come whole from one statement: the engine
     // stops at the batch instead of working through the result twice, once
     // for the keys and once for the rows of those keys.
-    makeRoom(kBatch);
+    makeRoom(kFirstRows);
     QVariantList binds;
     const QString rowsInOrder = sortedRows(false, binds);
-    const QString firstRows = QStringLiteral("%1 LIMIT %2").arg(rowsInOrder).arg(kBatch);
-    QSqlQuery rows = m_connection.query(firstRows, binds);
+    db::RowReader rows(m_connection, QStringLiteral("%1 LIMIT %2").arg(rowsInOrder).arg(kFirstRows), binds);
     while (rows.next())
         first.push_back(holdRow(rows));
-    RequireEveryRowRead(rows, firstRows);
-    if (first.size() < size_t(kBatch))
+    if (first.size() < size_t(kFirstRows))
         return nullptr;
     return std::make_unique<db::KeyCursor>(m_connection, sortedRows(true, binds), binds, first);
 }
@@ -387,7 +389,7 @@ void PagedDataSet::makeRoom(int count) const
     m_sums = sums;
 }
 
-qint64 PagedDataSet::holdRow(const QSqlQuery &rows) const
+qint64 PagedDataSet::holdRow(const db::RowReader &rows) const
 {
     const qint64 key = rows.value(m_keyField).toLongLong();
     if (m_slots.value(key, -1) >= 0)
@@ -505,10 +507,9 @@ void PagedDataSet::fetch(const std::vector<qint64> &keys) const
     for (size_t from = 0; from < keys.size(); from += kBatch) {
         for (int i = 0; i < kBatch; ++i)
             binds[firstKey + i] = keys[std::min(from + size_t(i), keys.size() - 1)];
-        QSqlQuery rows = m_connection.query(statement, binds);
+        db::RowReader rows(m_connection, statement, binds);
         while (rows.next())
             holdRow(rows);
-        RequireEveryRowRead(rows, statement);
         for (size_t i = from; i < std::min(from + kBatch, keys.size()); ++i) {
             if (!m_slots.contains(keys[i]))
                 m_slots.insert(keys[i], -1);

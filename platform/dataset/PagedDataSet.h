@@ -8,11 +8,10 @@
 #include <memory>
 #include <vector>
 
-class QSqlQuery;
-
 namespace db {
 class Connection;
 class KeyCursor;
+class RowReader;
 } // namespace db
 
 namespace data {
@@ -176,7 +175,7 @@ private:
     // Empties the cache when that many more rows would pass its limit.
     void makeRoom(int count) const;
     // Holds the query's current row unless its key is held already; its key.
-    qint64 holdRow(const QSqlQuery &rows) const;
+    qint64 holdRow(const db::RowReader &rows) const;
     void clearCache() const;
     QVariantList valuesOfSlot(int slot) const;
     void moveRow(int from, int to);

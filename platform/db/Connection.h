@@ -102,6 +102,7 @@ public:
 
 private:
     friend class KeyCursor;
+    friend class RowReader;
     friend class Statement;
     friend class Transaction;
     Connection(const Dialect &dialect, QString target, QSqlDatabase database, QString name, Access access);

@@ -3,11 +3,13 @@
 #include "db/DatabaseFile.h"
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
+#include "db/RowReader.h"
 #include "db/Transaction.h"
 
 #include <QDate>
 #include <QFile>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -186,6 +188,52 @@ private Q_SLOTS:
         auto connection = db::openLibraryDatabase(program.databasePath());
         try {
             connection->query(QStringLiteral("SELECT x FROM nowhere"));
+            QFAIL("no error raised");
+        } catch (const db::DbError &e) {
+            QVERIFY2(e.engineText().contains(QStringLiteral("nowhere")), e.what());
+            QCOMPARE(e.statement(), QStringLiteral("SELECT x FROM nowhere"));
+        }
+    }
+
+    // Rows read straight from the engine hold what the driver reads: whole
+    // numbers, fractions, texts in any script and nulls, row after row to
+    // the end; a failing statement raises the error a driver's run raises.
+    void aRowReaderReadsWhatTheDriverReads()
+    {
+        ProgramFixture program;
+        auto connection = db::openLibraryDatabase(program.databasePath());
+        const QString insert = QStringLiteral("INSERT INTO Bookinfo (Code, Name, Times, BookPrice) VALUES (?, ?, ?, ?)");
+        connection->insert(insert, {QStringLiteral("B1"), QStringLiteral("物理 Ab"), 3, 12.5});
+        connection->insert(insert, {QStringLiteral("B2"), QString(), 0, QVariant()});
+        const QString sql
+            = QStringLiteral("SELECT Id, Code, Name, Times, BookPrice, Remarks FROM Bookinfo WHERE Code LIKE ? ORDER BY Id");
+        // One after the other: a server's connection runs one result at a time.
+        QList<QVariantList> expected;
+        QSqlQuery driver = connection->query(sql, {QStringLiteral("B%")});
+        while (driver.next()) {
+            expected << QVariantList{};
+            for (int column = 0; column < 6; ++column)
+                expected.last() << driver.value(column);
+        }
+        driver.finish();
+        db::RowReader reader(*connection, sql, {QStringLiteral("B%")});
+        int rows = 0;
+        for (; rows < expected.size() && reader.next(); ++rows) {
+            for (int column = 0; column < 6; ++column) {
+                const QVariant &wanted = expected[rows][column];
+                const QVariant read = reader.value(column);
+                QVERIFY2(wanted.isNull() ? read.isNull() : read == wanted,
+                    qPrintable(QStringLiteral("row %1, column %2: %3 against %4")
+                                   .arg(rows)
+                                   .arg(column)
+                                   .arg(read.toString(), wanted.toString())));
+            }
+        }
+        QCOMPARE(rows, 2);
+        QVERIFY(!reader.next());
+        try {
+            db::RowReader failing(*connection, QStringLiteral("SELECT x FROM nowhere"), {});
+            failing.next();
             QFAIL("no error raised");
         } catch (const db::DbError &e) {
             QVERIFY2(e.engineText().contains(QStringLiteral("nowhere")), e.what());

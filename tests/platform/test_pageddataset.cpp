@@ -475,7 +475,7 @@ private Q_SLOTS:
         set.open();
         set.sort(QStringLiteral("BName"), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
         QVERIFY(set.isReading());
-        QCOMPARE(set.rowsRead(), 100);
+        QCOMPARE(set.rowsRead(), 50); // the first rows a statement reads whole
         QList<qint64> listed;
         for (int row = 0; row < set.recordCount(); ++row)
             listed << set.recordIdAt(row);

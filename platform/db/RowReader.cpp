@@ -1,0 +1,73 @@
+#include "RowReader.h"
+
+#include "Connection.h"
+#include "DbError.h"
+
+#include <QSqlError>
+#include <sqlite3.h>
+
+namespace db {
+
+RowReader::RowReader(const Connection &connection, const QString &sql, const QVariantList &binds)
+    : m_sql(sql)
+{
+    if (connection.dialect().engine() == Engine::Sqlite)
+        m_statement = connection.prepareSqlite(sql, binds);
+    else
+        m_query = connection.query(sql, binds);
+}
+
+RowReader::~RowReader()
+{
+    finalize();
+}
+
+void RowReader::finalize()
+{
+    if (m_statement)
+        sqlite3_finalize(m_statement);
+    m_statement = nullptr;
+}
+
+bool RowReader::next()
+{
+    if (!m_statement) {
+        if (m_query.next())
+            return true;
+        if (m_query.lastError().isValid())
+            throw DbError(m_query.lastError(), m_sql);
+        return false;
+    }
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const DbError why = sqliteFailure(sqlite3_db_handle(m_statement), m_sql);
+    finalize();
+    throw why;
+}
+
+QVariant RowReader::value(int column) const
+{
+    if (!m_statement)
+        return m_query.value(column);
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    case SQLITE_BLOB: {
+        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+        return QByteArray(bytes, sqlite3_column_bytes(m_statement, column));
+    }
+    case SQLITE_NULL:
+        return {};
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
+    }
+    }
+}
+
+} // namespace db

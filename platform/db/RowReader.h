@@ -1,0 +1,39 @@
+#pragma once
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+struct sqlite3_stmt;
+
+namespace db {
+
+class Connection;
+
+// The rows of one statement, read forward a row at a time. On SQLite the
+// statement is stepped directly and a cell converted only when asked for:
+// the driver copies every cell of a row into its cache as UTF-16 first,
+// which costs about as much again as the engine's own read of a list's
+// first rows. On a server the driver reads them.
+class RowReader {
+public:
+    // Runs the statement; raises DbError.
+    RowReader(const Connection &connection, const QString &sql, const QVariantList &binds);
+    ~RowReader();
+    RowReader(const RowReader &) = delete;
+    RowReader &operator=(const RowReader &) = delete;
+
+    // Moves to the next row; false after the last. Raises DbError.
+    bool next();
+    // A cell of the present row: a whole number, a fraction, a text, bytes
+    // or null, as the engine holds it.
+    QVariant value(int column) const;
+
+private:
+    void finalize();
+
+    QString m_sql;
+    sqlite3_stmt *m_statement = nullptr;
+    QSqlQuery m_query;
+};
+
+} // namespace db
