@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "KeyCursor.h"
+#include "RowReader.h"
 #include "ServerWatch.h"
 #include "SqlScript.h"
 #include "Statement.h"
@@ -342,30 +343,10 @@ void Connection::refreshStatistics() const
 
 std::vector<qint64> Connection::integerColumn(const QString &sql, const QVariantList &binds) const
 {
-    if (m_dialect->engine() == Engine::Sqlite)
-        return sqliteIntegerColumn(sql, binds);
     std::vector<qint64> values;
-    QSqlQuery rows = query(sql, binds);
+    RowReader rows(*this, sql, binds);
     while (rows.next())
-        values.push_back(rows.value(0).toLongLong());
-    return values;
-}
-
-std::vector<qint64> Connection::sqliteIntegerColumn(const QString &sql, const QVariantList &binds) const
-{
-    // Qt's driver makes a value object per cell; a list of a million keys is
-    // read straight from the statement instead.
-    sqlite3_stmt *statement = prepareSqlite(sql, binds);
-    std::vector<qint64> values;
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-        values.push_back(sqlite3_column_int64(statement, 0));
-    if (rc != SQLITE_DONE) {
-        const DbError why = sqliteFailure(sqlite3_db_handle(statement), sql);
-        sqlite3_finalize(statement);
-        throw why;
-    }
-    sqlite3_finalize(statement);
+        values.push_back(rows.integer(0));
     return values;
 }
 

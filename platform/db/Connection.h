@@ -120,7 +120,6 @@ private:
         Engine engine, const QString &target, std::unique_ptr<QSqlDatabase> handle, const QString &name, Access access);
     QSqlQuery prepareAndRun(const QString &sql, const QVariantList &binds) const;
     void optimizeBeforeClose() const;
-    std::vector<qint64> sqliteIntegerColumn(const QString &sql, const QVariantList &binds) const;
     // A SQLite statement with its values bound; raises DbError.
     sqlite3_stmt *prepareSqlite(const QString &sql, const QVariantList &binds) const;
     // The engine's settings for a session, run after every open.

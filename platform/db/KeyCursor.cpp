@@ -1,10 +1,9 @@
 #include "KeyCursor.h"
 
 #include "Connection.h"
-#include "DbError.h"
+#include "RowReader.h"
 
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace db {
 
@@ -35,9 +34,7 @@ void KeyCursor::detach()
 
 void KeyCursor::finalize()
 {
-    if (m_statement)
-        sqlite3_finalize(m_statement);
-    m_statement = nullptr;
+    m_rows.reset();
 }
 
 std::vector<qint64> KeyCursor::fetch(int count)
@@ -67,24 +64,25 @@ bool KeyCursor::given(qint64 key) const
 
 void KeyCursor::readFromSqlite(int count, std::vector<qint64> &keys)
 {
-    if (!m_statement)
-        m_statement = m_connection->prepareSqlite(m_sql, m_binds);
-    int rc = SQLITE_ROW;
-    for (int i = 0; i < count && (rc = sqlite3_step(m_statement)) == SQLITE_ROW;) {
-        const qint64 key = sqlite3_column_int64(m_statement, 0);
-        if (!given(key)) {
-            keys.push_back(key);
-            ++i;
+    if (!m_rows)
+        m_rows = std::make_unique<RowReader>(*m_connection, m_sql, m_binds);
+    bool more = true;
+    try {
+        for (int i = 0; i < count && (more = m_rows->next());) {
+            const qint64 key = m_rows->integer(0);
+            if (!given(key)) {
+                keys.push_back(key);
+                ++i;
+            }
         }
+    } catch (...) {
+        m_engineDone = true;
+        finalize();
+        throw;
     }
-    if (rc == SQLITE_ROW)
+    if (more)
         return;
     m_engineDone = true;
-    if (rc != SQLITE_DONE) {
-        const DbError why = sqliteFailure(sqlite3_db_handle(m_statement), m_sql);
-        finalize();
-        throw why;
-    }
     finalize();
 }
 

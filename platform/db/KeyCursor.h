@@ -1,13 +1,13 @@
 #pragma once
 #include <QString>
 #include <QVariantList>
+#include <memory>
 #include <vector>
-
-struct sqlite3_stmt;
 
 namespace db {
 
 class Connection;
+class RowReader;
 
 // The first column of a query's rows as whole numbers, less the first keys
 // of the result that the owner has read itself (with LIMIT, together with
@@ -46,7 +46,7 @@ private:
     const Connection *m_connection;
     QString m_sql;
     QVariantList m_binds;
-    sqlite3_stmt *m_statement = nullptr;
+    std::unique_ptr<RowReader> m_rows; // SQLite: the statement while it is stepped
     bool m_engineDone = false;
     std::vector<qint64> m_given; // the owner's first keys, sorted, left out of what is read
     std::vector<qint64> m_held; // read from the engine, not yet handed out

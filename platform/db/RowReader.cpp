@@ -70,4 +70,9 @@ QVariant RowReader::value(int column) const
     }
 }
 
+qint64 RowReader::integer(int column) const
+{
+    return m_statement ? sqlite3_column_int64(m_statement, column) : m_query.value(column).toLongLong();
+}
+
 } // namespace db

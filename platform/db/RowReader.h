@@ -27,6 +27,9 @@ public:
     // A cell of the present row: a whole number, a fraction, a text, bytes
     // or null, as the engine holds it.
     QVariant value(int column) const;
+    // A cell of the present row as a whole number, without a value object:
+    // a list's keys are read a million at a time.
+    qint64 integer(int column) const;
 
 private:
     void finalize();
