@@ -32,6 +32,20 @@ inline double MedianTimed(int runs, const std::function<void()> &work)
     return times[times.size() / 2];
 }
 
+// Sweeps a buffer larger than the processor's caches, so that the step
+// timed next finds none of its code or data there, as after other work:
+// timed right after a step that read the same pages, a step would find
+// them in the cache and look quicker than it is.
+inline void EvictProcessorCaches()
+{
+    static std::vector<char> sweep(std::size_t(256) << 20, 1);
+    unsigned char touched = 0;
+    for (std::size_t i = 0; i < sweep.size(); i += 64)
+        touched += static_cast<unsigned char>(++sweep[i]);
+    static volatile unsigned char kept;
+    kept = touched;
+}
+
 // A memory figure of this process in KiB from /proc/self/status: "VmRSS:"
 // (resident now) or "VmHWM:" (peak resident); 0 when it cannot be read.
 inline qint64 MemoryKiB(const char *line)

@@ -228,8 +228,11 @@ int main(int argc, char *argv[])
     // passes along the titles and the medians compared: a click whose first
     // rows come in a millisecond is mostly noise once. Within a pass the
     // clicks before (and their floors before) leave both the program's and
-    // the bare connection's page caches as a librarian's clicks would. A
-    // click after one on another column sorts ascending again.
+    // the bare connection's page caches as a librarian's clicks would. The
+    // processor's caches are emptied before each click and each floor: the
+    // floor, run just after its click, would otherwise find the pages the
+    // click read and the engine's code in them. A click after one on
+    // another column sorts ascending again.
     struct Click {
         TZKColumn *column;
         QString name;
@@ -259,6 +262,7 @@ int main(int argc, char *argv[])
     }
     for (int pass = 0; pass < kRuns; ++pass) {
         for (Click &click : clicks) {
+            EvictProcessorCaches();
             click.ours.push_back(Timed([&] {
                 Q_EMIT window->DBGrid1->TitleClick(click.column);
                 ShowFirstRows(set);
@@ -266,6 +270,7 @@ int main(int argc, char *argv[])
             figures.require(
                 set.sortField().compare(click.name, Qt::CaseInsensitive) == 0 && set.sortOrder() == click.direction,
                 QStringLiteral("a click on %1 did not sort by it").arg(click.name));
+            EvictProcessorCaches();
             click.floors.push_back(Timed([&] {
                 bare.forgetStatements();
                 bare.firstRows(click.floorSql);

@@ -274,6 +274,10 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
     }
     const int keyField = indexOfField(fields, m_keyName);
     m_tableRows = readsTableRows();
+    // A limit of the statement's own would clash with the first rows' limit.
+    static const QRegularExpression limited(
+        QStringLiteral(R"(\b(LIMIT|OFFSET|FETCH)\b)"), QRegularExpression::CaseInsensitiveOption);
+    m_plainRows = m_tableRows && !limited.match(m_sql).hasMatch();
     const int idField = m_updateTable.isEmpty() ? -1 : indexOfField(fields, QStringLiteral("Id"));
 
     std::vector<qint64> keys;
@@ -325,17 +329,20 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
     becomeOpen(kept >= 0 ? kept : presentRow(0, 1));
 }
 
-QString PagedDataSet::orderBy() const
+QString PagedDataSet::orderBy(bool ofTable) const
 {
     const int f = fieldIndex(sortField());
     if (f < 0)
         return {};
+    auto name = [&](int field) {
+        return ofTable ? db::Dialect::quoteIdentifier(m_fields.at(field).name) : column(field);
+    };
     const db::Dialect &dialect = m_connection.dialect();
     const bool descending = sortOrder() == Qt::DescendingOrder;
     const FieldType type = m_fields.at(f).type;
-    const QString key = isText(type) ? dialect.textOrder(column(f)) : column(f);
+    const QString key = isText(type) ? dialect.textOrder(name(f)) : name(f);
     return QStringLiteral(" ORDER BY %1 %2, %3 %4")
-        .arg(key, dialect.direction(descending), keyColumn(), dialect.direction(descending));
+        .arg(key, dialect.direction(descending), name(m_keyField), dialect.direction(descending));
 }
 
 const PagedDataSet::JoinedColumn *PagedDataSet::joinedSort() const
@@ -350,6 +357,11 @@ QString PagedDataSet::sortedRows(bool keysOnly, QVariantList &binds) const
 {
     const JoinedColumn *joined = joinedSort();
     binds = m_binds;
+    if (!joined && !keysOnly && m_plainRows) {
+        // The table's rows in the click's order straight from the table: the
+        // statement a click runs at once is no longer than it needs to be.
+        return fieldIndex(sortField()) >= 0 ? m_unorderedSql + orderBy(true) : m_sql;
+    }
     if (!joined) {
         return QStringLiteral("SELECT %1 FROM %2%3")
             .arg(keysOnly ? keyColumn() : QStringLiteral("*"), orderedSource(), orderBy());

@@ -162,7 +162,9 @@ private:
     // What the const questions about the whole result need first: reading
     // the rest changes how much of the result is held, not the result.
     void finishReadForQuestion() const { const_cast<PagedDataSet *>(this)->finishRead(); }
-    QString orderBy() const;
+    // The ORDER BY of the present sort, over the subquery q's columns or,
+    // when asked, over the update table's own.
+    QString orderBy(bool ofTable = false) const;
     // The joined column the present sort walks, if any.
     const JoinedColumn *joinedSort() const;
     // The statement of the query's rows (only their keys when asked) in
@@ -193,6 +195,9 @@ private:
     QVariantList m_binds;
     QString m_updateTable;
     bool m_tableRows = false;
+    // The query reads table rows and sets no limit: its first rows are read
+    // by the statement itself with the sort's ORDER BY, not through q.
+    bool m_plainRows = false;
     QString m_keyName = QStringLiteral("Id");
     QList<Field> m_fields;
     int m_keyField = -1;
