@@ -260,30 +260,41 @@ void PagedDataSet::clearCache() const
 
 void PagedDataSet::load(std::optional<qint64> keepRecord)
 {
-    // The shape of the result first, without its rows.
-    QList<Field> fields;
-    {
-        QSqlQuery shape = m_connection.query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(source()), m_binds);
-        const QSqlRecord record = shape.record();
-        for (int i = 0; i < record.count(); ++i) {
-            fields << SchemaCatalog::describeColumn(record.field(i), m_updateTable);
-            const auto type = m_fieldTypes.constFind(fields.last().name.toLower());
-            if (type != m_fieldTypes.cend())
-                fields.last().type = *type;
-        }
-    }
-    const int keyField = indexOfField(fields, m_keyName);
     m_tableRows = readsTableRows();
     // A limit of the statement's own would clash with the first rows' limit.
     static const QRegularExpression limited(
         QStringLiteral(R"(\b(LIMIT|OFFSET|FETCH)\b)"), QRegularExpression::CaseInsensitiveOption);
     m_plainRows = m_tableRows && !limited.match(m_sql).hasMatch();
+
+    // The shape of the result first. Without a sort of the set's own the
+    // statement of the first rows needs nothing of it: on SQLite the shape
+    // is then read from that statement, prepared once instead of twice (a
+    // search's statement takes longer to prepare than its first rows to read).
+    std::unique_ptr<db::RowReader> firstRows;
+    QSqlRecord shape;
+    if (m_connection.dialect().engine() == db::Engine::Sqlite && sortField().isEmpty()) {
+        QVariantList binds;
+        const QString statement = firstRowsStatement(binds);
+        firstRows = std::make_unique<db::RowReader>(m_connection, statement, binds);
+        shape = firstRows->record();
+    } else {
+        shape = db::RowReader(m_connection, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(source()), m_binds).record();
+    }
+    QList<Field> fields;
+    for (int i = 0; i < shape.count(); ++i) {
+        fields << SchemaCatalog::describeColumn(shape.field(i), m_updateTable);
+        const auto type = m_fieldTypes.constFind(fields.last().name.toLower());
+        if (type != m_fieldTypes.cend())
+            fields.last().type = *type;
+    }
+    const int keyField = indexOfField(fields, m_keyName);
     const int idField = m_updateTable.isEmpty() ? -1 : indexOfField(fields, QStringLiteral("Id"));
 
     std::vector<qint64> keys;
     RowStore whole;
     if (keyField < 0) {
         // No key: the rows themselves are the only way back to them.
+        firstRows.reset();
         whole.reset(fields);
         db::RowReader rows(m_connection, m_sql, m_binds);
         while (rows.next()) {
@@ -316,7 +327,7 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
     } else {
         try {
             std::vector<qint64> first;
-            std::unique_ptr<db::KeyCursor> rest = openKeys(first);
+            std::unique_ptr<db::KeyCursor> rest = firstRows ? readFirstRows(*firstRows, first) : openKeys(first);
             beginReading(std::move(first), std::move(rest));
         } catch (...) {
             m_keys.clear();
@@ -375,20 +386,32 @@ QString PagedDataSet::sortedRows(bool keysOnly, QVariantList &binds) const
         .statement();
 }
 
+QString PagedDataSet::firstRowsStatement(QVariantList &binds) const
+{
+    return QStringLiteral("%1 LIMIT %2").arg(sortedRows(false, binds)).arg(kFirstRows);
+}
+
 std::unique_ptr<db::KeyCursor> PagedDataSet::openKeys(std::vector<qint64> &first) const
+{
+    QVariantList binds;
+    const QString statement = firstRowsStatement(binds);
+    db::RowReader rows(m_connection, statement, binds);
+    return readFirstRows(rows, first);
+}
+
+std::unique_ptr<db::KeyCursor> PagedDataSet::readFirstRows(db::RowReader &rows, std::vector<qint64> &first) const
 {
     // The rows a view shows first come whole from one statement: the engine
     // stops at the batch instead of working through the result twice, once
     // for the keys and once for the rows of those keys.
     makeRoom(kFirstRows);
-    QVariantList binds;
-    const QString rowsInOrder = sortedRows(false, binds);
-    db::RowReader rows(m_connection, QStringLiteral("%1 LIMIT %2").arg(rowsInOrder).arg(kFirstRows), binds);
     while (rows.next())
         first.push_back(holdRow(rows));
     if (first.size() < size_t(kFirstRows))
         return nullptr;
-    return std::make_unique<db::KeyCursor>(m_connection, sortedRows(true, binds), binds, first);
+    QVariantList binds;
+    const QString keys = sortedRows(true, binds);
+    return std::make_unique<db::KeyCursor>(m_connection, keys, binds, first);
 }
 
 void PagedDataSet::makeRoom(int count) const

@@ -144,6 +144,10 @@ private:
     // and the cursor that reads the keys of the rest (none when the batch
     // is the whole result).
     std::unique_ptr<db::KeyCursor> openKeys(std::vector<qint64> &first) const;
+    // The statement of that first batch, with its binds.
+    QString firstRowsStatement(QVariantList &binds) const;
+    // Holds the first batch from its statement, and answers the cursor of the rest.
+    std::unique_ptr<db::KeyCursor> readFirstRows(db::RowReader &rows, std::vector<qint64> &first) const;
     // Takes these first keys; the rest, if any, are read from the event loop.
     void beginReading(std::vector<qint64> first, std::unique_ptr<db::KeyCursor> rest);
     int indexOfKey(qint64 key, size_t from = 0) const;

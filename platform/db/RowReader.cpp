@@ -4,9 +4,30 @@
 #include "DbError.h"
 
 #include <QSqlError>
+#include <QSqlField>
 #include <sqlite3.h>
 
 namespace db {
+namespace {
+
+// The type the driver gives a column declared with this type name.
+QMetaType DeclaredType(const char *declared)
+{
+    if (!declared)
+        return QMetaType();
+    const QByteArray name = QByteArray(declared).toLower();
+    if (name == "integer" || name == "int")
+        return QMetaType(QMetaType::Int);
+    if (name == "double" || name == "float" || name == "real" || name.startsWith("numeric"))
+        return QMetaType(QMetaType::Double);
+    if (name == "blob")
+        return QMetaType(QMetaType::QByteArray);
+    if (name == "boolean" || name == "bool")
+        return QMetaType(QMetaType::Bool);
+    return QMetaType(QMetaType::QString);
+}
+
+} // namespace
 
 RowReader::RowReader(const Connection &connection, const QString &sql, const QVariantList &binds)
     : m_sql(sql)
@@ -27,6 +48,19 @@ void RowReader::finalize()
     if (m_statement)
         sqlite3_finalize(m_statement);
     m_statement = nullptr;
+}
+
+QSqlRecord RowReader::record() const
+{
+    if (!m_statement)
+        return m_query.record();
+    QSqlRecord record;
+    const int count = sqlite3_column_count(m_statement);
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(m_statement, i)).remove(u'"');
+        record.append(QSqlField(name, DeclaredType(sqlite3_column_decltype(m_statement, i))));
+    }
+    return record;
 }
 
 bool RowReader::next()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
 
@@ -22,6 +23,10 @@ public:
     RowReader(const RowReader &) = delete;
     RowReader &operator=(const RowReader &) = delete;
 
+    // The columns of the result as the driver describes them before a row
+    // is read: each column's name, and the type of a column read from a
+    // table as its declaration gives it (a computed column's is unknown).
+    QSqlRecord record() const;
     // Moves to the next row; false after the last. Raises DbError.
     bool next();
     // A cell of the present row: a whole number, a fraction, a text, bytes

@@ -9,7 +9,9 @@
 #include <QDate>
 #include <QFile>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -231,6 +233,17 @@ private Q_SLOTS:
         }
         QCOMPARE(rows, 2);
         QVERIFY(!reader.next());
+        // The shape of a result before its first row: every declared type of
+        // a table, and computed columns, named and typed as the driver does.
+        const QString shape = QStringLiteral(
+            "SELECT * FROM (SELECT b.*, Times + 1 AS Later, 'x' AS \"Word\" FROM Bookinfo b WHERE Code LIKE ?) q LIMIT 0");
+        const QSqlRecord described = connection->query(shape, {QStringLiteral("B%")}).record();
+        const QSqlRecord read = db::RowReader(*connection, shape, {QStringLiteral("B%")}).record();
+        QCOMPARE(read.count(), described.count());
+        for (int column = 0; column < described.count(); ++column) {
+            QCOMPARE(read.fieldName(column), described.fieldName(column));
+            QCOMPARE(read.field(column).metaType().id(), described.field(column).metaType().id());
+        }
         try {
             db::RowReader failing(*connection, QStringLiteral("SELECT x FROM nowhere"), {});
             failing.next();
