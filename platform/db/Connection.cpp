@@ -353,6 +353,9 @@ std::vector<qint64> Connection::integerColumn(const QString &sql, const QVariant
 sqlite3_stmt *Connection::prepareSqlite(const QString &sql, const QVariantList &binds) const
 {
     sqlite3 *handle = *static_cast<sqlite3 *const *>(m_database.driver()->handle().constData());
+    // A closed database has no handle; the engine would call that "out of memory".
+    if (!handle)
+        throw DbError(QStringLiteral("The database is not open"), sql);
     sqlite3_stmt *statement = nullptr;
     const QByteArray text = sql.toUtf8();
     auto fail = [&] {

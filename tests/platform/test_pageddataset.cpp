@@ -578,6 +578,14 @@ private Q_SLOTS:
         m_db->close();
         QVERIFY(!m_db->isConnected());
         QCOMPARE(set->recordCount(), kLong);
+        // Asked again while closed, the list is refused and stays as it was.
+        try {
+            set->requery();
+            QFAIL("a closed database answered");
+        } catch (const db::DbError &e) {
+            QVERIFY2(!QString::fromUtf8(e.what()).contains(QLatin1String("out of memory")), e.what());
+        }
+        QCOMPARE(set->recordCount(), kLong);
         m_db->reopen();
         QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("B1"));
     }
