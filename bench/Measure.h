@@ -42,8 +42,9 @@ inline void EvictProcessorCaches()
     unsigned char touched = 0;
     for (std::size_t i = 0; i < sweep.size(); i += 64)
         touched += static_cast<unsigned char>(++sweep[i]);
-    static volatile unsigned char kept;
-    kept = touched;
+    // Read back and stored, so that the sweep cannot be left out.
+    static volatile unsigned char kept = 0;
+    kept = static_cast<unsigned char>(kept + touched);
 }
 
 // A memory figure of this process in KiB from /proc/self/status: "VmRSS:"

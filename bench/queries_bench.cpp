@@ -49,12 +49,14 @@ QString FirstRowsOf(const QString &sql)
 // plain COUNT and SUM over the statement without its closing ORDER BY,
 // which they do not need and which would keep the engine from flattening it.
 void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection, const char *what,
-    const db::Condition &query, const QString &sumField = {}, const QString &rankField = {})
+    const db::Condition &query, const QString &sumField = {}, const QString &rankField = {},
+    const QList<db::Condition> &keyParts = {})
 {
     data::PagedDataSet set(connection);
     if (!rankField.isEmpty())
         set.setRowNumberField(rankField);
     set.setSql(query.sql, query.binds);
+    set.setOrderedKeyParts(keyParts);
     const double first = Timed([&] {
         set.open();
         ShowFirstRows(set);
@@ -104,12 +106,14 @@ int main(int argc, char *argv[])
             circulation::LoanCondition(circulation::BorrowCondForm(), month), false));
     Query(figures, bare, connection, "逾期查询 (今日超期)", circulation::OverdueQuery(books, kToday, false, {}));
     const db::Dialect &dialect = connection.dialect();
-    Query(figures, bare, connection, "读者排行榜, one month, no limit",
-        circulation::RankingQuery(circulation::ReaderRankingForm(books), {from, to, 0, 0}, dialect), {},
-        QStringLiteral("OrderId"));
-    Query(figures, bare, connection, "借书排行榜, one month, no limit",
-        circulation::RankingQuery(circulation::ItemRankingForm(books), {from, to, 0, 0}, dialect), {},
-        QStringLiteral("OrderId"));
+    // The rankings as their window sets them up.
+    auto ranking = [&](const char *what, const circulation::RankingForm &form) {
+        const circulation::RankingLimits limits{from, to, 0, 0};
+        Query(figures, bare, connection, what, circulation::RankingQuery(form, limits, dialect), {},
+            QStringLiteral("OrderId"), circulation::RankingKeyParts(form, limits, dialect));
+    };
+    ranking("读者排行榜, one month, no limit", circulation::ReaderRankingForm(books));
+    ranking("借书排行榜, one month, no limit", circulation::ItemRankingForm(books));
     Query(figures, bare, connection, "馆藏图书分类统计, top level",
         circulation::HoldingsByClass(books, circulation::kTopClassKey, circulation::HoldingState::Any),
         QStringLiteral("BookQty"));

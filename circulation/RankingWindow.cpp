@@ -48,8 +48,10 @@ bool TFrmQryRanking::AskCondition()
     PrintDateLine = circulation::PeriodDateLine(QStringLiteral("借书日期: 从"), limits.from, limits.to);
     LbCaption->setText(PrintDateLine);
     LbCaption1->setText(circulation::RankingLimitLine(m_form, limits));
-    const db::Condition query = circulation::RankingQuery(m_form, limits, CurrentSession().connection().dialect());
+    const db::Dialect &dialect = CurrentSession().connection().dialect();
+    const db::Condition query = circulation::RankingQuery(m_form, limits, dialect);
     ADOQueryBill.setSql(query.sql, query.binds);
+    ADOQueryBill.setOrderedKeyParts(circulation::RankingKeyParts(m_form, limits, dialect));
     ADOQueryBill.open();
     return true;
 }

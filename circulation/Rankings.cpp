@@ -27,6 +27,16 @@ QString ItemColumns(const ItemKind &kind)
         : QStringLiteral("a.Code, a.Name, a.CodeSet, a.BookIsbn, a.YName, a.SortCode, a.BorrowDate, a.Times");
 }
 
+// Each reader's or item's loans in the period as a table b of the key and
+// BorrowQty; its binds are the first three of the ranking's.
+QString LoansInPeriod(const RankingForm &form)
+{
+    const QString key = form.readers ? QStringLiteral("Rcode") : QStringLiteral("Code");
+    return QStringLiteral("(SELECT %1, COUNT(*) AS BorrowQty FROM %2 "
+                          "WHERE State <> ? AND BorrowDate >= ? AND BorrowDate <= ? GROUP BY %1) b")
+        .arg(key, form.kind->loanTable);
+}
+
 } // namespace
 
 const RankingForm &ReaderRankingForm(const ItemKind &kind)
@@ -44,13 +54,10 @@ const RankingForm &ItemRankingForm(const ItemKind &kind)
 db::Condition RankingQuery(const RankingForm &form, const RankingLimits &limits, const db::Dialect &dialect)
 {
     const ItemKind &kind = *form.kind;
-    const QString key = form.readers ? QStringLiteral("Rcode") : QStringLiteral("Code");
     // With a lower limit above 0 only rows with loans can qualify, and the
     // engine may start from the period's loans instead of every row.
     const QString join = limits.borrowQty > 0 ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN");
-    const QString loans = QStringLiteral("(SELECT %1, COUNT(*) AS BorrowQty FROM %2 "
-                                         "WHERE State <> ? AND BorrowDate >= ? AND BorrowDate <= ? GROUP BY %1) b")
-                              .arg(key, kind.loanTable);
+    const QString loans = LoansInPeriod(form);
     db::Condition query;
     query.binds = {QStringLiteral("预约"), limits.from, limits.to, limits.borrowQty};
     if (form.readers) {
@@ -66,6 +73,28 @@ db::Condition RankingQuery(const RankingForm &form, const RankingLimits &limits,
                         .arg(ItemColumns(kind), kind.copyTable, join, loans, dialect.direction(true));
     }
     return query;
+}
+
+QList<db::Condition> RankingKeyParts(const RankingForm &form, const RankingLimits &limits, const db::Dialect &dialect)
+{
+    if (form.readers)
+        return {};
+    const QString copies = form.kind->copyTable;
+    const QString loans = LoansInPeriod(form);
+    const QVariantList period{QStringLiteral("预约"), limits.from, limits.to};
+    QList<db::Condition> parts{{QStringLiteral("SELECT a.Id FROM %1 a JOIN %2 ON a.Code = b.Code "
+                                               "WHERE b.BorrowQty >= ? ORDER BY b.BorrowQty %3, a.Code")
+                                    .arg(copies, loans, dialect.direction(true)),
+        period + QVariantList{limits.borrowQty}}};
+    // Items not lent in the period count as 0 loans: they follow, in the
+    // order of their codes' index.
+    if (limits.borrowQty <= 0) {
+        parts << db::Condition{
+            QStringLiteral("SELECT a.Id FROM %1 a LEFT JOIN %2 ON a.Code = b.Code WHERE b.Code IS NULL ORDER BY a.Code")
+                .arg(copies, loans),
+            period};
+    }
+    return parts;
 }
 
 QString RankingLimitLine(const RankingForm &form, const RankingLimits &limits)

@@ -40,6 +40,12 @@ struct RankingLimits {
 // limit. Readers are ranked by their loans in the period, then by the items
 // they hold now; items by their loans in the period.
 db::Condition RankingQuery(const RankingForm &form, const RankingLimits &limits, const db::Dialect &dialect);
+// The keys of RankingQuery's rows in its order, as statements read one
+// after another (data::PagedDataSet::setOrderedKeyParts): the items lent in
+// the period, ranked, then the rest in the order of their codes, so that
+// counting an item ranking does not sort every item. None for readers,
+// whose order no index gives.
+QList<db::Condition> RankingKeyParts(const RankingForm &form, const RankingLimits &limits, const db::Dialect &dialect);
 
 // The limits as the window's second caption shows them.
 QString RankingLimitLine(const RankingForm &form, const RankingLimits &limits);

@@ -113,6 +113,7 @@ void PagedDataSet::setSql(const QString &sql, const QVariantList &binds)
     m_sql = withoutTrailingSemicolon(sql);
     m_unorderedSql = withoutClosingOrder(m_sql);
     m_binds = binds;
+    m_keyParts.clear();
 }
 
 void PagedDataSet::setUpdateTable(const QString &table)
@@ -134,6 +135,11 @@ void PagedDataSet::setRowNumberField(const QString &name)
 void PagedDataSet::setFieldType(const QString &name, FieldType type)
 {
     m_fieldTypes.insert(name.toLower(), type);
+}
+
+void PagedDataSet::setOrderedKeyParts(QList<db::Condition> parts)
+{
+    m_keyParts = std::move(parts);
 }
 
 void PagedDataSet::setJoinedColumn(const QString &field, const JoinedColumn &joined)
@@ -409,9 +415,11 @@ std::unique_ptr<db::KeyCursor> PagedDataSet::readFirstRows(db::RowReader &rows, 
         first.push_back(holdRow(rows));
     if (first.size() < size_t(kFirstRows))
         return nullptr;
-    QVariantList binds;
-    const QString keys = sortedRows(true, binds);
-    return std::make_unique<db::KeyCursor>(m_connection, keys, binds, first);
+    if (!m_keyParts.isEmpty() && fieldIndex(sortField()) < 0)
+        return std::make_unique<db::KeyCursor>(m_connection, m_keyParts, first);
+    db::Condition keys;
+    keys.sql = sortedRows(true, keys.binds);
+    return std::make_unique<db::KeyCursor>(m_connection, QList<db::Condition>{keys}, first);
 }
 
 void PagedDataSet::makeRoom(int count) const

@@ -2,6 +2,7 @@
 #include "CursorDataSet.h"
 #include "JoinedSort.h"
 #include "RowStore.h"
+#include "db/Condition.h"
 
 #include <QHash>
 #include <QTimer>
@@ -59,6 +60,14 @@ public:
     // does not tell before it has returned a row; it decides how the column
     // is shown and sorted.
     void setFieldType(const QString &name, FieldType type);
+
+    // Statements whose keys, one after another, are the query's keys in the
+    // query's own order: for a query that the engine can order only by
+    // sorting every row (a ranking), where each part comes in order from an
+    // index or from few rows. The rest of the keys are read from them while
+    // the set has no sort of its own; the first rows still come from the query.
+    // Given after setSql, which drops them.
+    void setOrderedKeyParts(QList<db::Condition> parts);
 
     using JoinedColumn = data::JoinedColumn;
     // Sorting by the field then walks that table in the sort's order and
@@ -209,6 +218,7 @@ private:
     QString m_rowNumberName;
     QHash<QString, FieldType> m_fieldTypes; // by lower-case name
     QHash<QString, JoinedColumn> m_joined; // by lower-case field name
+    QList<db::Condition> m_keyParts;
     int m_rowNumberField = -1;
     std::vector<qint64> m_keys; // the record keys in the present order, as far as read
     std::unique_ptr<db::KeyCursor> m_reading; // the rest of the keys while they are read

@@ -7,10 +7,9 @@
 
 namespace db {
 
-KeyCursor::KeyCursor(const Connection &connection, QString sql, QVariantList binds, std::vector<qint64> given)
+KeyCursor::KeyCursor(const Connection &connection, QList<Condition> statements, std::vector<qint64> given)
     : m_connection(&connection)
-    , m_sql(std::move(sql))
-    , m_binds(std::move(binds))
+    , m_statements(std::move(statements))
     , m_given(std::move(given))
 {
     std::sort(m_given.begin(), m_given.end());
@@ -64,11 +63,20 @@ bool KeyCursor::given(qint64 key) const
 
 void KeyCursor::readFromSqlite(int count, std::vector<qint64> &keys)
 {
-    if (!m_rows)
-        m_rows = std::make_unique<RowReader>(*m_connection, m_sql, m_binds);
-    bool more = true;
     try {
-        for (int i = 0; i < count && (more = m_rows->next());) {
+        for (int i = 0; i < count;) {
+            if (!m_rows) {
+                if (m_nextStatement == m_statements.size()) {
+                    m_engineDone = true;
+                    return;
+                }
+                const Condition &statement = m_statements.at(m_nextStatement++);
+                m_rows = std::make_unique<RowReader>(*m_connection, statement.sql, statement.binds);
+            }
+            if (!m_rows->next()) {
+                finalize();
+                continue;
+            }
             const qint64 key = m_rows->integer(0);
             if (!given(key)) {
                 keys.push_back(key);
@@ -80,15 +88,16 @@ void KeyCursor::readFromSqlite(int count, std::vector<qint64> &keys)
         finalize();
         throw;
     }
-    if (more)
-        return;
-    m_engineDone = true;
-    finalize();
 }
 
 void KeyCursor::readFromServer(int count, std::vector<qint64> &keys)
 {
-    std::vector<qint64> rest = m_connection->integerColumn(m_sql, m_binds);
+    std::vector<qint64> rest;
+    for (; m_nextStatement < m_statements.size(); ++m_nextStatement) {
+        const Condition &statement = m_statements.at(m_nextStatement);
+        const std::vector<qint64> part = m_connection->integerColumn(statement.sql, statement.binds);
+        rest.insert(rest.end(), part.begin(), part.end());
+    }
     rest.erase(std::remove_if(rest.begin(), rest.end(), [&](qint64 key) { return given(key); }), rest.end());
     m_engineDone = true;
     m_held = std::move(rest);

@@ -1,4 +1,6 @@
 #pragma once
+#include "Condition.h"
+
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -19,12 +21,16 @@ class RowReader;
 // from its start and the keys the owner has are left out, so that a row
 // another desk added or deleted meanwhile shifts no row out of the list.
 //
+// The keys may come from several statements, read one after another: a
+// result whose order the engine could give only by sorting every row may be
+// read in parts that each come in order from an index or from few rows.
+//
 // A statement left open keeps a SQLite file locked against other writers:
 // the owner reads on without waiting, and the connection reads what is left
 // into memory before it closes.
 class KeyCursor {
 public:
-    KeyCursor(const Connection &connection, QString sql, QVariantList binds, std::vector<qint64> given);
+    KeyCursor(const Connection &connection, QList<Condition> statements, std::vector<qint64> given);
     ~KeyCursor();
     KeyCursor(const KeyCursor &) = delete;
     KeyCursor &operator=(const KeyCursor &) = delete;
@@ -44,8 +50,8 @@ private:
     void detach();
 
     const Connection *m_connection;
-    QString m_sql;
-    QVariantList m_binds;
+    QList<Condition> m_statements;
+    qsizetype m_nextStatement = 0; // the next one to run
     std::unique_ptr<RowReader> m_rows; // SQLite: the statement while it is stepped
     bool m_engineDone = false;
     std::vector<qint64> m_given; // the owner's first keys, sorted, left out of what is read

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 using Loan = LoanRows::Loan;
 
@@ -153,6 +154,62 @@ private Q_SLOTS:
         QCOMPARE(window.LbCaption1->text(), limitLine);
         QCOMPARE(window.PrintDateLine, QStringLiteral("借书日期: 从2026-03-01 到 2026-03-15"));
         QVERIFY(window.ADOQueryBill.fieldIndex(kind.readerHeldColumn) >= 0 || !readers);
+    }
+
+    // A ranking longer than its first rows reads the rest of its keys in
+    // parts (the items lent, ranked, then the rest by code): every row comes
+    // once, in the order of the ranking's own statement, the rank following.
+    void aLongRankingKeepsItsOrderPastTheFirstRows_data()
+    {
+        QTest::addColumn<bool>("magazine");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("books, limit 0") << false << 0;
+        QTest::newRow("magazines, limit 0") << true << 0;
+        QTest::newRow("books, limit 1") << false << 1;
+    }
+    void aLongRankingKeepsItsOrderPastTheFirstRows()
+    {
+        QFETCH(bool, magazine);
+        QFETCH(int, limit);
+        const ItemKind &kind = magazine ? MagazineKind() : BookKind();
+        rows().reader(QStringLiteral("ANN"));
+        // 150 items, codes written out of their order; two in three lent 1 to 3
+        // times in the period, some items once more before it.
+        QList<std::pair<int, QString>> expected; // loans in the period, code
+        for (int i = 0; i < 150; ++i) {
+            const QString code = QStringLiteral("K%1").arg((i * 37) % 150, 3, 10, QLatin1Char('0'));
+            rows().copy(kind, code);
+            const int loans = i % 3 != 1 ? 1 + i % 4 % 3 : 0;
+            for (int n = 0; n < loans; ++n) {
+                rows().loan(kind,
+                    {code, QStringLiteral("ANN"), QStringLiteral("已还"), QDate(2026, 3, 1 + n),
+                        QDate(2026, 3, 2 + n)});
+            }
+            if (i % 5 == 0)
+                rows().loan(kind, {code, QStringLiteral("ANN"), QStringLiteral("已还"), QDate(2026, 2, 1)});
+            if (loans >= limit)
+                expected.append({loans, code});
+        }
+        std::sort(expected.begin(), expected.end(),
+            [](const auto &a, const auto &b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+        QStringList codes;
+        QStringList borrowQty;
+        QStringList ranks;
+        for (const auto &[loans, code] : expected) {
+            codes << code;
+            borrowQty << (loans > 0 ? QString::number(loans) : QString());
+            ranks << QString::number(ranks.size() + 1);
+        }
+        QVERIFY(codes.size() > 50);
+
+        TFrmQryRanking window(circulation::ItemRankingForm(kind));
+        QStringList problems;
+        m_prompter->onNextDialog(Limits(QString::number(limit), {}, &problems));
+        QVERIFY(window.AskCondition());
+        QVERIFY(window.ADOQueryBill.isReading());
+        QCOMPARE(column(window, QStringLiteral("Code")), codes);
+        QCOMPARE(column(window, QStringLiteral("BorrowQty")), borrowQty);
+        QCOMPARE(column(window, QStringLiteral("OrderId")), ranks);
     }
 
     void rankFollowsTheShownOrderAfterATitleSort()

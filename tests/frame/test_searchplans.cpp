@@ -6,6 +6,7 @@
 #include "catalog/CatalogueSearch.h"
 #include "circulation/ClassStatistics.h"
 #include "circulation/LoanLists.h"
+#include "circulation/Rankings.h"
 #include "dataset/JoinedSort.h"
 #include "dataset/PagedDataSet.h"
 #include "db/LibraryDatabase.h"
@@ -288,6 +289,32 @@ private Q_SLOTS:
             QVERIFY2(!walk.contains(QLatin1String("TEMP B-TREE")), qPrintable(field + u'\n' + steps));
             QVERIFY2(!steps.contains(QLatin1String("borrowdate")), qPrintable(field + u'\n' + steps));
         }
+    }
+
+    // An item ranking's keys past its first rows: the items lent in the
+    // period are read from the period's loans, and the items not lent walk
+    // the codes' index, so that no step sorts every item.
+    void aRankingReadsItsKeysWithoutSortingEveryItem_data()
+    {
+        QTest::addColumn<bool>("magazines");
+        QTest::newRow("books") << false;
+        QTest::newRow("magazines") << true;
+    }
+    void aRankingReadsItsKeysWithoutSortingEveryItem()
+    {
+        QFETCH(bool, magazines);
+        if (onServer())
+            QSKIP("the server sorts as its planner weighs it");
+        const ItemKind &kind = magazines ? MagazineKind() : BookKind();
+        const circulation::RankingLimits limits{QDate(2016, 1, 1), QDate(2016, 1, 31), 0, 0};
+        const QList<db::Condition> parts
+            = circulation::RankingKeyParts(circulation::ItemRankingForm(kind), limits, m_db->dialect());
+        QCOMPARE(parts.size(), 2);
+        const QString lent = plan(parts[0].sql, parts[0].binds);
+        QVERIFY2(lent.contains(QLatin1String("borrowdate")), qPrintable(lent));
+        const QString rest = plan(parts[1].sql, parts[1].binds);
+        QVERIFY2(rest.contains(QStringLiteral("INDEX ux_%1_code").arg(kind.copyTable.toLower())), qPrintable(rest));
+        QVERIFY2(!rest.contains(QLatin1String("FOR ORDER BY")), qPrintable(rest));
     }
 
     // The count and the sums of a list run over its rows without its order.
