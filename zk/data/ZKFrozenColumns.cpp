@@ -27,8 +27,12 @@ TZKFrozenColumns::TZKFrozenColumns(TZKDBGrid &grid)
     setItemDelegate(grid.itemDelegate());
     hide();
 
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, grid.verticalScrollBar(), &QScrollBar::setValue);
-    connect(grid.verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    // The rows scroll with the grid's and never on their own (the wheel goes
+    // to the grid): left to itself, a view whose rows are not laid out again
+    // while it is hidden would hold a range of rows long gone and, through a
+    // scroll of its own, pull the grid back into that range.
+    setAutoScroll(false);
+    connect(grid.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followRows(); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, &grid, [&grid](int logical) {
         if (TZKColumn *column = grid.columnAtView(logical))
             Q_EMIT grid.TitleClick(column);
@@ -55,11 +59,18 @@ void TZKFrozenColumns::follow()
     }
     verticalHeader()->setDefaultSectionSize(m_grid.verticalHeader()->defaultSectionSize());
     followTitle();
-    verticalScrollBar()->setValue(m_grid.verticalScrollBar()->value());
+    followRows();
     show();
     raise();
     viewport()->update();
     horizontalHeader()->viewport()->update();
+}
+
+void TZKFrozenColumns::followRows()
+{
+    const QScrollBar *rows = m_grid.verticalScrollBar();
+    verticalScrollBar()->setRange(rows->minimum(), rows->maximum());
+    verticalScrollBar()->setValue(rows->value());
 }
 
 void TZKFrozenColumns::followTitle()

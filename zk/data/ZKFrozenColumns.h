@@ -17,6 +17,8 @@ public:
     // Follows the grid's title row: shown when the grid's is (whether or not
     // the grid itself is shown yet), and as high.
     void followTitle();
+    // Shows the rows the grid shows.
+    void followRows();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -31,6 +31,17 @@ public:
     QList<qint64> deleted;
     int inserts = 0;
 
+    // Reads the rows again: a list that has grown since it was shown.
+    void reload(const QList<QVariantList> &rows)
+    {
+        const QList<data::Field> kept = fields();
+        startLoading(kept);
+        qint64 id = 0;
+        for (const QVariantList &row : rows)
+            loadRow(row, ++id);
+        finishLoading();
+    }
+
 protected:
     void writeInsert(int slot) override
     {
@@ -44,11 +55,8 @@ protected:
     }
 };
 
-std::unique_ptr<MemorySet> Letters(int columns, int rows)
+QList<QVariantList> LetterRows(int columns, int rows)
 {
-    QList<data::Field> fields;
-    for (int c = 0; c < columns; ++c)
-        fields << data::Field{QStringLiteral("F%1").arg(c), FieldType::String, 20, false};
     QList<QVariantList> values;
     for (int r = 0; r < rows; ++r) {
         QVariantList row;
@@ -56,7 +64,15 @@ std::unique_ptr<MemorySet> Letters(int columns, int rows)
             row << QStringLiteral("%1%2").arg(QChar(u'a' + c)).arg(r);
         values << row;
     }
-    return std::make_unique<MemorySet>(fields, values);
+    return values;
+}
+
+std::unique_ptr<MemorySet> Letters(int columns, int rows)
+{
+    QList<data::Field> fields;
+    for (int c = 0; c < columns; ++c)
+        fields << data::Field{QStringLiteral("F%1").arg(c), FieldType::String, 20, false};
+    return std::make_unique<MemorySet>(fields, LetterRows(columns, rows));
 }
 
 // A grid on the data set, shown and focused, with a column per field.
@@ -408,6 +424,35 @@ private Q_SLOTS:
         QCOMPARE(frozen->columnViewportPosition(1), grid->columnWidth(0));
         QTest::keyClick(grid.get(), Qt::Key_End);
         QVERIFY(grid->visualRect(grid->currentIndex()).left() >= before.width());
+    }
+
+    // Ctrl+End on a list that has grown since it was shown brings its last
+    // row into view, with or without frozen columns beside it.
+    void lastRowComesIntoViewAfterTheListGrew_data()
+    {
+        QTest::addColumn<int>("frozenCols");
+        QTest::newRow("no frozen columns") << 0;
+        QTest::newRow("two frozen columns") << 2;
+    }
+    void lastRowComesIntoViewAfterTheListGrew()
+    {
+        QFETCH(int, frozenCols);
+        auto set = Letters(8, 60);
+        auto grid = ShownGrid(*set, QSize(300, 200));
+        QVERIFY(grid);
+        grid->setFrozenCols(frozenCols);
+        QTest::qWait(20);
+        set->reload(LetterRows(8, 600));
+        QTest::qWait(20);
+        QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+        QTest::qWait(20);
+        QCOMPARE(set->recNo(), 599);
+        QVERIFY2(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())),
+            qPrintable(QString::number(grid->verticalScrollBar()->value())));
+        auto *frozen = grid->findChild<QTableView *>(u"FrozenColumns"_qs);
+        QVERIFY(frozen);
+        if (frozenCols > 0)
+            QCOMPARE(frozen->rowAt(0), grid->rowAt(0));
     }
 
     // Frozen columns set before the grid is first shown keep their title,

@@ -119,7 +119,7 @@ std::unique_ptr<MemoryDataSet> shelved(int perShelf)
 {
     QList<QVariantList> values;
     int n = 0;
-    for (const QString shelf : {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")})
+    for (const QString &shelf : {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")})
         for (int i = 0; i < perShelf; ++i, ++n)
             values << QVariantList{QStringLiteral("B%1").arg(n + 1, 4, 10, QLatin1Char('0')), shelf, 2.0, n % 2 == 0};
     return std::make_unique<MemoryDataSet>(
