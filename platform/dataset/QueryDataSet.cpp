@@ -1,9 +1,9 @@
 #include "QueryDataSet.h"
 
 #include "Money.h"
-#include "RowsRead.h"
 #include "SchemaCatalog.h"
 #include "db/Connection.h"
+#include "db/RowsRead.h"
 
 #include <QSqlField>
 #include <QSqlRecord>
@@ -54,7 +54,7 @@ void QueryDataSet::load(std::optional<qint64> keepRecord)
         setRecordId(slot, m_idField >= 0 ? query.value(m_idField).toLongLong() : slot);
     }
     try {
-        RequireEveryRowRead(query, m_sql);
+        db::RequireEveryRowRead(query, m_sql);
     } catch (...) {
         // Part of a result would pass for all of it.
         makeInactive();

@@ -2,8 +2,8 @@
 
 #include "Connection.h"
 #include "DbError.h"
+#include "RowsRead.h"
 
-#include <QSqlError>
 #include <QSqlField>
 #include <sqlite3.h>
 
@@ -68,8 +68,7 @@ bool RowReader::next()
     if (!m_statement) {
         if (m_query.next())
             return true;
-        if (m_query.lastError().isValid())
-            throw DbError(m_query.lastError(), m_sql);
+        RequireEveryRowRead(m_query, m_sql);
         return false;
     }
     const int rc = sqlite3_step(m_statement);

@@ -1,10 +1,10 @@
 #pragma once
-#include "db/DbError.h"
+#include "DbError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace data {
+namespace db {
 
 // A loop over the rows of a statement ends both at their end and at a read
 // that failed half-way (a damaged page, a server gone): the failure is
@@ -13,7 +13,7 @@ namespace data {
 inline void RequireEveryRowRead(const QSqlQuery &rows, const QString &sql)
 {
     if (rows.lastError().isValid())
-        throw db::DbError(rows.lastError(), sql);
+        throw DbError(rows.lastError(), sql);
 }
 
-} // namespace data
+} // namespace db
