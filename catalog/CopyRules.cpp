@@ -259,7 +259,18 @@ void CopyRules::beforeSave(const Row &copy, bool adding) const
                 binds);
         return;
     }
-    const QString oldCode = storedCode(copy.value(QStringLiteral("Id")));
+    const QVariant id = copy.value(QStringLiteral("Id"));
+    if (!HasId(id))
+        return;
+    // A desk lending or reserving the copy writes or holds its row. With the
+    // row held before the loans move, a desk that came first has committed
+    // its loan, which moves with the rest; a desk that comes after finds no
+    // copy under the old barcode and rolls back whole.
+    const QString oldCode
+        = db.scalar(
+                QStringLiteral("SELECT Code FROM %1 WHERE Id = ?%2").arg(m_kind.copyTable, db.dialect().holdRowsClause()),
+                {id})
+              .toString();
     const QString newCode = text(copy, QStringLiteral("Code"));
     // A change of letter case is a change: the rows must name the copy as it
     // is now written.

@@ -543,6 +543,15 @@ void LendingDesk::saveBorrow(const LendingBill &bill) const
     const QString &reader = bill.reader.code;
     for (const BillLine &line : bill.lines) {
         if (line.state == billstate::Reserved) {
+            // The copy's row is held, as a loan writes it: a barcode changed
+            // at another workstation meanwhile either waits for this bill or
+            // leaves no copy under the old barcode, and the bill rolls back.
+            QSqlQuery copy
+                = db.query(QStringLiteral("SELECT Id FROM %1 WHERE Code = ?%2")
+                               .arg(m_kind.copyTable, db.dialect().holdRowsClause()),
+                    {line.code});
+            if (!copy.next())
+                throw db::DbError(QStringLiteral("the copy %1 is gone").arg(line.code));
             db.exec(QStringLiteral("INSERT INTO %1 (Code, Rcode, State, BorrowDate, ExceedDay, ExceedFund, IsPay, "
                                    "Operator) VALUES (?, ?, ?, ?, 0, 0, 0, ?)")
                         .arg(loans),

@@ -100,13 +100,23 @@ QString ReaderStore::storedCode(const QVariant &id) const
 
 void ReaderStore::beforeSave(const Row &row) const
 {
-    const QString oldCode = storedCode(row.value(QStringLiteral("Id")));
+    const QVariant id = row.value(QStringLiteral("Id"));
+    if (id.isNull() || id.toString().isEmpty())
+        return;
+    const db::Connection &db = m_session.connection();
+    // A desk saving a loan writes the reader's row. With the row held before
+    // the rows naming the reader move, a desk that wrote it first has
+    // committed its loan, which moves with the rest; a desk that comes after
+    // finds no reader under the old number and rolls back whole.
+    const QString oldCode
+        = db.scalar(QStringLiteral("SELECT Code FROM Readerinfo WHERE Id = ?%1").arg(db.dialect().holdRowsClause()),
+                {id})
+              .toString();
     const QString newCode = row.text(QStringLiteral("Code"));
     // A change of letter case is a change: the rows must name the reader as
     // it is now written.
     if (oldCode.isEmpty() || oldCode == newCode)
         return;
-    const db::Connection &db = m_session.connection();
     for (const ItemKind *kind : ItemKinds()) {
         db.exec(QStringLiteral("UPDATE %1 SET Rcode = ? WHERE Rcode = ?").arg(kind->loanTable), {newCode, oldCode});
         db.exec(QStringLiteral("UPDATE %1 SET RCode = ? WHERE RCode = ?").arg(kind->writeOffTable), {newCode, oldCode});
@@ -134,8 +144,7 @@ RuleResult ReaderStore::beforeDelete(const QString &code) const
     // here, a loan saved first is seen by the check below, and a loan saved
     // after it finds no reader to count on and rolls back whole. SQLite's
     // write transaction holds the whole database already.
-    if (!db.isLocalFile())
-        db.query(QStringLiteral("SELECT Id FROM Readerinfo WHERE Code = ? FOR UPDATE"), {code});
+    db.query(QStringLiteral("SELECT Id FROM Readerinfo WHERE Code = ?%1").arg(db.dialect().holdRowsClause()), {code});
     if (RuleResult free = checkDelete(code); !free)
         return free;
     for (const ItemKind *kind : ItemKinds())

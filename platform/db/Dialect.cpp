@@ -75,6 +75,7 @@ public:
     {
         return descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
     }
+    QString holdRowsClause() const override { return {}; }
     // A full analysis: statistics drawn from a sample of a large table make
     // the planner take a wrong index for a sort. The session's bound, kept
     // for the optimize run at close, is put back afterwards.
@@ -148,6 +149,7 @@ public:
     {
         return descending ? QStringLiteral("DESC NULLS LAST") : QStringLiteral("ASC NULLS FIRST");
     }
+    QString holdRowsClause() const override { return QStringLiteral(" FOR UPDATE"); }
     QStringList refreshStatisticsStatements() const override { return {QStringLiteral("ANALYZE")}; }
 };
 

@@ -51,6 +51,11 @@ public:
     virtual QString textOrder(const QString &column) const = 0;
     // "ASC"/"DESC" with nulls placed as the smallest value on both engines.
     virtual QString direction(bool descending) const = 0;
+    // What a SELECT inside a write transaction ends with to hold the rows it
+    // reads until the transaction ends, so that a concurrent writer of one of
+    // them waits and then sees them as this transaction left them. Empty
+    // where the write transaction holds the whole database already (SQLite).
+    virtual QString holdRowsClause() const = 0;
     // Statements that bring the planner's statistics up to date.
     virtual QStringList refreshStatisticsStatements() const = 0;
 

@@ -1,0 +1,350 @@
+#include "FrameFixture.h"
+#include "catalog/CopyRules.h"
+#include "circulation/LendingDesk.h"
+#include "circulation/ReaderStore.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+#include "frame/Globals.h"
+#include "frame/ItemKind.h"
+#include "frame/Session.h"
+
+#include <QSqlQuery>
+#include <QTest>
+#include <QThread>
+#include <QDeadlineTimer>
+#include <atomic>
+#include <barrier>
+#include <functional>
+#include <latch>
+#include <semaphore>
+
+// A reader's card number or a copy's barcode changed at one workstation while
+// a lending desk at another saves a bill that names it: whichever comes
+// first, no loan or reservation is left under a code that nothing has.
+
+using namespace circulation;
+
+namespace {
+
+const QDate D(2024, 3, 15);
+
+enum class Changed {
+    Reader,
+    LentCopy,
+    ReservedCopy
+};
+
+// A workstation of its own: a connection and a session on the test library.
+struct Workstation {
+    std::unique_ptr<db::Connection> connection;
+    std::unique_ptr<Session> session;
+
+    explicit Workstation(const QString &target)
+        : connection(db::Connection::open(target))
+        , session(std::make_unique<Session>(*connection))
+    {
+        session->setBusinessDate(D);
+        session->setSettings(CurrentSession().settings());
+        session->setOperator({QStringLiteral("op"), QStringLiteral("管理员"), QString()});
+    }
+};
+
+// Saves the code change the way a record dialog does: the rules' cascade and
+// the row's own update in one transaction.
+bool ChangeCode(const Session &session, const ItemKind &kind, Changed what, const QString &newCode)
+{
+    const db::Connection &db = session.connection();
+    try {
+        db::Transaction transaction(db);
+        if (what == Changed::Reader) {
+            const QVariant id = db.scalar(QStringLiteral("SELECT Id FROM Readerinfo WHERE Code = 'R1'"));
+            ReaderStore(session).beforeSave(Row{{QStringLiteral("Id"), id}, {QStringLiteral("Code"), newCode}});
+            db.exec(QStringLiteral("UPDATE Readerinfo SET Code = ? WHERE Id = ?"), {newCode, id});
+        } else {
+            const QString old = what == Changed::LentCopy ? QStringLiteral("C1") : QStringLiteral("C2");
+            const QVariant id = db.scalar(QStringLiteral("SELECT Id FROM %1 WHERE Code = ?").arg(kind.copyTable), {old});
+            catalog::CopyRules(session, kind)
+                .beforeSave(Row{{QStringLiteral("Id"), id}, {QStringLiteral("Code"), newCode}}, false);
+            db.exec(QStringLiteral("UPDATE %1 SET Code = ? WHERE Id = ?").arg(kind.copyTable), {newCode, id});
+        }
+        transaction.commit();
+        return true;
+    } catch (const db::DbError &) {
+        return false;
+    }
+}
+
+} // namespace
+
+class TestCodeChanges : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<OpenLibrary> m_library;
+
+    const db::Connection &db() const { return m_library->db(); }
+    bool onServer() const { return db().dialect().engine() == db::Engine::Postgres; }
+    int count(const QString &sql, const QVariantList &binds = {}) const { return Count(db(), sql, binds); }
+
+    // Readers R1 and R2; copies C1 (on the shelf) and C2 (lent to R2) of
+    // each kind.
+    void buildFixture()
+    {
+        db().exec(QStringLiteral("DELETE FROM ReaderType"));
+        db().exec(QStringLiteral("INSERT INTO ReaderType (Code, CeQty, RenewTime, LimitDay, IsLimit, CeQty1, "
+                                 "LimitDay1, IsLimit1) VALUES ('教师', 5, 0, 60, 0, 5, 20, 0)"));
+        db().exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name, SortCode, Isstop, DepoSum) VALUES "
+                                 "('R1', '张三', '教师', 0, 0), ('R2', '李四', '教师', 0, 0)"));
+        for (const ItemKind *kind : ItemKinds()) {
+            db().exec(QStringLiteral("INSERT INTO %1 (Code, Name, IsLimit, IsOut, Times) VALUES "
+                                     "('C1', '书一', '', '', 0), ('C2', '书二', '', '外借', 1)")
+                          .arg(kind->copyTable));
+            db().exec(QStringLiteral("INSERT INTO %1 (Code, Rcode, State, BorrowDate, ReturnDate, ExceedDay, "
+                                     "ExceedFund, IsPay) VALUES ('C2', 'R2', '未还', ?, ?, 0, 0, 0)")
+                          .arg(kind->loanTable),
+                {D.addDays(-3), D.addDays(20)});
+            db().exec(QStringLiteral("UPDATE Readerinfo SET %1 = 1 WHERE Code = 'R2'").arg(kind->readerHeldColumn));
+        }
+    }
+
+    // R1's bill: C1 lent, C2 reserved; built on the test's own connection,
+    // saved by whichever desk is given it.
+    LendingBill readerOnesBill(const ItemKind &kind) const
+    {
+        const LendingDesk desk(CurrentSession(), kind);
+        LendingBill bill;
+        bill.mode = DeskMode::Borrow;
+        DeskDialogs dialogs;
+        dialogs.askReserve = [](const QString &) { return true; };
+        if (!desk.loadReader(bill, QStringLiteral("R1")).ok() || !desk.addBorrowItem(bill, QStringLiteral("C1"), dialogs).ok()
+            || !desk.addBorrowItem(bill, QStringLiteral("C2"), dialogs).ok())
+            qFatal("the bill could not be built");
+        return bill;
+    }
+
+    // Makes the server wait in a write to a table, so that the other
+    // workstation comes in meanwhile: in the insert of an open loan (after
+    // the desk has written the copy's and the reader's rows), or in every
+    // update (the cascade of a code change, whether or not it finds rows).
+    void slowDown(const QString &table, const QString &event) const
+    {
+        db().exec(QStringLiteral("CREATE OR REPLACE FUNCTION slow_write() RETURNS trigger LANGUAGE plpgsql AS "
+                                 "$$ BEGIN PERFORM pg_sleep(0.5); RETURN NEW; END $$"));
+        const QString when = event == QStringLiteral("INSERT") ? QStringLiteral("FOR EACH ROW WHEN (NEW.State = '未还')")
+                                                               : QStringLiteral("FOR EACH STATEMENT");
+        db().exec(QStringLiteral("CREATE TRIGGER slow_%1_%2 BEFORE %2 ON %1 %3 EXECUTE FUNCTION slow_write()")
+                      .arg(table, event, when));
+    }
+
+    // What must hold whatever the order: every loan and reservation names a
+    // reader and a copy that exist, every lent copy has exactly one open loan
+    // and every reader's count of held items equals their open loans.
+    void checkInvariants() const
+    {
+        for (const ItemKind *kind : ItemKinds()) {
+            const QString &loans = kind->loanTable;
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 l WHERE NOT EXISTS "
+                                          "(SELECT 1 FROM Readerinfo r WHERE r.Code = l.Rcode)")
+                               .arg(loans)),
+                0);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 l WHERE NOT EXISTS "
+                                          "(SELECT 1 FROM %2 c WHERE c.Code = l.Code)")
+                               .arg(loans, kind->copyTable)),
+                0);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 c WHERE (c.IsOut = '外借') <> "
+                                          "((SELECT COUNT(*) FROM %2 l WHERE l.Code = c.Code AND l.State = '未还') = 1)")
+                               .arg(kind->copyTable, loans)),
+                0);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 l WHERE l.State = '未还' AND "
+                                          "(SELECT COUNT(*) FROM %1 o WHERE o.Code = l.Code AND o.State = '未还') > 1")
+                               .arg(loans)),
+                0);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Readerinfo r WHERE COALESCE(r.%1, 0) <> "
+                                          "(SELECT COUNT(*) FROM %2 l WHERE l.Rcode = r.Code AND l.State = '未还')")
+                               .arg(kind->readerHeldColumn, loans)),
+                0);
+        }
+    }
+
+    static void addRows()
+    {
+        QTest::addColumn<bool>("magazine");
+        QTest::addColumn<int>("changed");
+        for (bool magazine : {false, true})
+            for (auto [changed, name] : {std::pair{Changed::Reader, "card number"},
+                     std::pair{Changed::LentCopy, "barcode of the copy lent"},
+                     std::pair{Changed::ReservedCopy, "barcode of the copy reserved"}}) {
+                const QByteArray row = QByteArray(magazine ? "magazine: " : "book: ") + name;
+                QTest::newRow(row.constData()) << magazine << int(changed);
+            }
+    }
+
+    // Runs the first of two workstations until it waits in the statement
+    // slowed down, then the second. On SQLite, where the first write
+    // transaction holds the database, one after the other.
+    void runInOrder(const std::function<void(const Session &)> &first,
+        const std::function<void(const Session &)> &second) const
+    {
+        if (!onServer()) {
+            first(CurrentSession());
+            second(CurrentSession());
+            return;
+        }
+        const QString target = db().target();
+        std::latch ready(2);
+        std::binary_semaphore goFirst(0);
+        std::binary_semaphore goSecond(0);
+        auto station = [&target, &ready](const std::function<void(const Session &)> &work, std::binary_semaphore &go) {
+            return [&target, &ready, &work, &go] {
+                Workstation workstation(target);
+                ready.count_down();
+                go.acquire();
+                work(*workstation.session);
+            };
+        };
+        std::unique_ptr<QThread> one(QThread::create(station(first, goFirst)));
+        std::unique_ptr<QThread> two(QThread::create(station(second, goSecond)));
+        one->start();
+        two->start();
+        ready.wait();
+        goFirst.release();
+        QDeadlineTimer deadline(10000);
+        while (count(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'")) == 0
+            && !deadline.hasExpired())
+            QThread::msleep(5);
+        goSecond.release();
+        one->wait();
+        two->wait();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_library = std::make_unique<OpenLibrary>();
+        CurrentSession().setBusinessDate(D);
+        CurrentSession().setOperator({QStringLiteral("op"), QStringLiteral("管理员"), QString()});
+        buildFixture();
+    }
+    void cleanup() { m_library.reset(); }
+
+    // The desk's bill is held on its loan insert while the code changes: the
+    // change waits for the bill and then takes its loan and reservation
+    // along.
+    void aChangeWhileADeskSavesTakesTheLoanAlong_data() { addRows(); }
+    void aChangeWhileADeskSavesTakesTheLoanAlong()
+    {
+        QFETCH(bool, magazine);
+        QFETCH(int, changed);
+        const ItemKind &kind = magazine ? MagazineKind() : BookKind();
+        const LendingBill bill = readerOnesBill(kind);
+        bool saved = false;
+        bool changedOk = false;
+        if (onServer())
+            slowDown(kind.loanTable, QStringLiteral("INSERT"));
+        runInOrder([&](const Session &session) { saved = LendingDesk(session, kind).save(bill).result.ok(); },
+            [&](const Session &session) {
+                changedOk = ChangeCode(session, kind, Changed(changed), QStringLiteral("N1"));
+            });
+        QVERIFY(saved);
+        QVERIFY(changedOk);
+        checkInvariants();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Code = ? AND Rcode = ?").arg(kind.loanTable),
+                     {changed == int(Changed::LentCopy) ? "N1" : "C1", changed == int(Changed::Reader) ? "N1" : "R1"}),
+            1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE State = '预约' AND Code = ?").arg(kind.loanTable),
+                     {changed == int(Changed::ReservedCopy) ? "N1" : "C2"}),
+            1);
+    }
+
+    // The code changes first and is held in its cascade while the desk
+    // saves: the desk finds no reader or copy under the old code and its
+    // bill rolls back whole.
+    void aDeskSavingAfterAChangeRollsBack_data() { addRows(); }
+    void aDeskSavingAfterAChangeRollsBack()
+    {
+        QFETCH(bool, magazine);
+        QFETCH(int, changed);
+        const ItemKind &kind = magazine ? MagazineKind() : BookKind();
+        const LendingBill bill = readerOnesBill(kind);
+        bool saved = false;
+        bool changedOk = false;
+        if (onServer())
+            slowDown(kind.loanTable, QStringLiteral("UPDATE"));
+        runInOrder(
+            [&](const Session &session) {
+                changedOk = ChangeCode(session, kind, Changed(changed), QStringLiteral("N1"));
+            },
+            [&](const Session &session) { saved = LendingDesk(session, kind).save(bill).result.ok(); });
+        QVERIFY(changedOk);
+        QVERIFY(!saved);
+        checkInvariants();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Rcode IN ('R1', 'N1')").arg(kind.loanTable)), 0);
+    }
+
+    // Both at the same moment, again and again: whichever wins, the
+    // invariants hold. SQLite takes one write transaction at a time, so a
+    // few rounds show it there.
+    void aChangeAndASaveAtTheSameMoment_data() { addRows(); }
+    void aChangeAndASaveAtTheSameMoment()
+    {
+        QFETCH(bool, magazine);
+        QFETCH(int, changed);
+        const ItemKind &kind = magazine ? MagazineKind() : BookKind();
+        const QString target = db().target();
+        const int rounds = onServer() ? 20 : 5;
+        const QString old = changed == int(Changed::Reader) ? QStringLiteral("R1")
+            : changed == int(Changed::LentCopy)             ? QStringLiteral("C1")
+                                                            : QStringLiteral("C2");
+        LendingBill bill = readerOnesBill(kind);
+        std::atomic<bool> saved = false;
+        // Each round the main thread and both workstations meet twice: to
+        // start together and when both are done.
+        std::barrier meet(3);
+        auto station = [&](const std::function<void(const Session &, int)> &work) {
+            return [&, work] {
+                Workstation workstation(target);
+                for (int round = 0; round < rounds; ++round) {
+                    meet.arrive_and_wait();
+                    work(*workstation.session, round);
+                    meet.arrive_and_wait();
+                }
+            };
+        };
+        std::unique_ptr<QThread> desk(QThread::create(station(
+            [&](const Session &session, int) { saved = LendingDesk(session, kind).save(bill).result.ok(); })));
+        std::unique_ptr<QThread> editor(QThread::create(station([&](const Session &session, int round) {
+            ChangeCode(session, kind, Changed(changed), QStringLiteral("N%1").arg(round));
+        })));
+        desk->start();
+        editor->start();
+        for (int round = 0; round < rounds; ++round) {
+            meet.arrive_and_wait();
+            meet.arrive_and_wait();
+            checkInvariants();
+            // The next round starts from the same shelf: the old code back,
+            // R1's loan and reservation gone.
+            const QString newCode = QStringLiteral("N%1").arg(round);
+            if (changed == int(Changed::Reader)) {
+                for (const ItemKind *each : ItemKinds())
+                    db().exec(QStringLiteral("UPDATE %1 SET Rcode = ? WHERE Rcode = ?").arg(each->loanTable),
+                        {old, newCode});
+                db().exec(QStringLiteral("UPDATE Readerinfo SET Code = ? WHERE Code = ?"), {old, newCode});
+            } else {
+                db().exec(QStringLiteral("UPDATE %1 SET Code = ? WHERE Code = ?").arg(kind.copyTable), {old, newCode});
+                db().exec(QStringLiteral("UPDATE %1 SET Code = ? WHERE Code = ?").arg(kind.loanTable), {old, newCode});
+            }
+            if (saved) {
+                db().exec(QStringLiteral("DELETE FROM %1 WHERE Rcode = 'R1'").arg(kind.loanTable));
+                db().exec(QStringLiteral("UPDATE %1 SET IsOut = '' WHERE Code = 'C1'").arg(kind.copyTable));
+                db().exec(QStringLiteral("UPDATE Readerinfo SET %1 = 0 WHERE Code = 'R1'").arg(kind.readerHeldColumn));
+            }
+            checkInvariants();
+            bill = readerOnesBill(kind);
+        }
+        desk->wait();
+        editor->wait();
+    }
+};
+
+QTEST_MAIN(TestCodeChanges)
+#include "test_codechanges.moc"
