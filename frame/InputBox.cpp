@@ -21,17 +21,19 @@ std::optional<QString> InputBox(QWidget *parent, const QString &caption, const Q
             label->hide();
     }
     // The window system writes the caption in a bold title bar beside its
-    // icon and buttons; a box narrower than that cuts the caption.
+    // icon and buttons, often in a larger font for Chinese; a box narrower
+    // than that cuts the caption.
     QFont title = dialog.font();
     title.setBold(true);
     const QFontMetrics metrics(title);
-    // The dialog's layout sets its size from the controls': the edit is
-    // widened.
+    // The dialog's layout, built on the first ask for its size, sets its
+    // size from the controls': the edit is widened.
+    dialog.minimumSizeHint();
     auto *edit = dialog.findChild<QLineEdit *>();
     if (edit && dialog.layout()) {
         const QMargins margins = dialog.layout()->contentsMargins();
         edit->setMinimumWidth(
-            metrics.horizontalAdvance(caption) + 6 * metrics.height() - margins.left() - margins.right());
+            metrics.horizontalAdvance(caption) * 4 / 3 + 6 * metrics.height() - margins.left() - margins.right());
     }
     if (Prompter::current().runModal(dialog) != QDialog::Accepted)
         return std::nullopt;

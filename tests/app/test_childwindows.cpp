@@ -76,6 +76,16 @@ void PressF1()
     QTest::keyClick(focus ? focus : QApplication::activeWindow(), Qt::Key_F1);
 }
 
+// A picture for a look by eye (see SaveScreenshot), once the window system
+// has drawn what the step changed.
+void Shot(QWidget &window, const QString &name)
+{
+    if (qEnvironmentVariableIsEmpty("BOOK_SCREENSHOT_DIR"))
+        return;
+    QTest::qWait(300);
+    SaveScreenshot(window, name);
+}
+
 // A library with two readers and two books, the operator "wang" and the
 // main window shown and active, the administrator logged in.
 class DeskLibrary {
@@ -194,7 +204,7 @@ private Q_SLOTS:
         main.action(QStringLiteral("NChangeOperator"))->trigger();
 
         QCOMPARE(OpenChildren(main), left);
-        SaveScreenshot(main, QStringLiteral("operator-") + QString::fromLatin1(QTest::currentDataTag()));
+        Shot(main, QStringLiteral("operator-") + QString::fromUtf8(QTest::currentDataTag()));
         QCOMPARE(desk.prompter.texts(),
             answer == QMessageBox::NoButton ? QStringList() : QStringList({"数据未存盘，是否退出？"}));
         QCOMPARE(OperatorCode(), operatorAfter);
@@ -282,7 +292,7 @@ private Q_SLOTS:
             helpPressed = std::make_unique<QSignalSpy>(help, &QAbstractButton::clicked);
         }
         PressF1();
-        SaveScreenshot(main, QStringLiteral("f1-") + QString::fromLatin1(QTest::currentDataTag()));
+        Shot(main, QStringLiteral("f1-") + QString::fromUtf8(QTest::currentDataTag()));
         QCOMPARE(opened.pages, QStringList{page});
         if (helpPressed)
             QCOMPARE(helpPressed->count(), 1);
@@ -321,7 +331,7 @@ private Q_SLOTS:
             if (inTheGrid)
                 dynamic_cast<TMDIBaseQuery &>(window).DBGridEh1->setFocus();
             PressF1();
-            SaveScreenshot(window, QStringLiteral("f1-query-") + QString::fromLatin1(QTest::currentDataTag()));
+            Shot(window, QStringLiteral("f1-query-") + QString::fromUtf8(QTest::currentDataTag()));
             window.close();
             return 0;
         });
@@ -348,18 +358,22 @@ private Q_SLOTS:
         DeskLibrary desk;
         TFrmMain &main = desk.main;
         QVERIFY(QTest::qWaitForWindowActive(&main));
-        QRect shownAt;
+        QRect shownAt, shownClient;
         desk.prompter.onNextDialog([&](QDialog &condition) {
             condition.show();
-            if (QTest::qWaitForWindowExposed(&condition))
+            if (QTest::qWaitForWindowExposed(&condition)) {
                 shownAt = condition.frameGeometry();
-            SaveScreenshot(condition, QStringLiteral("condition-") + QString::fromLatin1(QTest::currentDataTag()));
+                shownClient = condition.geometry();
+            }
+            Shot(condition, QStringLiteral("condition-") + QString::fromUtf8(QTest::currentDataTag()));
             return 0;
         });
         main.action(command)->trigger();
         QVERIFY(!shownAt.isEmpty());
+        // Centred as the window system's frames allow (none offscreen).
         const QPoint offset = shownAt.center() - main.frameGeometry().center();
-        QVERIFY2(offset.manhattanLength() <= 4,
+        const int frames = main.frameGeometry().height() - main.height() + shownAt.height() - shownClient.height();
+        QVERIFY2(std::max(std::abs(offset.x()), std::abs(offset.y())) <= 4 + frames,
             qPrintable(QStringLiteral("%1,%2 from the centre").arg(offset.x()).arg(offset.y())));
     }
 

@@ -254,12 +254,17 @@ private Q_SLOTS:
             dialog.show();
             if (!QTest::qWaitForWindowExposed(&dialog))
                 return int(QDialog::Rejected);
+            // For a look by eye, once the window system has drawn the box.
+            if (!qEnvironmentVariableIsEmpty("BOOK_SCREENSHOT_DIR"))
+                QTest::qWait(300);
             SaveScreenshot(dialog, QStringLiteral("transfer-box"));
             QFont title = dialog.font();
             title.setBold(true);
             const QFontMetrics metrics(title);
             width = dialog.width();
-            needed = metrics.horizontalAdvance(dialog.windowTitle()) + 4 * metrics.height();
+            // Chinese in the title bar's font, a third wider than the box's,
+            // and the bar's icon and three buttons, each about a line and a half.
+            needed = metrics.horizontalAdvance(dialog.windowTitle()) * 4 / 3 + 6 * metrics.height();
             for (const QLabel *label : dialog.findChildren<QLabel *>())
                 if (label->isVisible())
                     lines << label->text();
