@@ -36,6 +36,8 @@
 #include "frame/Rights.h"
 #include "prompt/Prompter.h"
 
+#include <type_traits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -54,6 +56,16 @@ void OpenHelp(const char16_t *page)
 const ItemKind &KindOf(bool magazine)
 {
     return magazine ? MagazineKind() : BookKind();
+}
+
+// Shows the child window of the class in the main window's client area; a
+// list window is made through its base, which loads its layout.
+template <class Window> void ShowChild(TFrmMain &main)
+{
+    if constexpr (std::is_base_of_v<TMDIBaseData, Window>)
+        main.ShowMDIChild(Window::staticMetaObject, [] { return TMDIBaseData::Create<Window>(); });
+    else
+        main.ShowMDIChild<Window>();
 }
 
 template <circulation::DailyList list, bool magazine> void OpenDailyList(TFrmMain &main)
@@ -83,48 +95,30 @@ const std::vector<MainCommand> &MainCommands()
             TFrmSortSet window(&main);
             Prompter::current().runModal(window);
         }),
-        Command(kMenuBasic, u"NBookWordSet"_s, u"图书词库"_s, right::BookVocabulary).runs([](TFrmMain &main) {
-            main.ShowMDIChild<TFrmFirstData>();
-        }),
-        Command(kMenuBasic, u"N21"_s, u"出版社设置"_s).runs([](TFrmMain &main) {
-            main.ShowMDIChild(
-                TFrmBookPubData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmBookPubData>(); });
-        }),
+        Command(kMenuBasic, u"NBookWordSet"_s, u"图书词库"_s, right::BookVocabulary)
+            .showsChild(TFrmFirstData::staticMetaObject, &ShowChild<TFrmFirstData>),
+        Command(kMenuBasic, u"N21"_s, u"出版社设置"_s)
+            .showsChild(TFrmBookPubData::staticMetaObject, &ShowChild<TFrmBookPubData>),
         Command(kMenuBasic, u"NBookPreSet"_s, u"图书预编"_s, right::PreCatalogue)
             .afterSeparator()
-            .runs([](TFrmMain &main) {
-                main.ShowMDIChild(
-                    TFrmBookPreData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmBookPreData>(); });
-            }),
+            .showsChild(TFrmBookPreData::staticMetaObject, &ShowChild<TFrmBookPreData>),
         Command(kMenuBasic, u"NBookSet"_s, u"图书编目"_s, right::BookCatalogue)
             .withShortcut(Ctrl(Qt::Key_F2))
             .withButtons({u"GbtBookSet"_s, u"GbtBookSet1"_s})
-            .runs([](TFrmMain &main) {
-                main.ShowMDIChild(TFrmBookData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmBookData>(); });
-            }),
-        Command(kMenuBasic, u"NBookShort"_s, u"图书征订"_s, right::BookOrders).runs([](TFrmMain &main) {
-            main.ShowMDIChild(
-                TFrmBookShortData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmBookShortData>(); });
-        }),
-        Command(kMenuBasic, u"NBookReject"_s, u"图书报废"_s, right::BookWriteOffs).runs([](TFrmMain &main) {
-            main.ShowMDIChild(
-                TFrmBookRejectData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmBookRejectData>(); });
-        }),
+            .showsChild(TFrmBookData::staticMetaObject, &ShowChild<TFrmBookData>),
+        Command(kMenuBasic, u"NBookShort"_s, u"图书征订"_s, right::BookOrders)
+            .showsChild(TFrmBookShortData::staticMetaObject, &ShowChild<TFrmBookShortData>),
+        Command(kMenuBasic, u"NBookReject"_s, u"图书报废"_s, right::BookWriteOffs)
+            .showsChild(TFrmBookRejectData::staticMetaObject, &ShowChild<TFrmBookRejectData>),
         Command(kMenuBasic, u"NMagzSet"_s, u"期刊编目"_s, right::MagzCatalogue)
             .afterSeparator()
             .withShortcut(Ctrl(Qt::Key_F3))
             .withButtons({u"GbtMagzSet"_s, u"GbtMagzSet1"_s})
-            .runs([](TFrmMain &main) {
-                main.ShowMDIChild(TFrmMagzData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmMagzData>(); });
-            }),
-        Command(kMenuBasic, u"NMagzOrder"_s, u"期刊征订"_s, right::MagzOrders).runs([](TFrmMain &main) {
-            main.ShowMDIChild(
-                TFrmMagzOrderData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmMagzOrderData>(); });
-        }),
-        Command(kMenuBasic, u"NMagzReject"_s, u"期刊报废"_s, right::MagzWriteOffs).runs([](TFrmMain &main) {
-            main.ShowMDIChild(
-                TFrmMagzRejectData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmMagzRejectData>(); });
-        }),
+            .showsChild(TFrmMagzData::staticMetaObject, &ShowChild<TFrmMagzData>),
+        Command(kMenuBasic, u"NMagzOrder"_s, u"期刊征订"_s, right::MagzOrders)
+            .showsChild(TFrmMagzOrderData::staticMetaObject, &ShowChild<TFrmMagzOrderData>),
+        Command(kMenuBasic, u"NMagzReject"_s, u"期刊报废"_s, right::MagzWriteOffs)
+            .showsChild(TFrmMagzRejectData::staticMetaObject, &ShowChild<TFrmMagzRejectData>),
         Command(kMenuBasic, u"NBarcode"_s, u"打印条码书标"_s).afterSeparator().runs([](TFrmMain &main) {
             TFrmPrintBar window(&main);
             Prompter::current().runModal(window);
@@ -133,24 +127,18 @@ const std::vector<MainCommand> &MainCommands()
             .afterSeparator()
             .withShortcut(Ctrl(Qt::Key_F4))
             .withButtons({u"GbtReaderSet"_s})
-            .runs([](TFrmMain &main) {
-                main.ShowMDIChild(
-                    TFrmReaderData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmReaderData>(); });
-            }),
-        Command(kMenuBasic, u"NReaderSortSet"_s, u"读者类别"_s, right::ReaderCategories).runs([](TFrmMain &main) {
-            main.ShowMDIChild(
-                TFrmReaderTypeData::staticMetaObject, [] { return TMDIBaseData::Create<TFrmReaderTypeData>(); });
-        }),
-        Command(kMenuBasic, u"NReaderWordSet"_s, u"读者词库"_s, right::ReaderVocabulary).runs([](TFrmMain &main) {
-            main.ShowMDIChild<TFrmReaderFirstData>();
-        }),
+            .showsChild(TFrmReaderData::staticMetaObject, &ShowChild<TFrmReaderData>),
+        Command(kMenuBasic, u"NReaderSortSet"_s, u"读者类别"_s, right::ReaderCategories)
+            .showsChild(TFrmReaderTypeData::staticMetaObject, &ShowChild<TFrmReaderTypeData>),
+        Command(kMenuBasic, u"NReaderWordSet"_s, u"读者词库"_s, right::ReaderVocabulary)
+            .showsChild(TFrmReaderFirstData::staticMetaObject, &ShowChild<TFrmReaderFirstData>),
         Command(kMenuBasic, u"NExit"_s, u"退出"_s).afterSeparator().runs([](TFrmMain &main) { main.close(); }),
 
         // 【借还管理】
         Command(kMenuLending, u"NBorrow"_s, u"借还图书"_s, right::BookLending)
             .withShortcut(Ctrl(Qt::Key_F5))
             .withButtons({u"GbtBorrow"_s, u"GbtQryBorrow1"_s})
-            .runs([](TFrmMain &main) { main.ShowMDIChild<TFrmBorrowBill>(); }),
+            .showsChild(TFrmBorrowBill::staticMetaObject, &ShowChild<TFrmBorrowBill>),
         Command(kMenuLending, u"NFine"_s, u"图书罚款"_s, right::BookFines).runs([](TFrmMain &main) {
             TFrmReaderFine window(BookKind(), &main);
             Prompter::current().runModal(window);
@@ -159,7 +147,7 @@ const std::vector<MainCommand> &MainCommands()
             .afterSeparator()
             .withShortcut(Ctrl(Qt::Key_F6))
             .withButtons({u"GbtBorrowq"_s, u"GbtQryBorrowq1"_s})
-            .runs([](TFrmMain &main) { main.ShowMDIChild<TFrmBorrowBill1>(); }),
+            .showsChild(TFrmBorrowBill1::staticMetaObject, &ShowChild<TFrmBorrowBill1>),
         Command(kMenuLending, u"NFineMagz"_s, u"期刊罚款"_s, right::MagzFines).runs([](TFrmMain &main) {
             TFrmReaderFine window(MagazineKind(), &main);
             Prompter::current().runModal(window);
@@ -303,6 +291,15 @@ const std::vector<ChildOpener> &OverdueListsAtLogin()
     return openers;
 }
 
+int RightOfChildWindow(const QMetaObject &windowClass)
+{
+    for (const MainCommand &command : MainCommands()) {
+        if (command.child == &windowClass)
+            return command.right;
+    }
+    return -1;
+}
+
 MainCommand Command(MainMenu menu, const QString &name, const QString &caption, int right)
 {
     MainCommand command;
@@ -352,5 +349,12 @@ MainCommand MainCommand::runs(CommandHandler handler) const
 {
     MainCommand command = *this;
     command.run = handler;
+    return command;
+}
+
+MainCommand MainCommand::showsChild(const QMetaObject &windowClass, CommandHandler show) const
+{
+    MainCommand command = runs(show);
+    command.child = &windowClass;
     return command;
 }

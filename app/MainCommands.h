@@ -6,6 +6,7 @@
 
 class QWidget;
 class TFrmMain;
+struct QMetaObject;
 
 // The main window's commands as data: each menu item, with the right that
 // enables it, its shortcut and the picture buttons that run it. A command
@@ -34,6 +35,10 @@ struct MainCommand {
     QKeySequence shortcut;
     QStringList buttons; // picture buttons that run it
     CommandHandler run = nullptr; // nullptr: the window is not built yet
+    // The class of the child window the command shows in the main window's
+    // client area (nullptr: none); that window is closed when an operator
+    // without the command's right logs in.
+    const QMetaObject *child = nullptr;
 
     // Builders for the table.
     MainCommand inSubmenu(const QString &submenuName) const;
@@ -42,6 +47,8 @@ struct MainCommand {
     MainCommand withShortcut(const QKeySequence &key) const;
     MainCommand withButtons(const QStringList &names) const;
     MainCommand runs(CommandHandler handler) const;
+    // Runs show, which shows the child window of the class.
+    MainCommand showsChild(const QMetaObject &windowClass, CommandHandler show) const;
 };
 
 // A command of a menu, enabled by the right (-1: always enabled).
@@ -51,6 +58,9 @@ MainCommand Command(MainMenu menu, const QString &name, const QString &caption, 
 QStringList MainMenuCaptions();
 // Every command, in menu order.
 const std::vector<MainCommand> &MainCommands();
+// The right of the command that shows child windows of exactly this class;
+// -1 when no right governs them (or no command shows them).
+int RightOfChildWindow(const QMetaObject &windowClass);
 
 // The overdue lists opened at login when the overdue warning is on, the
 // book list first; each returns its child window, or nullptr when it did not

@@ -440,8 +440,26 @@ QWidget *TFrmMain::ShowMDIChild(const QMetaObject &windowClass, const std::funct
 void TFrmMain::ChangeOperator()
 {
     const QString code = ShowLogin();
-    if (!code.isEmpty())
-        setOperator(code);
+    if (code.isEmpty())
+        return;
+    // No window is left open to an operator its command refuses; when one of
+    // them will not close (unsaved work kept), the operator stays who it was.
+    if (code != OperatorCode() && !closeChildrenWithout(LoadOperatorRights(CurrentSession().connection(), code)))
+        return;
+    setOperator(code);
+}
+
+bool TFrmMain::closeChildrenWithout(const OperatorRights &rights)
+{
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
+        if (FrameFollowsChild::isClosed(window))
+            continue;
+        const int needed = RightOfChildWindow(*window->widget()->metaObject());
+        // The frame passes its close on to the child, which asks as its own close does.
+        if (needed >= 0 && !rights.allows(needed) && !window->close())
+            return false;
+    }
+    return true;
 }
 
 void TFrmMain::ShowShortCuts()

@@ -13,6 +13,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class OperatorRights;
 class TZkHint;
 class tZKGifButton;
 struct MainCommand;
@@ -45,6 +46,9 @@ public:
         return static_cast<Window *>(ShowMDIChild(Window::staticMetaObject, [] { return new Window; }));
     }
 
+    // 更换操作员: the login; another operator first closes the child windows
+    // whose command's right they lack, each asking as its own close does.
+    // A cancelled login, or a window that stays open, changes nothing.
     void ChangeOperator();
     void ShowShortCuts();
     void ShowAbout();
@@ -67,6 +71,9 @@ private:
     // Makes the operator of the code the current one: name, rights and the
     // status panel follow.
     void setOperator(const QString &code);
+    // Closes the child windows whose command's right is not among the
+    // rights; false as soon as one of them stays open.
+    bool closeChildrenWithout(const OperatorRights &rights);
     void buildMenus();
     void buildPictures();
     void connectButtons();

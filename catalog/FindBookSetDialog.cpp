@@ -61,6 +61,12 @@ void TFrmFindBookSet::setDataSource(data::DataSet &records)
     ApplyLayout(*DBGrid1, columns);
 }
 
+void TFrmFindBookSet::InitForm()
+{
+    TFrmBaseCond::InitForm();
+    DBGrid1->setFocus();
+}
+
 void TFrmFindBookSet::BtConfirmClick()
 {
     Confirmed = true;

@@ -20,5 +20,7 @@ public:
     TZKDBGrid *DBGrid1 = nullptr;
 
 protected:
+    // Opens with the focus in the grid: Up and Down choose, Enter confirms.
+    void InitForm() override;
     void BtConfirmClick() override;
 };

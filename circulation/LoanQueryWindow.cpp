@@ -43,7 +43,7 @@ void TFrmQryLoan::InitForm()
 
 bool TFrmQryLoan::AskCondition()
 {
-    TFrmLoanCond dialog(*m_form.condition, *m_form.kind, this);
+    TFrmLoanCond dialog(*m_form.condition, *m_form.kind, ConditionDialogParent(this));
     if (Prompter::current().runModal(dialog) != QDialog::Accepted)
         return false;
     QueryCondition = dialog.Condition;

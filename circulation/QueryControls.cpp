@@ -41,6 +41,13 @@ QToolButton *MakePickerButton(const QString &name, QWidget *box, QWidget *parent
     return button;
 }
 
+QWidget *ConditionDialogParent(QWidget *queryWindow)
+{
+    // A dialog is centred over its parent's window; a window not shown yet
+    // has no place of its own, and the dialog would open at the screen's corner.
+    return queryWindow->isVisible() || !queryWindow->parentWidget() ? queryWindow : queryWindow->parentWidget();
+}
+
 void ShowQueryWindow(QDialog *window)
 {
     QPointer<QDialog> shown = window;

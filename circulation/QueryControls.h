@@ -18,6 +18,9 @@ QDateEdit *MakeDateBox(const QString &name, QWidget *parent);
 void FillCodes(QComboBox *combo, const QString &sql);
 // The small button beside a box that opens a picker ("+" or F5 in the box presses it).
 QToolButton *MakePickerButton(const QString &name, QWidget *box, QWidget *parent);
+// The window a query window's condition dialog is centred over: the query
+// window once it shows, before that the window that opened it.
+QWidget *ConditionDialogParent(QWidget *queryWindow);
 // Shows a query window (which deletes itself when closed) modally; it is
 // gone when this returns.
 void ShowQueryWindow(QDialog *window);

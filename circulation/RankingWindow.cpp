@@ -41,7 +41,7 @@ void TFrmQryRanking::InitForm()
 
 bool TFrmQryRanking::AskCondition()
 {
-    TFrmRankingCond dialog(m_form.readers, this);
+    TFrmRankingCond dialog(m_form.readers, ConditionDialogParent(this));
     if (Prompter::current().runModal(dialog) != QDialog::Accepted)
         return false;
     const circulation::RankingLimits limits = dialog.limits();

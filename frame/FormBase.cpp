@@ -279,9 +279,9 @@ void TFrmBaseD::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QWidget *focus = QApplication::focusWidget();
-    if (focus && focus != this && isAncestorOf(focus)) {
+    if (focus && focus != this && isAncestorOf(focus) && event->key() != Qt::Key_F1) {
         // A key a control did not take: Esc stays unanswered, Enter still
-        // presses the default button.
+        // presses the default button; F1 is the window's, whatever has the focus.
         if (event->key() == Qt::Key_Escape)
             event->accept();
         else
@@ -296,6 +296,15 @@ void TFrmBaseD::keyPressEvent(QKeyEvent *event)
 
 bool TFrmBaseD::event(QEvent *event)
 {
+    // F1 is the window's own help, not the main window's shortcut to the
+    // contents (which also sees keys of a child window or a dialog over it).
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            key->accept();
+            return true;
+        }
+    }
     const bool handled = QDialog::event(event);
     // Content shown after the window opened (a progress bar, a row) may need
     // more room than the fixed size: the window grows to it.

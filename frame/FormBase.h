@@ -60,7 +60,8 @@ void SetToolBarControlVisible(QToolBar *bar, QWidget *control, bool visible);
 // key handler sees the keys of the window itself and of the controls routed
 // to it; Esc there closes the window. Esc in any other control does nothing,
 // unless the window names a cancel button: then Esc presses it wherever the
-// focus is.
+// focus is. F1 reaches the key handler from any control; the main window's
+// F1 shortcut does not take it.
 class TFrmBaseD : public QDialog {
     Q_OBJECT
 public:

@@ -36,7 +36,9 @@ void OpenHelpTopic(const QString &topic)
 void PressHelpOnF1(QKeyEvent *event, QToolButton *help)
 {
     if (event->key() == Qt::Key_F1) {
-        help->click();
+        // The button is kept off the tool bar, which disables a control it
+        // hides: F1 presses it through its signal.
+        Q_EMIT help->clicked();
         event->accept();
     }
 }

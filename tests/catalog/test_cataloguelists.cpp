@@ -18,7 +18,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -234,6 +237,47 @@ private Q_SLOTS:
         prompter.answerNext(QMessageBox::Ok);
         window->BtDelAllClick();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BookinfoPre")), 0);
+    }
+
+    // The 转库 box shows its caption whole in the title bar (the window
+    // system's bold font beside its icon and buttons) and ends under its
+    // buttons; its empty prompt takes no line.
+    void transferBoxShowsItsCaptionWhole()
+    {
+        addRecord(QStringLiteral("新编英语"), QStringLiteral("H31"));
+        ScriptedPrompter prompter;
+        auto window = OpenList<TFrmBookPreData>();
+        QVERIFY(window);
+        int width = 0, needed = 0, below = -1, margin = 0;
+        QStringList lines;
+        prompter.onNextDialog([&](QDialog &dialog) {
+            dialog.show();
+            if (!QTest::qWaitForWindowExposed(&dialog))
+                return int(QDialog::Rejected);
+            // For a look by eye, once the window system has drawn the box.
+            if (!qEnvironmentVariableIsEmpty("BOOK_SCREENSHOT_DIR"))
+                QTest::qWait(300);
+            SaveScreenshot(dialog, QStringLiteral("transfer-box"));
+            QFont title = dialog.font();
+            title.setBold(true);
+            const QFontMetrics metrics(title);
+            width = dialog.width();
+            // Chinese in the title bar's font, a third wider than the box's,
+            // and the bar's icon and three buttons, each about a line and a half.
+            needed = metrics.horizontalAdvance(dialog.windowTitle()) * 4 / 3 + 6 * metrics.height();
+            for (const QLabel *label : dialog.findChildren<QLabel *>())
+                if (label->isVisible())
+                    lines << label->text();
+            const auto *buttons = dialog.findChild<QDialogButtonBox *>();
+            below = dialog.height() - buttons->geometry().bottom() - 1;
+            margin = dialog.layout()->contentsMargins().bottom();
+            return int(QDialog::Rejected);
+        });
+        window->Btzk->click();
+        QCOMPARE(prompter.lastText(), QStringLiteral("图书编号(条码号)不能为空!"));
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+        QCOMPARE(lines, QStringList());
+        QCOMPARE(below, margin);
     }
 
     void transferFromTheWindow()

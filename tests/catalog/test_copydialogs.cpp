@@ -477,6 +477,48 @@ private Q_SLOTS:
             QVERIFY2(titleWidth >= longTitle, qPrintable(QStringLiteral("%1 < %2").arg(titleWidth).arg(longTitle)));
     }
 
+    // 图书套录 opens with the focus in its grid: Up and Down choose the
+    // record, Enter copies it.
+    void bookSetChooserIsWorkedFromItsGrid_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("name"); // the title copied
+        QTest::newRow("Enter") << QList<int>{Qt::Key_Return} << "第一本";
+        QTest::newRow("Down, Enter") << QList<int>{Qt::Key_Down, Qt::Key_Return} << "第二本";
+        QTest::newRow("Down, Down, Up, Enter")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return} << "第二本";
+        QTest::newRow("Down, Up, Enter") << QList<int>{Qt::Key_Down, Qt::Key_Up, Qt::Key_Return} << "第一本";
+    }
+    void bookSetChooserIsWorkedFromItsGrid()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, name);
+        for (const char *title : {"第一本", "第二本", "第三本"})
+            addRecord(QStringLiteral("BookinfoPre"),
+                {{"Name", QString::fromUtf8(title)}, {"BookIsbn", "7-5053-2222-2"}, {"Publisher", "一社"}});
+        bool active = false;
+        prompter().onNextDialog([&](QDialog &chooser) {
+            chooser.show();
+            active = QTest::qWaitFor([&chooser] {
+                chooser.activateWindow();
+                return QApplication::activeWindow() == &chooser;
+            });
+            for (int key : keys)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            return chooser.result();
+        });
+        TFrmBookDataEdit dialog;
+        dialog.EditMode = 1;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        Visit(dialog.EditISBN);
+        Type(dialog.EditISBN, QStringLiteral("7-5053-2222-2"));
+        QTest::keyClick(dialog.EditISBN, Qt::Key_Return);
+        QVERIFY(active);
+        QCOMPARE(texts(), QString());
+        QCOMPARE(dialog.EditName->text(), name);
+    }
+
     // Leaving the ISSN box copies the first other issue of that ISSN, only
     // after the ISSN was changed in this visit: passing through an edited
     // issue keeps what was typed.

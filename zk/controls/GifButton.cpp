@@ -162,6 +162,18 @@ void tZKGifButton::leaveEvent(QEvent *event)
     TEffectGControl::leaveEvent(event);
 }
 
+bool tZKGifButton::event(QEvent *event)
+{
+    // A modal window over the button's window takes the mouse, and the window
+    // system reports no leave to a blocked window: the mouse has left.
+    if (event->type() == QEvent::WindowBlocked && (m_mouseInside || m_level > 0.0)) {
+        m_mouseInside = false;
+        m_pressed = false;
+        startFade(Fade::Out);
+    }
+    return TEffectGControl::event(event);
+}
+
 void tZKGifButton::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && !m_pressed) {

@@ -32,7 +32,8 @@ private:
 };
 
 // A picture button that cross-fades from its up picture to its active picture
-// while the mouse is over it, and back when the mouse leaves.
+// while the mouse is over it, and back when the mouse leaves or a modal
+// window blocks the button's window.
 class tZKGifButton : public TEffectGControl {
     Q_OBJECT
     // The pictures and settings kept with the window's design.
@@ -82,6 +83,7 @@ Q_SIGNALS:
 
 protected:
     void PaintEffect(QPainter &painter) override;
+    bool event(QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
