@@ -43,7 +43,7 @@ private:
 
     TZKDBGrid &m_grid;
     QStackedWidget *m_notebook;
-    QListWidget *m_x;
+    TZKListBox *m_x;
     TZKListBox *m_y;
     TZKListBox *m_compared;
     QComboBox *m_type1;
