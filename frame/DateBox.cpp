@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +23,8 @@ public:
     explicit DateTyping(QDateEdit *box)
         : QObject(box)
         , m_box(box)
+        // The box's own line edit (QAbstractSpinBox keeps its accessor to itself).
+        , m_line(box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
     {
         box->installEventFilter(this);
         if (QCalendarWidget *calendar = box->calendarWidget())
@@ -101,11 +104,10 @@ private:
         if (m_typing)
             return false;
         m_typing = true;
-        QLineEdit *line = m_box->lineEdit();
         m_before = m_box->date();
-        m_text = m_before == m_box->minimumDate() ? QString() : line->text();
-        m_cursor = std::min(int(m_text.size()), line->cursorPosition());
-        if (!line->hasSelectedText() || m_text.isEmpty())
+        m_text = m_before == m_box->minimumDate() ? QString() : m_line->text();
+        m_cursor = std::min(int(m_text.size()), m_line->cursorPosition());
+        if (!m_line->hasSelectedText() || m_text.isEmpty())
             return false;
         m_text.clear();
         m_cursor = 0;
@@ -123,10 +125,9 @@ private:
 
     void showText()
     {
-        QLineEdit *line = m_box->lineEdit();
-        const QSignalBlocker quiet(line);
-        line->setText(m_text);
-        line->setCursorPosition(m_cursor);
+        show(m_text);
+        const QSignalBlocker quiet(m_line);
+        m_line->setCursorPosition(m_cursor);
     }
 
     void finish()
@@ -143,13 +144,24 @@ private:
         }
         m_box->setDate(m_before);
         // The box shows its date again, also when the typing never changed it.
-        const QSignalBlocker quiet(m_box->lineEdit());
-        m_box->lineEdit()->setText(m_before == m_box->minimumDate() ? m_box->specialValueText()
-                                                                     : m_before.toString(m_box->displayFormat()));
+        show(m_before == m_box->minimumDate() ? m_box->specialValueText() : m_before.toString(m_box->displayFormat()));
         ShowInfo(text::InvalidDateText());
     }
 
+    // Puts a text into the line edit as it is: neither the box, which would
+    // parse it into its sections, nor the box's validator, which would
+    // rewrite a date it can read ("2025-3-4" as "2025-03-04"), sees it.
+    void show(const QString &text)
+    {
+        const QSignalBlocker quiet(m_line);
+        const QValidator *validator = m_line->validator();
+        m_line->setValidator(nullptr);
+        m_line->setText(text);
+        m_line->setValidator(validator);
+    }
+
     QDateEdit *m_box;
+    QLineEdit *m_line;
     bool m_typing = false;
     QDate m_before;
     QString m_text;
