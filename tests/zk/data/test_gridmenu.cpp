@@ -370,8 +370,7 @@ private Q_SLOTS:
             dialog.show();
             if (!QTest::qWaitForWindowExposed(&dialog))
                 return int(QDialog::Rejected);
-            for (QListWidget *list : {chart.Lbx1X(), static_cast<QListWidget *>(chart.Lbx1Y()),
-                     static_cast<QListWidget *>(chart.LbxCurr())}) {
+            for (TZKListBox *list : {chart.Lbx1X(), chart.Lbx1Y(), chart.LbxCurr()}) {
                 for (int i = 0; i < list->count(); ++i) {
                     entries << list->visualItemRect(list->item(i));
                     captions << list->item(i)->text();
