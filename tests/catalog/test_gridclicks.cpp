@@ -13,6 +13,7 @@
 #include "zk/data/ZKDBVGrid.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
