@@ -138,7 +138,11 @@ private Q_SLOTS:
             auto &record = dynamic_cast<TFrmCopyDataEdit &>(dialog);
             record.show();
             opened = record.EditCode->text();
-            SaveScreenshot(*window.window(), QStringLiteral("GridClicks-dialog"));
+            if (QTest::qWaitForWindowExposed(&record)) {
+                // The list and the dialog painted, for a picture of the screen.
+                QCoreApplication::processEvents();
+                SaveScreenshot(record, QStringLiteral("GridClicks-dialog"));
+            }
             return int(QDialog::Rejected);
         });
         if (action == u"double click") {
