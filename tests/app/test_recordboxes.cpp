@@ -270,8 +270,7 @@ private Q_SLOTS:
         } cases[] = {{"empty box, a date", {}, "2025-03-04", typed, false},
             {"empty box, no leading zeros", {}, "2025-3-4", typed, false},
             {"filled box, a date", filled, "2025-03-04", typed, false},
-            {"filled box, slashes", filled, "2025/3/4", typed, false},
-            {"filled box, Delete", filled, "", {}, false},
+            {"filled box, slashes", filled, "2025/3/4", typed, false}, {"filled box, Delete", filled, "", {}, false},
             {"empty box, no such day", {}, "2025-02-30", {}, true},
             {"filled box, no date", filled, "2025-3", filled, true},
             {"filled box, words", filled, "abc", filled, true}};

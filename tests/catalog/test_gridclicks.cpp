@@ -76,7 +76,8 @@ class TestGridClicks : public QObject {
     // copy the grid shows there.
     static std::pair<int, QString> scrollAway(TZKDBGrid &grid, int codeColumn)
     {
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, codeColumn)).center());
+        QTest::mouseClick(
+            grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, codeColumn)).center());
         WheelDown(grid.viewport(), kNotches);
         const int row = grid.rowAt(0) + 3;
         return {row, grid.model()->index(row, codeColumn).data().toString()};
@@ -88,10 +89,11 @@ private Q_SLOTS:
         m_library = std::make_unique<OpenLibrary>();
         CurrentSession().setBusinessDate(kToday);
         db::Transaction transaction(db());
-        db::Statement insert = db().prepare(
-            QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice, RegDate) VALUES (?, ?, 1, ?)"));
+        db::Statement insert
+            = db().prepare(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice, RegDate) VALUES (?, ?, 1, ?)"));
         for (int i = 1; i <= kCopies; ++i)
-            insert.exec({QStringLiteral("W%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("书名%1").arg(i), kToday});
+            insert.exec(
+                {QStringLiteral("W%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("书名%1").arg(i), kToday});
         transaction.commit();
     }
     void cleanup() { m_library.reset(); }
@@ -104,7 +106,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         for (const char *column : {"Name", "Code"}) {
             for (const char *action : {"click", "double click", "修改", "删除"})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(column), QString::fromUtf8(action))))
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(column), QString::fromUtf8(action))))
                     << QString::fromLatin1(column) << QString::fromUtf8(action);
         }
     }
