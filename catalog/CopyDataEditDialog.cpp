@@ -96,11 +96,6 @@ QWidget *TFrmCopyDataEdit::buildControl(const CopyField &field, QWidget *parent)
     }
     case CopyControl::Date: {
         auto *date = MakeNamed<QDateEdit>(field.name, parent);
-        date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        // A row without a date shows an empty box.
-        date->setMinimumDate(QDate(1900, 1, 1));
-        date->setSpecialValueText(QStringLiteral(" "));
         Binder.bind(date, field.column);
         return date;
     }

@@ -82,8 +82,6 @@ QWidget *TFrmReaderDataEdit::buildPersonPanel()
     CmbDept = MakeNamed<QComboBox>(QStringLiteral("CmbDept"), panel);
     CmbDept->setEditable(true);
     DBDateTimeEditEh1 = MakeNamed<QDateEdit>(QStringLiteral("DBDateTimeEditEh1"), panel);
-    DBDateTimeEditEh1->setCalendarPopup(true);
-    DBDateTimeEditEh1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DBEdit7 = line(QStringLiteral("DBEdit7"));
     DBEdit6 = line(QStringLiteral("DBEdit6"));
     DBEdit3 = line(QStringLiteral("DBEdit3"));

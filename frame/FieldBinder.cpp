@@ -1,5 +1,6 @@
 #include "FieldBinder.h"
 
+#include "DateBox.h"
 #include "Messages.h"
 #include "dataset/DataSet.h"
 #include "dataset/FieldText.h"
@@ -255,8 +256,7 @@ void FieldBinder::bind(QCheckBox *check, const QString &field)
 void FieldBinder::bind(QDateEdit *edit, const QString &field)
 {
     // The box's lowest date stands for no date and shows empty.
-    if (edit->specialValueText().isEmpty())
-        edit->setSpecialValueText(QStringLiteral(" "));
+    SetUpDateBox(edit);
     connect(edit, &QDateEdit::dateChanged, this, [this, edit, field](QDate date) {
         store(edit, field, date == edit->minimumDate() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(date));
     });

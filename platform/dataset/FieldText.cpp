@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "Money.h"
+#include "text/DateText.h"
 
 #include <QDate>
 #include <QLocale>
@@ -67,7 +68,7 @@ QVariant FieldValueFromText(FieldType type, const QString &text)
         // Also the date pad's text, without leading zeros.
         const QDate date = QDate::fromString(trimmed, u"yyyy-M-d");
         if (!date.isValid())
-            throw DataSetError(QStringLiteral("'%1' is not a valid date").arg(text));
+            throw DataSetError(text::InvalidDateText());
         return date;
     }
     case FieldType::DateTime: {
@@ -75,7 +76,7 @@ QVariant FieldValueFromText(FieldType type, const QString &text)
         if (!moment.isValid())
             moment = QDateTime(QDate::fromString(trimmed, u"yyyy-M-d"), QTime(0, 0));
         if (!moment.isValid())
-            throw DataSetError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+            throw DataSetError(text::InvalidDateText());
         return moment;
     }
     case FieldType::Blob:

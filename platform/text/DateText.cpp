@@ -38,4 +38,9 @@ QDateTime ReadTypedDateTime(const QString &text)
     return time.isValid() ? QDateTime(day, time) : QDateTime();
 }
 
+QString InvalidDateText()
+{
+    return QStringLiteral("您输入的日期不合法");
+}
+
 } // namespace text

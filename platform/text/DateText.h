@@ -16,4 +16,8 @@ QDate ReadTypedDate(const QString &text);
 // midnight. An invalid date and time when the text is not one.
 QDateTime ReadTypedDateTime(const QString &text);
 
+// The refusal of a text typed for a date (or a date and time) that is not
+// one, as every box and cell of a date gives it.
+QString InvalidDateText();
+
 } // namespace text

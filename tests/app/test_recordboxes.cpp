@@ -9,6 +9,7 @@
 #include "frame/ItemKind.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -237,6 +238,129 @@ private Q_SLOTS:
             if (date->date() == date->minimumDate())
                 QVERIFY2(date->text().trimmed().isEmpty(), boxName.constData());
         }
+    }
+
+    // A date typed key by key into a date box, empty or filled (selected
+    // with Ctrl+A first), is saved as typed; a text that is no date is
+    // refused when the box is left and the date from before stays; select
+    // all and Delete leaves no date.
+    void typedDatesAreSavedAsTyped_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QDate>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("saved");
+        QTest::addColumn<bool>("refused");
+        const struct {
+            const char *dialog;
+            const char *box;
+            const char *field;
+        } boxes[] = {{"book copy", "DTPRegDate", "RegDate"}, {"magazine copy", "DTPRegDate", "RegDate"},
+            {"magazine copy", "DBDateTimeEditEh1", "PubDate"}, {"reader", "DBDateTimeEditEh1", "RegDate"}};
+        const QDate filled(2024, 1, 2);
+        const QDate typed(2025, 3, 4);
+        const struct {
+            const char *name;
+            QDate before;
+            const char *typed;
+            QDate saved;
+            bool refused;
+        } cases[] = {{"empty box, a date", {}, "2025-03-04", typed, false},
+            {"empty box, no leading zeros", {}, "2025-3-4", typed, false},
+            {"filled box, a date", filled, "2025-03-04", typed, false},
+            {"filled box, slashes", filled, "2025/3/4", typed, false}, {"filled box, Delete", filled, "", {}, false},
+            {"empty box, no such day", {}, "2025-02-30", {}, true},
+            {"filled box, no date", filled, "2025-3", filled, true},
+            {"filled box, words", filled, "abc", filled, true}};
+        for (const auto &b : boxes) {
+            for (const auto &c : cases) {
+                QTest::addRow("%s %s, %s", b.dialog, b.box, c.name)
+                    << QString::fromLatin1(b.dialog) << QString::fromLatin1(b.box) << QString::fromLatin1(b.field)
+                    << c.before << QString::fromLatin1(c.typed) << c.saved << c.refused;
+            }
+        }
+    }
+    void typedDatesAreSavedAsTyped()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, box);
+        QFETCH(QString, field);
+        QFETCH(QDate, before);
+        QFETCH(QString, typed);
+        QFETCH(QDate, saved);
+        QFETCH(bool, refused);
+        const DialogCase opened = Dialogs().value(dialog);
+        const qint64 id = opened.addRow(db());
+        db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE Id = ?").arg(opened.table, field),
+            {before.isValid() ? QVariant(before) : QVariant(QMetaType(QMetaType::QDate)), id});
+        auto form = opened.open(id);
+        form->show();
+        auto *date = form->findChild<QDateEdit *>(box);
+        QVERIFY(date);
+        QCOMPARE(date->date() == date->minimumDate(), !before.isValid());
+
+        prompter().clear();
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        if (typed.isEmpty())
+            QTest::keyClick(date, Qt::Key_Delete);
+        else
+            QTest::keyClicks(date, typed);
+        // The box shows what is typed while it is typed.
+        QCOMPARE(date->text(), typed);
+        Leave(date);
+        if (refused) {
+            QCOMPARE(prompter().texts(), QStringList{QStringLiteral("您输入的日期不合法")});
+            QCOMPARE(date->date() == date->minimumDate(), !before.isValid());
+            if (before.isValid())
+                QCOMPARE(date->date(), before);
+        } else {
+            QVERIFY2(prompter().texts().isEmpty(), qPrintable(prompter().texts().join(u'|')));
+        }
+        form->BtSaveExit->click();
+        QVERIFY2(prompter().texts().size() == int(refused), qPrintable(prompter().texts().join(u'|')));
+        const QVariant stored
+            = db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE Id = ?").arg(field, opened.table), {id});
+        if (saved.isValid())
+            QCOMPARE(stored.toDate(), saved);
+        else
+            QVERIFY2(stored.isNull() || stored.toString().isEmpty(), qPrintable(stored.toString()));
+    }
+
+    // The calendar of a box without a date opens at the business date's
+    // month, never at the box's lowest date.
+    void theCalendarOfAnEmptyBoxOpensAtTheBusinessDate_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("book copy") << QStringLiteral("book copy") << QStringLiteral("DTPRegDate");
+        QTest::newRow("magazine copy") << QStringLiteral("magazine copy") << QStringLiteral("DBDateTimeEditEh1");
+        QTest::newRow("reader") << QStringLiteral("reader") << QStringLiteral("DBDateTimeEditEh1");
+    }
+    void theCalendarOfAnEmptyBoxOpensAtTheBusinessDate()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, box);
+        const DialogCase opened = Dialogs().value(dialog);
+        const qint64 id = opened.addRow(db());
+        auto form = opened.open(id);
+        form->show();
+        auto *date = form->findChild<QDateEdit *>(box);
+        QVERIFY(date);
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(date, Qt::Key_Delete);
+        Leave(date);
+        QCOMPARE(date->date(), date->minimumDate());
+        // The arrow at the box's right end opens the calendar.
+        QTest::mousePress(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+        QCalendarWidget *calendar = date->calendarWidget();
+        QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(calendar->yearShown(), kBusinessDay.year());
+        QCOMPARE(calendar->monthShown(), kBusinessDay.month());
+        // Opening it chose no date.
+        QCOMPARE(date->date(), date->minimumDate());
+        calendar->window()->hide();
     }
 };
 

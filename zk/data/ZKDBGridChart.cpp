@@ -90,7 +90,7 @@ QWidget *TFrmdbGridChart::buildSettingPage()
 
     auto *methodOne = new TZKGroupBox(QStringLiteral("方式一 "), page);
     auto *one = new QGridLayout(methodOne);
-    m_x = new QListWidget(methodOne);
+    m_x = new TZKListBox(methodOne);
     m_x->setObjectName(QStringLiteral("lbx1X"));
     m_y = new TZKListBox(methodOne);
     m_y->setObjectName(QStringLiteral("lbx1Y"));
@@ -128,6 +128,10 @@ QWidget *TFrmdbGridChart::buildSettingPage()
     two->addWidget(m_data, 3, 1);
     two->addWidget(ok2, 4, 1);
 
+    // Rows as high as the column dialog's: a check box or a caption's "_"
+    // fits in its row instead of touching the next one or being cut off.
+    for (TZKListBox *list : {m_x, m_y, m_compared})
+        list->setItemHeight(20);
     layout->addWidget(methodOne);
     layout->addWidget(methodTwo);
     connect(ok1, &QPushButton::clicked, this, &TFrmdbGridChart::BtnOK1Click);

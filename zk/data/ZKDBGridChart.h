@@ -7,7 +7,6 @@ class QAbstractSeries;
 class QChart;
 class QChartView;
 class QComboBox;
-class QListWidget;
 class QStackedWidget;
 
 // "图形分析表": charts of a grid's numeric columns. Method one draws one
@@ -19,7 +18,7 @@ class TFrmdbGridChart : public QDialog {
 public:
     explicit TFrmdbGridChart(TZKDBGrid &grid, QWidget *parent = nullptr);
 
-    QListWidget *Lbx1X() const { return m_x; }
+    TZKListBox *Lbx1X() const { return m_x; }
     TZKListBox *Lbx1Y() const { return m_y; }
     TZKListBox *LbxCurr() const { return m_compared; }
     QComboBox *CbxGType1() const { return m_type1; }
@@ -43,7 +42,7 @@ private:
 
     TZKDBGrid &m_grid;
     QStackedWidget *m_notebook;
-    QListWidget *m_x;
+    TZKListBox *m_x;
     TZKListBox *m_y;
     TZKListBox *m_compared;
     QComboBox *m_type1;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 bool TZKDBGrid::linkActive() const
@@ -368,6 +369,12 @@ void TZKDBGrid::mousePressEvent(QMouseEvent *event)
             event->accept();
             return;
         }
+        // The press acts on the cell shown under the mouse. Leaving the
+        // current column must not scroll the view back to the current row,
+        // which the wheel may have left: the press is mapped again below.
+        const bool autoScrolls = hasAutoScroll();
+        setAutoScroll(false);
+        const auto restoreAutoScroll = qScopeGuard([this, autoScrolls] { setAutoScroll(autoScrolls); });
         if (at.column() != currentIndex().column() && !MoveCol(at.column(), 0)) {
             event->accept();
             return;

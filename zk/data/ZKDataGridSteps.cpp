@@ -123,13 +123,13 @@ QVariant GridCellValue(const data::Field &field, const QString &text)
     if (field.type == data::FieldType::Date) {
         const QDate day = text::ReadTypedDate(text);
         if (!day.isValid())
-            throw data::DataSetError(QStringLiteral("'%1' is not a valid date").arg(text));
+            throw data::DataSetError(text::InvalidDateText());
         return day;
     }
     if (field.type == data::FieldType::DateTime) {
         const QDateTime moment = text::ReadTypedDateTime(text);
         if (!moment.isValid())
-            throw data::DataSetError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+            throw data::DataSetError(text::InvalidDateText());
         return moment;
     }
     return text;

@@ -432,8 +432,8 @@ private Q_SLOTS:
             QCOMPARE(dialogField, column);
     }
 
-    // Dates as a librarian types them; anything else is refused as a bad
-    // number is, and the cell's field keeps its value.
+    // Dates as a librarian types them; anything else is refused, in Chinese,
+    // and the cell's field keeps its value.
     void typedDates_data()
     {
         QTest::addColumn<int>("column");
@@ -470,7 +470,13 @@ private Q_SLOTS:
         editor->selectAll();
         QTest::keyClicks(editor, typed);
         if (!stored.isValid()) {
-            QVERIFY_THROWS_EXCEPTION(data::DataSetError, QTest::keyClick(editor, Qt::Key_Down));
+            QString refusal;
+            try {
+                QTest::keyClick(editor, Qt::Key_Down);
+            } catch (const data::DataSetError &error) {
+                refusal = QString::fromStdString(error.what());
+            }
+            QCOMPARE(refusal, QStringLiteral("您输入的日期不合法"));
             QCOMPARE(set->valueAt(0, column), before);
             return;
         }

@@ -353,6 +353,38 @@ private Q_SLOTS:
         QCOMPARE(set->value("Name").toString(), QStringLiteral("cherry"));
     }
 
+    // The chart dialog's lists have the column dialog's rows: a grouped
+    // caption keeps its "_" inside its row, and check boxes do not touch.
+    void chartDialogRowsAreTwentyPixelsHigh()
+    {
+        auto set = Fruit({"apple"});
+        GridWindow shown(*set, QSize(500, 300));
+        TZKDBGrid &grid = *shown.grid;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        grid.Columns().Items(1)->Title.Caption = QStringLiteral("图书_未还本数");
+        ScriptedPrompter prompter;
+        QList<QRect> entries;
+        QStringList captions;
+        prompter.onNextDialog([&](QDialog &dialog) {
+            auto &chart = dynamic_cast<TFrmdbGridChart &>(dialog);
+            dialog.show();
+            if (!QTest::qWaitForWindowExposed(&dialog))
+                return int(QDialog::Rejected);
+            for (TZKListBox *list : {chart.Lbx1X(), chart.Lbx1Y(), chart.LbxCurr()}) {
+                for (int i = 0; i < list->count(); ++i) {
+                    entries << list->visualItemRect(list->item(i));
+                    captions << list->item(i)->text();
+                }
+            }
+            SaveScreenshot(dialog, QStringLiteral("chartdialog"));
+            return int(QDialog::Rejected);
+        });
+        Entry(grid, "数据图表")->trigger();
+        QCOMPARE(captions, QStringList({"Name", "图书_未还本数", "Day", "图书_未还本数", "图书_未还本数"}));
+        for (const QRect &entry : entries)
+            QCOMPARE(entry.height(), 20);
+    }
+
     void chartDialog()
     {
         auto set = Fruit({"apple", "pear", "plum"});
