@@ -3,22 +3,15 @@
 #include "MainPictures.h"
 #include "db/DbError.h"
 #include "prompt/Prompter.h"
+#include "text/ProgramLanguage.h"
 
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QPixmap>
 
 LibraryApplication::LibraryApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    const QLocale chinese(QLocale::Chinese, QLocale::China);
-    QLocale::setDefault(chinese);
-    // Qt's own Chinese texts (Debian's qt6-translations-l10n); without the
-    // package the platform's dialogs stay in English and nothing else changes.
-    if (m_platformTexts.load(
-            chinese, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(&m_platformTexts);
+    text::UseChineseLanguage(*this);
     setWindowIcon(QIcon(QPixmap::fromImage(ProgramIcon())));
 }
 

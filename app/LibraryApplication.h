@@ -1,6 +1,5 @@
 #pragma once
 #include <QApplication>
-#include <QTranslator>
 
 // The application object of the library program. An error that a window's
 // handler lets escape (a database that went away, a statement refused) is
@@ -17,7 +16,4 @@ public:
     LibraryApplication(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;
-
-private:
-    QTranslator m_platformTexts;
 };

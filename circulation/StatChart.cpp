@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -33,6 +35,33 @@ QToolButton *MakeTypeButton(const QString &name, const QString &caption, QWidget
 QString Share(double value, double total)
 {
     return QString::number(total == 0 ? 0.0 : value * 100.0 / total, 'f', 1) + QLatin1Char('%');
+}
+
+// The colour of slice index of count. The chart's theme shades one colour
+// from slice to slice; here each slice has a hue of its own, spread evenly
+// round the circle and dealt out about a third of it apart, so that
+// neighbouring slices (the last and the first too) are told apart however
+// many classes there are.
+QColor SliceColour(int index, int count)
+{
+    int step = std::max(1, int(std::lround(count / 3.0)));
+    while (step > 1 && std::gcd(step, count) != 1)
+        --step;
+    const int hue = int(qint64(index) * step % count * 360 / count);
+    return QColor::fromHsv(hue, index % 2 == 0 ? 200 : 150, index % 3 == 0 ? 230 : 200);
+}
+
+// A count axis from 0 to at least top whose ticks fall on whole numbers:
+// steps of 1, 2, 5, 10, 20, 50 … with at most ten of them.
+void SetCountRange(QValueAxis &axis, double top)
+{
+    double step = 1;
+    for (int i = 0; top / step > 10; ++i)
+        step *= i % 3 == 1 ? 2.5 : 2;
+    const double end = std::max(1.0, std::ceil(top / step)) * step;
+    axis.setRange(0, end);
+    axis.setTickCount(int(std::lround(end / step)) + 1);
+    axis.setLabelFormat(QStringLiteral("%d"));
 }
 
 } // namespace
@@ -110,26 +139,28 @@ void TFrmBaseChart::Draw(Kind kind)
         delete axis;
     }
     const QList<QPair<QString, double>> points = Points();
-    double total = 0;
-    for (const auto &point : points)
-        total += point.second;
-    QStringList marks;
-    for (const auto &point : points)
-        marks << point.first + QLatin1Char(' ') + Share(point.second, total);
-
     if (kind == Kind::Pie) {
+        double total = 0;
+        for (const auto &point : points)
+            total += point.second;
         auto *pie = new QPieSeries;
-        for (qsizetype i = 0; i < points.size(); ++i)
-            pie->append(marks.at(i), points.at(i).second);
+        for (const auto &point : points)
+            pie->append(point.first + QLatin1Char(' ') + Share(point.second, total), point.second);
         DBChart->addSeries(pie);
-        // Empty slices would pile their marks up at one point.
-        for (QPieSlice *slice : pie->slices())
-            slice->setLabelVisible(slice->value() > 0);
+        const QList<QPieSlice *> slices = pie->slices();
+        for (qsizetype i = 0; i < slices.size(); ++i) {
+            // Set after the series joined the chart, whose theme colours it.
+            slices.at(i)->setColor(SliceColour(int(i), int(slices.size())));
+            // Empty slices would pile their marks up at one point.
+            slices.at(i)->setLabelVisible(slices.at(i)->value() > 0);
+        }
         return;
     }
-    // Bars and lines carry their marks on the category axis.
+    // Bars and lines are labelled by the class codes alone, which fit under
+    // a bar where a code with its share would be cut to "...".
     auto *categories = new QBarCategoryAxis;
-    categories->append(marks);
+    for (const auto &point : points)
+        categories->append(point.first);
     auto *values = new QValueAxis;
     DBChart->addAxis(categories, Qt::AlignBottom);
     DBChart->addAxis(values, Qt::AlignLeft);
@@ -153,7 +184,7 @@ void TFrmBaseChart::Draw(Kind kind)
     double top = 0;
     for (const auto &point : points)
         top = std::max(top, point.second);
-    values->setRange(0, top > 0 ? top * 1.1 : 1);
+    SetCountRange(*values, top);
 }
 
 TFrmBorrowStatChart::TFrmBorrowStatChart(data::DataSet *dataSet, QWidget *parent)

@@ -12,9 +12,11 @@ class DataSet;
 }
 
 // 统计图: one series over the rows of a data set, labelled by one field and
-// valued by another, drawn as a pie (at start), bars or a line. Each point
-// is marked with its label and its share of the total. The type buttons
-// redraw in their kind, which is kept for later redraws.
+// valued by another (a count), drawn as a pie (at start), bars or a line.
+// The pie's slices are marked with their label and share of the total, each
+// in a colour of its own; bars and lines stand over their labels, on a
+// count axis of whole numbers. The type buttons redraw in their kind, which
+// is kept for later redraws.
 class TFrmBaseChart : public TFrmBaseD {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "ConnectionTest.h"
 
+#include "db/DatabaseFile.h"
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
 #include "ini/IniFile.h"
@@ -29,7 +30,15 @@ ConnectOutcome TestAndRecordConnection(const QString &typedPath, const QString &
     try {
         // The test only reads, so it changes nothing: an older file is
         // accepted as it is and upgraded when the program opens it for use.
-        db::openLibraryDatabase(path, db::Scrutiny::AtOpen, db::Connection::Access::ReadOnly);
+        const auto connection
+            = db::openLibraryDatabase(path, db::Scrutiny::AtOpen, db::Connection::Access::ReadOnly);
+        // The program opens a file for writing and refuses one it cannot
+        // write: asked here without writing anything.
+        if (connection->isLocalFile() && !db::canWriteDatabaseFile(connection->target())) {
+            if (why)
+                *why = db::unwritableDatabaseText(path);
+            return ConnectOutcome::Failed;
+        }
     } catch (const db::DbError &error) {
         if (why && error.isRefused())
             *why = error.engineText();

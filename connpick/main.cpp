@@ -1,10 +1,9 @@
+#include "ConnPickApplication.h"
 #include "DataConnWindow.h"
-
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    ConnPickApplication app(argc, argv);
     TFrmDataConn window;
     window.show();
     // The window ends the program itself: after a recorded connection, on

@@ -85,7 +85,7 @@ bool TDMData::DataModuleCreate()
     if (!m_connection->isWritable()) {
         m_connection.reset();
         m_lock.reset();
-        TellConnectionFailed(QStringLiteral("数据库文件不能写入：%1").arg(path));
+        TellConnectionFailed(db::unwritableDatabaseText(path));
         return false;
     }
     m_session.attach(m_connection.get(), path);

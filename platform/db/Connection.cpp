@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "DatabaseFile.h"
 #include "DbError.h"
 #include "KeyCursor.h"
 #include "RowReader.h"
@@ -193,6 +194,11 @@ std::unique_ptr<Connection> Connection::finishOpen(
         const QSqlError why = handle->lastError();
         handle.reset();
         QSqlDatabase::removeDatabase(name);
+        // A server that did not take the connection says why (an SSL mode
+        // it does not offer, a refused login, nobody listening): the
+        // operator can act on that.
+        if (engine == Engine::Postgres)
+            throw DbError(DbError::Fault::Refused, reasonOf(why));
         throw DbError(why);
     }
     std::unique_ptr<Connection> connection(new Connection(Dialect::forEngine(engine), target, *handle, name, access));
@@ -297,8 +303,7 @@ DbError Connection::failure(const QSqlError &error, const QString &sql) const
     if (!broken)
         return reported;
     m_lost = true;
-    const QString engineText = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-    return DbError(DbError::Fault::ConnectionLost, engineText, sql);
+    return DbError(DbError::Fault::ConnectionLost, reasonOf(error), sql);
 }
 
 int Connection::serverSocket() const
@@ -317,12 +322,7 @@ bool Connection::isWritable() const
     if (!isLocalFile())
         return true;
     sqlite3 *handle = *static_cast<sqlite3 *const *>(m_database.driver()->handle().constData());
-    if (sqlite3_db_readonly(handle, "main") != 0)
-        return false;
-    // The engine writes its journal beside the file. Asked with the
-    // effective rights, as the engine will write.
-    const QByteArray folder = QFile::encodeName(QFileInfo(m_target).absolutePath());
-    return ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+    return sqlite3_db_readonly(handle, "main") == 0 && canWriteDatabaseFile(m_target);
 }
 
 void Connection::optimizeBeforeClose() const

@@ -77,6 +77,18 @@ bool snapshotInto(const Connection &connection, const QString &statement, const 
 
 } // namespace
 
+bool canWriteDatabaseFile(const QString &databaseFile)
+{
+    const QByteArray folder = nativePath(QFileInfo(databaseFile).absolutePath());
+    return ::faccessat(AT_FDCWD, nativePath(databaseFile).constData(), W_OK, AT_EACCESS) == 0
+        && ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+QString unwritableDatabaseText(const QString &databaseFile)
+{
+    return QStringLiteral("数据库文件不能写入：%1").arg(databaseFile);
+}
+
 QString journalFileOf(const QString &databaseFile)
 {
     return databaseFile + QStringLiteral("-journal");

@@ -8,6 +8,13 @@ class Connection;
 // Work on the file of an embedded database: the files that sit beside it,
 // consistent copies of it, and putting a finished file in its place.
 
+// Whether this program may write the database file and the folder beside it,
+// where the engine writes its journal. Asked with the effective rights, as the
+// engine will write; nothing is opened or written.
+bool canWriteDatabaseFile(const QString &databaseFile);
+// What the operator is told when it may not.
+QString unwritableDatabaseText(const QString &databaseFile);
+
 // The engine's rollback journal of a database file.
 QString journalFileOf(const QString &databaseFile);
 // Where a backup is staged and checked before it replaces the database.

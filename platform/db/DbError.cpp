@@ -5,12 +5,6 @@
 namespace db {
 namespace {
 
-// The engine's own words first; the driver's are only a fallback.
-QString engineTextOf(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
-}
-
 QString operatorText(DbError::Fault fault, const QString &engineText)
 {
     QString lead;
@@ -32,6 +26,15 @@ QString operatorText(DbError::Fault fault, const QString &engineText)
 }
 
 } // namespace
+
+QString reasonOf(const QSqlError &error)
+{
+    QString engine = error.databaseText().trimmed();
+    const QString state = QLatin1Char('(') + error.nativeErrorCode() + QLatin1Char(')');
+    if (engine.endsWith(state))
+        engine = engine.chopped(state.size()).trimmed();
+    return engine.isEmpty() ? error.driverText() : engine;
+}
 
 DbError::Fault DbError::faultOfCode(const QString &code)
 {
@@ -79,7 +82,7 @@ DbError::DbError(const QString &engineText, const QString &statement)
 }
 
 DbError::DbError(const QSqlError &error, const QString &statement)
-    : DbError(faultOfCode(error.nativeErrorCode()), engineTextOf(error), statement)
+    : DbError(faultOfCode(error.nativeErrorCode()), reasonOf(error), statement)
 {
 }
 

@@ -22,7 +22,9 @@ public:
         // The engine found a damaged page in the database file.
         Damaged,
         // The database was refused before any statement: a parameter of its
-        // address, or a file that cannot be written. The text says which.
+        // address, a server that did not take the connection (an SSL mode
+        // it does not offer, a refused login), or a file that cannot be
+        // written. The text says which.
         Refused,
     };
 
@@ -53,6 +55,11 @@ private:
     QString m_statement;
     Fault m_fault = Fault::Other;
 };
+
+// The engine's own words for error, or the driver's where the engine gave
+// none, without the state code that the server's driver appends in brackets
+// (empty when the connection broke).
+QString reasonOf(const QSqlError &error);
 
 // What the operator is told when the database stays busy.
 inline const QString kBusyText = QStringLiteral("数据库正忙,请稍后再试！");

@@ -13,13 +13,19 @@
 #include <QBarSet>
 #include <QChart>
 #include <QComboBox>
+#include <QChartView>
 #include <QDateEdit>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QPieSlice>
 #include <QTest>
 #include <QToolButton>
+#include <QValueAxis>
+#include <cmath>
 
 using Loan = LoanRows::Loan;
 
@@ -63,6 +69,20 @@ class TestClassStats : public QObject {
             values.insert(set.valueAt(row, set.fieldIndex(QStringLiteral("SortCode"))).toString(),
                 set.valueAt(row, set.fieldIndex(field)).toDouble());
         return values;
+    }
+    // The texts a chart shows: its title, marks and axis labels.
+    static QStringList ShownTexts(const QGraphicsView &view)
+    {
+        QStringList texts;
+        for (const QGraphicsItem *item : view.scene()->items()) {
+            if (!item->isVisible())
+                continue;
+            if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item))
+                texts << text->toPlainText();
+            else if (const auto *simple = dynamic_cast<const QGraphicsSimpleTextItem *>(item))
+                texts << simple->text();
+        }
+        return texts;
     }
     static QMap<QString, double> nonZero(const QMap<QString, double> &all)
     {
@@ -315,6 +335,91 @@ private Q_SLOTS:
         QVERIFY(!QTest::currentTestFailed());
         // The period set up on the first show stays after the chart closed.
         QCOMPARE(window.DateFrom->date(), QDate(2026, 3, 1));
+    }
+
+    // 统计图 reads at its size: the pie's slices in colours told apart, the
+    // bars under class codes shown whole, counted in whole numbers (the
+    // largest count is 7, which an axis of its own choosing cuts into 1.9,
+    // 3.9, …). Five classes below one class, and every top-level class.
+    void chartReadsAtItsSize_data()
+    {
+        QTest::addColumn<QString>("classCode"); // chosen in the window; empty: the top level
+        QTest::addColumn<Figures>("loans"); // per class code
+        QTest::newRow("five classes") << QStringLiteral("K")
+                                      << Figures{{"K0", 7}, {"K1", 1}, {"K2", 3}, {"K3", 0}, {"K4", 5}};
+        QTest::newRow("every top-level class") << QString()
+                                               << Figures{{"B", 3}, {"I", 7}, {"K", 5}, {"T", 2}, {"Z", 1}};
+    }
+    void chartReadsAtItsSize()
+    {
+        QFETCH(QString, classCode);
+        QFETCH(Figures, loans);
+        const QString kK = QStringLiteral("000011"); // 历史、地理, as seeded
+        for (int i = 0; i < 5; ++i)
+            addClass(kK + QStringLiteral("000%1").arg(i + 1), QStringLiteral("K%1").arg(i), kK);
+        int copies = 0;
+        for (auto it = loans.begin(); it != loans.end(); ++it) {
+            for (int i = 0; i < int(it.value()); ++i) {
+                const QString code = QStringLiteral("C%1").arg(++copies);
+                rows().copy(BookKind(), code, {{QStringLiteral("SortCode"), it.key()}});
+                rows().loan(BookKind(), {code, QStringLiteral("R1"), QStringLiteral("未还"), QDate(2026, 3, 2)});
+            }
+        }
+        TFrmQryClassStat window(LoansStatForm(BookKind()));
+        window.show();
+        QTest::keyClicks(window.EditSort, classCode);
+        window.BtFind->click();
+        const data::DataSet &set = window.ADOQueryBill;
+        QStringList codes;
+        for (int row = 0; row < set.recordCount(); ++row)
+            codes << set.valueAt(row, set.fieldIndex(QStringLiteral("SortCode"))).toString();
+        QCOMPARE(codes.size(), classCode.isEmpty() ? children(QStringLiteral("00")) : 5);
+        const QString name = classCode.isEmpty() ? QStringLiteral("top") : QStringLiteral("five");
+
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &chart = dynamic_cast<TFrmBorrowStatChart &>(dialog);
+            chart.show();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowExposed(&chart));
+                auto *pie = qobject_cast<QPieSeries *>(chart.DBChart->series().first());
+                QVERIFY(pie);
+                const QList<QPieSlice *> slices = pie->slices();
+                QSet<QRgb> colours;
+                for (qsizetype i = 0; i < slices.size(); ++i) {
+                    colours.insert(slices.at(i)->color().rgb());
+                    const int hue = slices.at(i)->color().hsvHue();
+                    const int next = slices.at((i + 1) % slices.size())->color().hsvHue();
+                    const int apart = std::min(std::abs(hue - next), 360 - std::abs(hue - next));
+                    QVERIFY2(apart >= 60, qPrintable(QStringLiteral("slices %1 and %2: %3°").arg(i).arg(i + 1).arg(apart)));
+                }
+                QCOMPARE(colours.size(), slices.size());
+                QTest::qWait(100);
+                SaveScreenshot(chart, QStringLiteral("chart-") + name + QStringLiteral("-pie"));
+
+                chart.SbtType2->click();
+                QTest::qWait(100);
+                const QList<QAbstractAxis *> counts = chart.DBChart->axes(Qt::Vertical);
+                QCOMPARE(counts.size(), 1);
+                auto *axis = qobject_cast<QValueAxis *>(counts.first());
+                QVERIFY(axis);
+                QVERIFY(axis->max() >= 7);
+                const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+                for (int tick = 0; tick < axis->tickCount(); ++tick) {
+                    const double value = axis->min() + tick * step;
+                    QVERIFY2(qFuzzyCompare(value + 1, std::round(value) + 1), qPrintable(QString::number(value)));
+                }
+                const QStringList shown = ShownTexts(*chart.ChartView);
+                for (const QString &text : shown)
+                    QVERIFY2(!text.contains(QStringLiteral("...")), qPrintable(shown.join(u'|')));
+                for (const QString &code : codes)
+                    QVERIFY2(shown.contains(code), qPrintable(code + QStringLiteral(" not in ") + shown.join(u'|')));
+                SaveScreenshot(chart, QStringLiteral("chart-") + name + QStringLiteral("-bar"));
+            }();
+            chart.hide();
+            return int(QDialog::Rejected);
+        });
+        window.BtChart->click();
+        QVERIFY(!QTest::currentTestFailed());
     }
 };
 

@@ -1,19 +1,29 @@
+#include "ConnPickApplication.h"
 #include "ConnectionTest.h"
 #include "DataConnWindow.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
+#include "WithoutFileOverride.h"
 #include "dataset/SchemaCatalog.h"
 #include "db/Connection.h"
 #include "db/LibraryDatabase.h"
 #include "ini/IniFile.h"
+#include "prompt/Prompter.h"
 
+#include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -174,6 +184,45 @@ private Q_SLOTS:
         QCOMPARE(readAll(program.file(QStringLiteral("ConSQL.ini"))), kIni);
     }
 
+    // A library file the program could not write (it opens it for writing)
+    // is refused with the reason on a second line, the text the program
+    // itself gives; the file and the INI stay as they were.
+    void windowRefusesADatabaseFileItCannotWrite_data()
+    {
+        QTest::addColumn<bool>("folder"); // the folder is read-only, not the file
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+    void windowRefusesADatabaseFileItCannotWrite()
+    {
+        QFETCH(bool, folder);
+        if (ProgramFixture::onServer())
+            QSKIP("works on a database file only");
+        ProgramFixture program;
+        ProgramFixture share;
+        program.write(QStringLiteral("ConSQL.ini"), kIni);
+        const QString file = share.localDatabasePath();
+        const QString locked = folder ? share.file(QStringLiteral("Data")) : file;
+        const auto permissions = QFile(locked).permissions();
+        QVERIFY(QFile(locked).setPermissions(
+            permissions & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther)));
+        const QByteArray before = readAll(file);
+        ScriptedPrompter prompter;
+        TFrmDataConn window;
+        window.show();
+        QTest::keyClicks(window.Edit1, file);
+        {
+            WithoutFileOverride asAnyUser;
+            QTest::keyClick(window.Edit1, Qt::Key_Return);
+        }
+        QFile(locked).setPermissions(permissions);
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("连接失败!\n数据库文件不能写入：") + file});
+        QCOMPARE(prompter.messages().first().icon, QMessageBox::Critical);
+        QVERIFY(window.isVisible());
+        QCOMPARE(readAll(file), before);
+        QCOMPARE(readAll(program.file(QStringLiteral("ConSQL.ini"))), kIni);
+    }
+
     // The delivered ConSQL.ini names the database and holds no password.
     void deliveredIniHoldsOnlyThePath()
     {
@@ -237,6 +286,82 @@ private Q_SLOTS:
         QCOMPARE(readAll(program.file(QStringLiteral("ConSQL.ini"))), kIni);
     }
 
+    // The picker's boxes are the platform's own, in Chinese as the library
+    // program's: "连接成功!" is answered with 确定 (mnemonics aside).
+    void boxesSpeakChinese()
+    {
+        QCOMPARE(QLocale().language(), QLocale::Chinese);
+        QStringList shown;
+        QTimer::singleShot(0, this, [&shown] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton *button : box->buttons())
+                shown << button->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
+            box->reject();
+        });
+        prompt::info(QStringLiteral("连接成功!"));
+        QCOMPARE(shown, QStringList{QStringLiteral("确定")});
+    }
+
+    // A server that does not take the connection, here for an SSL mode it
+    // does not offer, is named with the reason its driver gave.
+    void windowNamesTheReasonOfARefusingServer()
+    {
+        if (!ProgramFixture::onServer())
+            QSKIP("needs the database server");
+        ProgramFixture program;
+        program.write(QStringLiteral("ConSQL.ini"), kIni);
+        ScriptedPrompter prompter;
+        TFrmDataConn window;
+        window.show();
+        QTest::keyClicks(window.Edit1, program.databasePath() + QStringLiteral("?sslmode=require"));
+        QTest::keyClick(window.Edit1, Qt::Key_Return);
+        QCOMPARE(prompter.texts().size(), 1);
+        QVERIFY2(prompter.lastText().startsWith(QStringLiteral("连接失败!\n")), qPrintable(prompter.lastText()));
+        QVERIFY2(prompter.lastText().contains(QStringLiteral("SSL")), qPrintable(prompter.lastText()));
+        QVERIFY(window.isVisible());
+        QCOMPARE(readAll(program.file(QStringLiteral("ConSQL.ini"))), kIni);
+    }
+
+    // Pictures of the picker's boxes under a real X server with a window
+    // manager (QT_QPA_PLATFORM=xcb and BOOK_SCREENSHOT_DIR set), to be
+    // looked at: the success box, and the refusals of a file that cannot be
+    // written and of a file that is no library, each grabbed from the
+    // screen over the window.
+    void boxesOnTheScreen()
+    {
+        const QString folder = qEnvironmentVariable("BOOK_SCREENSHOT_DIR");
+        if (folder.isEmpty() || QGuiApplication::platformName() != u"xcb")
+            QSKIP("needs an X server and BOOK_SCREENSHOT_DIR");
+        const QString prefix = QString::number(QGuiApplication::primaryScreen()->size().width());
+        ProgramFixture program;
+        program.write(QStringLiteral("ConSQL.ini"), kIni);
+        ProgramFixture share;
+        const QString readOnly = share.localDatabasePath();
+        QVERIFY(QFile(readOnly).setPermissions(QFile::ReadOwner | QFile::ReadUser));
+        const QString other = program.file(QStringLiteral("Data/other.dat"));
+        program.write(QStringLiteral("Data/other.dat"), "hello");
+        for (const auto &[name, path] : {std::pair{QStringLiteral("refused-read-only"), readOnly},
+                 std::pair{QStringLiteral("refused-no-library"), other},
+                 std::pair{QStringLiteral("success"), program.databasePath()}}) {
+            TFrmDataConn window;
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTest::keyClicks(window.Edit1, path);
+            bool shot = false;
+            QTimer::singleShot(600, this, [&, name = name] {
+                shot = QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    QDir(folder).filePath(QStringLiteral("connpick-%1-%2.png").arg(prefix, name)));
+                if (QWidget *box = QApplication::activeModalWidget())
+                    box->close();
+            });
+            WithoutFileOverride asAnyUser;
+            window.BitBtn1->click();
+            QVERIFY(shot);
+        }
+    }
+
     void escapeEndsWithoutWriting()
     {
         ProgramFixture program;
@@ -251,5 +376,10 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestConnpick)
+int main(int argc, char *argv[])
+{
+    ConnPickApplication app(argc, argv);
+    TestConnpick test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_connpick.moc"

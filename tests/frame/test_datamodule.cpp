@@ -292,6 +292,24 @@ private Q_SLOTS:
         QVERIFY2(prompter.lastText().contains(QStringLiteral("“sslkey”")), qPrintable(prompter.lastText()));
     }
 
+    // A server that does not take the connection, here for an SSL mode it
+    // does not offer, is named with the reason its driver gave.
+    void serverThatRefusesTheSslModeSaysWhy()
+    {
+        if (!ProgramFixture::onServer())
+            QSKIP("needs the database server");
+        ProgramFixture program;
+        program.write(QStringLiteral("ConSQL.ini"),
+            "[Server]\r\nPath=" + program.databasePath().toUtf8() + "?sslmode=require\r\n");
+        ScriptedPrompter prompter;
+        TDMData data;
+        QVERIFY(!data.DataModuleCreate());
+        QCOMPARE(prompter.texts().size(), 1);
+        QVERIFY2(prompter.lastText().startsWith(kFailed + QStringLiteral("\n")), qPrintable(prompter.lastText()));
+        QVERIFY2(prompter.lastText().contains(QStringLiteral("SSL")), qPrintable(prompter.lastText()));
+        QVERIFY2(!prompter.lastText().contains(QStringLiteral("()")), qPrintable(prompter.lastText()));
+    }
+
     // What an interrupted backup left in the backup folder goes at the next
     // start; finished backups, and a backup another program is writing now,
     // stay.

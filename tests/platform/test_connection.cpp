@@ -157,6 +157,52 @@ private Q_SLOTS:
             db::kConnectionLostText + QStringLiteral("\nserver closed the connection"));
     }
 
+    // The operator reads the reason the engine or its driver gave, without
+    // the state code the server's driver puts after it in brackets, which is
+    // empty when the connection broke.
+    void theReasonIsTheEnginesOwnWords_data()
+    {
+        QTest::addColumn<QString>("driverText");
+        QTest::addColumn<QString>("databaseText");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("server gone")
+            << "QPSQL: Unable to create query"
+            << "server closed the connection unexpectedly\n\tThis probably means the server terminated "
+               "abnormally\n\tbefore or while processing the request.\n()"
+            << ""
+            << "server closed the connection unexpectedly\n\tThis probably means the server terminated "
+               "abnormally\n\tbefore or while processing the request.";
+        QTest::newRow("server statement with its state")
+            << "QPSQL: Unable to create query"
+            << "ERROR:  duplicate key value violates unique constraint \"bookinfo_code\"\nDETAIL:  Key "
+               "(code)=(T1) already exists.\n(23505)"
+            << "23505"
+            << "ERROR:  duplicate key value violates unique constraint \"bookinfo_code\"\nDETAIL:  Key "
+               "(code)=(T1) already exists.";
+        QTest::newRow("server refusing the connection")
+            << "QPSQL: Unable to connect"
+            << "connection to server at \"127.0.0.1\", port 5432 failed: server does not support SSL, but SSL "
+               "was required\n"
+            << ""
+            << "connection to server at \"127.0.0.1\", port 5432 failed: server does not support SSL, but SSL "
+               "was required";
+        QTest::newRow("embedded file") << "Unable to fetch row"
+                                       << "UNIQUE constraint failed: Bookinfo.Code (x)"
+                                       << "2067"
+                                       << "UNIQUE constraint failed: Bookinfo.Code (x)";
+        QTest::newRow("driver alone") << "Driver not loaded" << "" << "" << "Driver not loaded";
+    }
+    void theReasonIsTheEnginesOwnWords()
+    {
+        QFETCH(QString, driverText);
+        QFETCH(QString, databaseText);
+        QFETCH(QString, code);
+        QFETCH(QString, reason);
+        const QSqlError error(driverText, databaseText, QSqlError::StatementError, code);
+        QCOMPARE(db::DbError(error).engineText(), reason);
+    }
+
     // A statement that waits for another workstation's lock gives up after
     // a few seconds with a clear error, and its transaction is rolled back.
     void waitingForAnotherWorkstationGivesUpAsBusy()
