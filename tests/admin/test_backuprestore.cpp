@@ -140,19 +140,38 @@ private Q_SLOTS:
         QCOMPARE(Readers(library.db()), 0);
     }
 
+    // Whatever the name typed, the backup ends in ".XRB" and so is listed
+    // by 数据恢复, whose filter is *.XRB.
+    void backupCommand_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("today's name") << "Bck20240305.XRB" << "Bck20240305.XRB";
+        QTest::newRow("no extension") << "Bck-bare" << "Bck-bare.XRB";
+        QTest::newRow("another extension") << "Bck-other.db" << "Bck-other.db.XRB";
+        QTest::newRow("lower case") << "Bck-lower.xrb" << "Bck-lower.xrb.XRB";
+    }
     void backupCommand()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
         OpenLibrary library;
         ScriptedPrompter prompter;
-        const QString target = BackupPath(QStringLiteral("Bck20240305.XRB"));
+        const QString target = BackupPath(written);
         prompter.answerNext(QMessageBox::Cancel);
         RunBackup(nullptr);
         QVERIFY(!QFileInfo::exists(target));
         prompter.answerNext(QMessageBox::Ok);
-        prompter.nextFileName(target);
+        prompter.nextFileName(BackupPath(typed));
         RunBackup(nullptr);
         QCOMPARE(prompter.lastText(), QStringLiteral("备份成功！"));
         QVERIFY(IsSoundLibrary(target));
+        if (typed != written)
+            QVERIFY(!QFileInfo::exists(BackupPath(typed)));
+        // 数据恢复 offers the folder's files that match its filter, *.XRB.
+        QVERIFY(QDir(QFileInfo(target).path())
+                    .entryList({QStringLiteral("*.XRB")}, QDir::Files)
+                    .contains(QFileInfo(target).fileName()));
     }
 
     // Another workstation is in the middle of a large write, which the

@@ -783,6 +783,9 @@ void TestGridReport::absurdSettingsAreRefused_data()
     QTest::newRow("rows no paper holds") << "RowsPerPage"
                                          << "2147483647"
                                          << "RowsPerPage";
+    QTest::newRow("a column layout naming no field") << "Layout"
+                                                     << "Nope,80;Other,40"
+                                                     << "列布局（Layout）";
 }
 
 void TestGridReport::absurdSettingsAreRefused()
@@ -799,6 +802,8 @@ void TestGridReport::absurdSettingsAreRefused()
         settings.Page.LeftMargin = number;
     else if (setting == QLatin1String("RightMargin"))
         settings.Page.RightMargin = number;
+    else if (setting == QLatin1String("Layout"))
+        settings.ColumnsLayout = value.split(QLatin1Char(';'));
     else
         settings.RowsPerPage = value.toInt();
     GridReport report(*set, bookColumns(), settings, m_metrics);
