@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "FrameFixture.h"
 #include "ProbeProcess.h"
 #include "ScriptedPrompter.h"
@@ -138,6 +139,33 @@ private Q_SLOTS:
         RunBackup(nullptr);
         QCOMPARE(prompter.texts(), (QStringList{QStringLiteral("是否确定备份数据？"), QStringLiteral("备份不成功！")}));
         QCOMPARE(Readers(library.db()), 0);
+    }
+
+    // A backup that cannot be written whole (a file-size limit met half-way,
+    // as on a full disk) says so and leaves an older backup of that name as
+    // it was, with no work file beside it.
+    void aBackupCutShortLeavesTheOlderOne()
+    {
+        OpenLibrary library;
+        for (int i = 0; i < 400; ++i)
+            AddReader(library.db(), QStringLiteral("R%1").arg(i));
+        const QString target = BackupPath(QStringLiteral("Bck-limited.XRB"));
+        QFile older(target);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("older backup");
+        older.close();
+        ScriptedPrompter prompter;
+        prompter.answerNext(QMessageBox::Ok);
+        prompter.nextFileName(target);
+        {
+            const FileSizeLimit limited(QFileInfo(library.db().target()).size() / 2);
+            RunBackup(nullptr);
+        }
+        QCOMPARE(prompter.texts(), (QStringList{QStringLiteral("是否确定备份数据？"), QStringLiteral("备份不成功！")}));
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("older backup"));
+        QVERIFY(!QFileInfo::exists(db::backupWorkFileOf(target)));
+        QCOMPARE(Readers(library.db()), 400);
     }
 
     // Whatever the name typed, the backup ends in ".XRB" and so is listed
