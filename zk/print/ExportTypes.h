@@ -44,6 +44,8 @@ public:
     using QSaveFile::QSaveFile;
     // The error number of the first failed write, else the current one.
     int failure() const { return m_failure != 0 ? m_failure : errno; }
+    // Whether a write failed, even one that fell short without an error.
+    bool failed() const { return m_failure != 0; }
     // Writes out what is buffered; false when that or any earlier write
     // failed, the file then being unfit to commit.
     bool ready();
