@@ -5,6 +5,7 @@
 #include "dbase/DbfWriter.h"
 #include "text/CodePage.h"
 #include "zk/print/BoxedText.h"
+#include "zk/print/FieldText.h"
 #include "zk/print/GridReport.h"
 #include "zk/print/GridReportPrinting.h"
 #include "zk/print/GridReportRtf.h"
@@ -678,7 +679,9 @@ private Q_SLOTS:
         }
         QVERIFY(!result.ok);
         QVERIFY2(result.error.contains(QStringLiteral("磁盘已满")), qPrintable(result.error));
-        QVERIFY2(result.error.contains(name), qPrintable(result.error));
+        // The file that failed is named: the export's or its side file.
+        QVERIFY2(result.error.contains(file) || (!side.isEmpty() && result.error.contains(side)),
+            qPrintable(result.error));
         QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         QStringList expected;
         for (const QString &path : older)

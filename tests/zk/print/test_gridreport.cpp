@@ -848,8 +848,10 @@ print(json.dumps([[l, len(l.encode('gbk'))] for l in lines]))
         all.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         const QStringList every = all.split(u'\n', Qt::SkipEmptyParts);
         severalShown = severalShown || shown.size() > 1;
-        const qsizetype first = lines.indexOf(QRegularExpression(QStringLiteral("│") + QRegularExpression::escape(shown.first())));
-        QVERIFY2(first >= 0, qPrintable(lines.join(u'\n')));
+        qsizetype first = 0;
+        while (first < lines.size() && !lines.at(first).contains(QStringLiteral("│") + shown.first()))
+            ++first;
+        QVERIFY2(first < lines.size(), qPrintable(lines.join(u'\n')));
         const qsizetype column = codepage::encodeGb(lines.at(first)).indexOf(codepage::encodeGb(shown.first()));
         for (qsizetype l = 0; l < shown.size(); ++l) {
             if (shown.at(l).isEmpty())
