@@ -187,13 +187,14 @@ extern "C" ssize_t write(int fd, const void *buffer, size_t count)
 
 namespace {
 
-// Rows with a memo of some length each, in files of several writes.
+// Rows in files of several writes, a few with a memo: the side file stays
+// small, so that the main file can fail while its side file is written whole.
 void loadManyBooks(MemoryDataSet &set, int count)
 {
     QList<QVariantList> rows;
     for (int i = 0; i < count; ++i)
         rows << QVariantList{QStringLiteral("B%1").arg(i), QStringLiteral("书名%1").arg(i), i * 1.5,
-            QStringLiteral("第%1本书的备注，").arg(i).repeated(1 + i % 4)};
+            i % 20 == 0 ? QVariant(QStringLiteral("备注%1").arg(i)) : QVariant()};
     set.load({{QStringLiteral("Code"), data::FieldType::String, 10},
                  {QStringLiteral("Name"), data::FieldType::String, 20},
                  {QStringLiteral("Price"), data::FieldType::Float}, {QStringLiteral("Note"), data::FieldType::Memo}},
@@ -620,8 +621,10 @@ private Q_SLOTS:
         QCOMPARE(left, QStringList());
     }
 
-    // A file-size limit met inside the first write, between two writes or
-    // in the last: every export says so in Chinese with the file's name,
+    // A file-size limit met inside the first write, between two writes, in
+    // the last or inside the largest (one larger than the file's buffer goes
+    // to the system as it is, and may fall short without an error): every
+    // export says so in Chinese with the file's name,
     // puts no file in place and leaves an older file of that name, and its
     // older side file, as they were.
     void aWriteCutShortLeavesTheOlderFile_data()
@@ -629,7 +632,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("where");
         for (const char *kind : {"text", "html", "dbase", "spreadsheet", "document", "boxed", "pdf", "rtf", "report"})
-            for (const char *where : {"inside the first write", "between writes", "in the last write"})
+            for (const char *where :
+                {"inside the first write", "between writes", "in the last write", "inside the largest write"})
                 QTest::addRow("%s, %s", kind, where) << QString::fromLatin1(kind) << QString::fromLatin1(where);
     }
     void aWriteCutShortLeavesTheOlderFile()
@@ -658,8 +662,19 @@ private Q_SLOTS:
             limit = ends.first() / 2;
         else if (where == "between writes")
             limit = ends.size() > 1 ? ends.at(ends.size() - 2) : 0;
-        else
+        else if (where == "in the last write")
             limit = size - 1;
+        else {
+            qint64 start = 0;
+            qint64 largest = 0;
+            for (const qint64 end : std::as_const(ends)) {
+                if (end - start > largest) {
+                    largest = end - start;
+                    limit = start + largest / 2;
+                }
+                start = end;
+            }
+        }
 
         QTemporaryDir dir;
         const QString file = dir.filePath(name);
