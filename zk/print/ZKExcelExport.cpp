@@ -177,7 +177,7 @@ QByteArray rootName(const QByteArray &head)
 // full disk goes into the workbook as it is, which then reads as damaged.
 // Every part it writes here is XML: each must end with the end tag of the
 // element it starts with. Read as the workbook is, member by member.
-bool PartsAreWhole(const QString &path)
+bool partsAreWhole(const QString &path)
 {
     int code = 0;
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
@@ -287,7 +287,7 @@ bool writeBook(data::DataSet &dataSet, const QList<ExportColumn> &columns, Sprea
         result.error = code != 0 ? WriteFailureText(result.fileName, code) : QString::fromUtf8(lxw_strerror(failed));
         return false;
     }
-    if (!PartsAreWhole(path)) {
+    if (!partsAreWhole(path)) {
         // A part that fell short was cut by a write the library left
         // unchecked: its error number, when still at hand, else a full disk,
         // which is what cuts a file short.
