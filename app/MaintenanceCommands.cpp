@@ -28,8 +28,13 @@ QString AskBackupTarget(QWidget *parent)
 {
     // The backup name follows the machine's clock, not the business date.
     const QString proposed = QDir(admin::BackupFolder()).filePath(admin::BackupFileName(QDate::currentDate()));
-    return Prompter::current().saveFileName(
+    const QString target = Prompter::current().saveFileName(
         parent, QStringLiteral("备份数据"), proposed, QStringLiteral("Bck file (*.XRB)"));
+    // 数据恢复 lists the *.XRB files only: a backup named otherwise could
+    // not be picked there.
+    if (target.isEmpty() || target.endsWith(QLatin1String(".XRB")))
+        return target;
+    return target + QStringLiteral(".XRB");
 }
 
 void RunBackup(QWidget *parent)

@@ -28,17 +28,19 @@ QString decodeUtf8OrGb(const QByteArray &bytes)
 }
 
 Cp936Encoder::Cp936Encoder()
-    : m_encoder("GBK")
 {
+    m_encoder.emplace("GBK");
 }
 
 QByteArray Cp936Encoder::encode(QStringView text)
 {
-    QByteArray bytes = m_encoder.encode(text);
-    if (m_encoder.hasError()) {
+    QByteArray bytes = m_encoder->encode(text);
+    if (m_encoder->hasError()) {
         // Rare: find out character by character how many fell outside. The
-        // error mark of the ICU converter survives resetState(): start anew.
-        m_encoder = QStringEncoder("GBK");
+        // error mark of the ICU converter survives resetState(), and an
+        // encoder assigned over it never reports an error again: a new one
+        // is built in its place.
+        m_encoder.emplace("GBK");
         m_replaced += countOutside(text);
     }
     return bytes;

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringEncoder>
+#include <optional>
 
 // Files of the Windows Chinese code page (936) are decoded and encoded at the
 // file boundary; GB18030 is a superset that is byte-identical on that page.
@@ -24,7 +25,7 @@ public:
 private:
     int countOutside(QStringView text);
 
-    QStringEncoder m_encoder;
+    std::optional<QStringEncoder> m_encoder;
     int m_replaced = 0;
 };
 

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "FrameFixture.h"
 #include "ProbeProcess.h"
 #include "ScriptedPrompter.h"
@@ -140,19 +141,65 @@ private Q_SLOTS:
         QCOMPARE(Readers(library.db()), 0);
     }
 
-    void backupCommand()
+    // A backup that cannot be written whole (a file-size limit met half-way,
+    // as on a full disk) says so and leaves an older backup of that name as
+    // it was, with no work file beside it.
+    void aBackupCutShortLeavesTheOlderOne()
     {
         OpenLibrary library;
+        for (int i = 0; i < 400; ++i)
+            AddReader(library.db(), QStringLiteral("R%1").arg(i));
+        const QString target = BackupPath(QStringLiteral("Bck-limited.XRB"));
+        QFile older(target);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("older backup");
+        older.close();
         ScriptedPrompter prompter;
-        const QString target = BackupPath(QStringLiteral("Bck20240305.XRB"));
+        prompter.answerNext(QMessageBox::Ok);
+        prompter.nextFileName(target);
+        {
+            const FileSizeLimit limited(QFileInfo(library.db().target()).size() / 2);
+            RunBackup(nullptr);
+        }
+        QCOMPARE(prompter.texts(), (QStringList{QStringLiteral("是否确定备份数据？"), QStringLiteral("备份不成功！")}));
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("older backup"));
+        QVERIFY(!QFileInfo::exists(db::backupWorkFileOf(target)));
+        QCOMPARE(Readers(library.db()), 400);
+    }
+
+    // Whatever the name typed, the backup ends in ".XRB" and so is listed
+    // by 数据恢复, whose filter is *.XRB.
+    void backupCommand_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("today's name") << "Bck20240305.XRB" << "Bck20240305.XRB";
+        QTest::newRow("no extension") << "Bck-bare" << "Bck-bare.XRB";
+        QTest::newRow("another extension") << "Bck-other.db" << "Bck-other.db.XRB";
+        QTest::newRow("lower case") << "Bck-lower.xrb" << "Bck-lower.xrb.XRB";
+    }
+    void backupCommand()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        OpenLibrary library;
+        ScriptedPrompter prompter;
+        const QString target = BackupPath(written);
         prompter.answerNext(QMessageBox::Cancel);
         RunBackup(nullptr);
         QVERIFY(!QFileInfo::exists(target));
         prompter.answerNext(QMessageBox::Ok);
-        prompter.nextFileName(target);
+        prompter.nextFileName(BackupPath(typed));
         RunBackup(nullptr);
         QCOMPARE(prompter.lastText(), QStringLiteral("备份成功！"));
         QVERIFY(IsSoundLibrary(target));
+        if (typed != written)
+            QVERIFY(!QFileInfo::exists(BackupPath(typed)));
+        // 数据恢复 offers the folder's files that match its filter, *.XRB.
+        QVERIFY(QDir(QFileInfo(target).path())
+                    .entryList({QStringLiteral("*.XRB")}, QDir::Files)
+                    .contains(QFileInfo(target).fileName()));
     }
 
     // Another workstation is in the middle of a large write, which the

@@ -1,6 +1,7 @@
 #include "BoxedText.h"
 
 #include "PagedReport.h"
+#include "ReportTextMetrics.h"
 #include "text/CodePage.h"
 
 #include <QFile>
@@ -144,24 +145,40 @@ QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth, int *rep
     for (const QList<const ReportText *> &row : std::as_const(rows)) {
         bool top = false;
         bool bottom = false;
+        // Each text's lines as the printed page shows them, encoded; the
+        // row is as many lines high as its tallest text.
+        QList<QByteArrayList> contents;
+        qsizetype height = 1;
         for (const ReportText *text : row) {
             top = top || (text->frames & FrameTop);
             bottom = bottom || (text->frames & FrameBottom);
+            // Measuring needs the font: only a text with a line break is measured.
+            const bool broken = text->text.contains(QLatin1Char('\n')) || text->text.contains(QLatin1Char('\r'));
+            const QStringList shown
+                = broken ? ShownLines(text->text, ScreenFont(text->font), text->rect.height()) : QStringList{text->text};
+            QByteArrayList content;
+            for (const QString &piece : shown)
+                content << encoder.encode(piece.trimmed());
+            height = qMax(height, content.size());
+            contents << content;
         }
         const qsizetype topLine = top && endedWithLine ? next - 1 : next;
         const qsizetype textLine = top ? topLine + 1 : topLine;
-        for (const ReportText *text : row) {
-            QByteArray content = encoder.encode(text->text.trimmed());
+        for (qsizetype t = 0; t < row.size(); ++t) {
+            const ReportText *text = row.at(t);
             const Qt::Alignment alignment = text->alignment & Qt::AlignHorizontal_Mask;
             if (text->frames == FrameNone) {
-                if (content.isEmpty())
-                    continue;
-                qsizetype start = column(text->rect.left());
-                if (alignment & Qt::AlignHCenter)
-                    start = column(text->rect.center().x()) - content.size() / 2;
-                else if (alignment & Qt::AlignRight)
-                    start = column(text->rect.right()) - content.size();
-                put(line(textLine), qMax<qsizetype>(0, start), content);
+                for (qsizetype l = 0; l < contents.at(t).size(); ++l) {
+                    const QByteArray &content = contents.at(t).at(l);
+                    if (content.isEmpty())
+                        continue;
+                    qsizetype start = column(text->rect.left());
+                    if (alignment & Qt::AlignHCenter)
+                        start = column(text->rect.center().x()) - content.size() / 2;
+                    else if (alignment & Qt::AlignRight)
+                        start = column(text->rect.right()) - content.size();
+                    put(line(textLine + l), qMax<qsizetype>(0, start), content);
+                }
                 continue;
             }
             const qsizetype first = column(text->rect.left());
@@ -169,26 +186,30 @@ QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth, int *rep
             const bool leftFrame = text->frames & FrameLeft;
             const bool rightFrame = text->frames & FrameRight;
             const qsizetype width = (last - first + 1) - (leftFrame ? 1 : 0) - (rightFrame ? 1 : 0);
-            content = shortened(content, width);
-            const qsizetype room = width - content.size();
-            if (alignment & Qt::AlignRight)
-                content.prepend(QByteArray(room, ' '));
-            else if (alignment & Qt::AlignHCenter)
-                content = QByteArray(room / 2, ' ') + content + QByteArray(room - room / 2, ' ');
-            else
-                content.append(QByteArray(room, ' '));
-            if (leftFrame)
-                content.prepend('|');
-            if (rightFrame)
-                content.append('|');
+            // A framed cell fills every line of its row, so that its frame
+            // lines run the row's height and every table line is as wide.
+            for (qsizetype l = 0; l < height; ++l) {
+                QByteArray content = shortened(contents.at(t).value(l), width);
+                const qsizetype room = width - content.size();
+                if (alignment & Qt::AlignRight)
+                    content.prepend(QByteArray(room, ' '));
+                else if (alignment & Qt::AlignHCenter)
+                    content = QByteArray(room / 2, ' ') + content + QByteArray(room - room / 2, ' ');
+                else
+                    content.append(QByteArray(room, ' '));
+                if (leftFrame)
+                    content.prepend('|');
+                if (rightFrame)
+                    content.append('|');
+                put(line(textLine + l), leftFrame ? first : first + 1, content);
+            }
             const QByteArray rule(last - first + 2, '-');
             if (text->frames & FrameTop)
                 put(line(topLine), first, rule);
-            put(line(textLine), leftFrame ? first : first + 1, content);
             if (text->frames & FrameBottom)
-                put(line(textLine + 1), first, rule);
+                put(line(textLine + height), first, rule);
         }
-        next = bottom ? textLine + 2 : textLine + 1;
+        next = bottom ? textLine + height + 1 : textLine + height;
         endedWithLine = bottom;
     }
     for (QByteArray &text : lines) {

@@ -13,7 +13,9 @@ class PagedReport;
 // character column of its place (a column is charWidth logical pixels
 // wide), frame lines drawn with "-" and "|" and then turned into the box
 // characters "┌┬┐├┼┤└┴┘─│". Cells side by side share their frame line.
-// A page without any text gives no line.
+// A text with line breaks gives the lines its room shows on the printed
+// page, one below the other at its column; a row is as many lines high as
+// its tallest text. A page without any text gives no line.
 // Characters code page 936 cannot hold are written as "?" and counted into
 // replaced, when given.
 QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth, int *replaced = nullptr);

@@ -47,24 +47,47 @@ qint64 ExportFile::writeData(const char *data, qint64 length)
     return written;
 }
 
+bool ExportFile::ready()
+{
+    if (flush() && m_failure == 0)
+        return true;
+    if (m_failure == 0)
+        m_failure = errno;
+    return false;
+}
+
 bool ExportFile::commit()
 {
-    if (!flush()) {
-        if (m_failure == 0)
-            m_failure = errno;
+    // A short write (a disk that fills, a file-size limit) leaves no error
+    // on the file for QSaveFile::commit to see: the failure writeData
+    // recorded is what keeps the file out of place.
+    if (!ready()) {
         cancelWriting();
         QSaveFile::commit();
         return false;
     }
-    return QSaveFile::commit();
+    if (QSaveFile::commit())
+        return true;
+    if (m_failure == 0)
+        m_failure = errno;
+    return false;
 }
 
 bool CommitWithSideFile(ExportFile &main, ExportFile &side, ExportResult &result)
 {
     const bool hasSide = side.pos() > 0;
-    if (!hasSide)
+    // The side file goes in place only once the main file is whole: a main
+    // file that failed must not have replaced an older side file already.
+    if (!main.ready()) {
         side.cancelWriting();
-    else if (!side.commit()) {
+        main.commit();
+        result.error = WriteFailureText(main.fileName(), main.failure());
+        return false;
+    }
+    if (!hasSide) {
+        side.cancelWriting();
+    } else if (!side.commit()) {
+        main.cancelWriting();
         result.error = WriteFailureText(side.fileName(), side.failure());
         return false;
     }

@@ -44,9 +44,13 @@ public:
     using QSaveFile::QSaveFile;
     // The error number of the first failed write, else the current one.
     int failure() const { return m_failure != 0 ? m_failure : errno; }
-    // Puts the file in place. QSaveFile::commit does not notice when the
-    // last of its buffer cannot be written (a disk that is full): that is
-    // written first, and its failure drops the file.
+    // Whether a write failed, even one that fell short without an error.
+    bool failed() const { return m_failure != 0; }
+    // Writes out what is buffered; false when that or any earlier write
+    // failed, the file then being unfit to commit.
+    bool ready();
+    // Puts the file in place, only when every write went whole: a failed
+    // write drops the file and leaves an older one of its name as it was.
     bool commit();
 
 protected:

@@ -206,6 +206,10 @@ bool GridReport::build()
             }
         }
         m_columns = laidOut;
+        if (m_columns.isEmpty()) {
+            m_problem = QStringLiteral("报表设置的列布局（Layout）中没有表格里的字段。");
+            return false;
+        }
     }
     if (m_columns.isEmpty())
         return false;

@@ -372,8 +372,12 @@ std::optional<LabelLayout> ReadLabelLayout(const QString &fileName, QString *err
     }
     QString reason;
     std::optional<LabelLayout> layout = ParseLabelLayout(file.readAll(), &reason);
-    if (!layout && error)
+    if (!layout && error) {
+        // The reason may be a sentence of its own: it becomes a clause here.
+        if (reason.endsWith(u'。'))
+            reason.chop(1);
         *error = QStringLiteral("报表文件“%1”%2，无法使用。").arg(fileName, reason);
+    }
     return layout;
 }
 

@@ -99,8 +99,11 @@ bool WriteReportPdf(const PagedReport &report, const QString &fileName, QString 
     }
     // A stopped or failed file is not left half-written.
     if (!done) {
-        if (error)
-            *error = stopped ? QString() : QStringLiteral("生成文件:") + fileName + QStringLiteral("出错！");
+        if (error && !stopped)
+            *error = file.failed() ? WriteFailureText(fileName, file.failure())
+                                   : QStringLiteral("生成文件:") + fileName + QStringLiteral("出错！");
+        else if (error)
+            error->clear();
         return false;
     }
     if (!file.commit()) {

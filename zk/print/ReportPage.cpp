@@ -57,15 +57,23 @@ void drawText(QPainter &painter, const ReportText &text, double lineWidth)
 
 } // namespace
 
-QString FittedText(const QString &text, const QFont &font, QSizeF room)
+QStringList ShownLines(const QString &text, const QFont &font, double height)
 {
-    const QFontMetricsF metrics(font);
     QString normalised = text;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = normalised.split(QLatin1Char('\n'));
-    const int fit = qMax(1, int(room.height() / metrics.height()));
-    if (lines.size() > fit)
-        lines.resize(fit);
+    if (lines.size() > 1) {
+        const int fit = qMax(1, int(height / QFontMetricsF(font).height()));
+        if (lines.size() > fit)
+            lines.resize(fit);
+    }
+    return lines;
+}
+
+QString FittedText(const QString &text, const QFont &font, QSizeF room)
+{
+    const QFontMetricsF metrics(font);
+    QStringList lines = ShownLines(text, font, room.height());
     for (QString &line : lines) {
         while (!line.isEmpty() && metrics.horizontalAdvance(line) > room.width())
             line.chop(line.size() >= 2 && line.at(line.size() - 1).isLowSurrogate() ? 2 : 1);

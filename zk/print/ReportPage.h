@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class QFont;
 class QPainter;
@@ -81,9 +82,12 @@ struct ReportPage {
 double MmToPixels(double mm);
 double PixelsToMm(double pixels);
 
-// What of a text a printable's room shows: the lines (LF, CR LF or CR
-// apart) that fit its height, at least the first, each cut at its end to
-// the room's width.
+// The lines (LF, CR LF or CR apart) of a text that a room of the height
+// shows in the font: those that fit, at least the first.
+QStringList ShownLines(const QString &text, const QFont &font, double height);
+
+// What of a text a printable's room shows: its shown lines, each cut at its
+// end to the room's width.
 QString FittedText(const QString &text, const QFont &font, QSizeF room);
 
 // Draws a page onto a painter whose coordinates are already scaled to the

@@ -218,9 +218,9 @@ zk::ExportResult TZKDataSetToDBF::ExportToFile(const QString &fileName) const
     if (!write(table, memo, progress.get(), result)) {
         // The table writer words a file's failure in English: it is said
         // again, in the user's words.
-        if (table.error() != QFileDevice::NoError)
+        if (table.failed())
             result.error = zk::WriteFailureText(result.fileName, table.failure());
-        else if (memo.error() != QFileDevice::NoError)
+        else if (memo.failed())
             result.error = zk::WriteFailureText(memo.fileName(), memo.failure());
         return result;
     }

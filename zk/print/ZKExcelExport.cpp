@@ -10,12 +10,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 namespace zk {
 
@@ -156,6 +158,55 @@ lxw_error writeCell(
     }
 }
 
+// The name of the first element of an XML text, after its declaration.
+QByteArray rootName(const QByteArray &head)
+{
+    qsizetype at = 0;
+    while ((at = head.indexOf('<', at)) >= 0 && at + 1 < head.size() && (head[at + 1] == '?' || head[at + 1] == '!'))
+        ++at;
+    if (at < 0)
+        return {};
+    qsizetype end = ++at;
+    while (end < head.size() && !QByteArrayView(" \t\r\n>/").contains(head[end]))
+        ++end;
+    return head.mid(at, end - at);
+}
+
+// libxlsxwriter writes each part of a workbook to a temporary file first and
+// does not look at whether those writes went whole: a part cut short by a
+// full disk goes into the workbook as it is, which then reads as damaged.
+// Every part it writes here is XML: each must end with the end tag of the
+// element it starts with. Read as the workbook is, member by member.
+bool partsAreWhole(const QString &path)
+{
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!archive)
+        return false;
+    const auto close = qScopeGuard([archive] { zip_discard(archive); });
+    QByteArray chunk(256 * 1024, Qt::Uninitialized);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!file)
+            return false;
+        QByteArray head;
+        QByteArray tail;
+        zip_int64_t read = 0;
+        while ((read = zip_fread(file, chunk.data(), zip_uint64_t(chunk.size()))) > 0) {
+            const QByteArrayView bytes(chunk.constData(), read);
+            if (head.size() < 1024)
+                head += bytes.first(qMin<qsizetype>(bytes.size(), 1024 - head.size()));
+            tail = (tail + bytes.last(qMin<qsizetype>(bytes.size(), 64)).toByteArray()).right(64);
+        }
+        zip_fclose(file);
+        const QByteArray name = rootName(head);
+        if (read < 0 || name.isEmpty() || !tail.trimmed().endsWith("</" + name + '>'))
+            return false;
+    }
+    return true;
+}
+
 // Writes the workbook to a path; false with the error text otherwise.
 bool writeBook(data::DataSet &dataSet, const QList<ExportColumn> &columns, SpreadsheetEntry entry, const QString &title,
     const QString &footer, const QString &path, ExportResult &result)
@@ -234,6 +285,14 @@ bool writeBook(data::DataSet &dataSet, const QList<ExportColumn> &columns, Sprea
         // The library's own words name no file and are in English; a
         // failed file operation says what happened to which file.
         result.error = code != 0 ? WriteFailureText(result.fileName, code) : QString::fromUtf8(lxw_strerror(failed));
+        return false;
+    }
+    if (!partsAreWhole(path)) {
+        // A part that fell short was cut by a write the library left
+        // unchecked: its error number, when still at hand, else a full disk,
+        // which is what cuts a file short.
+        const bool written = code == ENOSPC || code == EFBIG || code == EDQUOT || code == EIO;
+        result.error = WriteFailureText(result.fileName, written ? code : ENOSPC);
         return false;
     }
     return true;

@@ -1,9 +1,11 @@
 #include "ExportFixture.h"
+#include "FileSizeLimit.h"
 #include "ScriptedPrompter.h"
 #include "dbase/DbfReader.h"
 #include "dbase/DbfWriter.h"
 #include "text/CodePage.h"
 #include "zk/print/BoxedText.h"
+#include "zk/print/FieldText.h"
 #include "zk/print/GridReport.h"
 #include "zk/print/GridReportPrinting.h"
 #include "zk/print/GridReportRtf.h"
@@ -28,7 +30,9 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +117,105 @@ z = zipfile.ZipFile(sys.argv[1])
 print(json.dumps({'bad': z.testzip(), 'names': z.namelist(),
                   'mimetype': z.read('mimetype').decode(), 'content': z.read('content.xml').decode()}))
 )";
+
+// Writes the rows with the export of the kind (text, html, dbase,
+// spreadsheet, document, boxed, pdf, rtf, report) as a user's command does,
+// and returns what it did; a refusal the command shows is in its error.
+zk::ExportResult exportAs(
+    const QString &kind, MemoryDataSet &rows, const QList<zk::ExportColumn> &columns, const QString &file)
+{
+    zk::ExportResult result;
+    const zk::ScreenTextMetrics metrics;
+    if (kind == "text")
+        return TZKDatasetToText().ExportGrid(&rows, columns, file);
+    if (kind == "html")
+        return TZKDataSetToHTML().ExportGrid(&rows, columns, file);
+    if (kind == "dbase") {
+        TZKDataSetToDBF dbf;
+        dbf.DataSet = &rows;
+        return dbf.ExportToFile(file);
+    }
+    if (kind == "spreadsheet")
+        return zk::WriteSpreadsheet(rows, columns, zk::SpreadsheetEntry::ExportDialog, {}, {}, file);
+    if (kind == "rtf")
+        return zk::ExportGridToRtf(rows, zk::ReportColumns(columns), zk::GridReportSettings(), metrics, file);
+    if (kind == "document") {
+        ScriptedPrompter prompter;
+        prompter.nextFileName(file);
+        zk::SetFileOpener([](const QUrl &) { return true; });
+        result.ok = zk::ExportGridToWord(rows, columns, {}, {});
+        result.error = prompter.lastText();
+        return result;
+    }
+    zk::GridReport report(rows, zk::ReportColumns(columns), zk::GridReportSettings(), metrics, kind == "boxed");
+    if (!report.build())
+        return result;
+    if (kind == "boxed")
+        return zk::ExportReportToText(report, report.textCharWidth(), file);
+    if (kind == "pdf")
+        result.ok = zk::WriteReportPdf(report, file, &result.error);
+    else
+        result.ok = zk::SaveReportFile(report, file, &result.error);
+    return result;
+}
+
+// Where each write to a file of a watched folder ended, by file descriptor:
+// the writes the system was asked for, which an export's buffering groups.
+QByteArray g_watchedFolder;
+QMap<int, QList<qint64>> g_writeEnds;
+
+} // namespace
+
+// The system's write as the libraries call it, noting where writes into the
+// watched folder ended. errno stays as the write left it.
+extern "C" ssize_t write(int fd, const void *buffer, size_t count)
+{
+    using Write = ssize_t (*)(int, const void *, size_t);
+    static const auto system = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
+    const ssize_t written = system(fd, buffer, count);
+    if (written > 0 && !g_watchedFolder.isEmpty()) {
+        const int error = errno;
+        char path[4096];
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+        const ssize_t length = readlink(link.constData(), path, sizeof path);
+        if (length > 0 && QByteArray(path, int(length)).startsWith(g_watchedFolder))
+            g_writeEnds[fd] << qint64(lseek(fd, 0, SEEK_CUR));
+        errno = error;
+    }
+    return written;
+}
+
+namespace {
+
+// Rows in files of several writes, a few with a memo: the side file stays
+// small, so that the main file can fail while its side file is written whole.
+void loadManyBooks(MemoryDataSet &set, int count)
+{
+    QList<QVariantList> rows;
+    for (int i = 0; i < count; ++i)
+        rows << QVariantList{QStringLiteral("B%1").arg(i), QStringLiteral("书名%1").arg(i), i * 1.5,
+            i % 20 == 0 ? QVariant(QStringLiteral("备注%1").arg(i)) : QVariant()};
+    set.load({{QStringLiteral("Code"), data::FieldType::String, 10},
+                 {QStringLiteral("Name"), data::FieldType::String, 20},
+                 {QStringLiteral("Price"), data::FieldType::Float}, {QStringLiteral("Note"), data::FieldType::Memo}},
+        rows);
+}
+
+QList<zk::ExportColumn> manyBookColumns()
+{
+    return {{QStringLiteral("Code"), QStringLiteral("条码"), 60}, {QStringLiteral("Name"), QStringLiteral("书名"), 120},
+        {QStringLiteral("Price"), QStringLiteral("单价"), 60}, {QStringLiteral("Note"), QStringLiteral("备注"), 200}};
+}
+
+// The file beside an export that holds its memos, if it has one.
+QString sideFileOf(const QString &kind, const QString &file)
+{
+    if (kind == "text")
+        return zk::WithExtension(file, QStringLiteral("mem"));
+    if (kind == "dbase")
+        return zk::WithExtension(file, QStringLiteral("dbt"));
+    return {};
+}
 
 } // namespace
 
@@ -509,41 +612,166 @@ private Q_SLOTS:
             {QStringLiteral("Name"), QStringLiteral("书名"), 120},
             {QStringLiteral("Price"), QStringLiteral("单价"), 60}};
         const QString file = mountPoint.filePath(QStringLiteral("out.") + kind);
-        const zk::ScreenTextMetrics metrics;
-        zk::GridReport report(many, zk::ReportColumns(columns), zk::GridReportSettings(), metrics, kind == "boxed");
-        QVERIFY(report.build());
-        zk::ExportResult result;
-        if (kind == "text") {
-            result = TZKDatasetToText().ExportGrid(&many, columns, file);
-        } else if (kind == "html") {
-            result = TZKDataSetToHTML().ExportGrid(&many, columns, file);
-        } else if (kind == "dbase") {
-            TZKDataSetToDBF dbf;
-            dbf.DataSet = &many;
-            result = dbf.ExportToFile(file);
-        } else if (kind == "spreadsheet") {
-            result = zk::WriteSpreadsheet(many, columns, zk::SpreadsheetEntry::ExportDialog, {}, {}, file);
-        } else if (kind == "document") {
-            ScriptedPrompter prompter;
-            prompter.nextFileName(file);
-            zk::SetFileOpener([](const QUrl &) { return true; });
-            QVERIFY(!zk::ExportGridToWord(many, columns, {}, {}));
-            result.error = prompter.lastText();
-        } else if (kind == "boxed") {
-            result = zk::ExportReportToText(report, report.textCharWidth(), file);
-        } else if (kind == "pdf") {
-            QVERIFY(!zk::WriteReportPdf(report, file, &result.error));
-        } else if (kind == "rtf") {
-            result = zk::ExportGridToRtf(many, zk::ReportColumns(columns), zk::GridReportSettings(), metrics, file);
-        } else {
-            QVERIFY(!zk::SaveReportFile(report, file, &result.error));
-        }
+        const zk::ExportResult result = exportAs(kind, many, columns, file);
         QVERIFY(!result.ok);
         QVERIFY2(result.error.contains(said), qPrintable(result.error));
         QVERIFY2(result.error.contains(QStringLiteral("out.")), qPrintable(result.error));
         QStringList left = QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden);
         left.removeAll(QStringLiteral("filler"));
         QCOMPARE(left, QStringList());
+    }
+
+    // A file-size limit met inside the first write, between two writes, in
+    // the last or inside the largest (one larger than the file's buffer goes
+    // to the system as it is, and may fall short without an error): every
+    // export says so in Chinese with the file's name,
+    // puts no file in place and leaves an older file of that name, and its
+    // older side file, as they were.
+    void aWriteCutShortLeavesTheOlderFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("where");
+        for (const char *kind : {"text", "html", "dbase", "spreadsheet", "document", "boxed", "pdf", "rtf", "report"})
+            for (const char *where :
+                {"inside the first write", "between writes", "in the last write", "inside the largest write"})
+                QTest::addRow("%s, %s", kind, where) << QString::fromLatin1(kind) << QString::fromLatin1(where);
+    }
+    void aWriteCutShortLeavesTheOlderFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, where);
+        MemoryDataSet many;
+        loadManyBooks(many, 600);
+        const QList<zk::ExportColumn> columns = manyBookColumns();
+        const QString name = QStringLiteral("out.") + (kind == "document" ? QStringLiteral("odt") : kind);
+
+        // Written whole first, watching where its writes end.
+        QTemporaryDir whole;
+        g_writeEnds.clear();
+        g_watchedFolder = QFile::encodeName(whole.path());
+        const zk::ExportResult written = exportAs(kind, many, columns, whole.filePath(name));
+        g_watchedFolder.clear();
+        QVERIFY2(written.ok, qPrintable(written.error));
+        const qint64 size = QFileInfo(whole.filePath(name)).size();
+        // The main file is the one opened first; a library that writes
+        // through its own buffers shows no writes: its file is one write.
+        QList<qint64> ends = g_writeEnds.isEmpty() ? QList<qint64>{size} : g_writeEnds.first();
+        QCOMPARE(ends.last(), size);
+        qint64 limit = 0;
+        if (where == "inside the first write")
+            limit = ends.first() / 2;
+        else if (where == "between writes")
+            limit = ends.size() > 1 ? ends.at(ends.size() - 2) : 0;
+        else if (where == "in the last write")
+            limit = size - 1;
+        else {
+            qint64 start = 0;
+            qint64 largest = 0;
+            for (const qint64 end : std::as_const(ends)) {
+                if (end - start > largest) {
+                    largest = end - start;
+                    limit = start + largest / 2;
+                }
+                start = end;
+            }
+        }
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(name);
+        const QString side = sideFileOf(kind, file);
+        QStringList older{file};
+        if (!side.isEmpty())
+            older << side;
+        for (const QString &path : older) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("older " + QFile::encodeName(path));
+        }
+        zk::ExportResult result;
+        {
+            const FileSizeLimit limited(limit);
+            result = exportAs(kind, many, columns, file);
+        }
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(QStringLiteral("磁盘已满")), qPrintable(result.error));
+        // The file that failed is named: the export's or its side file.
+        QVERIFY2(result.error.contains(file) || (!side.isEmpty() && result.error.contains(side)),
+            qPrintable(result.error));
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QStringList expected;
+        for (const QString &path : older)
+            expected << QFileInfo(path).fileName();
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
+        for (const QString &path : older)
+            QCOMPARE(fileBytes(path), "older " + QFile::encodeName(path));
+    }
+
+    // Every code-page-936 export counts as many characters written as "?" as
+    // it replaced, across rows and pages; a "?" of the data is not counted.
+    // The files read back hold that many "?" and the data's own.
+    void theQuestionMarkCountIsWhatWasReplaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("replaced");
+        const QString emoji = QString::fromUtf16(u"书\U0001F600");
+        const QString extensionB = QString::fromUtf16(u"\U00020000文");
+        QStringList emojis;
+        QStringList rare;
+        QStringList mixed;
+        QStringList asked;
+        for (int i = 0; i < 240; ++i)
+            emojis << emoji;
+        for (int i = 0; i < 135; ++i)
+            rare << extensionB;
+        for (int i = 0; i < 150; ++i)
+            mixed << (i % 3 == 0 ? emoji + extensionB : i % 3 == 1 ? QStringLiteral("纯中文") : QStringLiteral("a") + emoji);
+        for (int i = 0; i < 40; ++i)
+            asked << QStringLiteral("问?") + emoji;
+        for (const char *kind : {"text", "html", "dbase", "boxed", "rtf"}) {
+            QTest::addRow("%s, emoji", kind) << QString::fromLatin1(kind) << emojis << 240;
+            QTest::addRow("%s, extension B", kind) << QString::fromLatin1(kind) << rare << 135;
+            QTest::addRow("%s, mixed", kind) << QString::fromLatin1(kind) << mixed << 150;
+            QTest::addRow("%s, a question mark of the data", kind) << QString::fromLatin1(kind) << asked << 40;
+        }
+    }
+    void theQuestionMarkCountIsWhatWasReplaced()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, values);
+        QFETCH(int, replaced);
+        MemoryDataSet set;
+        QList<QVariantList> rows;
+        for (const QString &value : values)
+            rows << QVariantList{value};
+        set.load({{QStringLiteral("Name"), data::FieldType::String, 20}}, rows);
+        const QString file = path(QStringLiteral("marks.") + kind);
+        const zk::ExportResult result = exportAs(kind, set, {{QStringLiteral("Name"), QStringLiteral("书名"), 120}}, file);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.replaced, replaced);
+        const int own = int(values.join(QString()).count(u'?'));
+        QString text;
+        if (kind == "html") {
+            for (const QJsonValue &row : readBack(QString::fromLatin1(kHtmlTable), file)[QStringLiteral("rows")].toArray())
+                for (const QJsonValue &cell : row.toArray())
+                    text += cell.toString();
+        } else if (kind == "dbase") {
+            for (const QJsonValue &row : readBack(QString::fromLatin1(kDbf), file)[QStringLiteral("records")].toArray())
+                for (const QJsonValue &cell : row.toArray())
+                    text += cell.toString();
+        } else if (kind == "rtf") {
+            QProcess unrtf;
+            unrtf.start(QStringLiteral("unrtf"), {QStringLiteral("--text"), file});
+            QVERIFY(unrtf.waitForFinished());
+            text = QString::fromUtf8(unrtf.readAllStandardOutput());
+        } else {
+            QByteArray output;
+            QVERIFY(runPython(QStringLiteral("import sys; print(open(sys.argv[1], encoding='gbk').read())"), file, &output));
+            text = QString::fromUtf8(output);
+        }
+        QCOMPARE(int(text.count(u'?')), replaced + own);
     }
 
     void printerListingPrintsToPdf()

@@ -1,4 +1,5 @@
 #include "MemoryDataSet.h"
+#include "PythonTools.h"
 #include "ScriptedPrompter.h"
 #include "text/CodePage.h"
 #include "zk/print/BoxedText.h"
@@ -162,6 +163,8 @@ private Q_SLOTS:
     void previewSaveFollowsTheChosenFilter_data();
     void previewSaveFollowsTheChosenFilter();
     void boxedTextFailsWholeAndCountsQuestionMarks();
+    void boxedTextShowsMemoLinesAsThePageDoes_data();
+    void boxedTextShowsMemoLinesAsThePageDoes();
     void absurdSettingsAreRefused_data();
     void absurdSettingsAreRefused();
     void paginatorCases_data();
@@ -766,6 +769,108 @@ void TestGridReport::boxedTextFailsWholeAndCountsQuestionMarks()
     QVERIFY2(prompter.lastText().contains(QStringLiteral("有 1 个字符")), qPrintable(prompter.lastText()));
 }
 
+void TestGridReport::boxedTextShowsMemoLinesAsThePageDoes_data()
+{
+    QTest::addColumn<QString>("lineBreak");
+    QTest::addColumn<double>("rowSpace");
+    for (const auto &[name, lineBreak] : {std::pair{"CR LF", "\r\n"}, std::pair{"LF", "\n"}, std::pair{"CR", "\r"}}) {
+        QTest::addRow("%s, rows of one line", name) << QString::fromLatin1(lineBreak) << 0.5;
+        QTest::addRow("%s, rows of several lines", name) << QString::fromLatin1(lineBreak) << 3.0;
+    }
+}
+
+// A memo's lines go one below the other at the cell's column, those the
+// row's height holds on the printed page and no others; the table keeps one
+// width on every line. Read back as GBK text and from the PDF by pdftotext.
+void TestGridReport::boxedTextShowsMemoLinesAsThePageDoes()
+{
+    QFETCH(QString, lineBreak);
+    QFETCH(double, rowSpace);
+    const QStringList memos{QStringList{QStringLiteral("第一行"), QStringLiteral("second"), QStringLiteral("第三行"),
+                                QStringLiteral("第四行"), QStringLiteral("第五行")}
+                                .join(lineBreak),
+        QStringLiteral("单行备注"), QStringLiteral("甲乙") + lineBreak + QStringLiteral("丙丁") + lineBreak};
+    QList<QVariantList> rows;
+    for (int i = 0; i < memos.size(); ++i)
+        rows << QVariantList{QStringLiteral("B%1").arg(i + 1), memos.at(i)};
+    MemoryDataSet set({{QStringLiteral("Code"), data::FieldType::String, 10},
+                          {QStringLiteral("Note"), data::FieldType::Memo}},
+        rows);
+    GridReportSettings settings;
+    settings.RowSpace = rowSpace;
+    const QList<GridReportColumn> columns{{QStringLiteral("Code"), QStringLiteral("条码"), 80, Qt::AlignLeft},
+        {QStringLiteral("Note"), QStringLiteral("备注"), 200, Qt::AlignLeft}};
+    const zk::ScreenTextMetrics metrics;
+    GridReport report(set, columns, settings, metrics, true);
+    QVERIFY(report.build());
+    QCOMPARE(report.pageCount(), 1);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("memos.TXT"));
+    const zk::ExportResult written = zk::ExportReportToText(report, report.textCharWidth(), file);
+    QVERIFY2(written.ok, qPrintable(written.error));
+
+    const QJsonDocument read = readBack(QStringLiteral(R"(
+import sys, json
+lines = open(sys.argv[1], encoding='gbk', newline='').read().split('\r\n')
+print(json.dumps([[l, len(l.encode('gbk'))] for l in lines]))
+)"),
+        file);
+    QStringList lines;
+    QList<int> widths;
+    for (const QJsonValue &line : read.array()) {
+        lines << line.toArray().at(0).toString();
+        widths << line.toArray().at(1).toInt();
+    }
+    QVERIFY(!lines.isEmpty());
+    const QStringList pdf = hasPoppler() ? pdfPages(report, dir.filePath(QStringLiteral("memos.pdf"))) : QStringList();
+    // Every table line, frames and rows, is as wide as the first.
+    int tableWidth = 0;
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        const QString &line = lines.at(l);
+        if (!line.contains(u'│') && !line.startsWith(u'┌') && !line.startsWith(u'├') && !line.startsWith(u'└'))
+            continue;
+        if (tableWidth == 0)
+            tableWidth = widths.at(l);
+        QVERIFY2(widths.at(l) == tableWidth, qPrintable(lines.join(u'\n')));
+        QVERIFY2(line.startsWith(u'┌') || line.startsWith(u'├') || line.startsWith(u'└') || line.startsWith(u'│'),
+            qPrintable(line));
+    }
+    bool severalShown = false;
+    for (const zk::ReportText &text : report.page(0).texts) {
+        if (!memos.contains(text.text))
+            continue;
+        QRectF area = text.rect;
+        area.setLeft(area.left() + 3);
+        area.setRight(area.right() - 4);
+        // The lines the page draws, and those it leaves out.
+        const QStringList shown = zk::FittedText(text.text, zk::ScreenFont(text.font), area.size()).split(u'\n');
+        QString all = text.text;
+        all.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        const QStringList every = all.split(u'\n', Qt::SkipEmptyParts);
+        severalShown = severalShown || shown.size() > 1;
+        qsizetype first = 0;
+        while (first < lines.size() && !lines.at(first).contains(QStringLiteral("│") + shown.first()))
+            ++first;
+        QVERIFY2(first < lines.size(), qPrintable(lines.join(u'\n')));
+        const qsizetype column = codepage::encodeGb(lines.at(first)).indexOf(codepage::encodeGb(shown.first()));
+        for (qsizetype l = 0; l < shown.size(); ++l) {
+            if (shown.at(l).isEmpty())
+                continue;
+            QVERIFY2(codepage::encodeGb(lines.value(first + l)).indexOf(codepage::encodeGb(shown.at(l))) == column,
+                qPrintable(lines.join(u'\n')));
+            if (!pdf.isEmpty())
+                QVERIFY2(pdf.first().contains(shown.at(l)), qPrintable(pdf.first()));
+        }
+        for (const QString &piece : every.mid(shown.size())) {
+            QVERIFY2(!lines.join(u'\n').contains(piece), qPrintable(piece));
+            if (!pdf.isEmpty())
+                QVERIFY2(!pdf.first().contains(piece), qPrintable(piece));
+        }
+    }
+    // The case of tall rows has rows of several lines indeed.
+    QCOMPARE(severalShown, rowSpace > 1);
+}
+
 void TestGridReport::absurdSettingsAreRefused_data()
 {
     QTest::addColumn<QString>("setting");
@@ -783,6 +888,9 @@ void TestGridReport::absurdSettingsAreRefused_data()
     QTest::newRow("rows no paper holds") << "RowsPerPage"
                                          << "2147483647"
                                          << "RowsPerPage";
+    QTest::newRow("a column layout naming no field") << "Layout"
+                                                     << "Nope,80;Other,40"
+                                                     << "列布局（Layout）";
 }
 
 void TestGridReport::absurdSettingsAreRefused()
@@ -799,6 +907,8 @@ void TestGridReport::absurdSettingsAreRefused()
         settings.Page.LeftMargin = number;
     else if (setting == QLatin1String("RightMargin"))
         settings.Page.RightMargin = number;
+    else if (setting == QLatin1String("Layout"))
+        settings.ColumnsLayout = value.split(QLatin1Char(';'));
     else
         settings.RowsPerPage = value.toInt();
     GridReport report(*set, bookColumns(), settings, m_metrics);

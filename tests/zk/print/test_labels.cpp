@@ -229,6 +229,12 @@ private Q_SLOTS:
         QTest::newRow("a field the rows lack")
             << QByteArray("[LabelLayout]\nVersion=1\n[Item1]\nKind=Field\nSource=Nope\n")
             << QStringLiteral("字段 Nope 不存在");
+        // A reason that is a sentence of its own becomes one clause.
+        QTest::newRow("more labels than the paper holds")
+            << QByteArray("[LabelLayout]\nVersion=1\nColumns=2147483647\n")
+            << QStringLiteral("（Columns）为 2147483647，纸张宽度放不下，无法使用。");
+        QTest::newRow("a length that is none") << QByteArray("[LabelLayout]\nVersion=1\nTopMargin=-1\n")
+                                               << QStringLiteral("（TopMargin）不是有效的毫米数，无法使用。");
     }
     void jobRefusesWhatItCannotPrint()
     {
