@@ -203,6 +203,20 @@ private:
 
 } // namespace
 
+QStringList ImportNotes(const MarcImportResult &result)
+{
+    QStringList lines = result.messages + result.cuts;
+    const auto record = [](const QString &line) {
+        qsizetype end = 1;
+        while (end < line.size() && line.at(end).isDigit())
+            ++end;
+        return line.mid(1, end - 1).toInt();
+    };
+    std::stable_sort(lines.begin(), lines.end(),
+        [&record](const QString &a, const QString &b) { return record(a) < record(b); });
+    return lines;
+}
+
 MarcImportResult ImportMarcBooks(const db::Connection &connection, const MarcReadResult &read,
     const InputCodeDictionary &dictionary, const QDate &regDate, const MarcImportProgress &progress)
 {

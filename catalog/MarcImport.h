@@ -30,6 +30,10 @@ struct MarcImportResult {
     QString refusal;
 };
 
+// The lines of 导入说明: the messages and the cuts together, by record
+// number (each line begins with its record's "第N条").
+QStringList ImportNotes(const MarcImportResult &result);
+
 // Told after each book how many of how many are done; answers false to stop
 // the import, which then stores nothing.
 using MarcImportProgress = std::function<bool(int done, int total)>;

@@ -121,7 +121,7 @@ void TFrmMarcIn::BtConfirmClick()
     }
     ShowInfo(QStringLiteral("导入完成,共导入%1条,跳过%2条!").arg(result.imported).arg(result.skipped));
     if (!result.messages.isEmpty() || !result.cuts.isEmpty()) {
-        TFrmMarcNotes notes(result.messages + result.cuts, this);
+        TFrmMarcNotes notes(ImportNotes(result), this);
         Prompter::current().runModal(notes);
     }
     accept();

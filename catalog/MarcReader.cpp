@@ -1,10 +1,10 @@
 #include "MarcReader.h"
 
-#include "text/CodePage.h"
-
+#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace catalog {
 
@@ -94,6 +94,42 @@ std::optional<int> decimal(QByteArrayView digits)
     return number;
 }
 
+// A record is read in UTF-8 when its leader says so (position 9 "a") or,
+// failing that, when its bytes are UTF-8 and not plain ASCII; otherwise in
+// code page 936, as files were written before.
+bool isUtf8Record(QByteArrayView record)
+{
+    if (record.size() > 9 && record[9] == 'a')
+        return true;
+    if (std::all_of(record.begin(), record.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The decoding runs when its result is taken, so it must be taken.
+    const QString text = utf8.decode(record);
+    return !utf8.hasError();
+}
+
+// A value in its record's encoding; std::nullopt when its bytes are not.
+std::optional<QString> decodeValue(const QByteArray &bytes, bool utf8)
+{
+    if (utf8) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(bytes);
+        return decoder.hasError() ? std::nullopt : std::optional<QString>(std::move(text));
+    }
+    // Setting up the converter costs far more than a value: each thread
+    // keeps one, and makes it anew after an error, whose mark it keeps.
+    thread_local std::unique_ptr<QStringDecoder> gb;
+    if (!gb)
+        gb = std::make_unique<QStringDecoder>("GB18030", QStringDecoder::Flag::Stateless);
+    QString text = gb->decode(bytes);
+    if (gb->hasError()) {
+        gb.reset();
+        return std::nullopt;
+    }
+    return text;
+}
+
 // The refusal text of a record that cannot be read, or the book it holds.
 struct Parsed {
     MarcBook book;
@@ -113,6 +149,7 @@ Parsed parseRecord(QByteArrayView record)
         parsed.refusal = QStringLiteral("目录区缺少字段结束符");
         return parsed;
     }
+    const bool utf8 = isUtf8Record(record);
     const QByteArrayView directory = body.first(directoryEnd);
     const QByteArrayView data = body.sliced(directoryEnd + 1);
     const qsizetype entries = directory.size() / EntryLength;
@@ -134,9 +171,18 @@ Parsed parseRecord(QByteArrayView record)
         for (size_t c = 0; c < Columns.size(); ++c) {
             if (tag != QByteArrayView(Columns[c].tag))
                 continue;
+            const std::optional<QByteArray> value = subfield(field, Columns[c].code);
+            if (!value)
+                continue;
+            const std::optional<QString> text = decodeValue(*value, utf8);
+            if (!text) {
+                parsed.refusal = QStringLiteral("%1$%2的文字不是有效的%3编码")
+                                     .arg(QString::fromLatin1(Columns[c].tag), QChar::fromLatin1(Columns[c].code),
+                                         utf8 ? QStringLiteral("UTF-8") : QStringLiteral("GBK"));
+                return parsed;
+            }
             // The column's name shared, not copied: a large file holds many books.
-            if (const std::optional<QByteArray> value = subfield(field, Columns[c].code))
-                parsed.book.texts.insert(MarcReader::textColumns().at(qsizetype(c)), codepage::decodeGb(*value));
+            parsed.book.texts.insert(MarcReader::textColumns().at(qsizetype(c)), *text);
         }
         if (tag == QByteArrayView("010") && !parsed.book.price) {
             if (const std::optional<QByteArray> value = subfield(field, 'd'))

@@ -24,9 +24,12 @@ struct MarcReadResult {
     int skipped = 0;
 };
 
-// Reads ISO 2709 records with CNMARC tags, their values in code page 936.
-// Records end at a record terminator (0x1D) or a line end; every position,
-// length and start is counted on the bytes.
+// Reads ISO 2709 records with CNMARC tags. Records end at a record
+// terminator (0x1D) or a line end; every position, length and start is
+// counted on the bytes, and a value is decoded once cut out. Each record is
+// read in UTF-8 when its leader says so (position 9 "a") or its bytes are
+// UTF-8 beyond ASCII, else in code page 936; a record whose values are not
+// of that encoding is refused.
 class MarcReader {
 public:
     static MarcReadResult read(const QByteArray &bytes);

@@ -17,7 +17,8 @@ namespace {
 // Day 0 of a spreadsheet's serial days.
 const QDate kSerialDayZero(1899, 12, 30);
 
-// A source value that no column of its type takes.
+// A source value that no column of its type takes: why, and once known the
+// row, column and value in front.
 struct ConversionError {
     QString text;
 };
@@ -36,7 +37,7 @@ QVariant dateValue(const QString &text, data::FieldType type)
                 return at;
         }
     }
-    throw ConversionError{QStringLiteral("'%1' is not a valid date").arg(text)};
+    throw ConversionError{QStringLiteral("您输入的日期不合法")};
 }
 
 // The value a column of the table stores for the imported text.
@@ -55,14 +56,14 @@ QVariant columnValue(const data::Field &column, const QString &text)
     case FieldType::AutoInc: {
         const qint64 number = trimmed.toLongLong(&ok);
         if (!ok)
-            throw ConversionError{QStringLiteral("'%1' is not a valid integer value").arg(text)};
+            throw ConversionError{QStringLiteral("不是有效的整数")};
         return number;
     }
     case FieldType::Float:
     case FieldType::Currency: {
         const double number = trimmed.toDouble(&ok);
         if (!ok)
-            throw ConversionError{QStringLiteral("'%1' is not a valid floating point value").arg(text)};
+            throw ConversionError{QStringLiteral("不是有效的数值")};
         return column.type == FieldType::Currency ? QVariant(trimmed) : QVariant(number);
     }
     case FieldType::Boolean: {
@@ -73,13 +74,24 @@ QVariant columnValue(const data::Field &column, const QString &text)
         for (const char *no : {"false", "0", "no", "否", "f", "n"})
             if (word == QString::fromUtf8(no))
                 return false;
-        throw ConversionError{QStringLiteral("'%1' is not a valid boolean value").arg(text)};
+        throw ConversionError{QStringLiteral("不是有效的逻辑值")};
     }
     case FieldType::Date:
     case FieldType::DateTime:
         return dateValue(trimmed, column.type);
     }
     return text;
+}
+
+// Which row, column and value a column refused, in front of the reason: the
+// value as the source holds it (a serial day, not the date made of it).
+QString refusedValue(int row, const ImportMapping &map, const data::DataSet &preview, const QString &reason)
+{
+    const int source = map.SFieldName.isEmpty() ? -1 : preview.fieldIndex(map.SFieldName);
+    const QString value
+        = source >= 0 ? preview.valueAt(row, source).toString() : DataImport::MappedText(map, preview, row);
+    const QString column = map.CFieldName.isEmpty() ? map.FieldName : map.CFieldName;
+    return QStringLiteral("第%1行“%2”的值“%3”：%4").arg(row + 1).arg(column, value, reason);
 }
 
 } // namespace
@@ -122,6 +134,15 @@ QList<ImportMapping> DefaultImportMapping(const TZKDBGrid &grid)
     return mapping;
 }
 
+QString MoreRowsNote(int read, int held, bool counted)
+{
+    if (held <= read)
+        return {};
+    if (counted)
+        return QStringLiteral("只读入了估计行数的%1行，工作表共有%2行，要全部导入请加大估计行数。").arg(read).arg(held);
+    return QStringLiteral("只读入了估计行数的%1行，其后还有更多的行，要全部导入请加大估计行数。").arg(read);
+}
+
 DataImport::DataImport(const db::Connection &connection, const QString &tableName)
     : m_connection(connection)
 {
@@ -159,8 +180,10 @@ QString DataImport::MappedText(const ImportMapping &mapping, const data::DataSet
         bool whole = false;
         const qint64 day = text.trimmed().toLongLong(&whole);
         // A text that is no day number (a date the loader wrote out) stays as it is.
-        if (whole)
-            text = kSerialDayZero.addDays(day).toString(QStringLiteral("yyyy-MM-dd"));
+        const QDate date = whole ? kSerialDayZero.addDays(day) : QDate();
+        // A day past what a date holds stays as it is, for the column to refuse.
+        if (date.isValid())
+            text = date.toString(QStringLiteral("yyyy-MM-dd"));
     }
     text.prepend(mapping.PreValue);
     if (text.trimmed().isEmpty())
@@ -209,8 +232,13 @@ ImportOutcome DataImport::run(const QList<ImportMapping> &mapping, const data::D
                     continue;
                 const QString text = MappedText(map, preview, row);
                 // A blank result leaves the column as it is.
-                if (!text.trimmed().isEmpty())
+                if (text.trimmed().isEmpty())
+                    continue;
+                try {
                     values[column] = columnValue(columns.at(column), column == keyColumn ? text.trimmed() : text);
+                } catch (const ConversionError &error) {
+                    throw ConversionError{refusedValue(row, map, preview, error.text)};
+                }
             }
             fillInputCodes(columns, values);
             // A row without a key of its own (the blank rows below a sheet's

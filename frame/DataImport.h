@@ -37,12 +37,20 @@ QString ImportTemplatePath(const QString &formName, const QString &gridName);
 // ItemIndex and StockIndex are left out.
 QList<ImportMapping> DefaultImportMapping(const TZKDBGrid &grid);
 
+// The preview's line when a workbook holds rows past the `read` rows of
+// 估计行数: `held` the rows below the titles known to be there, counted whole
+// (an .xls tells its row count) or only the first one past them (an .xlsx
+// is read no further). Empty when nothing follows.
+QString MoreRowsNote(int read, int held, bool counted);
+
 struct ImportOutcome {
     int added = 0;
     int overwritten = 0;
     int skipped = 0;
     // The error that stopped the import (the rows before it stay stored);
-    // empty when every row was read.
+    // empty when every row was read. A value its column cannot take is
+    // named with its row (of the preview, from 1), the column's title and
+    // the value as the source holds it: "第3行“登记日期”的值“20260305”：您输入的日期不合法".
     QString error;
     int failedRow = 0; // 1-based
 };

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "ListWindowBase.h"
+#include "office/XlsReader.h"
 #include "prompt/Prompter.h"
 #include "zk/data/ZKADODB.h"
 #include "zk/data/ZKDBGrid.h"
@@ -144,9 +145,13 @@ QWidget *TFrmImportData::buildPreDataPage()
     auto *page = MakeNamed<QWidget>(QStringLiteral("PreData"));
     dbgImportdata = WizardGrid(QStringLiteral("dbgImportdata"), page);
     dbgImportdata->setReadOnly(true);
+    LblMoreRows = MakeNamed<QLabel>(QStringLiteral("LblMoreRows"), page);
+    LblMoreRows->setWordWrap(true);
+    LblMoreRows->hide();
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(dbgImportdata);
+    layout->addWidget(dbgImportdata, 1);
+    layout->addWidget(LblMoreRows);
     return page;
 }
 
@@ -266,9 +271,10 @@ void TFrmImportData::chooseFile()
 bool TFrmImportData::loadSource(int columnCount)
 {
     const QString file = EdtFile->text();
+    m_rowsHeld = 0;
     if (RbBtnExcel->isChecked())
-        return LoadExcelToMemTable(
-            file, EdtFirstRow->value(), EdtFirstCol->value(), columnCount, EdtRows->value(), tblImportData);
+        return LoadExcelToMemTable(file, EdtFirstRow->value(), EdtFirstCol->value(), columnCount, EdtRows->value(),
+            tblImportData, &m_rowsHeld);
     if (RbBtndbf->isChecked()) {
         QString error;
         if (LoadDbfToMemTable(file, tblImportData, &error))
@@ -297,6 +303,11 @@ void TFrmImportData::showPreview()
         if (column->FieldName == QLatin1String("SFieldName"))
             column->PickList = names;
     }
+    const QString note = RbBtnExcel->isChecked()
+        ? MoreRowsNote(EdtRows->value(), m_rowsHeld, office::IsXlsFile(EdtFile->text()))
+        : QString();
+    LblMoreRows->setText(note);
+    LblMoreRows->setVisible(!note.isEmpty());
     Notebook1->setCurrentWidget(PreData);
 }
 

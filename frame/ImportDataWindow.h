@@ -4,6 +4,7 @@
 #include "zk/data/ZkMemTable.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -44,6 +45,8 @@ public:
     QSpinBox *EdtFirstCol = nullptr;
     QSpinBox *EdtCols = nullptr;
     TZKDBGrid *dbgImportdata = nullptr;
+    // Under the preview: shown when the sheet holds rows past 估计行数.
+    QLabel *LblMoreRows = nullptr;
     TZKDBGrid *dbgSetFields = nullptr;
     QPushButton *BtnSaveTemplate = nullptr;
     QPushButton *BtnDeleteTemplate = nullptr;
@@ -74,6 +77,8 @@ private:
     void chooseFile();
     // Reads the source into the preview; false when it could not be read.
     bool loadSource(int columnCount);
+    // The rows below the titles the last workbook read is known to hold.
+    int m_rowsHeld = 0;
     void showPreview();
     void runImport();
 };

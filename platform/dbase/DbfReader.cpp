@@ -18,17 +18,26 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
+// A memo whose block claims more bytes than its file holds: the file is
+// damaged, and reading that length would ask for gigabytes.
+struct DamagedMemo {
+    qint64 block;
+};
+
 // The memo's bytes: dBASE IV blocks carry their length, dBASE III memos end
 // at the first end-of-file byte.
 QByteArray readMemo(QIODevice &memo, qint64 block, bool dbase3)
 {
-    if (!memo.seek(block * kMemoBlock))
+    if (block > memo.size() / kMemoBlock || !memo.seek(block * kMemoBlock))
         return {};
     if (!dbase3) {
         const QByteArray head = memo.read(8);
         if (head.size() == 8 && quint8(head[0]) == 0xFF && quint8(head[1]) == 0xFF) {
             const quint32 length = qFromLittleEndian<quint32>(head.constData() + 4);
-            return memo.read(length >= 8 ? length - 8 : 0);
+            const qint64 content = length >= 8 ? qint64(length) - 8 : 0;
+            if (content > memo.size() - memo.pos())
+                throw DamagedMemo{block};
+            return memo.read(content);
         }
         memo.seek(block * kMemoBlock);
     }
@@ -122,8 +131,16 @@ bool readDbf(QIODevice &table, QIODevice *memo, DbfTable &result, QString *error
             continue;
         QVariantList values;
         values.reserve(result.fields.size());
-        for (int f = 0; f < result.fields.size(); ++f)
-            values << value(result.fields[f], record.mid(offsets[f], result.fields[f].length), memo, dbase3);
+        try {
+            for (int f = 0; f < result.fields.size(); ++f)
+                values << value(result.fields[f], record.mid(offsets[f], result.fields[f].length), memo, dbase3);
+        } catch (const DamagedMemo &damaged) {
+            result.records.clear();
+            return fail(error,
+                QStringLiteral("备注文件已损坏：第%1条记录的备注（第%2块）长度超出文件，不予读取")
+                    .arg(r + 1)
+                    .arg(damaged.block));
+        }
         result.records << values;
     }
     return true;

@@ -19,7 +19,8 @@ struct DbfTable {
 // code page 936. Values: C a text without trailing blanks; N and F a qint64
 // when the field has no decimals, else a double; D a QDate; L a bool; M the
 // memo's text. A blank field reads as null. memo may be null when the table
-// has no M field.
+// has no M field. A memo block that claims more bytes than the memo file
+// holds refuses the file: it is damaged.
 bool readDbf(QIODevice &table, QIODevice *memo, DbfTable &result, QString *error);
 
 } // namespace dbase

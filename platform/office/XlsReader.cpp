@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <algorithm>
+#include <climits>
 #include <freexl.h>
 
 namespace office {
@@ -108,6 +109,7 @@ bool ReadXlsFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, in
     if (freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK
         || freexl_worksheet_dimensions(xls.handle, &rows, &columns) != FREEXL_OK)
         return fail(error, QStringLiteral("the first worksheet is damaged"));
+    sheet.setKnownRows(int(std::min(rows, static_cast<unsigned int>(INT_MAX))));
     if (lastRow > 0)
         rows = std::min(rows, static_cast<unsigned int>(lastRow));
     for (unsigned int r = 0; r < rows; ++r) {

@@ -241,7 +241,8 @@ XlsxCell makeCell(const QString &type, const QString &value, const QString &inli
 }
 
 // The cells of a worksheet part, read as it is inflated up to lastRow (0:
-// every row). A row or cell without its reference follows the one before it.
+// every row) and the first cell past it. A row or cell without its reference
+// follows the one before it.
 bool readSheet(QIODevice &part, const Workbook &book, int lastRow, XlsxSheet &sheet, QString *error)
 {
     QXmlStreamReader xml(&part);
@@ -257,9 +258,6 @@ bool readSheet(QIODevice &part, const Workbook &book, int lastRow, XlsxSheet &sh
             column = 0;
             if (row < 1 || row > kMaxRow)
                 return fail(error, QStringLiteral("bad row ") + r);
-            // Rows come in order: the rest of the sheet is not needed.
-            if (lastRow > 0 && row > lastRow)
-                return true;
         } else if (xml.name() == QLatin1String("c")) {
             const QString reference = attribute(xml, u"r");
             int cellRow = row;
@@ -281,8 +279,15 @@ bool readSheet(QIODevice &part, const Workbook &book, int lastRow, XlsxSheet &sh
                     xml.skipCurrentElement();
             }
             const XlsxCell cell = makeCell(type, value, inlineText, style, book);
-            if (cell.kind != CellKind::Empty)
-                sheet.setCell(cellRow, column, cell);
+            if (cell.kind == CellKind::Empty)
+                continue;
+            // Rows come in order: past the last row asked for, the first
+            // cell tells that more follow and the rest is not needed.
+            if (lastRow > 0 && cellRow > lastRow) {
+                sheet.setKnownRows(cellRow);
+                return true;
+            }
+            sheet.setCell(cellRow, column, cell);
         }
     }
     if (xml.hasError())

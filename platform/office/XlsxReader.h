@@ -35,6 +35,11 @@ public:
     // The last row and column that hold a cell; 0 for an empty sheet.
     int rowCount() const { return m_rows; }
     int columnCount() const { return m_columns; }
+    // The last row the sheet is known to hold: rowCount() when every row
+    // was read; when reading stopped at a last row asked for, the first row
+    // past it that holds a cell (.xlsx) or the sheet's row count (.xls).
+    int knownRows() const { return qMax(m_rows, m_knownRows); }
+    void setKnownRows(int rows) { m_knownRows = rows; }
     // An empty cell outside what the sheet holds.
     XlsxCell cell(int row, int column) const;
     void setCell(int row, int column, const XlsxCell &cell);
@@ -43,10 +48,12 @@ private:
     QHash<quint64, XlsxCell> m_cells;
     int m_rows = 0;
     int m_columns = 0;
+    int m_knownRows = 0;
 };
 
 // Reads the first worksheet of a workbook, .xlsx or the older .xls (told by
-// its content, not its name), up to lastRow (0: every row). False with the
+// its content, not its name), up to lastRow (0: every row); knownRows() then
+// tells whether rows follow. False with the
 // reason when the file is missing, no workbook, damaged, or a member of an
 // .xlsx would inflate far beyond the file.
 bool ReadFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, int lastRow = 0);

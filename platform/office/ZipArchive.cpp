@@ -61,11 +61,16 @@ public:
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
+        // QIODevice asks for nothing when its buffer is full: that is no
+        // end of the member.
+        if (maxSize <= 0)
+            return 0;
         if (m_left == 0)
             return -1;
         const zip_int64_t got = zip_fread(m_file, data, std::min<zip_uint64_t>(zip_uint64_t(maxSize), m_left));
         if (got <= 0) {
-            setErrorString(QString::fromLocal8Bit(zip_file_strerror(m_file)));
+            // Nothing more although the directory promises more: the member is cut short.
+            setErrorString(got < 0 ? QString::fromLocal8Bit(zip_file_strerror(m_file)) : QStringLiteral("damaged"));
             m_left = 0;
             return -1;
         }

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 using catalog::MarcBook;
+using catalog::MarcImportResult;
 using catalog::MarcReadResult;
 
 namespace {
@@ -170,6 +171,20 @@ private slots:
             QCOMPARE(rows.value(0).toString(), QStringLiteral("第%1本").arg(i));
             QCOMPARE(rows.value(1).toDouble(), double(i));
         }
+    }
+
+    // 导入说明 goes by record number: the reader's refusals, the books left
+    // out and the values cut, interleaved.
+    void notesGoByRecordNumber()
+    {
+        MarcImportResult result;
+        result.messages = {QStringLiteral("第12条记录未导入：200$a的文字不是有效的UTF-8编码"),
+            QStringLiteral("第3条记录没有题名(200$a)，未导入"), QStringLiteral("第40条记录未导入：拒收")};
+        result.cuts = {QStringLiteral("第7条记录的200$f超长，截为30个字：谢"),
+            QStringLiteral("第40条记录的200$e超长，截为30个字：副")};
+        QCOMPARE(catalog::ImportNotes(result),
+            (QStringList{result.messages.at(1), result.cuts.at(0), result.messages.at(0), result.messages.at(2),
+                result.cuts.at(1)}));
     }
 
     // A book refused among many: the books stored with it in one statement

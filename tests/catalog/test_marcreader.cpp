@@ -37,6 +37,18 @@ QByteArray record(const QList<Field> &fields, bool terminated = true)
     return terminated ? leader + rest + '\x1D' : leader + rest.chopped(1);
 }
 
+QByteArray subUtf8(char code, const QString &value)
+{
+    return QByteArray("\x1F") + code + value.toUtf8();
+}
+
+// A record whose leader's position 9 (the character coding) is set.
+QByteArray coded(QByteArray record, char coding)
+{
+    record[9] = coding;
+    return record;
+}
+
 QByteArray sample()
 {
     return record({{"010", sub('a', "7-111-11111-1") + sub('b', "平装") + sub('d', "CNY25.00")},
@@ -159,6 +171,52 @@ private slots:
         QCOMPARE(result.messages.size(), 1);
         QVERIFY2(result.messages.first().startsWith(QStringLiteral("第2条记录未导入：")),
             qPrintable(result.messages.first()));
+    }
+
+    // Each record in its own encoding: UTF-8 when its leader says so or its
+    // bytes are UTF-8 beyond ASCII, else code page 936; the fields are cut by
+    // the directory's byte positions before they are decoded.
+    void recordsInUtf8OrGbk_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("refusal"); // empty: read as 统一编码书名 by 作者
+        const auto utf8 = [](char coding) {
+            return coded(record({{"200", subUtf8('a', u"统一编码书名"_qs) + subUtf8('f', u"作者"_qs)},
+                                    {"101", subUtf8('a', u"chi"_qs)}}),
+                coding);
+        };
+        const QByteArray gbk = record({{"200", sub('a', u"统一编码书名"_qs) + sub('f', u"作者"_qs)}});
+        QTest::newRow("UTF-8 by its leader") << utf8('a') << QString();
+        QTest::newRow("UTF-8 by its bytes") << utf8(' ') << QString();
+        QTest::newRow("code page 936 as before") << gbk << QString();
+        QTest::newRow("leader says UTF-8, bytes are not") << coded(gbk, 'a') << u"200$a的文字不是有效的UTF-8编码"_qs;
+        QTest::newRow("neither")
+            << record({{"200", QByteArray("\x1F" "a") + "\xE7\xBB\x9F\x80\xFF" + QByteArray("\x1F" "f") + "x"}})
+            << u"200$a的文字不是有效的GBK编码"_qs;
+        // A field cut in the middle of a character by a directory that counts wrong.
+        QByteArray cut = utf8('a');
+        const qsizetype entry = 24;
+        cut.replace(entry + 3, 4, QByteArray::number(2 + 2 + 4).rightJustified(4, '0')); // "统" and a byte
+        QTest::newRow("cut inside a character") << cut << u"200$a的文字不是有效的UTF-8编码"_qs;
+    }
+    void recordsInUtf8OrGbk()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, refusal);
+        const QByteArray next = record({{"200", sub('a', u"第二本"_qs)}});
+        const auto result = MarcReader::read(file + "\n" + next);
+        if (refusal.isEmpty()) {
+            QCOMPARE(result.skipped, 0);
+            QCOMPARE(result.books.size(), 2);
+            QCOMPARE(result.books.first().texts.value("Name"), u"统一编码书名"_qs);
+            QCOMPARE(result.books.first().texts.value("Writer"), u"作者"_qs);
+        } else {
+            QCOMPARE(result.skipped, 1);
+            QCOMPARE(result.messages, QStringList{u"第1条记录未导入："_qs + refusal});
+            QCOMPARE(result.books.size(), 1);
+            QCOMPARE(result.books.first().record, 2);
+        }
+        QCOMPARE(result.books.last().texts.value("Name"), u"第二本"_qs);
     }
 
     void directoryReadsCompleteEntriesOnly()

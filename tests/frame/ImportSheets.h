@@ -30,4 +30,14 @@ ws.write(2, 3, datetime.date(2024, 1, 7), day); ws.write(2, 4, '罗贯中')
 wb.save(sys.argv[1])
 )";
 
+// 2,000 books under the titles 条码, 书名 and 作者: M0001 第1本 作者1, ...
+inline const char *const kManyBooks = R"(
+import sys, openpyxl
+wb = openpyxl.Workbook(); ws = wb.active
+ws.append(['条码', '书名', '作者'])
+for n in range(1, 2001):
+    ws.append(['M%04d' % n, '第%d本' % n, '作者%d' % n])
+wb.save(sys.argv[1])
+)";
+
 } // namespace importsheets

@@ -260,6 +260,63 @@ private Q_SLOTS:
         QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 1);
         QVERIFY(bookValue(QStringLiteral("B1"), QStringLiteral("Code")).isValid());
     }
+
+    // The preview's line when the sheet holds rows past 估计行数.
+    void moreRowsNote_data()
+    {
+        QTest::addColumn<int>("held");
+        QTest::addColumn<bool>("counted");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("every row read") << 30 << false << QString();
+        QTest::newRow("fewer rows") << 12 << true << QString();
+        QTest::newRow(".xlsx: one row past")
+            << 31 << false << QStringLiteral("只读入了估计行数的30行，其后还有更多的行，要全部导入请加大估计行数。");
+        QTest::newRow(".xls: its row count")
+            << 199 << true << QStringLiteral("只读入了估计行数的30行，工作表共有199行，要全部导入请加大估计行数。");
+    }
+    void moreRowsNote()
+    {
+        QFETCH(int, held);
+        QFETCH(bool, counted);
+        QFETCH(QString, note);
+        QCOMPARE(MoreRowsNote(30, held, counted), note);
+    }
+
+    // A register date is a serial day or a date written out; a number past
+    // any date stops the import at its row with the row, column and value.
+    void registerDates_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QDate>("stored"); // invalid: refused
+        QTest::newRow("serial day") << QStringLiteral("45000") << QDate(2023, 3, 15);
+        QTest::newRow("hyphens") << QStringLiteral("2026-03-05") << QDate(2026, 3, 5);
+        QTest::newRow("slashes") << QStringLiteral("2026/03/05") << QDate(2026, 3, 5);
+        QTest::newRow("digits of a date are a serial day") << QStringLiteral("20260305") << QDate();
+        QTest::newRow("past any date") << QStringLiteral("99999999999") << QDate();
+        QTest::newRow("no date") << QStringLiteral("三月五日") << QDate();
+    }
+    void registerDates()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QDate, stored);
+        std::unique_ptr<MemoryDataSet> rows(preview({QStringLiteral("条码"), QStringLiteral("日期")},
+            {{QStringLiteral("B1"), QStringLiteral("45000")}, {QStringLiteral("B2"), cell},
+                {QStringLiteral("B3"), QStringLiteral("45000")}}));
+        const QList<ImportMapping> mapping{map(QStringLiteral("Code"), QStringLiteral("条码")),
+            {QStringLiteral("RegDate"), QStringLiteral("登记日期"), QString(), QStringLiteral("日期"), QString()}};
+        const ImportOutcome outcome = DataImport(db(), QStringLiteral("BookInfo")).run(mapping, *rows, false);
+        if (stored.isValid()) {
+            QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
+            QCOMPARE(outcome.added, 3);
+            QCOMPARE(bookValue(QStringLiteral("B2"), QStringLiteral("RegDate")).toDate(), stored);
+            return;
+        }
+        QCOMPARE(outcome.error, QStringLiteral("第2行“登记日期”的值“%1”：您输入的日期不合法").arg(cell));
+        QCOMPARE(outcome.failedRow, 2);
+        QCOMPARE(outcome.added, 1);
+        QCOMPARE(bookValue(QStringLiteral("B1"), QStringLiteral("RegDate")).toDate(), QDate(2023, 3, 15));
+        QVERIFY(!bookValue(QStringLiteral("B3"), QStringLiteral("Code")).isValid());
+    }
 };
 
 QTEST_MAIN(TestDataImport)

@@ -10,17 +10,23 @@
 #include "frame/ImportDataWindow.h"
 #include "paths/ProgramFolder.h"
 #include "zk/data/ZKDBGrid.h"
+#include "zk/data/ZKFieldInplaceEdit.h"
+#include "zk/data/ZKPopupListbox.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -255,13 +261,110 @@ private Q_SLOTS:
                 m_prompter->nextFileName(damaged);
                 wizard.BtnFile->click();
                 wizard.BtnNext->click();
-                QCOMPARE(m_prompter->lastText(), QStringLiteral("没有发现Excel,或是设置有误!"));
+                QCOMPARE(m_prompter->lastText().section(QLatin1Char('\n'), 0, 0),
+                    QStringLiteral("没有发现Excel,或是设置有误!"));
                 QCOMPARE(wizard.Notebook1->currentWidget(), wizard.ImportType);
             }();
             return int(QDialog::Rejected);
         });
         list->BtExcel->click();
         QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 2);
+    }
+
+    // A sheet far longer than its first 16 KB of XML: 估计行数 typed as 2000
+    // reads every row, and the default 30 says that more follow. 导入字段 is
+    // chosen with the mouse after the wheel, from a drop-down whose rows each
+    // hold their text.
+    void aLongWorkbookImportsEveryRowAskedFor()
+    {
+        if (!pythonHas(QStringLiteral("openpyxl")))
+            QSKIP("python3-openpyxl is not installed: the workbooks cannot be written");
+        const QString file = m_dir.filePath(QStringLiteral("many.xlsx"));
+        QVERIFY(runPython(QString::fromUtf8(importsheets::kManyBooks), file));
+        auto list = OpenList<TFrmBookData>();
+        QVERIFY(list);
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
+            wizard.show();
+            [&] {
+                wizard.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&wizard));
+                m_prompter->nextFileName(file);
+                wizard.BtnFile->click();
+                wizard.BtnNext->click();
+                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.PreData);
+                QCOMPARE(wizard.tblImportData.recordCount(), 30);
+                QVERIFY(wizard.LblMoreRows->isVisible());
+                QCOMPARE(wizard.LblMoreRows->text(),
+                    QStringLiteral("只读入了估计行数的30行，其后还有更多的行，要全部导入请加大估计行数。"));
+                SaveScreenshot(wizard, QStringLiteral("import-more-rows"));
+
+                wizard.BtnPre->click();
+                wizard.EdtRows->setFocus();
+                wizard.EdtRows->selectAll();
+                QTest::keyClicks(wizard.EdtRows, QStringLiteral("2000"));
+                QCOMPARE(wizard.EdtRows->value(), 2000);
+                wizard.BtnNext->click();
+                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.PreData);
+                QCOMPARE(wizard.tblImportData.recordCount(), 2000);
+                QVERIFY(!wizard.LblMoreRows->isVisible());
+                QCOMPARE(wizard.tblImportData.valueAt(1999, 0).toString(), QStringLiteral("M2000"));
+
+                wizard.BtnNext->click();
+                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.SetField);
+                TZKDBGrid *grid = wizard.dbgSetFields;
+                QVERIFY(wizard.tblSetFields.locate(QStringLiteral("FieldName"), QStringLiteral("Code")));
+                const int codeRow = wizard.tblSetFields.recNo();
+                const int sourceColumn = grid->viewColumnOf(grid->Columns().Items(3));
+                QVERIFY(sourceColumn >= 0);
+                // The wheel over the grid, then a click on the Code row's 导入字段.
+                const QPoint over = grid->viewport()->rect().center();
+                for (const int turn : {-120, 120}) {
+                    QWheelEvent wheel(over, grid->viewport()->mapToGlobal(over), QPoint(), QPoint(0, turn),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(grid->viewport(), &wheel);
+                }
+                const QRect cell = grid->visualRect(grid->model()->index(codeRow, sourceColumn));
+                QVERIFY(grid->viewport()->rect().contains(cell.center()));
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+                QCOMPARE(wizard.tblSetFields.recNo(), codeRow);
+                QCOMPARE(grid->SelectedIndex(), 3);
+                QTest::keyClick(grid, Qt::Key_F2);
+                QTRY_VERIFY(grid->InplaceEditor());
+                auto *editor = qobject_cast<TZKFieldInplaceEdit *>(grid->InplaceEditor());
+                QVERIFY(editor);
+                QTest::mouseClick(editor, Qt::LeftButton, {}, editor->ButtonRect().center());
+                QVERIFY(editor->ListVisible());
+                // Each row of the drop-down holds its text, below the one before.
+                TPopupListbox *picks = editor->PickList();
+                QCOMPARE(picks->count(), 3);
+                const int textHeight = picks->fontMetrics().height();
+                for (int row = 0; row < picks->count(); ++row) {
+                    const QRect item = picks->visualItemRect(picks->item(row));
+                    QVERIFY2(item.height() >= textHeight,
+                        qPrintable(QStringLiteral("%1 < %2").arg(item.height()).arg(textHeight)));
+                    if (row > 0)
+                        QVERIFY(item.top() >= picks->visualItemRect(picks->item(row - 1)).bottom());
+                    QVERIFY(picks->viewport()->rect().contains(item));
+                }
+                SaveScreenshot(wizard, QStringLiteral("import-pick-list"));
+                const QRect first = picks->visualItemRect(picks->item(0));
+                QTest::mouseClick(picks->viewport(), Qt::LeftButton, {}, first.center());
+                QVERIFY(!editor->ListVisible());
+                QTest::keyClick(grid, Qt::Key_Return);
+                QCOMPARE(sourceOf(wizard, QStringLiteral("Code")), QStringLiteral("条码"));
+
+                mapSource(wizard, QStringLiteral("Name"), QStringLiteral("书名"));
+                mapSource(wizard, QStringLiteral("Writer"), QStringLiteral("作者"));
+                wizard.BtnNext->click();
+            }();
+            return wizard.result();
+        });
+        list->BtExcel->click();
+        QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 2000);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Writer FROM Bookinfo WHERE Code = 'M2000'")).toString(),
+            QStringLiteral("作者2000"));
     }
 
     void aDatabaseErrorStopsAtItsRowAndKeepsTheWizardOpen()

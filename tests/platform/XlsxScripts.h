@@ -93,14 +93,17 @@ with zipfile.ZipFile(path + '.src') as src, zipfile.ZipFile(path, 'w', zipfile.Z
             out.writestr(item, data)
 )";
 
-// A workbook of ROWS (replaced by a number) rows under a title row.
-inline const char *const kLongBook = R"(
-import sys, openpyxl
-wb = openpyxl.Workbook(); ws = wb.active
-ws.append(['书名', '序号'])
-for r in range(ROWS):
-    ws.append(['第%d本' % r, r])
-wb.save(sys.argv[1])
+// For each of COUNTS (replaced by numbers) a workbook of that many rows under
+// a title row, as openpyxl-<count>.xlsx in the folder given: one interpreter
+// for them all.
+inline const char *const kLongBooks = R"(
+import sys, os, openpyxl
+for rows in [COUNTS]:
+    wb = openpyxl.Workbook(); ws = wb.active
+    ws.append(['书名', '序号'])
+    for r in range(rows):
+        ws.append(['第%d本' % r, r])
+    wb.save(os.path.join(sys.argv[1], 'openpyxl-%d.xlsx' % rows))
 )";
 
 } // namespace xlsxscripts

@@ -2,6 +2,7 @@
 #include "PythonTools.h"
 #include "XlsxScripts.h"
 #include "office/XlsxReader.h"
+#include "office/ZipArchive.h"
 #include "zk/print/ZKExcelExport.h"
 
 #include <QDate>
@@ -12,12 +13,49 @@
 
 using office::CellKind;
 
+namespace {
+
+// Calls a device's readData as QIODevice itself does, asking for any length.
+struct DeviceAccess : QIODevice {
+    static qint64 rawRead(QIODevice &device, char *data, qint64 maxSize)
+    {
+        return (device.*&DeviceAccess::readData)(data, maxSize);
+    }
+};
+
+// The books of xlsxscripts::kLongBooks: the titles, then 第0本 0, 第1本 1, ...
+QString longBookCell(int row, int column)
+{
+    if (row == 1)
+        return column == 1 ? QStringLiteral("书名") : QStringLiteral("序号");
+    return column == 1 ? QStringLiteral("第%1本").arg(row - 2) : QString::number(row - 2);
+}
+
+} // namespace
+
 class TestXlsxReader : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // The openpyxl workbook of kLongBooks with that many books; all of the
+    // tests' counts are written together the first time one is asked for.
+    QString longBook(int books)
+    {
+        const QString file = path(QStringLiteral("openpyxl-%1.xlsx").arg(books));
+        if (!QFile::exists(file)) {
+            QStringList counts;
+            for (int count : kOpenpyxlCounts)
+                counts << QString::number(count);
+            if (!runPython(QString::fromUtf8(xlsxscripts::kLongBooks).replace(u"COUNTS"_qs, counts.join(u',')),
+                    m_dir.path()))
+                return {};
+        }
+        return file;
+    }
+    static constexpr int kOpenpyxlCounts[] = {1, 65, 66, 140, 141, 282, 5000};
 
 private Q_SLOTS:
     void initTestCase()
@@ -192,14 +230,15 @@ private Q_SLOTS:
     void readingStopsAtTheLastRowAsked()
     {
         QFETCH(QString, name);
-        const QString file = path(name);
+        QString file = path(name);
         if (name.endsWith(u".xls")) {
             if (!pythonHas(QStringLiteral("xlwt")))
                 QSKIP("python3-xlwt is not installed: the workbooks cannot be written");
             if (!QFile::exists(file))
                 QVERIFY(runPython(QString::fromUtf8(xlsxscripts::kXlwtBook), file));
         } else {
-            QVERIFY(runPython(QString::fromUtf8(xlsxscripts::kLongBook).replace(u"ROWS"_qs, u"5000"_qs), file));
+            file = longBook(5000);
+            QVERIFY(!file.isEmpty());
         }
         office::XlsxSheet sheet;
         QString error;
@@ -207,6 +246,116 @@ private Q_SLOTS:
         QCOMPARE(sheet.rowCount(), 31);
         QCOMPARE(sheet.cell(31, 1).toText(), name.endsWith(u".xls") ? u"第30本"_qs : u"第29本"_qs);
         QCOMPARE(int(sheet.cell(32, 1).kind), int(CellKind::Empty));
+    }
+
+    // QIODevice asks its device for nothing when its buffer is full: that
+    // read gives nothing and the member then reads on to its end.
+    void aReadOfNothingIsNoEndOfTheMember()
+    {
+        const QString file = longBook(5000);
+        QVERIFY(!file.isEmpty());
+        office::ZipArchive zip;
+        QString error;
+        QVERIFY2(zip.open(file, &error), qPrintable(error));
+        const QString member = QStringLiteral("xl/worksheets/sheet1.xml");
+        QByteArray whole;
+        QVERIFY2(zip.read(member, whole, &error), qPrintable(error));
+        QVERIFY(whole.size() > 64 * 1024);
+        const std::unique_ptr<QIODevice> device = zip.stream(member, &error);
+        QVERIFY2(device, qPrintable(error));
+        QByteArray read(1000, '\0');
+        QCOMPARE(DeviceAccess::rawRead(*device, read.data(), 1000), qint64(1000));
+        QCOMPARE(DeviceAccess::rawRead(*device, nullptr, 0), qint64(0));
+        char chunk[4096];
+        for (qint64 got; (got = DeviceAccess::rawRead(*device, chunk, sizeof chunk)) > 0;)
+            read.append(chunk, got);
+        QCOMPARE(read.size(), whole.size());
+        QVERIFY(read == whole);
+        QCOMPARE(DeviceAccess::rawRead(*device, chunk, sizeof chunk), qint64(-1));
+    }
+
+    // Every row asked for is read, to the end of the sheet, however far into
+    // the sheet's XML it lies; reading to a row count tells that more follow.
+    void longSheetsAreReadWholeAndToARowCount_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<int>("books");
+        QTest::addColumn<int>("xmlPast"); // the sheet's XML is just past this size; 0: any size
+        for (const char *writer : {"openpyxl", "export"}) {
+            for (int books : {1, 65, 66, 5000})
+                QTest::addRow("%s %d", writer, books) << QString::fromLatin1(writer) << books << 0;
+        }
+        QTest::newRow("openpyxl just under 16 KB") << u"openpyxl"_qs << 140 << 0;
+        QTest::newRow("openpyxl past 16 KB") << u"openpyxl"_qs << 141 << 16 * 1024;
+        QTest::newRow("openpyxl past 32 KB") << u"openpyxl"_qs << 282 << 32 * 1024;
+        QTest::newRow("export past 16 KB") << u"export"_qs << 153 << 16 * 1024;
+        QTest::newRow("export past 32 KB") << u"export"_qs << 308 << 32 * 1024;
+        QTest::newRow("export 100000") << u"export"_qs << 100000 << 0;
+    }
+    void longSheetsAreReadWholeAndToARowCount()
+    {
+        QFETCH(QString, writer);
+        QFETCH(int, books);
+        QFETCH(int, xmlPast);
+        QString file = path(QStringLiteral("%1-%2.xlsx").arg(writer).arg(books));
+        if (writer == QLatin1String("openpyxl")) {
+            file = longBook(books);
+            QVERIFY(!file.isEmpty());
+        } else {
+            using data::FieldType;
+            QList<QVariantList> rows;
+            rows.reserve(books);
+            for (int b = 0; b < books; ++b)
+                rows.append({QStringLiteral("第%1本").arg(b), b});
+            MemoryDataSet list(
+                {{QStringLiteral("Name"), FieldType::String, 20}, {QStringLiteral("Number"), FieldType::Integer}},
+                rows);
+            const QList<zk::ExportColumn> columns{
+                {QStringLiteral("Name"), QStringLiteral("书名"), 100}, {QStringLiteral("Number"), QStringLiteral("序号"), 60}};
+            QVERIFY(zk::WriteSpreadsheet(list, columns, zk::SpreadsheetEntry::ListWindow, {}, {}, file).ok);
+        }
+        if (xmlPast > 0) {
+            office::ZipArchive zip;
+            QByteArray xml;
+            QVERIFY(zip.open(file, nullptr) && zip.read(QStringLiteral("xl/worksheets/sheet1.xml"), xml, nullptr));
+            QVERIFY2(xml.size() > xmlPast && xml.size() < xmlPast + 200, qPrintable(QString::number(xml.size())));
+        }
+        const int lastRow = books + 1;
+        // Whole, then to one row short of the end.
+        for (const int asked : {0, lastRow - 1}) {
+            office::XlsxSheet sheet;
+            QString error;
+            QVERIFY2(office::ReadFirstSheet(file, sheet, &error, asked), qPrintable(error));
+            const int read = asked == 0 ? lastRow : asked;
+            QCOMPARE(sheet.rowCount(), read);
+            QCOMPARE(sheet.columnCount(), 2);
+            QCOMPARE(sheet.knownRows(), asked == 0 ? lastRow : asked + 1);
+            for (int row = 1; row <= read; ++row) {
+                for (int column = 1; column <= 2; ++column) {
+                    if (sheet.cell(row, column).toText() != longBookCell(row, column))
+                        QFAIL(qPrintable(QStringLiteral("row %1, column %2: %3")
+                                .arg(row)
+                                .arg(column)
+                                .arg(sheet.cell(row, column).toText())));
+                }
+            }
+            QCOMPARE(int(sheet.cell(read + 1, 1).kind), int(CellKind::Empty));
+        }
+    }
+
+    // An .xls tells its row count: reading to a row count gives all of it.
+    void anXlsToARowCountKnowsItsRows()
+    {
+        if (!pythonHas(QStringLiteral("xlwt")))
+            QSKIP("python3-xlwt is not installed: the workbooks cannot be written");
+        const QString file = path(QStringLiteral("xlwt.xls"));
+        if (!QFile::exists(file))
+            QVERIFY(runPython(QString::fromUtf8(xlsxscripts::kXlwtBook), file));
+        office::XlsxSheet sheet;
+        QString error;
+        QVERIFY2(office::ReadFirstSheet(file, sheet, &error, 31), qPrintable(error));
+        QCOMPARE(sheet.rowCount(), 31);
+        QCOMPARE(sheet.knownRows(), 200);
     }
 
     // A member that would inflate far beyond the file is refused before it

@@ -19,10 +19,12 @@ namespace {
 // The width of every field the spreadsheet loader makes.
 constexpr int kSheetFieldSize = 100;
 
-bool excelFailed()
+// The reader's reason, when it gave one, goes on a second line.
+bool excelFailed(const QString &reason = {})
 {
+    const QString text = reason.isEmpty() ? kExcelLoadFailed : kExcelLoadFailed + QLatin1Char('\n') + reason;
     Prompter::current().message(
-        {QCoreApplication::applicationName(), kExcelLoadFailed, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok});
+        {QCoreApplication::applicationName(), text, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok});
     return false;
 }
 
@@ -59,15 +61,21 @@ QString memoFileOf(const QString &fileName)
 
 } // namespace
 
-bool LoadExcelToMemTable(
-    const QString &fileName, int titleRow, int firstColumn, int columnCount, int rowCount, TZKCustomMemTable &table)
+bool LoadExcelToMemTable(const QString &fileName, int titleRow, int firstColumn, int columnCount, int rowCount,
+    TZKCustomMemTable &table, int *rowsHeld)
 {
     table.Close();
     table.FieldDefs().clear();
-    office::XlsxSheet sheet;
-    if (titleRow < 1 || firstColumn < 1
-        || !office::ReadFirstSheet(fileName, sheet, nullptr, titleRow + std::max(rowCount, 0)))
+    if (rowsHeld)
+        *rowsHeld = 0;
+    if (titleRow < 1 || firstColumn < 1)
         return excelFailed();
+    office::XlsxSheet sheet;
+    QString reason;
+    if (!office::ReadFirstSheet(fileName, sheet, &reason, titleRow + std::max(rowCount, 0)))
+        return excelFailed(reason);
+    if (rowsHeld)
+        *rowsHeld = std::max(sheet.knownRows() - titleRow, 0);
     QList<int> columns;
     for (int c = firstColumn; c <= firstColumn + columnCount; ++c) {
         QString title = sheet.cell(titleRow, c).toText();

@@ -17,9 +17,13 @@ extern const QString kExcelLoadFailed;
 // Then exactly rowCount records follow from the row below the titles, empty
 // rows included; a cell holding only blanks leaves its field null. Any
 // failure (no file, no workbook, a title taken three times) shows
-// kExcelLoadFailed and keeps the records appended so far. False on failure.
-bool LoadExcelToMemTable(
-    const QString &fileName, int titleRow, int firstColumn, int columnCount, int rowCount, TZKCustomMemTable &table);
+// kExcelLoadFailed, with the reader's reason on a second line when it gave
+// one (damaged, too large when inflated), and keeps the records appended so
+// far. False on failure. rowsHeld, when given, gets the rows below the
+// titles the sheet is known to hold (XlsxSheet::knownRows): more than
+// rowCount when rows follow the ones read.
+bool LoadExcelToMemTable(const QString &fileName, int titleRow, int firstColumn, int columnCount, int rowCount,
+    TZKCustomMemTable &table, int *rowsHeld = nullptr);
 
 // Fills a closed in-memory table with the fields and records of a dBASE
 // table (its .dbt memo file read from beside it): C as text of its length,

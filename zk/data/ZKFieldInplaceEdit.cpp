@@ -175,7 +175,12 @@ void TZKFieldInplaceEdit::showList(const QStringList &items, int current, int dr
     m_pickList->addItems(items);
     m_pickList->setCurrentRow(current);
     const int rows = std::clamp(int(items.size()), 1, std::max(1, dropDownRows));
-    const int rowHeight = std::max(m_pickList->sizeHintForRow(0), 11);
+    // Each row as tall as its text, whatever size the delegate guessed
+    // before the list was first shown: the rows are laid out at this height.
+    m_pickList->ensurePolished();
+    const int rowHeight = std::max(m_pickList->sizeHintForRow(0), m_pickList->fontMetrics().height() + 4);
+    for (int row = 0; row < m_pickList->count(); ++row)
+        m_pickList->item(row)->setSizeHint(QSize(0, rowHeight));
     m_pickList->resize(width(), rows * rowHeight + 2 * m_pickList->frameWidth());
     m_pickList->move(mapToGlobal(QPoint(0, height())));
     m_pickList->show();

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 namespace {
 
@@ -95,23 +96,42 @@ private Q_SLOTS:
         QVERIFY(m_prompter->texts().isEmpty());
     }
 
+    // The loader's one failure text, and on a second line the reader's
+    // reason when it has one.
     void failuresShowTheLoadersText_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("missing file") << QStringLiteral("missing.xlsx");
-        QTest::newRow("a title three times") << QStringLiteral("three.xlsx");
+        QTest::addColumn<QString>("reason"); // empty: one line only
+        QTest::newRow("missing file") << QStringLiteral("missing.xlsx") << QStringLiteral("No such file");
+        QTest::newRow("a title three times") << QStringLiteral("three.xlsx") << QString();
+        QTest::newRow("too large when inflated") << QStringLiteral("inflating.xlsx")
+                                                 << QStringLiteral("不是正常的工作簿");
+        QTest::newRow("damaged") << QStringLiteral("cut.xlsx") << QStringLiteral("zip");
     }
     void failuresShowTheLoadersText()
     {
         QFETCH(QString, file);
-        if (file == QLatin1String("three.xlsx")) {
+        QFETCH(QString, reason);
+        const std::pair<const char *, const char *> scripts[] = {{"three.xlsx", sheetscripts::kThreeTitles},
+            {"inflating.xlsx", sheetscripts::kInflating}, {"cut.xlsx", sheetscripts::kCutShort}};
+        for (const auto &[name, script] : scripts) {
+            if (file != QLatin1String(name))
+                continue;
             if (!pythonHas(QStringLiteral("openpyxl")))
                 QSKIP("python3-openpyxl is not installed: the workbooks cannot be written");
-            workbook(sheetscripts::kThreeTitles, file);
+            QVERIFY(!workbook(script, file).isEmpty());
         }
         TZkMemTable table;
         QVERIFY(!LoadExcelToMemTable(m_dir.filePath(file), 1, 1, 20, 30, table));
-        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("没有发现Excel,或是设置有误!")});
+        QCOMPARE(m_prompter->texts().size(), 1);
+        const QStringList lines = m_prompter->texts().first().split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), QStringLiteral("没有发现Excel,或是设置有误!"));
+        if (reason.isEmpty()) {
+            QCOMPARE(lines.size(), 1);
+        } else {
+            QCOMPARE(lines.size(), 2);
+            QVERIFY2(lines.at(1).contains(reason, Qt::CaseInsensitive), qPrintable(lines.at(1)));
+        }
     }
 
     void dbaseFieldsAndRecordsAreCopied()
@@ -155,6 +175,51 @@ private Q_SLOTS:
 
         QVERIFY(!LoadDbfToMemTable(m_dir.filePath(QStringLiteral("none.dbf")), table, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // A memo block whose length runs past its file is refused with the
+    // record it belongs to, not read (gigabytes asked for) and not cut.
+    void aDamagedMemoLengthRefusesTheTable_data()
+    {
+        QTest::addColumn<quint32>("length");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("as written") << quint32(0) << true;
+        QTest::newRow("one byte past the file") << quint32(512 + 1) << false;
+        QTest::newRow("four gigabytes") << quint32(0xFFFFFFF0) << false;
+    }
+    void aDamagedMemoLengthRefusesTheTable()
+    {
+        QFETCH(quint32, length);
+        QFETCH(bool, read);
+        const QString path = m_dir.filePath(QStringLiteral("memo.dbf"));
+        const QString memoPath = m_dir.filePath(QStringLiteral("memo.dbt"));
+        {
+            QFile dbf(path);
+            QFile dbt(memoPath);
+            QVERIFY(dbf.open(QIODevice::WriteOnly) && dbt.open(QIODevice::WriteOnly));
+            dbase::DbfWriter writer(dbf, &dbt);
+            QString error;
+            QVERIFY(writer.begin({{QStringLiteral("CODE"), 'C', 10}, {QStringLiteral("NOTE"), 'M', 10}}, 2, &error));
+            QVERIFY(writer.addRecord({QStringLiteral("B1"), QStringLiteral("短备注")}, &error));
+            QVERIFY(writer.addRecord({QStringLiteral("B2"), QStringLiteral("第二条")}, &error));
+            QVERIFY(writer.finish(&error));
+        }
+        if (length != 0) {
+            // The second memo's block: its length field after the 0xFF 0xFF mark.
+            QFile dbt(memoPath);
+            QVERIFY(dbt.open(QIODevice::ReadWrite));
+            QVERIFY(dbt.seek(2 * 512 + 4));
+            const quint32 little = qToLittleEndian(length);
+            QCOMPARE(dbt.write(reinterpret_cast<const char *>(&little), 4), qint64(4));
+        }
+        TZkMemTable table;
+        QString error;
+        QCOMPARE(LoadDbfToMemTable(path, table, &error), read);
+        if (read) {
+            QCOMPARE(table.valueAt(1, 1).toString(), QStringLiteral("第二条"));
+            return;
+        }
+        QVERIFY2(error.contains(QStringLiteral("备注文件已损坏：第2条记录")), qPrintable(error));
     }
 
     // The lookups' query shows money with two decimals; the in-memory
