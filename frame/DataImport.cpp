@@ -7,6 +7,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "paths/ProgramFolder.h"
+#include "text/DateText.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QDate>
@@ -37,7 +38,7 @@ QVariant dateValue(const QString &text, data::FieldType type)
                 return at;
         }
     }
-    throw ConversionError{QStringLiteral("您输入的日期不合法")};
+    throw ConversionError{text::InvalidDateText()};
 }
 
 // The value a column of the table stores for the imported text.

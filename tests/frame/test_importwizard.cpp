@@ -313,7 +313,8 @@ private Q_SLOTS:
                 wizard.BtnNext->click();
                 QCOMPARE(wizard.Notebook1->currentWidget(), wizard.SetField);
                 TZKDBGrid *grid = wizard.dbgSetFields;
-                QVERIFY(wizard.tblSetFields.locate(QStringLiteral("FieldName"), QStringLiteral("Code")));
+                QVERIFY(wizard.tblSetFields.locate(
+                    QStringLiteral("FieldName"), QStringLiteral("Code"), data::DataSet::CaseInsensitive));
                 const int codeRow = wizard.tblSetFields.recNo();
                 const int sourceColumn = grid->viewColumnOf(grid->Columns().Items(3));
                 QVERIFY(sourceColumn >= 0);

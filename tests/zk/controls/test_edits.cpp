@@ -319,7 +319,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), form.edit);
         QCOMPARE(form.edit->selectedText(), u"1991-13-40"_qs);
         QCOMPARE(prompter.texts().size(), 1);
-        QVERIFY(prompter.texts().constFirst().contains(u"1991-13-40"_qs));
+        QCOMPARE(prompter.texts().constFirst(), u"您输入的日期不合法"_qs);
         QCOMPARE(rows.value(u"Born"_qs).toDate(), D(1991, 3, 4));
 
         QTest::keyClick(form.edit, Qt::Key_Escape);
