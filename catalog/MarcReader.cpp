@@ -1,10 +1,10 @@
 #include "MarcReader.h"
 
-#include <QStringDecoder>
+#include "text/CodePage.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
 
 namespace catalog {
 
@@ -101,33 +101,8 @@ bool isUtf8Record(QByteArrayView record)
 {
     if (record.size() > 9 && record[9] == 'a')
         return true;
-    if (std::all_of(record.begin(), record.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return false;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // The decoding runs when its result is taken, so it must be taken.
-    const QString text = utf8.decode(record);
-    return !utf8.hasError();
-}
-
-// A value in its record's encoding; std::nullopt when its bytes are not.
-std::optional<QString> decodeValue(const QByteArray &bytes, bool utf8)
-{
-    if (utf8) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder.decode(bytes);
-        return decoder.hasError() ? std::nullopt : std::optional<QString>(std::move(text));
-    }
-    // Setting up the converter costs far more than a value: each thread
-    // keeps one, and makes it anew after an error, whose mark it keeps.
-    thread_local std::unique_ptr<QStringDecoder> gb;
-    if (!gb)
-        gb = std::make_unique<QStringDecoder>("GB18030", QStringDecoder::Flag::Stateless);
-    QString text = gb->decode(bytes);
-    if (gb->hasError()) {
-        gb.reset();
-        return std::nullopt;
-    }
-    return text;
+    return std::any_of(record.begin(), record.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })
+        && codepage::tryDecodeUtf8(record);
 }
 
 // The refusal text of a record that cannot be read, or the book it holds.
@@ -174,7 +149,7 @@ Parsed parseRecord(QByteArrayView record)
             const std::optional<QByteArray> value = subfield(field, Columns[c].code);
             if (!value)
                 continue;
-            const std::optional<QString> text = decodeValue(*value, utf8);
+            const std::optional<QString> text = utf8 ? codepage::tryDecodeUtf8(*value) : codepage::tryDecodeGb(*value);
             if (!text) {
                 parsed.refusal = QStringLiteral("%1$%2的文字不是有效的%3编码")
                                      .arg(QString::fromLatin1(Columns[c].tag), QChar::fromLatin1(Columns[c].code),

@@ -22,9 +22,31 @@ QByteArray encodeGb(const QString &text)
 
 QString decodeUtf8OrGb(const QByteArray &bytes)
 {
+    if (std::optional<QString> text = tryDecodeUtf8(bytes))
+        return *std::move(text);
+    return decodeGb(bytes);
+}
+
+std::optional<QString> tryDecodeUtf8(QByteArrayView bytes)
+{
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? decodeGb(bytes) : text;
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? std::nullopt : std::optional<QString>(std::move(text));
+}
+
+std::optional<QString> tryDecodeGb(QByteArrayView bytes)
+{
+    // As decodeGb, one converter a thread; the converter keeps the mark of an
+    // error, so it is made anew after one.
+    thread_local std::optional<QStringDecoder> gb;
+    if (!gb)
+        gb.emplace("GB18030", QStringDecoder::Flag::Stateless);
+    QString text = gb->decode(bytes);
+    if (gb->hasError()) {
+        gb.reset();
+        return std::nullopt;
+    }
+    return text;
 }
 
 Cp936Encoder::Cp936Encoder()

@@ -12,6 +12,10 @@ QString decodeGb(const QByteArray &bytes);
 QByteArray encodeGb(const QString &text);
 // Text that is valid UTF-8 is read as such, anything else as code page 936.
 QString decodeUtf8OrGb(const QByteArray &bytes);
+// The bytes read strictly as UTF-8 or as code page 936; std::nullopt when
+// they are not text of that encoding.
+std::optional<QString> tryDecodeUtf8(QByteArrayView bytes);
+std::optional<QString> tryDecodeGb(QByteArrayView bytes);
 
 // Encodes text for files that must stay within code page 936 itself (GBK):
 // a character outside it becomes "?", and the encoder counts how many did,
