@@ -137,7 +137,9 @@ void TCatalogueList::InitForm()
     ReportFileName = m_kind.catalogueReport;
     HelpTopic = QStringLiteral("tszl.htm");
     ADOqData.setUpdateTable(m_tableName);
+    ADOqData.addTotalField(QStringLiteral("BookPrice"));
     connect(&ADOqData, &data::DataSet::readFinished, this, &TCatalogueList::RefreshTotals);
+    connect(&ADOqData, &data::DataSet::totalsRead, this, &TCatalogueList::RefreshTotals);
     listFirstRows();
 }
 
@@ -167,9 +169,9 @@ void TCatalogueList::list(const db::Condition &condition)
 
 void TCatalogueList::RefreshTotals()
 {
-    // A long list shows its totals once it is read (readFinished): its
-    // first rows come first.
-    if (ADOqData.isReading()) {
+    // A long list shows its totals once the engine has counted it
+    // (totalsRead): its first rows come first.
+    if (!ADOqData.totalsKnown()) {
         EditQty->clear();
         EditPrice->clear();
         return;

@@ -2,6 +2,7 @@
 
 #include "dataset/DataSet.h"
 #include "dataset/Money.h"
+#include "dataset/PagedDataSet.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QHeaderView>
@@ -23,12 +24,16 @@ GridFooter::GridFooter(TZKDBGrid *grid, QWidget *parent)
         connect(rows, &data::DataSet::rowInserted, this, &GridFooter::refreshTexts);
         connect(rows, &data::DataSet::rowRemoved, this, &GridFooter::refreshTexts);
         connect(rows, &data::DataSet::readFinished, this, &GridFooter::refreshTexts);
+        connect(rows, &data::DataSet::totalsRead, this, &GridFooter::refreshTexts);
     }
 }
 
 void GridFooter::addSum(const QString &field)
 {
     m_sums << field;
+    // Summed with the list's count as soon as its first rows are shown.
+    if (auto *paged = qobject_cast<data::PagedDataSet *>(m_grid->DataSource()))
+        paged->addTotalField(field);
     refreshTexts();
 }
 
@@ -51,11 +56,11 @@ QString GridFooter::textOf(const QString &field) const
 void GridFooter::refreshTexts()
 {
     m_texts.clear();
-    // A large result is summed once it is read: its first rows come first.
+    // A large result's sums come after its first rows.
     const data::DataSet *rows = m_grid->DataSource();
-    const bool reading = rows && rows->isReading();
+    const bool known = !rows || rows->totalsKnown();
     for (const QString &field : std::as_const(m_sums))
-        m_texts << (reading ? QString() : sumText(field));
+        m_texts << (known ? sumText(field) : QString());
     update();
 }
 

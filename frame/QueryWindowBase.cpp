@@ -91,6 +91,7 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
     connect(&ADOQueryBill, &data::DataSet::rowInserted, this, &TMDIBaseQuery::ShowCount);
     connect(&ADOQueryBill, &data::DataSet::rowRemoved, this, &TMDIBaseQuery::ShowCount);
     connect(&ADOQueryBill, &data::DataSet::readFinished, this, &TMDIBaseQuery::ShowCount);
+    connect(&ADOQueryBill, &data::DataSet::totalsRead, this, &TMDIBaseQuery::ShowCount);
 }
 
 TMDIBaseQuery::~TMDIBaseQuery() = default;

@@ -21,5 +21,6 @@ QString RowCountText(const data::PagedDataSet &rows)
 {
     if (!rows.isActive())
         return QStringLiteral("0");
-    return rows.isReading() ? QString() : QString::number(rows.recordCount());
+    const std::optional<int> count = rows.knownCount();
+    return count ? QString::number(*count) : QString();
 }

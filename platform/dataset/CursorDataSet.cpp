@@ -87,7 +87,7 @@ void CursorDataSet::edit()
     requireBrowse("edit");
     if (m_row < 0)
         throw DataSetError(QStringLiteral("Cannot edit: there is no current row"));
-    finishRead();
+    // Rows read meanwhile come in under the row edited: the edit needs none of them.
     beginEdit();
     setState(State::Edit);
 }
@@ -156,7 +156,6 @@ void CursorDataSet::deleteRecord()
     requireBrowse("delete");
     if (m_row < 0)
         throw DataSetError(QStringLiteral("Cannot delete: there is no current row"));
-    finishRead();
     deleteCurrentRecord();
     removeRow(m_row);
 }

@@ -49,10 +49,11 @@ public:
     // them unless the set is still reading. Views show these.
     virtual int rowsRead() const { return recordCount(); }
     bool isEmpty() const { return rowsRead() == 0 && recordCount() == 0; }
-    // Whether a large result is still being read from the event loop; totals
-    // over the whole result wait for readFinished rather than hold up the
-    // first rows.
+    // Whether a large result is still being read after its first rows.
     virtual bool isReading() const { return false; }
+    // Whether the count and sums over the whole result are known without
+    // waiting for the rest of a result being read (totalsRead()).
+    virtual bool totalsKnown() const { return !isReading(); }
     // Position of the current row in the present order; -1 when there is none.
     virtual int recNo() const = 0;
     // True on the last row (or with no row): a walk ends after this row.
@@ -124,6 +125,8 @@ Q_SIGNALS:
     void rowsAppended(int first, int last);
     // A set that was still reading has read every row.
     void readFinished();
+    // The count and sums of a set still reading are known.
+    void totalsRead();
 
 protected:
     void setState(State state);

@@ -5,12 +5,24 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <algorithm>
+#include <utility>
 
 namespace data {
+namespace {
+
+// Rows a view is shown of a list at first, and at least added at a time
+// when it comes near their end: a header of a few thousand sections
+// changes in well under a millisecond.
+constexpr int kShowStep = 1000;
+
+} // namespace
 
 DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
     : QAbstractTableModel(parent)
     , m_dataSet(dataSet)
+    , m_shown(dataSet ? std::min(dataSet->rowsRead(), kShowStep) : 0)
+    , m_wanted(kShowStep)
 {
     connect(dataSet, &DataSet::aboutToReset, this, [this] {
         if (!m_resetting) {
@@ -22,22 +34,49 @@ DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
         if (!m_resetting)
             beginResetModel();
         m_resetting = false;
+        m_wanted = kShowStep;
+        m_shown = std::min(m_dataSet->rowsRead(), m_wanted);
         endResetModel();
     });
-    connect(dataSet, &DataSet::aboutToInsertRow, this, [this](int row) { beginInsertRows({}, row, row); });
-    connect(dataSet, &DataSet::rowInserted, this, [this] { endInsertRows(); });
-    // Rows read later are added under the current row and selection; during
-    // a reset the reset covers them.
-    connect(dataSet, &DataSet::aboutToAppendRows, this, [this](int first, int last) {
-        if (!m_resetting)
-            beginInsertRows({}, first, last);
+    // A row put among the rows shown is shown; one put further down is not
+    // yet. The count is changed with the begin, as the views ask for it
+    // only after the end.
+    connect(dataSet, &DataSet::aboutToInsertRow, this, [this](int row) {
+        if (row < m_shown || m_shown == m_dataSet->rowsRead()) {
+            beginInsertRows({}, row, row);
+            m_inserting = true;
+            m_wanted = std::max(m_wanted, ++m_shown);
+        }
     });
-    connect(dataSet, &DataSet::rowsAppended, this, [this] {
-        if (!m_resetting)
+    connect(dataSet, &DataSet::rowInserted, this, [this] {
+        if (std::exchange(m_inserting, false))
             endInsertRows();
     });
-    connect(dataSet, &DataSet::aboutToRemoveRow, this, [this](int row) { beginRemoveRows({}, row, row); });
-    connect(dataSet, &DataSet::rowRemoved, this, [this] { endRemoveRows(); });
+    // Rows read later are added under the current row and selection, as far
+    // as the views want them; during a reset the reset covers them.
+    connect(dataSet, &DataSet::aboutToAppendRows, this, [this](int first, int last) {
+        if (m_resetting || first != m_shown || m_shown >= m_wanted)
+            return;
+        const int shown = std::min(last + 1, m_wanted);
+        beginInsertRows({}, first, shown - 1);
+        m_inserting = true;
+        m_shown = shown;
+    });
+    connect(dataSet, &DataSet::rowsAppended, this, [this] {
+        if (std::exchange(m_inserting, false))
+            endInsertRows();
+    });
+    connect(dataSet, &DataSet::aboutToRemoveRow, this, [this](int row) {
+        if (row < m_shown) {
+            beginRemoveRows({}, row, row);
+            m_removing = true;
+            --m_shown;
+        }
+    });
+    connect(dataSet, &DataSet::rowRemoved, this, [this] {
+        if (std::exchange(m_removing, false))
+            endRemoveRows();
+    });
     connect(dataSet, &DataSet::rowChanged, this, [this](int row) {
         if (row >= 0)
             Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
@@ -46,7 +85,38 @@ DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
 
 int DataSetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_dataSet || m_resetting ? 0 : m_dataSet->rowsRead();
+    return parent.isValid() || !m_dataSet || m_resetting ? 0 : m_shown;
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_dataSet && !m_resetting && m_shown < m_dataSet->rowsRead();
+}
+
+void DataSetModel::fetchMore(const QModelIndex &parent)
+{
+    // Twice as many each time: the end of a long list is a few steps away.
+    if (!parent.isValid())
+        showRows(m_shown + std::max(m_shown, kShowStep));
+}
+
+void DataSetModel::reveal(int row)
+{
+    if (row >= m_shown)
+        showRows(std::max(row + 1, m_shown + kShowStep));
+}
+
+void DataSetModel::showRows(int count)
+{
+    if (!m_dataSet || m_resetting)
+        return;
+    m_wanted = std::max(m_wanted, count);
+    count = std::min(count, m_dataSet->rowsRead());
+    if (count <= m_shown)
+        return;
+    beginInsertRows({}, m_shown, count - 1);
+    m_shown = count;
+    endInsertRows();
 }
 
 int DataSetModel::columnCount(const QModelIndex &parent) const

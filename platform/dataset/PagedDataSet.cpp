@@ -5,11 +5,9 @@
 #include "TableWriter.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/KeyCursor.h"
 #include "db/RowReader.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlField>
@@ -26,11 +24,6 @@ constexpr int kBatch = 100;
 constexpr int kFirstRows = 50;
 // Rows held at most; the cache starts afresh when it is full.
 constexpr int kCacheLimit = 2000;
-// Keys read from the event loop: a step reads batches of this many for a
-// few milliseconds. A walk through a joined table takes some 20 µs a key
-// on a large library: a batch stays near the step's length.
-constexpr int kReadStep = 500;
-constexpr qint64 kReadStepMs = 8;
 
 // Whether the row of every key is held (a list whose first rows were all of
 // it): its sums are then added up from those rows, as the list shows them,
@@ -99,11 +92,9 @@ QString withoutTrailingSemicolon(QString sql)
 PagedDataSet::PagedDataSet(const db::Connection &connection, QObject *parent)
     : CursorDataSet(parent)
     , m_connection(connection)
+    , m_reader(connection)
 {
-    // Zero delay: a step runs whenever the program is idle, between the
-    // keystrokes and scrolls it answers first.
-    m_readTimer.setInterval(0);
-    connect(&m_readTimer, &QTimer::timeout, this, &PagedDataSet::readMoreKeys);
+    connect(&m_reader, &db::KeyReader::arrived, this, &PagedDataSet::takeArrival);
 }
 
 PagedDataSet::~PagedDataSet() = default;
@@ -140,6 +131,12 @@ void PagedDataSet::setFieldType(const QString &name, FieldType type)
 void PagedDataSet::setOrderedKeyParts(QList<db::Condition> parts)
 {
     m_keyParts = std::move(parts);
+}
+
+void PagedDataSet::addTotalField(const QString &name)
+{
+    if (!m_totalFields.contains(name, Qt::CaseInsensitive))
+        m_totalFields << name;
 }
 
 void PagedDataSet::setJoinedColumn(const QString &field, const JoinedColumn &joined)
@@ -245,6 +242,7 @@ void PagedDataSet::close()
         Q_EMIT aboutToReset();
     m_fields.clear();
     m_keys.clear();
+    m_totalCount.reset();
     m_keyField = m_idField = m_rowNumberField = -1;
     m_buffer.clear();
     m_before.clear();
@@ -322,6 +320,7 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
     m_before.clear();
     setRow(-1);
     clearCache();
+    m_totalCount.reset();
     if (fieldIndex(sortField()) < 0)
         setSortOrder({}, Qt::AscendingOrder);
     if (keyField < 0) {
@@ -333,7 +332,8 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
     } else {
         try {
             std::vector<qint64> first;
-            std::unique_ptr<db::KeyCursor> rest = firstRows ? readFirstRows(*firstRows, first) : openKeys(first);
+            std::optional<db::KeyRequest> rest
+                = firstRows ? readFirstRows(*firstRows, first, true) : openKeys(first, true);
             beginReading(std::move(first), std::move(rest));
         } catch (...) {
             m_keys.clear();
@@ -397,15 +397,16 @@ QString PagedDataSet::firstRowsStatement(QVariantList &binds) const
     return QStringLiteral("%1 LIMIT %2").arg(sortedRows(false, binds)).arg(kFirstRows);
 }
 
-std::unique_ptr<db::KeyCursor> PagedDataSet::openKeys(std::vector<qint64> &first) const
+std::optional<db::KeyRequest> PagedDataSet::openKeys(std::vector<qint64> &first, bool withTotals)
 {
     QVariantList binds;
     const QString statement = firstRowsStatement(binds);
     db::RowReader rows(m_connection, statement, binds);
-    return readFirstRows(rows, first);
+    return readFirstRows(rows, first, withTotals);
 }
 
-std::unique_ptr<db::KeyCursor> PagedDataSet::readFirstRows(db::RowReader &rows, std::vector<qint64> &first) const
+std::optional<db::KeyRequest> PagedDataSet::readFirstRows(
+    db::RowReader &rows, std::vector<qint64> &first, bool withTotals)
 {
     // The rows a view shows first come whole from one statement: the engine
     // stops at the batch instead of working through the result twice, once
@@ -414,12 +415,40 @@ std::unique_ptr<db::KeyCursor> PagedDataSet::readFirstRows(db::RowReader &rows, 
     while (rows.next())
         first.push_back(holdRow(rows));
     if (first.size() < size_t(kFirstRows))
-        return nullptr;
-    if (!m_keyParts.isEmpty() && fieldIndex(sortField()) < 0)
-        return std::make_unique<db::KeyCursor>(m_connection, m_keyParts, first);
-    db::Condition keys;
-    keys.sql = sortedRows(true, keys.binds);
-    return std::make_unique<db::KeyCursor>(m_connection, QList<db::Condition>{keys}, first);
+        return std::nullopt;
+    db::KeyRequest rest;
+    rest.given = first;
+    if (withTotals)
+        rest.totals = totalsStatement();
+    if (!m_keyParts.isEmpty() && fieldIndex(sortField()) < 0) {
+        rest.keys = m_keyParts;
+    } else {
+        db::Condition keys;
+        keys.sql = sortedRows(true, keys.binds);
+        rest.keys = {keys};
+    }
+    return rest;
+}
+
+db::Condition PagedDataSet::totalsStatement()
+{
+    QStringList columns{QStringLiteral("COUNT(*)")};
+    m_totalled.clear();
+    for (const QString &name : std::as_const(m_totalFields)) {
+        const int f = fieldIndex(name);
+        if (f < 0 || !isNumeric(m_fields.at(f).type))
+            continue;
+        m_totalled.push_back(f);
+        columns << sumColumn(f, m_fields.at(f).type == FieldType::Currency);
+    }
+    return {QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), unorderedSource()), m_binds};
+}
+
+QString PagedDataSet::sumColumn(int field, bool money) const
+{
+    // Money is added in whole ten-thousandths, never as floating values.
+    return money ? QStringLiteral("SUM(CAST(ROUND(%1 * 10000) AS BIGINT))").arg(column(field))
+                 : QStringLiteral("SUM(%1)").arg(column(field));
 }
 
 void PagedDataSet::makeRoom(int count) const
@@ -444,14 +473,14 @@ qint64 PagedDataSet::holdRow(const db::RowReader &rows) const
     return key;
 }
 
-void PagedDataSet::beginReading(std::vector<qint64> first, std::unique_ptr<db::KeyCursor> rest)
+void PagedDataSet::beginReading(std::vector<qint64> first, std::optional<db::KeyRequest> rest)
 {
     stopReading();
     m_keys = std::move(first);
     if (!rest)
         return;
-    m_reading = std::move(rest);
-    m_readTimer.start();
+    m_reading = true;
+    m_reader.start(std::move(*rest));
 }
 
 int PagedDataSet::indexOfKey(qint64 key, size_t from) const
@@ -473,43 +502,66 @@ int PagedDataSet::rowKeptAcrossRead(qint64 key)
 
 void PagedDataSet::stopReading()
 {
-    m_readTimer.stop();
-    m_reading.reset();
+    if (m_reading)
+        m_reader.stop();
+    m_reading = false;
 }
 
-void PagedDataSet::readMoreKeys()
+void PagedDataSet::takeArrival()
 {
-    if (!m_reading)
-        return;
-    std::vector<qint64> more;
-    bool failed = false;
-    try {
-        // A few milliseconds a step keep the program answering at once.
-        QElapsedTimer step;
-        step.start();
-        do {
-            const std::vector<qint64> keys = m_reading->fetch(kReadStep);
-            more.insert(more.end(), keys.begin(), keys.end());
-        } while (!m_reading->atEnd() && step.elapsed() < kReadStepMs);
-    } catch (const db::DbError &error) {
+    if (m_reading)
+        applyArrival(m_reader.take(), true);
+}
+
+void PagedDataSet::applyArrival(db::KeyReader::Arrival arrival, bool notify)
+{
+    if (arrival.totals) {
+        const QVariantList &values = *arrival.totals;
+        m_totalCount = values.value(0).toLongLong();
+        for (size_t i = 0; i < m_totalled.size(); ++i) {
+            const int f = m_totalled[i];
+            const QVariant sum = values.value(qsizetype(i) + 1);
+            if (m_fields.at(f).type == FieldType::Currency)
+                m_sums[f].money = sum.toLongLong();
+            else
+                m_sums[f].number = sum.toDouble();
+        }
+        if (!controlsDisabled())
+            Q_EMIT totalsRead();
+    }
+    if (!arrival.failure.isEmpty()) {
         // Nothing above the event loop could take the error: the list ends
         // with the rows read so far.
-        qWarning("Reading the rest of a list failed: %s", error.what());
-        failed = true;
+        qWarning("Reading the rest of a list failed: %s", qPrintable(arrival.failure));
     }
-    addKeys(std::move(more), failed || m_reading->atEnd(), true);
+    if (!arrival.keys.empty() || arrival.last)
+        addKeys(std::move(arrival.keys), arrival.last, notify);
 }
 
 void PagedDataSet::readRemainingKeys(bool notify)
 {
-    if (m_reading)
-        addKeys(m_reading->fetch(std::numeric_limits<int>::max()), true, notify);
+    if (!m_reading)
+        return;
+    m_reader.waitForEnd();
+    db::KeyReader::Arrival rest = m_reader.take();
+    // The reader has ended its request: what it handed over is all there is.
+    rest.last = true;
+    applyArrival(std::move(rest), notify);
+}
+
+std::optional<int> PagedDataSet::knownCount() const
+{
+    if (!m_reading)
+        return int(m_keys.size());
+    if (m_totalCount)
+        return int(*m_totalCount);
+    return std::nullopt;
 }
 
 void PagedDataSet::addKeys(std::vector<qint64> more, bool last, bool notify)
 {
     if (last)
-        stopReading();
+        m_reading = false;
     notify = notify && !controlsDisabled() && !more.empty();
     const int first = rowsRead();
     const int lastRow = first + int(more.size()) - 1;
@@ -705,6 +757,8 @@ void PagedDataSet::deleteCurrentRecord()
         .remove(m_idField >= 0 ? before.value(m_idField).toLongLong() : 0);
     if (slot >= 0)
         adjustSums(before, {});
+    if (m_totalCount)
+        --*m_totalCount;
     m_slots.remove(m_keys[size_t(recNo())]);
 }
 
@@ -798,8 +852,7 @@ void PagedDataSet::refreshRecord(qint64 id)
         gotoBookmark(id);
         return;
     }
-    // Rows are placed and moved among all of them.
-    finishRead();
+    // A record not among the keys read waits for the rest of them.
     const int row = rowOfBookmark(id);
     const int held = m_slots.value(id, -1);
     const QVariantList before = held >= 0 ? valuesOfSlot(held) : QVariantList();
@@ -823,6 +876,8 @@ void PagedDataSet::refreshRecord(qint64 id)
             adjustSums(before, {});
         else
             m_sums.clear();
+        if (m_totalCount)
+            --*m_totalCount;
         removeRow(row);
         return;
     }
@@ -835,6 +890,8 @@ void PagedDataSet::refreshRecord(qint64 id)
     // place a row in it.
     const int f = joinedSort() ? -1 : fieldIndex(sortField());
     if (f >= 0) {
+        // Rows are placed and moved among all of them.
+        finishRead();
         int to = sortedPosition(id, orderable(m_fields.at(f).type, after.value(f)));
         if (row < 0) {
             if (!controlsDisabled())
@@ -859,13 +916,14 @@ void PagedDataSet::refreshRecord(qint64 id)
     // The query's own order is known only to the engine: its keys are read again.
     const qint64 current = bookmark();
     std::vector<qint64> first;
-    std::unique_ptr<db::KeyCursor> rest = openKeys(first);
+    // The keys bring in what other desks saved meanwhile: the totals are
+    // read again with them.
+    m_sums.clear();
+    m_totalCount.reset();
+    std::optional<db::KeyRequest> rest = openKeys(first, true);
     if (!controlsDisabled())
         Q_EMIT aboutToReset();
     beginReading(std::move(first), std::move(rest));
-    // The keys bring in what other desks saved meanwhile: the sums are read
-    // again with them.
-    m_sums.clear();
     const int kept = rowKeptAcrossRead(current);
     setRow(kept >= 0 ? kept : presentRow(0, 1));
     if (!controlsDisabled()) {
@@ -948,10 +1006,12 @@ void PagedDataSet::sort(const QString &field, Qt::SortOrder order)
     const Qt::SortOrder previousOrder = sortOrder();
     setSortOrder(field, order);
     std::vector<qint64> first;
-    std::unique_ptr<db::KeyCursor> rest;
+    std::optional<db::KeyRequest> rest;
     if (m_keyField >= 0) {
         try {
-            rest = openKeys(first);
+            // The query is the same: its totals stay, unless they were
+            // still to come.
+            rest = openKeys(first, !m_totalCount);
         } catch (...) {
             setSortOrder(previousField, previousOrder);
             throw;
@@ -961,8 +1021,6 @@ void PagedDataSet::sort(const QString &field, Qt::SortOrder order)
         Q_EMIT aboutToReset();
     if (m_keyField >= 0) {
         beginReading(std::move(first), std::move(rest));
-        // Rows added or deleted elsewhere come in with the keys.
-        m_sums.clear();
     } else {
         sortInMemory();
     }
@@ -992,7 +1050,7 @@ double PagedDataSet::sum(int field) const
     if (known != m_sums.constEnd() && known->number)
         return *known->number;
     const double total
-        = m_connection.scalar(QStringLiteral("SELECT SUM(%1) FROM %2").arg(column(field), unorderedSource()), m_binds)
+        = m_connection.scalar(QStringLiteral("SELECT %1 FROM %2").arg(sumColumn(field, false), unorderedSource()), m_binds)
               .toDouble();
     m_sums[field].number = total;
     return total;
@@ -1017,12 +1075,9 @@ qint64 PagedDataSet::sumMoney(int field) const
     const auto known = m_sums.constFind(field);
     if (known != m_sums.constEnd() && known->money)
         return *known->money;
-    // Whole ten-thousandths are added, never floating values.
-    const qint64 total = m_connection
-                             .scalar(QStringLiteral("SELECT SUM(CAST(ROUND(%1 * 10000) AS BIGINT)) FROM %2")
-                                         .arg(column(field), unorderedSource()),
-                                 m_binds)
-                             .toLongLong();
+    const qint64 total
+        = m_connection.scalar(QStringLiteral("SELECT %1 FROM %2").arg(sumColumn(field, true), unorderedSource()), m_binds)
+              .toLongLong();
     m_sums[field].money = total;
     return total;
 }

@@ -3,15 +3,15 @@
 #include "JoinedSort.h"
 #include "RowStore.h"
 #include "db/Condition.h"
+#include "db/KeyReader.h"
 
 #include <QHash>
-#include <QTimer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
 class Connection;
-class KeyCursor;
 class RowReader;
 } // namespace db
 
@@ -26,14 +26,17 @@ namespace data {
 // as an empty row and is skipped by first/next/prior/last.
 //
 // The first batch of keys is read at once, so a large result shows its
-// first rows without waiting; the rest are read from the event loop a step
-// at a time and added at the end (rowsRead() grows until readFinished()).
-// What needs the whole result (the count, a move or locate beyond the keys
-// read, a change, a refresh) reads the rest first; sums are the engine's
-// over the whole query anyway, read again whenever the keys are. A sort
-// reads its first rows the same way and keeps the current record only when
-// they hold it; else the first row becomes current. A requery, sort or close
-// drops a read under way.
+// first rows without waiting; the rest are read by a key reader on a
+// connection and thread of its own and added at the end as they arrive
+// (rowsRead() grows until readFinished()). With them the reader runs one
+// aggregate over the query: the count and the sums of the totalled fields,
+// known (totalsRead()) long before every key is. What needs every key (a
+// move or locate beyond the keys read, an insert, a refresh that places or
+// moves a row, recordCount()) waits for the rest; an edit or a delete of a
+// row read does not. A sort reads its first rows the same way and keeps the
+// current record only when they hold it; else the first row becomes
+// current; the totals stay, as the query is the same. A requery, sort or
+// close drops a read under way.
 //
 // A query without the key column is read whole and sorted in memory.
 //
@@ -75,6 +78,10 @@ public:
     // first rows show without every row of the query being sorted first.
     void setJoinedColumn(const QString &field, const JoinedColumn &joined);
 
+    // A field whose sum is shown: it is added up with the count as soon as
+    // the first rows are shown. Given before open.
+    void addTotalField(const QString &name);
+
     // Runs the query; raises db::DbError when it fails (the set then stays closed).
     void open();
     void close();
@@ -98,7 +105,11 @@ public:
     const QList<Field> &fields() const override { return m_fields; }
     int recordCount() const override;
     int rowsRead() const override { return int(m_keys.size()); }
-    bool isReading() const override { return m_reading != nullptr; }
+    bool isReading() const override { return m_reading; }
+    bool totalsKnown() const override { return !m_reading || m_totalCount.has_value(); }
+    // The number of records as far as it is known without waiting: every
+    // key's count once they are read, before that the engine's count.
+    std::optional<int> knownCount() const;
 
     qint64 recordIdAt(int row) const override;
     int rowOfBookmark(qint64 id) const override;
@@ -150,23 +161,28 @@ private:
     QString column(int field) const;
     QString keyColumn() const { return column(m_keyField); }
     // The first batch of the result in the present order, its rows held,
-    // and the cursor that reads the keys of the rest (none when the batch
-    // is the whole result).
-    std::unique_ptr<db::KeyCursor> openKeys(std::vector<qint64> &first) const;
+    // and what the key reader is to read of the rest (nothing when the
+    // batch is the whole result), with the totals when asked.
+    std::optional<db::KeyRequest> openKeys(std::vector<qint64> &first, bool withTotals);
     // The statement of that first batch, with its binds.
     QString firstRowsStatement(QVariantList &binds) const;
-    // Holds the first batch from its statement, and answers the cursor of the rest.
-    std::unique_ptr<db::KeyCursor> readFirstRows(db::RowReader &rows, std::vector<qint64> &first) const;
-    // Takes these first keys; the rest, if any, are read from the event loop.
-    void beginReading(std::vector<qint64> first, std::unique_ptr<db::KeyCursor> rest);
+    // Holds the first batch from its statement, and answers what is to be read of the rest.
+    std::optional<db::KeyRequest> readFirstRows(db::RowReader &rows, std::vector<qint64> &first, bool withTotals);
+    // The count and the totalled fields' sums over the query, in one statement.
+    db::Condition totalsStatement();
+    // SUM over the query of a field, as whole ten-thousandths when asked.
+    QString sumColumn(int field, bool money) const;
+    // Takes these first keys; the key reader reads the rest, if any.
+    void beginReading(std::vector<qint64> first, std::optional<db::KeyRequest> rest);
     int indexOfKey(qint64 key, size_t from = 0) const;
     // The row of a record kept across a new read of the keys while the views
     // are being reset: the keys are read to their end when it is not among
     // the first.
     int rowKeptAcrossRead(qint64 key);
-    // Reads the next keys from the event loop and adds their rows at the end.
-    void readMoreKeys();
-    // Reads every key left, telling the views of the rows only when asked.
+    // Takes what the key reader has read so far.
+    void takeArrival();
+    void applyArrival(db::KeyReader::Arrival arrival, bool notify);
+    // Waits for every key left, telling the views of the rows only when asked.
     void readRemainingKeys(bool notify);
     // Adds keys read at the end, telling the views when asked; the last
     // ones end the read.
@@ -221,8 +237,11 @@ private:
     QList<db::Condition> m_keyParts;
     int m_rowNumberField = -1;
     std::vector<qint64> m_keys; // the record keys in the present order, as far as read
-    std::unique_ptr<db::KeyCursor> m_reading; // the rest of the keys while they are read
-    QTimer m_readTimer;
+    db::KeyReader m_reader;
+    bool m_reading = false; // the key reader has more keys to come
+    QStringList m_totalFields;
+    std::vector<int> m_totalled; // the fields summed by the totals statement asked for
+    std::optional<qint64> m_totalCount; // the engine's count, while the keys are read
     QVariantList m_buffer; // the current row while it is edited or inserted
     QVariantList m_before;
     qint64 m_nextTemporaryId = -1;

@@ -2,12 +2,13 @@
 
 #include "DatabaseFile.h"
 #include "DbError.h"
-#include "KeyCursor.h"
+#include "KeyReader.h"
 #include "RowReader.h"
 #include "ServerWatch.h"
 #include "SqlScript.h"
 #include "Statement.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -130,14 +131,11 @@ Connection::Connection(const Dialect &dialect, QString target, QSqlDatabase data
 
 Connection::~Connection()
 {
-    for (KeyCursor *cursor : std::vector<KeyCursor *>(m_cursors)) {
-        try {
-            cursor->readRest();
-        } catch (const DbError &) {
-            // The cursor ends with what it has read: the program is closing its database.
-        }
-        cursor->finalize();
-        cursor->detach();
+    // The program is closing its database: the lists end with what they have read.
+    for (KeyReader *reader : std::vector<KeyReader *>(m_readers)) {
+        reader->stop();
+        reader->release();
+        reader->detach();
     }
     if (m_database.isOpen() && m_depth == 0)
         optimizeBeforeClose();
@@ -263,8 +261,8 @@ void Connection::close()
 {
     if (m_depth > 0)
         throw DbError(QStringLiteral("The database cannot close inside a transaction"));
-    for (KeyCursor *cursor : std::vector<KeyCursor *>(m_cursors))
-        cursor->readRest();
+    for (KeyReader *reader : std::vector<KeyReader *>(m_readers))
+        reader->release();
     if (m_database.isOpen())
         optimizeBeforeClose();
     m_database.close();
@@ -297,8 +295,7 @@ DbError Connection::failure(const QSqlError &error, const QString &sql) const
     DbError reported(error, sql);
     if (m_dialect->engine() != Engine::Postgres)
         return reported;
-    const QVariant handle = m_database.driver() ? m_database.driver()->handle() : QVariant();
-    const PGconn *server = handle.isValid() ? *static_cast<PGconn *const *>(handle.constData()) : nullptr;
+    const auto *server = static_cast<const PGconn *>(driverHandle());
     const bool broken = !server || PQstatus(server) == CONNECTION_BAD || reported.isConnectionLost();
     if (!broken)
         return reported;
@@ -308,10 +305,9 @@ DbError Connection::failure(const QSqlError &error, const QString &sql) const
 
 int Connection::serverSocket() const
 {
-    if (!m_watch || !m_database.driver())
+    if (!m_watch)
         return -1;
-    const QVariant handle = m_database.driver()->handle();
-    const PGconn *server = handle.isValid() ? *static_cast<PGconn *const *>(handle.constData()) : nullptr;
+    const auto *server = static_cast<const PGconn *>(driverHandle());
     return server ? PQsocket(server) : -1;
 }
 
@@ -321,8 +317,7 @@ bool Connection::isWritable() const
         return false;
     if (!isLocalFile())
         return true;
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(m_database.driver()->handle().constData());
-    return sqlite3_db_readonly(handle, "main") == 0 && canWriteDatabaseFile(m_target);
+    return sqlite3_db_readonly(static_cast<sqlite3 *>(driverHandle()), "main") == 0 && canWriteDatabaseFile(m_target);
 }
 
 void Connection::optimizeBeforeClose() const
@@ -352,7 +347,7 @@ std::vector<qint64> Connection::integerColumn(const QString &sql, const QVariant
 
 sqlite3_stmt *Connection::prepareSqlite(const QString &sql, const QVariantList &binds) const
 {
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(m_database.driver()->handle().constData());
+    auto *handle = static_cast<sqlite3 *>(driverHandle());
     // A closed database has no handle; the engine would call that "out of memory".
     if (!handle)
         throw DbError(QStringLiteral("The database is not open"), sql);
@@ -399,8 +394,32 @@ sqlite3_stmt *Connection::prepareSqlite(const QString &sql, const QVariantList &
     return statement;
 }
 
+void *Connection::driverHandle() const
+{
+    const QVariant handle = m_database.driver() ? m_database.driver()->handle() : QVariant();
+    return handle.isValid() ? *static_cast<void *const *>(handle.constData()) : nullptr;
+}
+
+int Connection::onBusy(void *connection, int attempt)
+{
+    const auto *self = static_cast<const Connection *>(connection);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (attempt == 0)
+        self->m_busySinceMs = now;
+    for (KeyReader *reader : self->m_readers)
+        reader->interruptForWrite();
+    if (now - self->m_busySinceMs >= kBusyTimeoutMs)
+        return 0;
+    // A reader of this program lets go within a millisecond or two; another
+    // workstation's write takes longer.
+    sqlite3_sleep(attempt < 10 ? 1 : 10);
+    return 1;
+}
+
 void Connection::runSessionSetup() const
 {
+    if (m_dialect->engine() == Engine::Sqlite && !isReadOnly())
+        sqlite3_busy_handler(static_cast<sqlite3 *>(driverHandle()), &Connection::onBusy, const_cast<Connection *>(this));
     for (const QString &statement : m_dialect->sessionSetup())
         query(statement);
     if (isReadOnly()) {

@@ -13,7 +13,7 @@ struct sqlite3_stmt;
 
 namespace db {
 
-class KeyCursor;
+class KeyReader;
 class ServerWatch;
 class Statement;
 class Transaction;
@@ -90,7 +90,8 @@ public:
     bool isReadOnly() const { return m_access == Access::ReadOnly; }
 
     // Closes the database, so that its file can be copied or replaced, and
-    // opens the same target again with the same options. The object stays
+    // opens the same target again with the same options. Lists reading
+    // their keys read them to the end first. The object stays
     // the same, so everything holding a reference to it keeps working.
     // reopen raises DbError when the target does not open.
     void close();
@@ -101,7 +102,7 @@ public:
     bool isWritable() const;
 
 private:
-    friend class KeyCursor;
+    friend class KeyReader;
     friend class RowReader;
     friend class Statement;
     friend class Transaction;
@@ -124,6 +125,12 @@ private:
     sqlite3_stmt *prepareSqlite(const QString &sql, const QVariantList &binds) const;
     // The engine's settings for a session, run after every open.
     void runSessionSetup() const;
+    // The driver's handle of the open database: sqlite3* or PGconn*.
+    void *driverHandle() const;
+    // SQLite's busy handler of a connection that writes: the program's own
+    // key readers let go of the file at once; another workstation's hold
+    // is waited out for up to kBusyTimeoutMs.
+    static int onBusy(void *connection, int attempt);
     QStringList names(const QString &statement) const;
 
     const Dialect *m_dialect;
@@ -136,8 +143,10 @@ private:
     QString m_name;
     Access m_access;
     int m_depth = 0;
-    // Key cursors still reading: read to their end before the database closes.
-    mutable std::vector<KeyCursor *> m_cursors;
+    // The lists' key readers over this database (on the program's thread).
+    mutable std::vector<KeyReader *> m_readers;
+    // When the present wait for a busy file began.
+    mutable qint64 m_busySinceMs = 0;
 };
 
 } // namespace db

@@ -8,10 +8,12 @@
 #include "db/LibraryDatabase.h"
 #include "db/TextSearch.h"
 
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <sqlite3.h>
 
 using data::DataSet;
 using data::PagedDataSet;
@@ -37,6 +39,8 @@ class TestPagedDataSet : public QObject {
     }
     // Copies C1001 … C1350 after B1 … B5: more keys than the first read takes.
     static constexpr int kLong = 355;
+    // Steps of a recursive count SQLite takes in a second, about.
+    static constexpr qint64 kStepsPerSecond = 2000000;
     void addManyCopies()
     {
         m_db->exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) WITH RECURSIVE n(i) AS "
@@ -51,6 +55,45 @@ class TestPagedDataSet : public QObject {
         if (!set->isReading() || set->rowsRead() >= kLong)
             qFatal("the long list was read at once");
         return set;
+    }
+    // The long list whose rest of keys comes from a statement that first
+    // works for about that many seconds holding the database, as the sort
+    // of a large library does; its column is named so that the server
+    // shows it.
+    std::unique_ptr<PagedDataSet> slowlyRead(double seconds = 1.5)
+    {
+        addManyCopies();
+        auto set = std::make_unique<PagedDataSet>(*m_db);
+        set->setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"));
+        set->setUpdateTable(QStringLiteral("Bookinfo"));
+        set->addTotalField(QStringLiteral("BookPrice"));
+        const QString work = ProgramFixture::onServer()
+            ? QStringLiteral("SELECT COUNT(*) FROM pg_sleep(%1)").arg(seconds)
+            : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "SELECT COUNT(*) FROM n")
+                  .arg(qint64(seconds * kStepsPerSecond));
+        set->setOrderedKeyParts(
+            {{QStringLiteral("SELECT Id AS slow_keys FROM Bookinfo WHERE (%1) > 0 ORDER BY Code").arg(work), {}}});
+        set->open();
+        return set;
+    }
+    // Whether a key reader is inside that statement: on the server it shows
+    // among the statements running; on SQLite it holds the file against a
+    // writer that does not wait.
+    bool slowReadUnderWay() const
+    {
+        if (ProgramFixture::onServer()) {
+            return m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE state = 'active' "
+                                               "AND query LIKE '%slow_keys%' AND pid <> pg_backend_pid()"))
+                       .toInt()
+                > 0;
+        }
+        sqlite3 *probe = nullptr;
+        sqlite3_open_v2(QFile::encodeName(m_db->target()).constData(), &probe, SQLITE_OPEN_READWRITE, nullptr);
+        const bool held = sqlite3_exec(probe, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_BUSY;
+        sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(probe);
+        return held;
     }
     static QStringList column(const DataSet &set, const char *name)
     {
@@ -268,43 +311,46 @@ private Q_SLOTS:
         QCOMPARE(set->rowsRead(), kLong);
     }
 
+    // An edit or a delete of a row read goes on while the rest is read;
+    // the rows read meanwhile come in under it.
     void editAndDeleteDuringARead()
     {
         auto set = reading();
         data::DataSetModel model(set.get());
         set->moveTo(2);
         set->edit();
-        QVERIFY(!set->isReading());
-        QCOMPARE(model.rowCount(), kLong);
         set->setValue(QStringLiteral("Name"), QStringLiteral("改了"));
         set->post();
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Code = 'B3'")).toString(),
             QStringLiteral("改了"));
+        QCOMPARE(set->value(QStringLiteral("Name")).toString(), QStringLiteral("改了"));
 
         set->requery();
         QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("B3"));
         QVERIFY(set->isReading());
         set->deleteRecord();
-        QVERIFY(!set->isReading());
+        QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("B4"));
         QCOMPARE(set->recordCount(), kLong - 1);
         QCOMPARE(model.rowCount(), kLong - 1);
-        QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("B4"));
+        QCOMPARE(column(*set, "Code").count(QStringLiteral("B3")), 0);
         QVERIFY(!m_db->scalar(QStringLiteral("SELECT Id FROM Bookinfo WHERE Code = 'B3'")).isValid());
     }
 
     // The first rows come whole with the first keys; the rest of the keys
-    // are read after them. Rows added and deleted elsewhere meanwhile shift
-    // no row out of the list or into it twice.
+    // are read after them, by another connection, before or after a change
+    // made meanwhile. Rows added and deleted elsewhere shift no row out of
+    // the list or into it twice.
     void rowsChangedBeforeTheRestIsReadShiftNoRow()
     {
         auto set = reading();
         addCopy(QStringLiteral("A0"), QStringLiteral("书"), 1);
         m_db->exec(QStringLiteral("DELETE FROM Bookinfo WHERE Code IN ('B2', 'B3')"));
-        QCOMPARE(set->recordCount(), kLong + 1);
+        const int count = set->recordCount();
+        QVERIFY2(count == kLong || count == kLong + 1, qPrintable(QString::number(count)));
         const QStringList codes = column(*set, "Code");
-        QCOMPARE(QSet<QString>(codes.begin(), codes.end()).size(), kLong + 1);
+        QCOMPARE(QSet<QString>(codes.begin(), codes.end()).size(), count);
         QCOMPARE(codes.first(), QStringLiteral("B1"));
-        QVERIFY(codes.contains(QStringLiteral("A0")));
+        QCOMPARE(codes.contains(QStringLiteral("A0")), count == kLong + 1);
         QVERIFY(codes.contains(QStringLiteral("C1350")));
     }
 
@@ -570,6 +616,130 @@ private Q_SLOTS:
         QFETCH(QString, sql);
         QFETCH(QString, unordered);
         QCOMPARE(PagedDataSet::withoutClosingOrder(sql), unordered);
+    }
+
+    // A save on the list's connection, an edit and a delete in the list
+    // itself, made while its keys are read, go through at once: on SQLite
+    // the reader lets go of the file and reads again after the write.
+    void aSaveDuringAKeyReadNeitherFailsNorWaits()
+    {
+        auto set = slowlyRead();
+        QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 5000);
+        QElapsedTimer saving;
+        saving.start();
+        addCopy(QStringLiteral("A0"), QStringLiteral("书"), 1);
+        set->moveTo(1);
+        set->edit();
+        set->setValue(QStringLiteral("Name"), QStringLiteral("改了"));
+        set->post();
+        set->moveTo(2);
+        set->deleteRecord();
+        const qint64 waited = saving.elapsed();
+        QVERIFY2(waited < 700, qPrintable(QStringLiteral("%1 ms").arg(waited)));
+        QVERIFY(set->isReading());
+
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Code = 'B2'")).toString(),
+            QStringLiteral("改了"));
+        const int count = set->recordCount();
+        const QStringList codes = column(*set, "Code");
+        QCOMPARE(QSet<QString>(codes.begin(), codes.end()).size(), count);
+        QVERIFY(!codes.contains(QStringLiteral("B3")));
+        QVERIFY(codes.contains(QStringLiteral("C1350")));
+        // The reader's read after the write sees the new copy; a server's
+        // reader may have taken its snapshot before it.
+        if (!ProgramFixture::onServer())
+            QCOMPARE(count, kLong);
+        else
+            QVERIFY(count == kLong - 1 || count == kLong);
+    }
+
+    // The reader stops when its list closes or goes, when the list is asked
+    // anew, and when its connection is lost; the list keeps its rows.
+    void theReaderStops_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("list closed") << "close";
+        QTest::newRow("list destroyed") << "destroy";
+        QTest::newRow("list asked anew") << "ask";
+        QTest::newRow("connection lost") << "lost";
+    }
+    void theReaderStops()
+    {
+        QFETCH(QString, how);
+        if (how == QLatin1String("lost") && !ProgramFixture::onServer())
+            QSKIP("only a server connection can be lost");
+        // Long enough that nothing but a stop ends it within the waits below.
+        auto set = slowlyRead(60);
+        QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 5000);
+        if (how == QLatin1String("close")) {
+            set->close();
+        } else if (how == QLatin1String("destroy")) {
+            set.reset();
+        } else if (how == QLatin1String("ask")) {
+            set->setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code DESC"));
+            set->open();
+            QCOMPARE(set->recordCount(), kLong);
+            QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("C1350"));
+        } else {
+            m_db->exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE state = 'active' "
+                                      "AND query LIKE '%slow_keys%' AND pid <> pg_backend_pid()"));
+            QTRY_VERIFY_WITH_TIMEOUT(!set->isReading(), 5000);
+            QCOMPARE(set->rowsRead(), 50);
+            // The reader's connection is opened again for the next read.
+            set->setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"));
+            set->open();
+            QCOMPARE(set->recordCount(), kLong);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!slowReadUnderWay(), 2000);
+    }
+
+    // The count and the totalled sums come from one aggregate, before the
+    // keys; once every key is read the keys' count is the count.
+    void theCountComesBeforeTheKeysAndEqualsThemAtTheEnd()
+    {
+        auto set = slowlyRead();
+        const int price = set->requireField(QStringLiteral("BookPrice"));
+        QVERIFY(!set->totalsKnown());
+        QVERIFY(!set->knownCount());
+        QSignalSpy totals(set.get(), &DataSet::totalsRead);
+        QVERIFY(totals.wait());
+        QVERIFY(set->isReading());
+        QVERIFY(set->totalsKnown());
+        QCOMPARE(set->knownCount(), std::optional<int>(kLong));
+        QCOMPARE(money::toText(set->sumMoney(price)), QStringLiteral("357.05"));
+
+        // A sort keeps them: its query is the same.
+        set->sort(QStringLiteral("Name"));
+        QVERIFY(set->isReading());
+        QCOMPARE(set->knownCount(), std::optional<int>(kLong));
+        QSignalSpy finished(set.get(), &DataSet::readFinished);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(set->knownCount(), std::optional<int>(kLong));
+        QCOMPARE(set->rowsRead(), kLong);
+        QCOMPARE(money::toText(set->sumMoney(price)), QStringLiteral("357.05"));
+    }
+
+    // A view is shown a long list's rows as it comes near them: a header
+    // section for each of a million rows would hold up the program each
+    // time the list grew.
+    void aViewIsShownTheRowsItComesNear()
+    {
+        m_db->exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) WITH RECURSIVE n(i) AS "
+                                  "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2600) "
+                                  "SELECT 'D' || (10000 + i), '书', 1 FROM n"));
+        auto set = books();
+        data::DataSetModel model(set.get());
+        QCOMPARE(set->recordCount(), 2605);
+        QCOMPARE(model.rowCount(), 1000);
+        QVERIFY(model.canFetchMore({}));
+        model.fetchMore({});
+        QCOMPARE(model.rowCount(), 2000);
+        model.reveal(2599);
+        QCOMPARE(model.rowCount(), 2605);
+        QVERIFY(!model.canFetchMore({}));
+        // Row n of the model stays row n of the list.
+        const int code = set->requireField(QStringLiteral("Code"));
+        QCOMPARE(model.data(model.index(2604, code)).toString(), set->valueAt(2604, code).toString());
     }
 
     void closingTheDatabaseReadsTheRestFirst()

@@ -459,6 +459,9 @@ void TZKDBGrid::ToggleRowSelected(int row)
 
 void TZKDBGrid::followDataSet(int row)
 {
+    // A record further down than the rows the view holds brings them in.
+    if (m_model && row >= 0)
+        m_model->reveal(row);
     if (!m_model || row < 0 || row >= m_model->rowCount())
         return;
     int column = std::max(currentIndex().column(), m_frozenShown);

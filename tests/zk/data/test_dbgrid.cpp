@@ -455,6 +455,29 @@ private Q_SLOTS:
             QCOMPARE(frozen->rowAt(0), grid->rowAt(0));
     }
 
+    // A long list is shown to the grid as it comes near its rows: the
+    // scroll bar dragged to the end brings in more, Ctrl+End the last row,
+    // and the keys keep moving over every record.
+    void aLongListIsShownAsTheGridComesNearItsRows()
+    {
+        auto set = Letters(2, 5000);
+        auto grid = ShownGrid(*set, QSize(300, 200));
+        QVERIFY(grid);
+        const int first = grid->model()->rowCount();
+        QVERIFY(first < 5000);
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        QTRY_VERIFY(grid->model()->rowCount() > first);
+        QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(set->recNo(), 4999);
+        QCOMPARE(grid->currentIndex().row(), 4999);
+        QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
+        QTest::keyClick(grid.get(), Qt::Key_Up);
+        QCOMPARE(set->recNo(), 4998);
+        QTest::keyClick(grid.get(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(set->recNo(), 0);
+        QCOMPARE(grid->currentIndex().row(), 0);
+    }
+
     // Frozen columns set before the grid is first shown keep their title,
     // and their rows stay level with the other columns' rows.
     void frozenColumnsSetBeforeShowing()
