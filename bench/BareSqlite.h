@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <cstdio>
@@ -70,6 +71,20 @@ public:
         const qint64 value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
         sqlite3_reset(statement);
         return value;
+    }
+    // The first column of the first `limit` rows as whole numbers (the keys).
+    QList<qint64> keys(const QString &sql, const QVariantList &binds = {}, int limit = 50)
+    {
+        QList<qint64> keys;
+        sqlite3_stmt *statement = prepared(sql);
+        if (!statement)
+            return keys;
+        for (int i = 0; i < binds.size(); ++i)
+            bind(statement, i + 1, binds[i]);
+        while (keys.size() < limit && sqlite3_step(statement) == SQLITE_ROW)
+            keys << sqlite3_column_int64(statement, 0);
+        sqlite3_reset(statement);
+        return keys;
     }
     bool exec(const char *sql) { return sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
     // Drops the prepared statements, so that each is prepared again on its

@@ -1,12 +1,16 @@
 // The book catalogue's list window (图书编目) on a generated library, run as
 // the librarian runs it: the opening list, the quick searches typed into its
 // box (a barcode, an input code, a common two-character title term), the
-// whole list, a click on every column title, the count and price total in
-// its footer, and the memory the whole list holds (in a fresh process). Each
-// beside the bare SQLite statement giving what the librarian sees: the first
-// 50 rows where the list shows those, the whole result where the footer
-// shows a count or a total; the condition is the window's own.
+// whole list, a click on every column title, and the memory the whole list
+// holds (in a fresh process). Each click, search or opening is timed three
+// ways (AfterClick.h), each beside the bare SQLite work on the window's own
+// condition: its first rows beside the statement's first 50 rows; the
+// longest the event loop then stops while the list reads the rest of its
+// keys, beside the bare statement reading every key of the sorted result;
+// and the time until the footer shows its count, beside the bare COUNT and
+// SUM(BookPrice) the footer shows.
 //   catalogue_bench [copies]   (readers: a tenth, loans: twice the copies)
+#include "AfterClick.h"
 #include "Arguments.h"
 #include "BareSqlite.h"
 #include "FirstRows.h"
@@ -30,14 +34,8 @@ const QDate kToday(2024, 3, 15);
 // Runs of a quick step, whose median is its figure.
 constexpr int kRuns = 5;
 
-// The book list with its footer's refresh in reach of the benchmark.
-class BookList : public TFrmBookData {
-public:
-    using TCatalogueList::RefreshTotals;
-};
-
 // Lets the event loop read the rest of the list's keys, as it does after
-// the first rows are shown; the footer fills when the read ends.
+// the first rows are shown.
 void FinishReading(const data::PagedDataSet &set)
 {
     while (set.isReading())
@@ -56,9 +54,9 @@ void Type(QWidget *box, const QString &text)
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-std::unique_ptr<BookList> OpenBookList()
+std::unique_ptr<TFrmBookData> OpenBookList()
 {
-    std::unique_ptr<BookList> window(TMDIBaseData::Create<BookList>());
+    std::unique_ptr<TFrmBookData> window(TMDIBaseData::Create<TFrmBookData>());
     if (window) {
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
@@ -73,7 +71,7 @@ int WholeListMemory(const QString &folder)
     UseProgramFolder(folder);
     TDMData data;
     OpenProgram(data, kToday);
-    std::unique_ptr<BookList> window = OpenBookList();
+    std::unique_ptr<TFrmBookData> window = OpenBookList();
     if (!window)
         return 1;
     // What the whole list adds to the window open on its first rows.
@@ -108,32 +106,59 @@ int main(int argc, char *argv[])
     BareSqlite bare(path);
     Figures figures("图书编目 (the book catalogue list)");
     const QString order = BookKind().catalogueOrder;
-    const QString list = QStringLiteral("SELECT * FROM Bookinfo%1 ORDER BY ") + order;
-    const QString totals = QStringLiteral("SELECT COUNT(*), SUM(BookPrice) FROM Bookinfo%1");
+
+    // The bare work beside a click listing the rows of the condition in the
+    // order, each statement prepared again as per click; the median of runs.
+    auto bareFloors = [&](int runs, const db::Condition &shown, const QString &orderBy) {
+        const QString where = WhereOf(shown);
+        auto timed = [&](const QString &sql, int limit) {
+            return MedianTimed(runs, [&] {
+                bare.forgetStatements();
+                bare.run(sql, shown.binds, limit);
+            });
+        };
+        return ClickFloors{
+            timed(QStringLiteral("SELECT * FROM Bookinfo%1 ORDER BY %2 LIMIT 50").arg(where, orderBy), 50),
+            timed(QStringLiteral("SELECT Id FROM Bookinfo%1 ORDER BY %2").arg(where, orderBy), -1),
+            timed(QStringLiteral("SELECT COUNT(*), SUM(BookPrice) FROM Bookinfo%1").arg(where), -1)};
+    };
+    std::unique_ptr<TFrmBookData> window;
+    int shownRows = 0;
+    auto footerShown = [&] { return window && !window->EditQty->text().isEmpty(); };
+    // The click's figures, the footer's count checked against the bare one.
+    auto report = [&](const QString &what, const ClickTimes &ours, const ClickFloors &floors) {
+        const db::Condition shown = window->ShownCondition();
+        const qint64 count
+            = bare.integer(QStringLiteral("SELECT COUNT(*) FROM Bookinfo%1").arg(WhereOf(shown)), shown.binds);
+        PrintClick(figures, what, ours, floors, shownRows, count);
+        figures.require(ours.footer < 0 || window->EditQty->text() == QString::number(count),
+            what + QStringLiteral(": the footer's count is not the list's"));
+    };
+
+    auto reading = [&] { return window && window->ADOqData.isReading(); };
 
     // The window opens on its first rows, with their count and total.
-    std::unique_ptr<BookList> window;
-    double ours = Timed([&] {
-        window = OpenBookList();
-        if (window)
-            ShowFirstRows(window->ADOqData);
-    });
+    ClickTimes ours = TimeClick(
+        [&] {
+            window = OpenBookList();
+            if (window)
+                shownRows = ShowFirstRows(window->ADOqData);
+        },
+        reading, footerShown);
     if (!window) {
         figures.fail(QStringLiteral("the book list did not open"));
         return figures.exitCode();
     }
     data::PagedDataSet &set = window->ADOqData;
-    db::Condition shown = window->ShownCondition();
-    double floor = Timed([&] {
-        bare.firstRows(list.arg(WhereOf(shown)), shown.binds);
-        bare.run(totals.arg(WhereOf(shown)), shown.binds);
-    });
-    figures.time("open: first rows, count and total", ours, floor, set.recordCount());
-    figures.require(!window->EditQty->text().isEmpty(), QStringLiteral("the footer shows no count"));
+    report(QStringLiteral("open"), ours, bareFloors(1, window->ShownCondition(), order));
 
     // The quick search as typed into the first box and run by Enter. Its
-    // floor is the cheaper of the bare index look-up of the piece that
-    // matches and the bare scan of every piece.
+    // first rows' floor is the cheaper of the bare index look-up of the
+    // piece that matches and the bare scan of every piece.
+    auto enter = [&] {
+        QTest::keyClick(window->Editcode, Qt::Key_Return);
+        shownRows = ShowFirstRows(set);
+    };
     const QString scan
         = QStringLiteral("SELECT * FROM Bookinfo WHERE Code LIKE ?1 OR Name LIKE ?1 OR Scode = ?2 "
                          "COLLATE NOCASE OR Py LIKE ?3 OR Wb LIKE ?3 OR Wbh LIKE ?3 ORDER BY %1 LIMIT 50")
@@ -141,10 +166,10 @@ int main(int argc, char *argv[])
     auto quickSearch = [&](const char *what, const QString &text, const QString &indexSql, const QVariantList &binds) {
         window->Editcode->clear();
         Type(window->Editcode, text);
-        const double searched = MedianTimed(kRuns, [&] {
-            QTest::keyClick(window->Editcode, Qt::Key_Return);
-            ShowFirstRows(set);
-        });
+        std::vector<ClickTimes> runs;
+        for (int i = 0; i < kRuns; ++i)
+            runs.push_back(TimeClick(enter, reading, footerShown));
+        ClickFloors floors = bareFloors(kRuns, window->ShownCondition(), order);
         const double byIndex = MedianTimed(kRuns, [&] {
             bare.forgetStatements();
             bare.run(indexSql, binds, 50);
@@ -153,7 +178,8 @@ int main(int argc, char *argv[])
             bare.forgetStatements();
             bare.run(scan, {QStringLiteral("%") + text + QStringLiteral("%"), text, text + QStringLiteral("%")}, 50);
         });
-        figures.time(what, searched, std::min(byIndex, byScan), set.rowsRead());
+        floors.firstRows = std::min(byIndex, byScan);
+        report(QString::fromUtf8(what), MedianClick(runs), floors);
     };
     const QString barcode = QStringLiteral("B%1").arg(copies / 2, 7, 10, QLatin1Char('0'));
     quickSearch("quick search: a barcode", barcode,
@@ -166,80 +192,43 @@ int main(int argc, char *argv[])
     quickSearch("quick search: a common title term (物理)", QStringLiteral("物理"),
         QStringLiteral("SELECT * FROM Bookinfo WHERE %1 ORDER BY %2 LIMIT 50").arg(term.sql, order), term.binds);
 
-    // The rest of the result, then its footer.
-    shown = window->ShownCondition();
-    const QString keys = QStringLiteral("SELECT Id FROM Bookinfo%1 ORDER BY ") + order;
-    auto readAndTotal = [&](const char *read, const char *total) {
-        ours = Timed([&] { FinishReading(set); });
-        floor = Timed([&] {
-            bare.run(keys.arg(WhereOf(shown)), shown.binds, -1, 0);
-            bare.run(totals.arg(WhereOf(shown)), shown.binds);
-        });
-        figures.time(read, ours, floor, set.recordCount());
-        // The footer took its sums when the read ended; they are timed
-        // again on a set over the window's statement, every key read, as
-        // the footer asks for them.
-        data::PagedDataSet again(connection);
-        again.setSql(list.arg(WhereOf(shown)), shown.binds);
-        again.setUpdateTable(QStringLiteral("Bookinfo"));
-        again.open();
-        again.recordCount();
-        ours = Timed([&] {
-            again.recordCount();
-            again.sumMoney(again.requireField(QStringLiteral("BookPrice")));
-        });
-        floor = Timed([&] { bare.run(totals.arg(WhereOf(shown)), shown.binds); });
-        figures.time(total, ours, floor, set.recordCount());
-        figures.require(window->EditQty->text() == QString::number(set.recordCount()),
-            QStringLiteral("the footer's count is not the list's"));
-    };
-    readAndTotal("  every key read, with the footer", "  count and price total");
-
-    // A click on the title of a search result.
+    // A click on the title of that search's result.
     TZKColumn *title = ColumnByFieldName(*window->DBGrid1, QStringLiteral("Name"));
     figures.require(title != nullptr, QStringLiteral("the list shows no title column"));
     if (title) {
-        ours = Timed([&] {
-            Q_EMIT window->DBGrid1->TitleClick(title);
-            ShowFirstRows(set);
-        });
-        floor = Timed([&] {
-            bare.firstRows(QStringLiteral("SELECT * FROM Bookinfo WHERE %1 ORDER BY Name COLLATE NOCASE, Id LIMIT 50")
-                               .arg(shown.sql),
-                shown.binds);
-        });
-        figures.time("  click-sort of the result by title", ours, floor, set.rowsRead());
+        ours = TimeClick(
+            [&] {
+                Q_EMIT window->DBGrid1->TitleClick(title);
+                shownRows = ShowFirstRows(set);
+            },
+            reading, footerShown);
+        report(QStringLiteral("  click-sort of the result by title"), ours,
+            bareFloors(1, window->ShownCondition(), QStringLiteral("Name COLLATE NOCASE, Id")));
     }
 
     // Every box empty: the whole catalogue.
     window->Editcode->clear();
-    ours = Timed([&] {
-        QTest::keyClick(window->Editcode, Qt::Key_Return);
-        ShowFirstRows(set);
-    });
-    shown = window->ShownCondition();
-    figures.require(shown.isEmpty(), QStringLiteral("empty boxes did not list the whole catalogue"));
-    floor = Timed([&] { bare.firstRows(list.arg(QString()) + QStringLiteral(" LIMIT 50")); });
-    figures.time("whole catalogue: first rows", ours, floor, set.rowsRead());
-    readAndTotal("  every key read, with the footer", "  count and price total");
+    ours = TimeClick(enter, reading, footerShown);
+    figures.require(window->ShownCondition().isEmpty(), QStringLiteral("empty boxes did not list the whole catalogue"));
+    report(QStringLiteral("whole catalogue"), ours, bareFloors(1, {}, order));
 
     // A click on each column title: ascending, and on the price a second
-    // click for descending, each followed by its floor. Timed over several
-    // passes along the titles and the medians compared: a click whose first
-    // rows come in a millisecond is mostly noise once. Within a pass the
-    // clicks before (and their floors before) leave both the program's and
-    // the bare connection's page caches as a librarian's clicks would. The
-    // processor's caches are emptied before each click and each floor: the
-    // floor, run just after its click, would otherwise find the pages the
-    // click read and the engine's code in them. A click after one on
-    // another column sorts ascending again.
+    // click for descending, each followed by its bare work. Timed over
+    // several passes along the titles and the medians compared: a click
+    // whose first rows come in a millisecond is mostly noise once. Within a
+    // pass the clicks before (and their bare work before) leave both the
+    // program's and the bare connection's page caches as a librarian's
+    // clicks would. The processor's caches are emptied before each click
+    // and its bare work: the bare statements, run just after the click,
+    // would otherwise find the pages the click read and the engine's code
+    // in them. A click after one on another column sorts ascending again.
     struct Click {
         TZKColumn *column;
         QString name;
         Qt::SortOrder direction;
-        QString floorSql;
-        std::vector<double> ours;
-        std::vector<double> floors;
+        QString orderBy;
+        std::vector<ClickTimes> ours;
+        std::vector<ClickFloors> floors;
     };
     std::vector<Click> clicks;
     TZKDBGridColumns &columns = window->DBGrid1->Columns();
@@ -253,41 +242,36 @@ int main(int argc, char *argv[])
             if (direction == Qt::DescendingOrder && name.compare(QLatin1String("BookPrice"), Qt::CaseInsensitive) != 0)
                 continue;
             const QString way = direction == Qt::AscendingOrder ? QString() : QStringLiteral(" DESC");
-            const QString floorSql
-                = QStringLiteral("SELECT * FROM Bookinfo ORDER BY %1%2%3, Id%3 LIMIT 50")
+            const QString orderBy
+                = QStringLiteral("%1%2%3, Id%3")
                       .arg(name, data::isText(set.fields()[field].type) ? QStringLiteral(" COLLATE NOCASE") : QString(),
                           way);
-            clicks.push_back({column, name, direction, floorSql, {}, {}});
+            clicks.push_back({column, name, direction, orderBy, {}, {}});
         }
     }
     for (int pass = 0; pass < kRuns; ++pass) {
         for (Click &click : clicks) {
             EvictProcessorCaches();
-            click.ours.push_back(Timed([&] {
-                Q_EMIT window->DBGrid1->TitleClick(click.column);
-                ShowFirstRows(set);
-            }));
+            click.ours.push_back(TimeClick(
+                [&] {
+                    Q_EMIT window->DBGrid1->TitleClick(click.column);
+                    shownRows = ShowFirstRows(set);
+                },
+                reading, footerShown));
             figures.require(
                 set.sortField().compare(click.name, Qt::CaseInsensitive) == 0 && set.sortOrder() == click.direction,
                 QStringLiteral("a click on %1 did not sort by it").arg(click.name));
             EvictProcessorCaches();
-            click.floors.push_back(Timed([&] {
-                bare.forgetStatements();
-                bare.firstRows(click.floorSql);
-            }));
+            click.floors.push_back(bareFloors(1, {}, click.orderBy));
         }
     }
-    for (Click &click : clicks) {
-        std::sort(click.ours.begin(), click.ours.end());
-        std::sort(click.floors.begin(), click.floors.end());
+    for (const Click &click : clicks) {
         // The caption without the sort marker the clicks leave on it.
         const QString caption = QString(click.column->Title.Caption).remove(u'▲').remove(u'▼');
-        const QByteArray what = QStringLiteral("click-sort by %1 (%2)%3")
-                                    .arg(caption, click.name,
-                                        click.direction == Qt::AscendingOrder ? QString() : QStringLiteral(", again"))
-                                    .toUtf8();
-        figures.time(
-            what.constData(), click.ours[click.ours.size() / 2], click.floors[click.floors.size() / 2], set.rowsRead());
+        report(QStringLiteral("click-sort by %1 (%2)%3")
+                   .arg(caption, click.name,
+                       click.direction == Qt::AscendingOrder ? QString() : QStringLiteral(", again")),
+            MedianClick(click.ours), MedianFloors(click.floors));
     }
     window.reset();
 

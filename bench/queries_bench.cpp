@@ -1,12 +1,16 @@
 // The loan queries, rankings and statistics by class on a generated
 // library: each opened as its window opens it (a paged data set over the
 // statement the window's code builds, the first rows a grid shows, then the
-// count and the footer sum it shows), beside the bare SQLite statement
-// giving the same: the first 50 rows of the same statement, and its plain
-// COUNT and SUM without its order where a count or a sum is shown. The loan
-// list (借书查询 over every loan) is run through its window: its condition
-// dialog, then a click on a copy's column title.
+// event loop run while the rest of the keys are read and the footer fills,
+// AfterClick.h), beside the bare SQLite work giving the same: the first 50
+// rows of the same statement; the statement reading every key (the work
+// the event loop must not wait for); and the plain COUNT and SUM without
+// its order that the footer shows. The loan list (借书查询 over every loan)
+// is run through its window: its condition dialog, then a click on each
+// title of a copy's column, whose bare first rows walk the copies in the
+// sort's order where the list does (JoinedSort).
 //   queries_bench [copies]   (loans: twice the copies, readers: a tenth)
+#include "AfterClick.h"
 #include "Arguments.h"
 #include "BareSqlite.h"
 #include "FirstRows.h"
@@ -17,15 +21,18 @@
 #include "ScriptedPrompter.h"
 #include "circulation/ClassStatistics.h"
 #include "circulation/LoanCondDialog.h"
+#include "circulation/LoanLists.h"
 #include "circulation/LoanQueries.h"
 #include "circulation/LoanQueryWindow.h"
 #include "circulation/Rankings.h"
 #include "dataset/PagedDataSet.h"
 #include "frame/ItemKind.h"
+#include "frame/SharedRoutines.h"
 #include "zk/data/ZKColumns.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 
 namespace {
@@ -42,12 +49,18 @@ QString FirstRowsOf(const QString &sql)
     return sql + QStringLiteral(" LIMIT %1").arg(kShownRows);
 }
 
-// The query opened as its window opens it: first rows, then the count and
-// the footer sum it shows; the bare statements beside each. The count and
-// sum are timed from the open, as the user waits for them, so their floor
-// is the bare first rows and then, unless those were the whole result, the
-// plain COUNT and SUM over the statement without its closing ORDER BY,
-// which they do not need and which would keep the engine from flattening it.
+// The plain COUNT (and SUM) of the statement's rows, without the closing
+// ORDER BY they do not need and which would keep the engine from
+// flattening it.
+QString TotalsOf(const QString &sql, const QString &sumField = {})
+{
+    const QString sum = sumField.isEmpty() ? QString() : QStringLiteral(", SUM(%1)").arg(sumField);
+    return QStringLiteral("SELECT COUNT(*)%1 FROM (%2)").arg(sum, data::PagedDataSet::withoutClosingOrder(sql));
+}
+
+// The query opened as its window opens it. The footer is the count the
+// query windows show under their grid (RowCountText), and the sum their
+// grid's footer asks for once it is shown.
 void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection, const char *what,
     const db::Condition &query, const QString &sumField = {}, const QString &rankField = {},
     const QList<db::Condition> &keyParts = {})
@@ -57,24 +70,21 @@ void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection,
         set.setRowNumberField(rankField);
     set.setSql(query.sql, query.binds);
     set.setOrderedKeyParts(keyParts);
-    const double first = Timed([&] {
-        set.open();
-        ShowFirstRows(set);
-    });
-    int bareRows = 0;
-    const double bareFirst = Timed([&] { bareRows = bare.firstRows(FirstRowsOf(query.sql), query.binds); });
-    figures.time(what, first, bareFirst, set.rowsRead());
-    int rows = 0;
-    const double counted = Timed([&] {
-        rows = set.recordCount();
-        if (!sumField.isEmpty())
-            set.sum(set.requireField(sumField));
-    });
-    const QString total = sumField.isEmpty() ? QString() : QStringLiteral(", SUM(%1)").arg(sumField);
-    const QString totals
-        = QStringLiteral("SELECT COUNT(*)%1 FROM (%2)").arg(total, data::PagedDataSet::withoutClosingOrder(query.sql));
-    const double whole = bareRows < kShownRows ? 0.0 : Timed([&] { bare.run(totals, query.binds); });
-    figures.time("  count and sum", first + counted, bareFirst + whole, rows);
+    int shown = 0;
+    ClickTimes ours = TimeClick(
+        [&] {
+            set.open();
+            shown = ShowFirstRows(set);
+        },
+        [&] { return set.isReading(); }, [&] { return !RowCountText(set).isEmpty(); });
+    if (!sumField.isEmpty() && ours.footer >= 0)
+        ours.footer += Timed([&] { set.sum(set.requireField(sumField)); });
+    // A list read whole has no key of its own: its every row is the work.
+    const QString keys = set.isPaged() ? QStringLiteral("SELECT Id FROM (%1)").arg(query.sql) : query.sql;
+    const QString totals = TotalsOf(query.sql, sumField);
+    const ClickFloors floors{Timed([&] { bare.firstRows(FirstRowsOf(query.sql), query.binds); }),
+        Timed([&] { bare.run(keys, query.binds, -1, 0); }), Timed([&] { bare.run(totals, query.binds); })};
+    PrintClick(figures, QString::fromUtf8(what), ours, floors, shown, bare.integer(totals, query.binds));
 }
 
 } // namespace
@@ -122,7 +132,8 @@ int main(int argc, char *argv[])
         QStringLiteral("BookQty"));
 
     // 借书查询 over every loan, through its window: the condition dialog's
-    // period typed in and confirmed, then a click on a copy's column title.
+    // period typed in and confirmed, then a click on each title of a copy's
+    // column; the footer is its count "共 N 条记录".
     ScriptedPrompter prompter;
     QElapsedTimer confirmed;
     prompter.onNextDialog([&](QDialog &dialog) {
@@ -137,19 +148,44 @@ int main(int argc, char *argv[])
     });
     auto window = std::make_unique<TFrmQryLoan>(circulation::QryBorrowForm(books));
     data::PagedDataSet &loans = window->ADOQueryBill;
-    const bool asked = window->AskCondition();
-    ShowFirstRows(loans);
-    double ours = confirmed.nsecsElapsed() / 1e6;
+    auto reading = [&] { return loans.isReading(); };
+    auto footerShown = [&] { return !window->LbQty->text().isEmpty(); };
+    bool asked = false;
+    int shown = 0;
+    ClickTimes ours = TimeClick(
+        [&] {
+            asked = window->AskCondition();
+            shown = ShowFirstRows(loans);
+        },
+        reading, footerShown, &confirmed);
     figures.require(asked, QStringLiteral("the loan query's condition was not taken"));
     const db::Condition every
         = circulation::LoanQuery(circulation::QryBorrowForm(books), window->QueryCondition, false);
-    figures.time("借书查询, every loan: first rows", ours,
-        Timed([&] { bare.firstRows(FirstRowsOf(every.sql), every.binds); }), loans.rowsRead());
+    const QString unordered = data::PagedDataSet::withoutClosingOrder(every.sql);
+    const QString count = TotalsOf(every.sql);
+    const ClickFloors everyLoan{Timed([&] { bare.firstRows(FirstRowsOf(every.sql), every.binds); }),
+        Timed([&] { bare.run(QStringLiteral("SELECT Id FROM (%1)").arg(every.sql), every.binds, -1, 0); }),
+        Timed([&] { bare.run(count, every.binds); })};
+    const qint64 loanCount = bare.integer(count, every.binds);
+    // The click's figures, the footer's count checked against the bare one.
+    auto report = [&](const QString &what, const ClickTimes &times, const ClickFloors &floors) {
+        PrintClick(figures, what, times, floors, shown, loanCount);
+        figures.require(times.footer < 0 || window->LbQty->text() == QString::number(loanCount),
+            what + QStringLiteral(": the footer's count is not the list's"));
+    };
+    report(QStringLiteral("借书查询, every loan"), ours, everyLoan);
+    // Shown and painted once, so that the first click's gap is not the window's first paint.
     window->show();
+    QCoreApplication::processEvents();
+
     // A click on each column the list shows of the copy; text columns sort
-    // without regard to case, as the list does.
+    // without regard to case, as the list does. Where the list walks the
+    // copies in the sort's order and takes the loans of each (JoinedSort),
+    // so does the bare statement, through the same index; the generated
+    // loans all have their copy, so the walk gives every loan.
     const QStringList copyColumns{QStringLiteral("BName"), QStringLiteral("CodeSet"), QStringLiteral("BookIsbn"),
         QStringLiteral("Publisher"), QStringLiteral("Writer"), QStringLiteral("Sortcode"), QStringLiteral("BookPrice")};
+    const auto walked = circulation::CopyColumnsWalked(books);
     int sorted = 0;
     TZKDBGridColumns &columns = window->DBGridEh1->Columns();
     for (int i = 0; i < columns.Count(); ++i) {
@@ -159,25 +195,38 @@ int main(int argc, char *argv[])
             continue;
         ++sorted;
         const QString name = loans.fields()[field].name;
-        const bool text = data::isText(loans.fields()[field].type);
-        ours = Timed([&] {
-            Q_EMIT window->DBGridEh1->TitleClick(column);
-            ShowFirstRows(loans);
-        });
-        const double floor = Timed([&] {
-            bare.firstRows(QStringLiteral("SELECT * FROM (%1) ORDER BY %2%3, Id LIMIT 50")
-                               .arg(every.sql, name, text ? QStringLiteral(" COLLATE NOCASE") : QString()),
-                every.binds);
-        });
-        figures.time(QStringLiteral("  click-sort by the copy's %1: first rows").arg(name).toUtf8().constData(), ours,
-            floor, loans.rowsRead());
+        const QString collation
+            = data::isText(loans.fields()[field].type) ? QStringLiteral(" COLLATE NOCASE") : QString();
+        // The loans in the click's order: sorted whole, or walked.
+        QString rows = QStringLiteral("FROM (%1) ORDER BY %2%3, Id").arg(unordered, name, collation);
+        QString all = QStringLiteral("*");
+        QString key = QStringLiteral("Id");
+        for (const auto &[walkedField, joined] : walked) {
+            if (walkedField.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            rows = QStringLiteral("FROM %1 s CROSS JOIN (%2) q ON q.%3 = s.%3 ORDER BY s.%4%5, s.Id, q.Id")
+                       .arg(joined.table, unordered, joined.link, joined.column, collation);
+            all = QStringLiteral("q.*");
+            key = QStringLiteral("q.Id");
+        }
+        const QString firstRows = QStringLiteral("SELECT %1 %2 LIMIT %3").arg(all, rows).arg(kShownRows);
+        ours = TimeClick(
+            [&] {
+                Q_EMIT window->DBGridEh1->TitleClick(column);
+                shown = ShowFirstRows(loans);
+            },
+            reading, footerShown);
+        const ClickFloors floors{Timed([&] { bare.firstRows(firstRows, every.binds); }),
+            Timed([&] { bare.run(QStringLiteral("SELECT %1 %2").arg(key, rows), every.binds, -1, 0); }),
+            Timed([&] { bare.run(count, every.binds); })};
+        report(QStringLiteral("  click-sort by the copy's %1").arg(name), ours, floors);
+        QList<qint64> listed;
+        for (int row = 0; row < shown; ++row)
+            listed << loans.recordIdAt(row);
+        figures.require(bare.keys(firstRows, every.binds, kShownRows) == listed,
+            QStringLiteral("the bare first rows by %1 are not the list's").arg(name));
     }
     figures.require(sorted > 0, QStringLiteral("the loan list shows no column of the copy"));
-    const double counted = Timed([&] { loans.recordCount(); });
-    const QString count
-        = QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(data::PagedDataSet::withoutClosingOrder(every.sql));
-    figures.time(
-        "  every key read (the count)", counted, Timed([&] { bare.integer(count, every.binds); }), loans.recordCount());
     figures.require(prompter.messages().isEmpty(), QStringLiteral("the loan query showed a message"));
     window.reset();
     DMData = nullptr;

@@ -3,7 +3,9 @@
 // login window) beside the same on the delivered database, and the business
 // date confirmed → main window usable with the overdue lists open, in time
 // and memory, beside the same on the library with no overdue loan (a
-// business date before every due date).
+// business date before every due date). Neither comparison is a floor (the
+// bare work giving the same): each is the program's own step where it has
+// less to do, printed in the floor column with its line saying which.
 //   startup_bench [copies]   (readers: a tenth, loans: twice the copies)
 #include "Arguments.h"
 #include "FrameFixture.h"
@@ -140,7 +142,7 @@ int main(int argc, char *argv[])
     const QList<double> openedDelivered = FreshProcessFigures({QStringLiteral("--open"), delivered});
     figures.require(!opened.isEmpty() && !openedDelivered.isEmpty(), QStringLiteral("the database did not open"));
     if (!opened.isEmpty() && !openedDelivered.isEmpty())
-        figures.time("start → login window (open + schema check)", opened[0], openedDelivered[0], copies);
+        figures.time("start → login window (vs the delivered database)", opened[0], openedDelivered[0], copies);
 
     const QList<double> overdue
         = FreshProcessFigures({QStringLiteral("--main"), library, kToday.toString(Qt::ISODate)});
@@ -149,7 +151,7 @@ int main(int argc, char *argv[])
     figures.require(overdue.size() == 4 && none.size() == 4, QStringLiteral("the main window did not start"));
     if (overdue.size() == 4 && none.size() == 4) {
         figures.require(none[3] == 0, QStringLiteral("the library without overdue loans lists some"));
-        figures.time("date confirmed → main window usable, overdue lists", overdue[0], none[0], qint64(overdue[3]));
+        figures.time("date confirmed → main window (vs no overdue loans)", overdue[0], none[0], qint64(overdue[3]));
         figures.memory(
             "  memory when usable (vs no overdue loans)", qint64(overdue[1]), qint64(none[1]), qint64(overdue[3]));
         figures.memory(

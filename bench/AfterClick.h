@@ -1,0 +1,128 @@
+#pragma once
+#include "Measure.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QString>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+// What the librarian waits for after a click (a sort, a search, a list's
+// opening): its first rows; then, while the list reads the rest of its keys
+// and its footer fills, how long the program stops answering; and when the
+// footer shows the count.
+struct ClickTimes {
+    double firstRows = 0; // ms from the click until the first rows are shown
+    double gap = 0; // ms: the longest the event loop did not run after them
+    double footer = -1; // ms from the click until the footer shows its count; -1: not within the cap
+    int ticks = 0;
+};
+
+// A tick of the event loop is asked for this often; the longest interval
+// between ticks is the longest the program did not answer.
+constexpr int kTickMs = 5;
+// After the read ends and the footer is full, the loop runs a little longer
+// for what the read's end sets off (the footer's sums, a repaint).
+constexpr int kSettleMs = 100;
+// The wait ends this long after the click whatever is left.
+constexpr int kCapMs = 3000;
+
+// The click (its work ends with the first rows shown, as a grid paints
+// them), then the event loop run as after any click until the list has
+// read every key (reading() false) and the footer shows its count, plus
+// kSettleMs, at most until kCapMs after the click: a small list is done in
+// little more than kSettleMs. A click that runs a dialog first starts the
+// given clock itself, when the dialog is confirmed.
+inline ClickTimes TimeClick(const std::function<void()> &click, const std::function<bool()> &reading,
+    const std::function<bool()> &footerShown, QElapsedTimer *confirmed = nullptr)
+{
+    ClickTimes times;
+    QElapsedTimer started;
+    QElapsedTimer &clock = confirmed ? *confirmed : started;
+    if (!confirmed)
+        clock.start();
+    click();
+    times.firstRows = clock.nsecsElapsed() / 1e6;
+    auto lookAtFooter = [&] {
+        if (times.footer < 0 && footerShown())
+            times.footer = clock.nsecsElapsed() / 1e6;
+    };
+    lookAtFooter();
+    double last = clock.nsecsElapsed() / 1e6;
+    double settled = -1;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(kTickMs);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        const double now = clock.nsecsElapsed() / 1e6;
+        times.gap = std::max(times.gap, now - last);
+        last = now;
+        ++times.ticks;
+        lookAtFooter();
+        if (settled < 0 && times.footer >= 0 && !reading())
+            settled = now;
+        if ((settled >= 0 && now - settled >= kSettleMs) || now >= kCapMs)
+            loop.quit();
+    });
+    tick.start();
+    loop.exec();
+    return times;
+}
+
+// The median of one figure over several runs.
+template <class Runs> double MedianOf(const std::vector<Runs> &runs, double Runs::*figure)
+{
+    std::vector<double> values;
+    for (const Runs &run : runs)
+        values.push_back(run.*figure);
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median of each figure over the runs of a repeated click; the footer
+// counts as not shown, and the loop as never run, when that happened in any run.
+inline ClickTimes MedianClick(const std::vector<ClickTimes> &runs)
+{
+    ClickTimes times{MedianOf(runs, &ClickTimes::firstRows), MedianOf(runs, &ClickTimes::gap),
+        MedianOf(runs, &ClickTimes::footer), runs.front().ticks};
+    for (const ClickTimes &run : runs) {
+        times.ticks = std::min(times.ticks, run.ticks);
+        if (run.footer < 0)
+            times.footer = -1;
+    }
+    return times;
+}
+
+// The bare work beside each figure of a click, in milliseconds: the
+// statement's first 50 rows; the statement reading every key of the sorted
+// result (the work the event loop must not wait for); the COUNT (and SUM)
+// the footer shows, over the same condition.
+struct ClickFloors {
+    double firstRows = 0;
+    double everyKey = 0;
+    double count = 0;
+};
+
+inline ClickFloors MedianFloors(const std::vector<ClickFloors> &runs)
+{
+    return {MedianOf(runs, &ClickFloors::firstRows), MedianOf(runs, &ClickFloors::everyKey),
+        MedianOf(runs, &ClickFloors::count)};
+}
+
+// The click's three lines: "<what>: first rows", then the longest event-loop
+// gap and the time until the footer's count. A click whose footer showed no
+// count within the cap, or during which the event loop never ran, fails.
+inline void PrintClick(
+    Figures &figures, const QString &what, const ClickTimes &ours, const ClickFloors &floors, qint64 rows, qint64 count)
+{
+    figures.time((what + QStringLiteral(": first rows")).toUtf8().constData(), ours.firstRows, floors.firstRows, rows);
+    figures.require(ours.ticks > 0, what + QStringLiteral(": the event loop never ran after the first rows"));
+    figures.time("  longest event-loop gap after them (vs every key)", ours.gap, floors.everyKey, count);
+    if (ours.footer < 0)
+        figures.fail(what + QStringLiteral(": the footer showed no count within %1 ms of the click").arg(kCapMs));
+    else
+        figures.time("  click → footer shows count (vs COUNT/SUM)", ours.footer, floors.count, count);
+}
