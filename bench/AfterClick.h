@@ -25,7 +25,7 @@ struct ClickTimes {
 constexpr int kTickMs = 5;
 // After the read ends and the footer is full, the loop runs a little longer
 // for what the read's end sets off (the footer's sums, a repaint).
-constexpr int kSettleMs = 100;
+constexpr int kSettleMs = 30;
 // The wait ends this long after the click whatever is left.
 constexpr int kCapMs = 3000;
 

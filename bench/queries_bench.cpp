@@ -60,16 +60,22 @@ QString TotalsOf(const QString &sql, const QString &sumField = {})
 
 // The query opened as its window opens it. The footer is the count the
 // query windows show under their grid (RowCountText), and the sum their
-// grid's footer asks for once it is shown.
+// grid's footer asks for once it is shown. A loan list is counted, as its
+// window counts it, in the loan table where its condition allows; so is the
+// bare count beside it.
 void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection, const char *what,
     const db::Condition &query, const QString &sumField = {}, const QString &rankField = {},
-    const QList<db::Condition> &keyParts = {})
+    const QList<db::Condition> &keyParts = {}, const std::optional<db::Condition> &countRows = {})
 {
     data::PagedDataSet set(connection);
     if (!rankField.isEmpty())
         set.setRowNumberField(rankField);
     set.setSql(query.sql, query.binds);
     set.setOrderedKeyParts(keyParts);
+    if (countRows)
+        set.setCountSource(*countRows);
+    if (!sumField.isEmpty())
+        set.addTotalField(sumField);
     int shown = 0;
     ClickTimes ours = TimeClick(
         [&] {
@@ -81,10 +87,11 @@ void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection,
         ours.footer += Timed([&] { set.sum(set.requireField(sumField)); });
     // A list read whole has no key of its own: its every row is the work.
     const QString keys = set.isPaged() ? QStringLiteral("SELECT Id FROM (%1)").arg(query.sql) : query.sql;
-    const QString totals = TotalsOf(query.sql, sumField);
+    const db::Condition counted = countRows ? *countRows : query;
+    const QString totals = TotalsOf(counted.sql, sumField);
     const ClickFloors floors{Timed([&] { bare.firstRows(FirstRowsOf(query.sql), query.binds); }),
-        Timed([&] { bare.run(keys, query.binds, -1, 0); }), Timed([&] { bare.run(totals, query.binds); })};
-    PrintClick(figures, QString::fromUtf8(what), ours, floors, shown, bare.integer(totals, query.binds));
+        Timed([&] { bare.run(keys, query.binds, -1, 0); }), Timed([&] { bare.run(totals, counted.binds); })};
+    PrintClick(figures, QString::fromUtf8(what), ours, floors, shown, bare.integer(totals, counted.binds));
 }
 
 } // namespace
@@ -111,10 +118,12 @@ int main(int argc, char *argv[])
     circulation::LoanSearch month;
     month.from = from;
     month.to = to;
-    Query(figures, bare, connection, "借书查询, one month",
-        circulation::LoanQuery(circulation::QryBorrowForm(books),
-            circulation::LoanCondition(circulation::BorrowCondForm(), month), false));
-    Query(figures, bare, connection, "逾期查询 (今日超期)", circulation::OverdueQuery(books, kToday, false, {}));
+    const db::Condition monthLoans = circulation::LoanQuery(
+        circulation::QryBorrowForm(books), circulation::LoanCondition(circulation::BorrowCondForm(), month), false);
+    Query(figures, bare, connection, "借书查询, one month", monthLoans, {}, {}, {},
+        circulation::LoansInTable(books, monthLoans));
+    const db::Condition overdue = circulation::OverdueQuery(books, kToday, false, {});
+    Query(figures, bare, connection, "逾期查询 (今日超期)", overdue, {}, {}, {}, circulation::LoansInTable(books, overdue));
     const db::Dialect &dialect = connection.dialect();
     // The rankings as their window sets them up.
     auto ranking = [&](const char *what, const circulation::RankingForm &form) {
@@ -162,11 +171,14 @@ int main(int argc, char *argv[])
     const db::Condition every
         = circulation::LoanQuery(circulation::QryBorrowForm(books), window->QueryCondition, false);
     const QString unordered = data::PagedDataSet::withoutClosingOrder(every.sql);
-    const QString count = TotalsOf(every.sql);
+    const std::optional<db::Condition> everyInTable = circulation::LoansInTable(books, every);
+    figures.require(everyInTable.has_value(), QStringLiteral("the loan list over a period is not counted in its table"));
+    const db::Condition counted = everyInTable.value_or(every);
+    const QString count = TotalsOf(counted.sql);
     const ClickFloors everyLoan{Timed([&] { bare.firstRows(FirstRowsOf(every.sql), every.binds); }),
         Timed([&] { bare.run(QStringLiteral("SELECT Id FROM (%1)").arg(every.sql), every.binds, -1, 0); }),
-        Timed([&] { bare.run(count, every.binds); })};
-    const qint64 loanCount = bare.integer(count, every.binds);
+        Timed([&] { bare.run(count, counted.binds); })};
+    const qint64 loanCount = bare.integer(count, counted.binds);
     // The click's figures, the footer's count checked against the bare one.
     auto report = [&](const QString &what, const ClickTimes &times, const ClickFloors &floors) {
         PrintClick(figures, what, times, floors, shown, loanCount);
@@ -218,7 +230,7 @@ int main(int argc, char *argv[])
             reading, footerShown);
         const ClickFloors floors{Timed([&] { bare.firstRows(firstRows, every.binds); }),
             Timed([&] { bare.run(QStringLiteral("SELECT %1 %2").arg(key, rows), every.binds, -1, 0); }),
-            Timed([&] { bare.run(count, every.binds); })};
+            Timed([&] { bare.run(count, counted.binds); })};
         report(QStringLiteral("  click-sort by the copy's %1").arg(name), ours, floors);
         QList<qint64> listed;
         for (int row = 0; row < shown; ++row)
