@@ -3,6 +3,8 @@
 #include "frame/IsbnSearch.h"
 #include "frame/ItemKind.h"
 
+#include <QRegularExpression>
+
 namespace circulation {
 
 namespace {
@@ -158,6 +160,22 @@ db::Condition LoanQuery(const LoanQueryForm &form, const db::Condition &conditio
     if (checked && form.check == LoanQueryForm::Check::UnpaidFine)
         limits = limits && db::Condition{QStringLiteral("IsPay = 0 AND ExceedFund <> 0"), {}};
     return SelectWhere(form.kind->loanView, limits && condition);
+}
+
+std::optional<db::Condition> LoansInTable(const ItemKind &kind, const db::Condition &query)
+{
+    // The columns the loan views take from the copy and the reader. Each
+    // loan meets at most one of either (their codes are unique), so a
+    // condition on none of these holds for the same loans in the table.
+    static const QRegularExpression joined(
+        QStringLiteral("\\b(BName|CodeSet|BookIsbn|Publisher|Writer|Sortcode|BookPrice|Orderyear|PeriodNo|"
+                       "ZPeriodNo|PeriodSt|RName|RSortcode|Department|TelDay|HandTel)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString view = QStringLiteral("SELECT * FROM %1 WHERE ").arg(kind.loanView);
+    if (!query.sql.startsWith(view) || joined.match(query.sql).hasMatch())
+        return std::nullopt;
+    return db::Condition{
+        QStringLiteral("SELECT * FROM %1 WHERE ").arg(kind.loanTable) + query.sql.mid(view.size()), query.binds};
 }
 
 db::Condition OverdueQuery(const ItemKind &kind, const QDate &day, bool dueThatDay, const QString &department)

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "db/Condition.h"
 
 #include <QDate>
@@ -88,6 +89,11 @@ db::Condition LoanQuery(const LoanQueryForm &form, const db::Condition &conditio
 // The open loans overdue on a day ("今日超期": due before it) or due that
 // day ("今日到期"), of one department when one is given.
 db::Condition OverdueQuery(const ItemKind &kind, const QDate &day, bool dueThatDay, const QString &department);
+
+// The same loans as a query over the loan view, from the loan table alone,
+// when its condition names only the loan's own columns: counted there, no
+// copy and no reader is looked up for each loan. Nothing otherwise.
+std::optional<db::Condition> LoansInTable(const ItemKind &kind, const db::Condition &query);
 
 // The full SELECT over a source with a condition.
 db::Condition SelectWhere(const QString &source, const db::Condition &condition);

@@ -68,5 +68,7 @@ void TFrmQryLoan::RunQuery()
         return;
     const db::Condition query = circulation::LoanQuery(m_form, QueryCondition, ChkDest && ChkDest->isChecked());
     ADOQueryBill.setSql(query.sql, query.binds);
+    if (const auto loans = circulation::LoansInTable(*m_form.kind, query))
+        ADOQueryBill.setCountSource(*loans);
     ADOQueryBill.open();
 }

@@ -69,5 +69,7 @@ void TFrmQryBorrowList::Reload()
     const db::Condition query
         = circulation::OverdueQuery(m_kind, day, Rbt2->isChecked(), CmbDepartment->currentText().trimmed());
     ADOQueryBill.setSql(query.sql, query.binds);
+    if (const auto loans = circulation::LoansInTable(m_kind, query))
+        ADOQueryBill.setCountSource(*loans);
     ADOQueryBill.open();
 }

@@ -105,6 +105,12 @@ void PagedDataSet::setSql(const QString &sql, const QVariantList &binds)
     m_unorderedSql = withoutClosingOrder(m_sql);
     m_binds = binds;
     m_keyParts.clear();
+    m_countSource.reset();
+}
+
+void PagedDataSet::setCountSource(const db::Condition &rows)
+{
+    m_countSource = rows;
 }
 
 void PagedDataSet::setUpdateTable(const QString &table)
@@ -133,10 +139,9 @@ void PagedDataSet::setOrderedKeyParts(QList<db::Condition> parts)
     m_keyParts = std::move(parts);
 }
 
-void PagedDataSet::addTotalField(const QString &name)
+void PagedDataSet::addTotalField(const QString &name, bool asMoney)
 {
-    if (!m_totalFields.contains(name, Qt::CaseInsensitive))
-        m_totalFields << name;
+    m_totalFields.append({name, asMoney});
 }
 
 void PagedDataSet::setJoinedColumn(const QString &field, const JoinedColumn &joined)
@@ -331,10 +336,17 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
         sortInMemory();
     } else {
         try {
+            // The count and the sums are worked out while the first rows are read.
+            m_reader.start({totalsStatement(), {}, {}, false});
+            m_reading = true;
             std::vector<qint64> first;
             std::optional<db::KeyRequest> rest
-                = firstRows ? readFirstRows(*firstRows, first, true) : openKeys(first, true);
-            beginReading(std::move(first), std::move(rest));
+                = firstRows ? readFirstRows(*firstRows, first, false) : openKeys(first, false);
+            m_keys = std::move(first);
+            if (rest)
+                m_reader.add(std::move(*rest));
+            else
+                stopReading(); // the first rows are all of them
         } catch (...) {
             m_keys.clear();
             setStateSilently(State::Browse);
@@ -434,13 +446,16 @@ db::Condition PagedDataSet::totalsStatement()
 {
     QStringList columns{QStringLiteral("COUNT(*)")};
     m_totalled.clear();
-    for (const QString &name : std::as_const(m_totalFields)) {
+    for (const auto &[name, asMoney] : std::as_const(m_totalFields)) {
         const int f = fieldIndex(name);
         if (f < 0 || !isNumeric(m_fields.at(f).type))
             continue;
-        m_totalled.push_back(f);
-        columns << sumColumn(f, m_fields.at(f).type == FieldType::Currency);
+        const bool money = asMoney || m_fields.at(f).type == FieldType::Currency;
+        m_totalled.emplace_back(f, money);
+        columns << sumColumn(f, money);
     }
+    if (m_countSource && m_totalled.empty())
+        return {QStringLiteral("SELECT COUNT(*) FROM (%1) q").arg(m_countSource->sql), m_countSource->binds};
     return {QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), unorderedSource()), m_binds};
 }
 
@@ -519,9 +534,9 @@ void PagedDataSet::applyArrival(db::KeyReader::Arrival arrival, bool notify)
         const QVariantList &values = *arrival.totals;
         m_totalCount = values.value(0).toLongLong();
         for (size_t i = 0; i < m_totalled.size(); ++i) {
-            const int f = m_totalled[i];
+            const auto [f, money] = m_totalled[i];
             const QVariant sum = values.value(qsizetype(i) + 1);
-            if (m_fields.at(f).type == FieldType::Currency)
+            if (money)
                 m_sums[f].money = sum.toLongLong();
             else
                 m_sums[f].number = sum.toDouble();

@@ -78,9 +78,15 @@ public:
     // first rows show without every row of the query being sorted first.
     void setJoinedColumn(const QString &field, const JoinedColumn &joined);
 
+    // A statement giving the query's rows more cheaply to count (the loan
+    // table, where the query's view also joins each loan's copy and reader):
+    // the count runs over it when no sum is asked with it. Given after
+    // setSql, which drops it.
+    void setCountSource(const db::Condition &rows);
     // A field whose sum is shown: it is added up with the count as soon as
-    // the first rows are shown. Given before open.
-    void addTotalField(const QString &name);
+    // the first rows are shown, as money (sumMoney) when asked or when it is
+    // a Currency field, else as a number (sum). Given before open.
+    void addTotalField(const QString &name, bool asMoney = false);
 
     // Runs the query; raises db::DbError when it fails (the set then stays closed).
     void open();
@@ -235,12 +241,13 @@ private:
     QHash<QString, FieldType> m_fieldTypes; // by lower-case name
     QHash<QString, JoinedColumn> m_joined; // by lower-case field name
     QList<db::Condition> m_keyParts;
+    std::optional<db::Condition> m_countSource;
     int m_rowNumberField = -1;
     std::vector<qint64> m_keys; // the record keys in the present order, as far as read
     db::KeyReader m_reader;
     bool m_reading = false; // the key reader has more keys to come
-    QStringList m_totalFields;
-    std::vector<int> m_totalled; // the fields summed by the totals statement asked for
+    QList<std::pair<QString, bool>> m_totalFields; // name, as money
+    std::vector<std::pair<int, bool>> m_totalled; // the fields summed by the totals statement asked for
     std::optional<qint64> m_totalCount; // the engine's count, while the keys are read
     QVariantList m_buffer; // the current row while it is edited or inserted
     QVariantList m_before;

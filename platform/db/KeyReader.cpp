@@ -56,10 +56,15 @@ void KeyReader::detach()
 void KeyReader::start(KeyRequest request)
 {
     stop();
+    add(std::move(request));
+}
+
+void KeyReader::add(KeyRequest request)
+{
     std::sort(request.given.begin(), request.given.end());
     {
         const std::lock_guard lock(m_mutex);
-        m_next = std::move(request);
+        m_next.push_back(std::move(request));
         if (!m_thread.joinable())
             m_thread = std::thread(&KeyReader::run, this);
     }
@@ -71,7 +76,7 @@ void KeyReader::stop()
     ++m_generation;
     {
         const std::lock_guard lock(m_mutex);
-        m_next.reset();
+        m_next.clear();
         m_arrived = {};
         m_told = false;
     }
@@ -81,7 +86,7 @@ void KeyReader::stop()
 void KeyReader::waitForEnd()
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_busy && !m_next; });
+    m_changed.wait(lock, [this] { return !m_busy && m_next.empty(); });
 }
 
 KeyReader::Arrival KeyReader::take()
@@ -168,11 +173,11 @@ void KeyReader::run()
             std::unique_lock lock(m_mutex);
             m_busy = false;
             m_changed.notify_all();
-            m_changed.wait(lock, [this] { return m_quit || m_next; });
-            if (!m_next)
+            m_changed.wait(lock, [this] { return m_quit || !m_next.empty(); });
+            if (m_next.empty())
                 break;
-            request = std::move(*m_next);
-            m_next.reset();
+            request = std::move(m_next.front());
+            m_next.pop_front();
             m_busy = true;
             generation = m_generation.load();
         }
@@ -188,7 +193,7 @@ void KeyReader::run()
             void *handle = m_own->driverHandle();
             m_engineHandle = m_sqlite ? handle : static_cast<void *>(PQgetCancel(static_cast<PGconn *>(handle)));
         } catch (const DbError &error) {
-            hand(generation, {}, {}, true, error.engineText());
+            failed(generation, error.engineText());
             continue;
         }
         serve(request, generation);
@@ -222,7 +227,7 @@ void KeyReader::serve(const KeyRequest &request, std::uint64_t generation)
                 if (!readKeys(statement, leftOut, handed, generation))
                     return;
             }
-            hand(generation, {}, {}, true);
+            hand(generation, {}, {}, request.last);
             return;
         } catch (const DbError &error) {
             if (!current(generation))
@@ -234,10 +239,21 @@ void KeyReader::serve(const KeyRequest &request, std::uint64_t generation)
                 std::sort(leftOut.begin(), leftOut.end());
                 continue;
             }
-            hand(generation, {}, {}, true, error.engineText());
+            failed(generation, error.engineText());
             return;
         }
     }
+}
+
+void KeyReader::failed(std::uint64_t generation, const QString &why)
+{
+    {
+        // The read ends here: what was to follow it is dropped.
+        const std::lock_guard lock(m_mutex);
+        if (current(generation))
+            m_next.clear();
+    }
+    hand(generation, {}, {}, true, why);
 }
 
 bool KeyReader::readKeys(const Condition &statement, const std::vector<qint64> &leftOut, std::vector<qint64> &handed,

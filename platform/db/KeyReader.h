@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,6 +26,9 @@ struct KeyRequest {
     QList<Condition> keys;
     // Keys the list holds already (its first rows): left out of what is read.
     std::vector<qint64> given;
+    // Whether the list's read ends with this request; not when another is
+    // to follow (add).
+    bool last = true;
 };
 
 // Reads a list's totals and the rest of its keys on a connection and a
@@ -51,6 +55,8 @@ public:
 
     // Drops what is under way and starts reading this.
     void start(KeyRequest request);
+    // Reads this after what is under way, as part of the same read.
+    void add(KeyRequest request);
     // Drops what is under way; nothing more arrives of it.
     void stop();
     // Blocks until the request under way is read to its end (or failed).
@@ -85,6 +91,8 @@ private:
     // when the read was stopped.
     bool readKeys(const Condition &statement, const std::vector<qint64> &leftOut, std::vector<qint64> &handed,
         std::uint64_t generation);
+    // Ends the read with the reason it failed.
+    void failed(std::uint64_t generation, const QString &why);
     void hand(std::uint64_t generation, std::vector<qint64> keys, std::optional<QVariantList> totals, bool last,
         const QString &failure = {});
     bool current(std::uint64_t generation) const { return m_generation.load() == generation; }
@@ -100,7 +108,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     // Under m_mutex:
-    std::optional<KeyRequest> m_next;
+    std::deque<KeyRequest> m_next;
     bool m_quit = false;
     bool m_busy = false; // a request is being served
     Arrival m_arrived;

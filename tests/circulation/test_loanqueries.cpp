@@ -3,6 +3,7 @@
 #include "ScriptedPrompter.h"
 #include "circulation/DailyListWindow.h"
 #include "circulation/LoanCondDialog.h"
+#include "circulation/LoanQueries.h"
 #include "circulation/LoanQueryWindow.h"
 #include "circulation/OverdueQueryWindow.h"
 
@@ -200,6 +201,14 @@ private Q_SLOTS:
         QVERIFY(window.AskCondition());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'|')));
         QCOMPARE(listed(window), expected);
+        // Counted in the loan table unless a box names the copy or the reader.
+        const db::Condition shown = circulation::LoanQuery(form, window.QueryCondition, false);
+        const std::optional<db::Condition> loans = circulation::LoansInTable(kind, shown);
+        QCOMPARE(loans.has_value(), typed.department.isEmpty());
+        if (loans) {
+            QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) q").arg(loans->sql), loans->binds).toInt(),
+                int(expected.size()));
+        }
         const QString prefix = query == 1 ? QStringLiteral("还书日期: 从") : QStringLiteral("借书日期: 从");
         QCOMPARE(window.PrintDateLine, prefix + QStringLiteral("2026-03-01 到 2026-03-15"));
     }
@@ -223,6 +232,9 @@ private Q_SLOTS:
             m_prompter->onNextDialog(FillLoanCond(Typed{.isbn = typed}));
             QVERIFY(window.AskCondition());
             QVERIFY2(listed(window) == QStringList{QStringLiteral("returned-paid")}, qPrintable(typed));
+            // The ISBN is the copy's: such loans are counted through the view.
+            QVERIFY(!circulation::LoansInTable(
+                BookKind(), circulation::LoanQuery(circulation::QryBorrowForm(BookKind()), window.QueryCondition, false)));
         }
     }
 

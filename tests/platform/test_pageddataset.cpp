@@ -66,7 +66,7 @@ class TestPagedDataSet : public QObject {
         auto set = std::make_unique<PagedDataSet>(*m_db);
         set->setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"));
         set->setUpdateTable(QStringLiteral("Bookinfo"));
-        set->addTotalField(QStringLiteral("BookPrice"));
+        set->addTotalField(QStringLiteral("BookPrice"), true);
         const QString work = ProgramFixture::onServer()
             ? QStringLiteral("SELECT COUNT(*) FROM pg_sleep(%1)").arg(seconds)
             : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
@@ -706,6 +706,8 @@ private Q_SLOTS:
         QVERIFY(set->isReading());
         QVERIFY(set->totalsKnown());
         QCOMPARE(set->knownCount(), std::optional<int>(kLong));
+        // The sum is the aggregate's, not a statement run when it is asked.
+        db::Connection::open(m_db->target())->exec(QStringLiteral("UPDATE Bookinfo SET BookPrice = 100 WHERE Code = 'B1'"));
         QCOMPARE(money::toText(set->sumMoney(price)), QStringLiteral("357.05"));
 
         // A sort keeps them: its query is the same.
