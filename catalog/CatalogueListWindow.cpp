@@ -137,7 +137,7 @@ void TCatalogueList::InitForm()
     ReportFileName = m_kind.catalogueReport;
     HelpTopic = QStringLiteral("tszl.htm");
     ADOqData.setUpdateTable(m_tableName);
-    ADOqData.addTotalField(QStringLiteral("BookPrice"));
+    ADOqData.addTotalField(QStringLiteral("BookPrice"), true);
     connect(&ADOqData, &data::DataSet::readFinished, this, &TCatalogueList::RefreshTotals);
     connect(&ADOqData, &data::DataSet::totalsRead, this, &TCatalogueList::RefreshTotals);
     listFirstRows();
