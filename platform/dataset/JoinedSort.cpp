@@ -3,6 +3,22 @@
 #include "db/Dialect.h"
 
 namespace data {
+namespace {
+
+// The condition on the list's rows (named source) whose code no row of the
+// joined table has. Over the code source's index this reads each code once
+// and no row of the list; otherwise every row of the list is tested.
+QString lacking(const JoinedColumn &joined, const char *source)
+{
+    const QString &link = joined.link;
+    const QString missing = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 s WHERE s.%2 = %3.%2)");
+    if (joined.linkSource.isEmpty())
+        return missing.arg(joined.table, link, QLatin1String(source));
+    return QStringLiteral("%1.%2 IN (SELECT c.%2 FROM (SELECT DISTINCT %2 FROM %3) c WHERE %4)")
+        .arg(QLatin1String(source), link, joined.linkSource, missing.arg(joined.table, link, "c"));
+}
+
+} // namespace
 
 QString JoinedSort::statement() const
 {
@@ -22,19 +38,24 @@ QString JoinedSort::statement() const
                                         "%3 %4 ON q.%5 = s.%5")
                              .arg(text ? dialect.textOrder(value) : value, joined.table,
                                  sqlite ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"), rows, link);
-    // Codes no row of the joined table has. Over the code source's index
-    // this reads each code once and no row of the list; otherwise every row
-    // of the list is tested.
-    const QString missing = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 s WHERE s.%2 = %3.%2)");
-    const QString alone = joined.linkSource.isEmpty()
-        ? QStringLiteral("SELECT NULL, NULL, q.* FROM %1 WHERE %2").arg(rows, missing.arg(joined.table, link, "q"))
-        : QStringLiteral(
-            "SELECT NULL, NULL, q.* FROM %1 WHERE q.%2 IN (SELECT c.%2 FROM (SELECT DISTINCT %2 FROM %3) c "
-            "WHERE %4)")
-              .arg(rows, link, joined.linkSource, missing.arg(joined.table, link, "c"));
-    return QStringLiteral("SELECT %1 FROM (%2 UNION ALL %3 ORDER BY 1 %4, 2 %4, %5 %4) w")
-        .arg(columns.join(QStringLiteral(", ")), walk, alone, direction)
-        .arg(keyColumn + 3);
+    const QString order = QStringLiteral("ORDER BY 1 %1, 2 %1, %2 %1").arg(direction).arg(keyColumn + 3);
+    if (!withMissing)
+        return QStringLiteral("SELECT %1 FROM (%2 %3) w").arg(columns.join(QStringLiteral(", ")), walk, order);
+    const QString alone = QStringLiteral("SELECT NULL, NULL, q.* FROM %1 WHERE %2").arg(rows, lacking(joined, "q"));
+    return QStringLiteral("SELECT %1 FROM (%2 UNION ALL %3 %4) w")
+        .arg(columns.join(QStringLiteral(", ")), walk, alone, order);
+}
+
+QString SomeRowLacksATableRow(const JoinedColumn &joined, const QString &rows)
+{
+    // With a code source, any of its codes, read from its index: not every
+    // row of the list through the list's query.
+    if (!joined.linkSource.isEmpty()) {
+        return QStringLiteral("EXISTS (SELECT 1 FROM (SELECT DISTINCT %1 FROM %2) c "
+                              "WHERE NOT EXISTS (SELECT 1 FROM %3 s WHERE s.%1 = c.%1))")
+            .arg(joined.link, joined.linkSource, joined.table);
+    }
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(rows, lacking(joined, "q"));
 }
 
 } // namespace data

@@ -40,8 +40,17 @@ struct JoinedSort {
     int keyColumn = 0;
     bool text = false;
     bool descending = false;
+    // False when no row of the list is known to lack a table row: the walk
+    // alone is the statement, without the search for such rows, which
+    // reads every code of a large list before its first row.
+    bool withMissing = true;
 
     QString statement() const;
 };
+
+// A condition true when some row of the list (the source "(SELECT …) q")
+// may have a code the joined table lacks: with a code source, when one of
+// its codes is lacking.
+QString SomeRowLacksATableRow(const JoinedColumn &joined, const QString &rows);
 
 } // namespace data

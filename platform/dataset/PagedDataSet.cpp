@@ -337,16 +337,20 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
     } else {
         try {
             // The count and the sums are worked out while the first rows are read.
-            m_reader.start({totalsStatement(), {}, {}, false});
+            m_reader.start({.totals = totalsStatement(), .last = false});
             m_reading = true;
             std::vector<qint64> first;
             std::optional<db::KeyRequest> rest
                 = firstRows ? readFirstRows(*firstRows, first, false) : openKeys(first, false);
             m_keys = std::move(first);
-            if (rest)
+            m_complete.clear();
+            if (rest) {
+                if (db::Condition facts = factsStatement(); !facts.sql.isEmpty())
+                    rest->facts = std::move(facts);
                 m_reader.add(std::move(*rest));
-            else
+            } else {
                 stopReading(); // the first rows are all of them
+            }
         } catch (...) {
             m_keys.clear();
             setStateSilently(State::Browse);
@@ -395,13 +399,50 @@ QString PagedDataSet::sortedRows(bool keysOnly, QVariantList &binds) const
         return QStringLiteral("SELECT %1 FROM %2%3")
             .arg(keysOnly ? keyColumn() : QStringLiteral("*"), orderedSource(), orderBy());
     }
-    binds += m_binds;
     QStringList columns;
     for (int f = keysOnly ? m_keyField : 0; f < (keysOnly ? m_keyField + 1 : int(m_fields.size())); ++f)
         columns << QStringLiteral("w.") + db::Dialect::quoteIdentifier(m_fields.at(f).name);
-    return JoinedSort{m_connection.dialect(), *joined, unorderedSource(), columns, m_keyField,
-        isText(m_fields.at(fieldIndex(sortField())).type), sortOrder() == Qt::DescendingOrder}
-        .statement();
+    JoinedColumn walked = *joined;
+    // A list read whole with its first rows tests its own few rows for a
+    // lacking code, not every code of the code source.
+    if (!m_reading && m_keys.size() < size_t(kFirstRows))
+        walked.linkSource.clear();
+    JoinedSort sort{m_connection.dialect(), walked, unorderedSource(), columns, m_keyField,
+        isText(m_fields.at(fieldIndex(sortField())).type), sortOrder() == Qt::DescendingOrder};
+    // The first rows leave out the search for rows lacking a table row when
+    // the reader found none; the keys read after them never do, so that a
+    // row whose table row went meanwhile still comes.
+    sort.withMissing = keysOnly || !m_complete.contains(sortField().toLower());
+    if (sort.withMissing)
+        binds += m_binds;
+    return sort.statement();
+}
+
+db::Condition PagedDataSet::factsStatement()
+{
+    QStringList checks;
+    m_factFields.clear();
+    for (auto it = m_joined.cbegin(); it != m_joined.cend(); ++it) {
+        if (fieldIndex(it.key()) < 0)
+            continue;
+        const QString check = SomeRowLacksATableRow(*it, unorderedSource());
+        const qsizetype same = checks.indexOf(check);
+        if (same >= 0) {
+            m_factFields[same] << it.key();
+        } else {
+            checks << check;
+            m_factFields << QStringList{it.key()};
+        }
+    }
+    if (checks.isEmpty())
+        return {};
+    // A check over the list's rows takes its binds once for each.
+    QVariantList binds;
+    for (const QString &check : std::as_const(checks)) {
+        if (check.contains(unorderedSource()))
+            binds += m_binds;
+    }
+    return {QStringLiteral("SELECT ") + checks.join(QStringLiteral(", ")), binds};
 }
 
 QString PagedDataSet::firstRowsStatement(QVariantList &binds) const
@@ -543,6 +584,14 @@ void PagedDataSet::applyArrival(db::KeyReader::Arrival arrival, bool notify)
         }
         if (!controlsDisabled())
             Q_EMIT totalsRead();
+    }
+    if (arrival.facts) {
+        for (qsizetype i = 0; i < m_factFields.size(); ++i) {
+            if (!arrival.facts->value(i).toBool()) {
+                for (const QString &field : std::as_const(m_factFields.at(i)))
+                    m_complete.insert(field);
+            }
+        }
     }
     if (!arrival.failure.isEmpty()) {
         // Nothing above the event loop could take the error: the list ends

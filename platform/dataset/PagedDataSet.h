@@ -6,6 +6,7 @@
 #include "db/KeyReader.h"
 
 #include <QHash>
+#include <QSet>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -176,6 +177,9 @@ private:
     std::optional<db::KeyRequest> readFirstRows(db::RowReader &rows, std::vector<qint64> &first, bool withTotals);
     // The count and the totalled fields' sums over the query, in one statement.
     db::Condition totalsStatement();
+    // Whether some row of the list lacks a row of each joined table, in one
+    // statement (the reader's facts).
+    db::Condition factsStatement();
     // SUM over the query of a field, as whole ten-thousandths when asked.
     QString sumColumn(int field, bool money) const;
     // Takes these first keys; the key reader reads the rest, if any.
@@ -249,6 +253,8 @@ private:
     QList<std::pair<QString, bool>> m_totalFields; // name, as money
     std::vector<std::pair<int, bool>> m_totalled; // the fields summed by the totals statement asked for
     std::optional<qint64> m_totalCount; // the engine's count, while the keys are read
+    QList<QStringList> m_factFields; // the joined fields of each fact asked for
+    QSet<QString> m_complete; // joined fields (lower case) whose table lacks no code of the list
     QVariantList m_buffer; // the current row while it is edited or inserted
     QVariantList m_before;
     qint64 m_nextTemporaryId = -1;

@@ -136,21 +136,22 @@ void KeyReader::release()
     m_quit = false;
 }
 
-void KeyReader::hand(
-    std::uint64_t generation, std::vector<qint64> keys, std::optional<QVariantList> totals, bool last, const QString &failure)
+void KeyReader::hand(std::uint64_t generation, Arrival piece)
 {
     const std::lock_guard lock(m_mutex);
     if (!current(generation))
         return;
     if (m_arrived.keys.empty())
-        m_arrived.keys = std::move(keys);
+        m_arrived.keys = std::move(piece.keys);
     else
-        m_arrived.keys.insert(m_arrived.keys.end(), keys.begin(), keys.end());
-    if (totals)
-        m_arrived.totals = std::move(totals);
-    m_arrived.last = m_arrived.last || last;
-    if (!failure.isEmpty())
-        m_arrived.failure = failure;
+        m_arrived.keys.insert(m_arrived.keys.end(), piece.keys.begin(), piece.keys.end());
+    if (piece.totals)
+        m_arrived.totals = std::move(piece.totals);
+    if (piece.facts)
+        m_arrived.facts = std::move(piece.facts);
+    m_arrived.last = m_arrived.last || piece.last;
+    if (!piece.failure.isEmpty())
+        m_arrived.failure = piece.failure;
     if (!m_told) {
         m_told = true;
         QMetaObject::invokeMethod(this, [this] { Q_EMIT arrived(); }, Qt::QueuedConnection);
@@ -209,25 +210,23 @@ void KeyReader::serve(const KeyRequest &request, std::uint64_t generation)
     std::vector<qint64> handed;
     std::vector<qint64> leftOut = request.given;
     bool totalsRead = !request.totals;
+    bool factsRead = !request.facts;
     for (;;) {
         m_yielded = false;
         try {
             if (!totalsRead) {
-                const Condition &totals = *request.totals;
-                RowReader row(*m_own, totals.sql, totals.binds);
-                QVariantList values;
-                if (row.next()) {
-                    for (int i = 0; i < row.record().count(); ++i)
-                        values << row.value(i);
-                }
-                hand(generation, {}, values, false);
+                hand(generation, {.totals = rowOf(*request.totals)});
                 totalsRead = true;
+            }
+            if (!factsRead) {
+                hand(generation, {.facts = rowOf(*request.facts)});
+                factsRead = true;
             }
             for (const Condition &statement : request.keys) {
                 if (!readKeys(statement, leftOut, handed, generation))
                     return;
             }
-            hand(generation, {}, {}, request.last);
+            hand(generation, {.last = request.last});
             return;
         } catch (const DbError &error) {
             if (!current(generation))
@@ -253,7 +252,18 @@ void KeyReader::failed(std::uint64_t generation, const QString &why)
         if (current(generation))
             m_next.clear();
     }
-    hand(generation, {}, {}, true, why);
+    hand(generation, {.last = true, .failure = why});
+}
+
+QVariantList KeyReader::rowOf(const Condition &statement) const
+{
+    RowReader row(*m_own, statement.sql, statement.binds);
+    QVariantList values;
+    if (row.next()) {
+        for (int i = 0; i < row.record().count(); ++i)
+            values << row.value(i);
+    }
+    return values;
 }
 
 bool KeyReader::readKeys(const Condition &statement, const std::vector<qint64> &leftOut, std::vector<qint64> &handed,
@@ -265,7 +275,7 @@ bool KeyReader::readKeys(const Condition &statement, const std::vector<qint64> &
     sinceHanded.start();
     auto handPiece = [&] {
         handed.insert(handed.end(), piece.begin(), piece.end());
-        hand(generation, std::move(piece), {}, false);
+        hand(generation, {.keys = std::move(piece)});
         piece = {};
         sinceHanded.restart();
     };

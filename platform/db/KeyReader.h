@@ -22,6 +22,9 @@ struct KeyRequest {
     // One row of totals over the list's condition (a count, sums); none
     // when the list knows them already.
     std::optional<Condition> totals;
+    // One row of facts about the list's rows that its sorts use (whether a
+    // joined table lacks a code of them), read after the totals.
+    std::optional<Condition> facts;
     // Statements whose first columns, one after another, are the list's keys.
     QList<Condition> keys;
     // Keys the list holds already (its first rows): left out of what is read.
@@ -66,6 +69,7 @@ public:
     struct Arrival {
         std::vector<qint64> keys;
         std::optional<QVariantList> totals;
+        std::optional<QVariantList> facts;
         // Every key has arrived (or the read failed).
         bool last = false;
         // Why the read failed; empty when it did not.
@@ -93,8 +97,9 @@ private:
         std::uint64_t generation);
     // Ends the read with the reason it failed.
     void failed(std::uint64_t generation, const QString &why);
-    void hand(std::uint64_t generation, std::vector<qint64> keys, std::optional<QVariantList> totals, bool last,
-        const QString &failure = {});
+    void hand(std::uint64_t generation, Arrival piece);
+    // The one row of a statement.
+    QVariantList rowOf(const Condition &statement) const;
     bool current(std::uint64_t generation) const { return m_generation.load() == generation; }
     // Makes the engine give up the statement under way (any thread).
     void interruptEngine();

@@ -532,6 +532,49 @@ private Q_SLOTS:
         QCOMPARE(set.recNo(), descending ? int(expected.size()) - 5 : 4);
     }
 
+    // Once the reader has found that every loan has its copy, a sort by the
+    // copy's title takes its first rows from the walk alone; a loan whose
+    // copy went since still comes, with the keys read after them.
+    void aWalkAloneOnceEveryLoanHasItsCopy_data()
+    {
+        QTest::addColumn<bool>("copyGoes");
+        QTest::newRow("every copy there") << false;
+        QTest::newRow("a copy gone after the read") << true;
+    }
+    void aWalkAloneOnceEveryLoanHasItsCopy()
+    {
+        QFETCH(bool, copyGoes);
+        // Copies: B1 beta, B2 Alpha, B3 no title, B4 alpha, B5 中文.
+        for (const char *code : {"B1", "B2", "B3", "B4", "B5"}) {
+            for (int i = 0; i < 20; ++i) {
+                m_db->exec(QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State) VALUES (?, 'R1', '已还')"),
+                    {QString::fromLatin1(code)});
+            }
+        }
+        PagedDataSet set(*m_db);
+        set.setSql(QStringLiteral("SELECT * FROM QryBorrow ORDER BY Id"));
+        set.setJoinedColumn(QStringLiteral("BName"),
+            {QStringLiteral("Bookinfo"), QStringLiteral("Name"), QStringLiteral("Code"), QStringLiteral("Borrowinfo")});
+        set.open();
+        QSignalSpy finished(&set, &DataSet::readFinished);
+        QVERIFY(finished.wait());
+        if (copyGoes)
+            m_db->exec(QStringLiteral("DELETE FROM Bookinfo WHERE Code = 'B5'"));
+        set.sort(QStringLiteral("BName"));
+        QCOMPARE(set.value(QStringLiteral("Code")).toString(), QStringLiteral("B3"));
+        const QStringList codes = column(set, "Code");
+        QCOMPARE(codes.size(), 100);
+        for (const QString code : {"B1", "B2", "B3", "B4", "B5"})
+            QCOMPARE(codes.count(code), 20);
+        if (!copyGoes) {
+            QStringList expected;
+            for (const QString code : {"B3", "B2", "B4", "B1", "B5"})
+                for (int i = 0; i < 20; ++i)
+                    expected << code;
+            QCOMPARE(codes, expected);
+        }
+    }
+
     // Whenever the keys are read again, the count and the sums are read
     // with them: a row another desk added meanwhile counts in both.
     void sumsFollowTheKeysReadAgain()
