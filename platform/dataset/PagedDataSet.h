@@ -77,6 +77,8 @@ public:
     // Sorting by the field then walks that table in the sort's order and
     // takes the query's rows of each of its rows (JoinedSort), so that the
     // first rows show without every row of the query being sorted first.
+    // Rows whose code the table lacks come first; once the key reader has
+    // found there are none, a sort's first rows come from the walk alone.
     void setJoinedColumn(const QString &field, const JoinedColumn &joined);
 
     // A statement giving the query's rows more cheaply to count (the loan
