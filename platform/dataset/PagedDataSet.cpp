@@ -141,6 +141,12 @@ void PagedDataSet::setOrderedKeyParts(QList<db::Condition> parts)
 
 void PagedDataSet::addTotalField(const QString &name, bool asMoney)
 {
+    for (auto &[known, money] : m_totalFields) {
+        if (known.compare(name, Qt::CaseInsensitive) == 0) {
+            money = money || asMoney;
+            return;
+        }
+    }
     m_totalFields.append({name, asMoney});
 }
 

@@ -34,13 +34,7 @@ KeyReader::KeyReader(const Connection &connection, QObject *parent)
 KeyReader::~KeyReader()
 {
     stop();
-    {
-        const std::lock_guard lock(m_mutex);
-        m_quit = true;
-    }
-    m_changed.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    endThread();
     detach();
 }
 
@@ -125,6 +119,11 @@ void KeyReader::interruptEngine()
 void KeyReader::release()
 {
     waitForEnd();
+    endThread();
+}
+
+void KeyReader::endThread()
+{
     {
         const std::lock_guard lock(m_mutex);
         m_quit = true;
@@ -132,6 +131,7 @@ void KeyReader::release()
     m_changed.notify_all();
     if (m_thread.joinable())
         m_thread.join();
+    // A later request starts the thread again.
     const std::lock_guard lock(m_mutex);
     m_quit = false;
 }

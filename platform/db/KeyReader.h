@@ -88,6 +88,8 @@ private:
     // Finishes the request under way, then ends the thread and its connection.
     void release();
     void detach();
+    // Ends the thread, which closes its connection, once it is idle.
+    void endThread();
 
     void run();
     void serve(const KeyRequest &request, std::uint64_t generation);

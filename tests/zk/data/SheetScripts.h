@@ -22,24 +22,6 @@ ws.append(['书名', '书名', '书名'])
 wb.save(sys.argv[1])
 )";
 
-// The books of kBooks, whose worksheet inflates to 40 MB of blanks after
-// its last element: a few KB in the file, packed far too tightly for a sheet.
-inline const char *const kInflating = R"(
-import sys, zipfile, openpyxl
-path = sys.argv[1]
-wb = openpyxl.Workbook(); wb.active.append(['书名']); wb.save(path + '.src')
-with zipfile.ZipFile(path + '.src') as src, zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as out:
-    for item in src.infolist():
-        data = src.read(item)
-        if item.filename == 'xl/worksheets/sheet1.xml':
-            with out.open(item.filename, 'w', force_zip64=True) as member:
-                member.write(data)
-                for _ in range(40):
-                    member.write(b' ' * (1 << 20))
-        else:
-            out.writestr(item, data)
-)";
-
 // A workbook of kBooks cut after its first half.
 inline const char *const kCutShort = R"(
 import sys, openpyxl

@@ -1,4 +1,5 @@
 #include "ScriptedPrompter.h"
+#include "Screenshots.h"
 #include "dataset/RowDataSet.h"
 #include "zk/controls/SystemColors.h"
 #include "zk/data/ZKDBGrid.h"
@@ -471,6 +472,7 @@ private Q_SLOTS:
         QCOMPARE(set->recNo(), 4999);
         QCOMPARE(grid->currentIndex().row(), 4999);
         QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
+        QVERIFY(SaveScreenshot(*grid, QStringLiteral("long-list-at-its-end")));
         QTest::keyClick(grid.get(), Qt::Key_Up);
         QCOMPARE(set->recNo(), 4998);
         QTest::keyClick(grid.get(), Qt::Key_Home, Qt::ControlModifier);

@@ -2,6 +2,7 @@
 #include "PythonTools.h"
 #include "ScriptedPrompter.h"
 #include "SheetScripts.h"
+#include "XlsxScripts.h"
 #include "dbase/DbfWriter.h"
 #include "zk/data/ZKADODB.h"
 #include "zk/data/ZKADOQuery.h"
@@ -41,10 +42,10 @@ class TestZkAdoDb : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<ScriptedPrompter> m_prompter;
 
-    QString workbook(const char *script, const QString &name)
+    QString workbook(const QString &script, const QString &name)
     {
         const QString file = m_dir.filePath(name);
-        if (!QFile::exists(file) && !runPython(QString::fromUtf8(script), file))
+        if (!QFile::exists(file) && !runPython(script, file))
             return {};
         return file;
     }
@@ -79,7 +80,7 @@ private Q_SLOTS:
         QFETCH(QStringList, firstRow);
         if (!pythonHas(QStringLiteral("openpyxl")))
             QSKIP("python3-openpyxl is not installed: the workbooks cannot be written");
-        const QString file = workbook(sheetscripts::kBooks, QStringLiteral("books.xlsx"));
+        const QString file = workbook(QString::fromUtf8(sheetscripts::kBooks), QStringLiteral("books.xlsx"));
         TZkMemTable table;
         QVERIFY(LoadExcelToMemTable(file, 1, firstColumn, columnCount, 10, table));
         QCOMPARE(fieldNames(table), names);
@@ -112,8 +113,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         QFETCH(QString, reason);
-        const std::pair<const char *, const char *> scripts[] = {{"three.xlsx", sheetscripts::kThreeTitles},
-            {"inflating.xlsx", sheetscripts::kInflating}, {"cut.xlsx", sheetscripts::kCutShort}};
+        // The inflating workbook: 40 MB of blanks after the sheet's last element.
+        const std::pair<const char *, QString> scripts[] = {
+            {"three.xlsx", QString::fromUtf8(sheetscripts::kThreeTitles)},
+            {"inflating.xlsx", QString::fromUtf8(xlsxscripts::kInflatingBook).replace(QStringLiteral("MEGABYTES"), QStringLiteral("40"))},
+            {"cut.xlsx", QString::fromUtf8(sheetscripts::kCutShort)}};
         for (const auto &[name, script] : scripts) {
             if (file != QLatin1String(name))
                 continue;
