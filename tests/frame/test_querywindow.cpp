@@ -85,12 +85,13 @@ private Q_SLOTS:
         window.run({QStringLiteral("RegDate = ?"), {QDate(2024, 1, 7)}});
         QVERIFY(window.ADOQueryBill.isReading());
         QCOMPARE(window.DBGridEh1->model()->rowCount(), window.ADOQueryBill.rowsRead());
-        // The totals wait for the whole result: the first rows come first.
+        // The first rows come first; the totals and the rest of the rows follow,
+        // in either order.
         QCOMPARE(window.LbQty->text(), QString());
         QCOMPARE(window.DBSumList1->textOf(QStringLiteral("bookprice")), QString());
         QTRY_COMPARE(window.LbQty->text(), QStringLiteral("352"));
         QCOMPARE(window.DBSumList1->textOf(QStringLiteral("bookprice")), QStringLiteral("380.5"));
-        QCOMPARE(window.DBGridEh1->model()->rowCount(), 352);
+        QTRY_COMPARE(window.DBGridEh1->model()->rowCount(), 352);
     }
 
     void exportsTheRowsToAWorkbookAndOpensIt()
