@@ -1,6 +1,7 @@
 #pragma once
 #include "Measure.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QString>
@@ -28,6 +29,12 @@ constexpr int kTickMs = 5;
 constexpr int kSettleMs = 30;
 // The wait ends this long after the click whatever is left.
 constexpr int kCapMs = 3000;
+// Each click and each bare statement beside it is timed this many times
+// and the medians compared: one run of a step is partly noise.
+constexpr int kClickRuns = 5;
+// The bare read of every key, which takes seconds on a long list, is run
+// again only until this much time is spent on it.
+constexpr double kEveryKeyBudgetMs = 3000;
 
 // The click (its work ends with the first rows shown, as a grid paints
 // them), then the event loop run as after any click until the list has
@@ -53,6 +60,11 @@ inline ClickTimes TimeClick(const std::function<void()> &click, const std::funct
     double last = clock.nsecsElapsed() / 1e6;
     double settled = -1;
     QEventLoop loop;
+    // The footer is looked at whenever the loop has handled what was
+    // pending, not only on the ticks, so that its time is not rounded up
+    // to the next tick.
+    QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, lookAtFooter);
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(kTickMs);
@@ -110,6 +122,16 @@ inline ClickFloors MedianFloors(const std::vector<ClickFloors> &runs)
 {
     return {MedianOf(runs, &ClickFloors::firstRows), MedianOf(runs, &ClickFloors::everyKey),
         MedianOf(runs, &ClickFloors::count)};
+}
+
+// The medians of the bare statements beside a click, each run kClickRuns
+// times (the read of every key within kEveryKeyBudgetMs). Each run
+// prepares its statement again, as the program does per click.
+inline ClickFloors MedianBareFloors(
+    const std::function<void()> &firstRows, const std::function<void()> &everyKey, const std::function<void()> &count)
+{
+    return {MedianTimed(kClickRuns, firstRows), MedianTimed(kClickRuns, everyKey, kEveryKeyBudgetMs),
+        MedianTimed(kClickRuns, count)};
 }
 
 // The click's three lines: "<what>: first rows", then the longest event-loop

@@ -22,12 +22,17 @@ inline double Timed(const std::function<void()> &work)
 }
 
 // The median of several runs of the work, in milliseconds: one run of a
-// quick step is mostly noise.
-inline double MedianTimed(int runs, const std::function<void()> &work)
+// quick step is mostly noise. With a budget the runs end once they took
+// that long in all: a read of many seconds varies little against its own
+// length, and five of them would add minutes to a benchmark.
+inline double MedianTimed(int runs, const std::function<void()> &work, double budgetMs = -1)
 {
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
+    double spent = 0;
+    for (int i = 0; i < runs && (budgetMs < 0 || spent < budgetMs); ++i) {
         times.push_back(Timed(work));
+        spent += times.back();
+    }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }

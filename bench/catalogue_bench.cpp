@@ -31,9 +31,6 @@
 namespace {
 
 const QDate kToday(2024, 3, 15);
-// Runs of a quick step, whose median is its figure.
-constexpr int kRuns = 5;
-
 // Lets the event loop read the rest of the list's keys, as it does after
 // the first rows are shown.
 void FinishReading(const data::PagedDataSet &set)
@@ -108,19 +105,24 @@ int main(int argc, char *argv[])
     const QString order = BookKind().catalogueOrder;
 
     // The bare work beside a click listing the rows of the condition in the
-    // order, each statement prepared again as per click; the median of runs.
+    // order, each statement prepared again as per click; the medians of
+    // runs (the read of every key within its budget).
     auto bareFloors = [&](int runs, const db::Condition &shown, const QString &orderBy) {
         const QString where = WhereOf(shown);
-        auto timed = [&](const QString &sql, int limit) {
-            return MedianTimed(runs, [&] {
+        auto statement = [&](const QString &sql, int limit) {
+            return [&, sql, limit] {
                 bare.forgetStatements();
                 bare.run(sql, shown.binds, limit);
-            });
+            };
         };
         return ClickFloors{
-            timed(QStringLiteral("SELECT * FROM Bookinfo%1 ORDER BY %2 LIMIT 50").arg(where, orderBy), 50),
-            timed(QStringLiteral("SELECT Id FROM Bookinfo%1 ORDER BY %2").arg(where, orderBy), -1),
-            timed(QStringLiteral("SELECT COUNT(*), SUM(BookPrice) FROM Bookinfo%1").arg(where), -1)};
+            MedianTimed(runs,
+                statement(QStringLiteral("SELECT * FROM Bookinfo%1 ORDER BY %2 LIMIT 50").arg(where, orderBy), 50)),
+            MedianTimed(runs,
+                statement(QStringLiteral("SELECT Id FROM Bookinfo%1 ORDER BY %2").arg(where, orderBy), -1),
+                kEveryKeyBudgetMs),
+            MedianTimed(
+                runs, statement(QStringLiteral("SELECT COUNT(*), SUM(BookPrice) FROM Bookinfo%1").arg(where), -1))};
     };
     std::unique_ptr<TFrmBookData> window;
     int shownRows = 0;
@@ -137,20 +139,25 @@ int main(int argc, char *argv[])
 
     auto reading = [&] { return window && window->ADOqData.isReading(); };
 
-    // The window opens on its first rows, with their count and total.
-    ClickTimes ours = TimeClick(
-        [&] {
-            window = OpenBookList();
-            if (window)
-                shownRows = ShowFirstRows(window->ADOqData);
-        },
-        reading, footerShown);
-    if (!window) {
-        figures.fail(QStringLiteral("the book list did not open"));
-        return figures.exitCode();
+    // The window opens on its first rows, with their count and total; it is
+    // closed and opened again for each run.
+    std::vector<ClickTimes> opened;
+    for (int run = 0; run < kClickRuns; ++run) {
+        window.reset();
+        opened.push_back(TimeClick(
+            [&] {
+                window = OpenBookList();
+                if (window)
+                    shownRows = ShowFirstRows(window->ADOqData);
+            },
+            reading, footerShown));
+        if (!window) {
+            figures.fail(QStringLiteral("the book list did not open"));
+            return figures.exitCode();
+        }
     }
     data::PagedDataSet &set = window->ADOqData;
-    report(QStringLiteral("open"), ours, bareFloors(1, window->ShownCondition(), order));
+    report(QStringLiteral("open"), MedianClick(opened), bareFloors(kClickRuns, window->ShownCondition(), order));
 
     // The quick search as typed into the first box and run by Enter. Its
     // first rows' floor is the cheaper of the bare index look-up of the
@@ -167,14 +174,14 @@ int main(int argc, char *argv[])
         window->Editcode->clear();
         Type(window->Editcode, text);
         std::vector<ClickTimes> runs;
-        for (int i = 0; i < kRuns; ++i)
+        for (int i = 0; i < kClickRuns; ++i)
             runs.push_back(TimeClick(enter, reading, footerShown));
-        ClickFloors floors = bareFloors(kRuns, window->ShownCondition(), order);
-        const double byIndex = MedianTimed(kRuns, [&] {
+        ClickFloors floors = bareFloors(kClickRuns, window->ShownCondition(), order);
+        const double byIndex = MedianTimed(kClickRuns, [&] {
             bare.forgetStatements();
             bare.run(indexSql, binds, 50);
         });
-        const double byScan = MedianTimed(kRuns, [&] {
+        const double byScan = MedianTimed(kClickRuns, [&] {
             bare.forgetStatements();
             bare.run(scan, {QStringLiteral("%") + text + QStringLiteral("%"), text, text + QStringLiteral("%")}, 50);
         });
@@ -192,25 +199,39 @@ int main(int argc, char *argv[])
     quickSearch("quick search: a common title term (物理)", QStringLiteral("物理"),
         QStringLiteral("SELECT * FROM Bookinfo WHERE %1 ORDER BY %2 LIMIT 50").arg(term.sql, order), term.binds);
 
-    // A click on the title of that search's result.
+    // A click on the title of that search's result; before each run after
+    // the first a click on the code's title, so that each sorts ascending.
     TZKColumn *title = ColumnByFieldName(*window->DBGrid1, QStringLiteral("Name"));
-    figures.require(title != nullptr, QStringLiteral("the list shows no title column"));
-    if (title) {
-        ours = TimeClick(
-            [&] {
-                Q_EMIT window->DBGrid1->TitleClick(title);
-                shownRows = ShowFirstRows(set);
-            },
-            reading, footerShown);
-        report(QStringLiteral("  click-sort of the result by title"), ours,
-            bareFloors(1, window->ShownCondition(), QStringLiteral("Name COLLATE NOCASE, Id")));
+    TZKColumn *code = ColumnByFieldName(*window->DBGrid1, QStringLiteral("Code"));
+    figures.require(title && code, QStringLiteral("the list shows no title or no code column"));
+    if (title && code) {
+        std::vector<ClickTimes> runs;
+        for (int run = 0; run < kClickRuns; ++run) {
+            if (run > 0) {
+                Q_EMIT window->DBGrid1->TitleClick(code);
+                FinishReading(set);
+            }
+            runs.push_back(TimeClick(
+                [&] {
+                    Q_EMIT window->DBGrid1->TitleClick(title);
+                    shownRows = ShowFirstRows(set);
+                },
+                reading, footerShown));
+            figures.require(set.sortField().compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0
+                    && set.sortOrder() == Qt::AscendingOrder,
+                QStringLiteral("a click on the title did not sort by it"));
+        }
+        report(QStringLiteral("  click-sort of the result by title"), MedianClick(runs),
+            bareFloors(kClickRuns, window->ShownCondition(), QStringLiteral("Name COLLATE NOCASE, Id")));
     }
 
     // Every box empty: the whole catalogue.
     window->Editcode->clear();
-    ours = TimeClick(enter, reading, footerShown);
+    std::vector<ClickTimes> runs;
+    for (int run = 0; run < kClickRuns; ++run)
+        runs.push_back(TimeClick(enter, reading, footerShown));
     figures.require(window->ShownCondition().isEmpty(), QStringLiteral("empty boxes did not list the whole catalogue"));
-    report(QStringLiteral("whole catalogue"), ours, bareFloors(1, {}, order));
+    report(QStringLiteral("whole catalogue"), MedianClick(runs), bareFloors(kClickRuns, {}, order));
 
     // A click on each column title: ascending, and on the price a second
     // click for descending, each followed by its bare work. Timed over
@@ -249,7 +270,7 @@ int main(int argc, char *argv[])
             clicks.push_back({column, name, direction, orderBy, {}, {}});
         }
     }
-    for (int pass = 0; pass < kRuns; ++pass) {
+    for (int pass = 0; pass < kClickRuns; ++pass) {
         for (Click &click : clicks) {
             EvictProcessorCaches();
             click.ours.push_back(TimeClick(

@@ -58,40 +58,58 @@ QString TotalsOf(const QString &sql, const QString &sumField = {})
     return QStringLiteral("SELECT COUNT(*)%1 FROM (%2)").arg(sum, data::PagedDataSet::withoutClosingOrder(sql));
 }
 
-// The query opened as its window opens it. The footer is the count the
-// query windows show under their grid (RowCountText), and the sum their
-// grid's footer asks for once it is shown. A loan list is counted, as its
-// window counts it, in the loan table where its condition allows; so is the
-// bare count beside it.
+// The query opened as its window opens it, kClickRuns times, each by a new
+// list as by a window opened again. The footer is the count the query
+// windows show under their grid (RowCountText), and the sum their grid's
+// footer asks for once it is shown. A loan list is counted, as its window
+// counts it, in the loan table where its condition allows; so is the bare
+// count beside it.
 void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection, const char *what,
     const db::Condition &query, const QString &sumField = {}, const QString &rankField = {},
     const QList<db::Condition> &keyParts = {}, const std::optional<db::Condition> &countRows = {})
 {
-    data::PagedDataSet set(connection);
-    if (!rankField.isEmpty())
-        set.setRowNumberField(rankField);
-    set.setSql(query.sql, query.binds);
-    set.setOrderedKeyParts(keyParts);
-    if (countRows)
-        set.setCountSource(*countRows);
-    if (!sumField.isEmpty())
-        set.addTotalField(sumField);
+    std::vector<ClickTimes> runs;
     int shown = 0;
-    ClickTimes ours = TimeClick(
-        [&] {
-            set.open();
-            shown = ShowFirstRows(set);
-        },
-        [&] { return set.isReading(); }, [&] { return !RowCountText(set).isEmpty(); });
-    if (!sumField.isEmpty() && ours.footer >= 0)
-        ours.footer += Timed([&] { set.sum(set.requireField(sumField)); });
+    bool paged = false;
+    for (int run = 0; run < kClickRuns; ++run) {
+        data::PagedDataSet set(connection);
+        if (!rankField.isEmpty())
+            set.setRowNumberField(rankField);
+        set.setSql(query.sql, query.binds);
+        set.setOrderedKeyParts(keyParts);
+        if (countRows)
+            set.setCountSource(*countRows);
+        if (!sumField.isEmpty())
+            set.addTotalField(sumField);
+        ClickTimes ours = TimeClick(
+            [&] {
+                set.open();
+                shown = ShowFirstRows(set);
+            },
+            [&] { return set.isReading(); }, [&] { return !RowCountText(set).isEmpty(); });
+        if (!sumField.isEmpty() && ours.footer >= 0)
+            ours.footer += Timed([&] { set.sum(set.requireField(sumField)); });
+        paged = set.isPaged();
+        runs.push_back(ours);
+    }
     // A list read whole has no key of its own: its every row is the work.
-    const QString keys = set.isPaged() ? QStringLiteral("SELECT Id FROM (%1)").arg(query.sql) : query.sql;
+    const QString keys = paged ? QStringLiteral("SELECT Id FROM (%1)").arg(query.sql) : query.sql;
     const db::Condition counted = countRows ? *countRows : query;
     const QString totals = TotalsOf(counted.sql, sumField);
-    const ClickFloors floors{Timed([&] { bare.firstRows(FirstRowsOf(query.sql), query.binds); }),
-        Timed([&] { bare.run(keys, query.binds, -1, 0); }), Timed([&] { bare.run(totals, counted.binds); })};
-    PrintClick(figures, QString::fromUtf8(what), ours, floors, shown, bare.integer(totals, counted.binds));
+    const ClickFloors floors = MedianBareFloors(
+        [&] {
+            bare.forgetStatements();
+            bare.firstRows(FirstRowsOf(query.sql), query.binds);
+        },
+        [&] {
+            bare.forgetStatements();
+            bare.run(keys, query.binds, -1, 0);
+        },
+        [&] {
+            bare.forgetStatements();
+            bare.run(totals, counted.binds);
+        });
+    PrintClick(figures, QString::fromUtf8(what), MedianClick(runs), floors, shown, bare.integer(totals, counted.binds));
 }
 
 } // namespace
@@ -123,7 +141,8 @@ int main(int argc, char *argv[])
     Query(figures, bare, connection, "借书查询, one month", monthLoans, {}, {}, {},
         circulation::LoansInTable(books, monthLoans));
     const db::Condition overdue = circulation::OverdueQuery(books, kToday, false, {});
-    Query(figures, bare, connection, "逾期查询 (今日超期)", overdue, {}, {}, {}, circulation::LoansInTable(books, overdue));
+    Query(figures, bare, connection, "逾期查询 (今日超期)", overdue, {}, {}, {},
+        circulation::LoansInTable(books, overdue));
     const db::Dialect &dialect = connection.dialect();
     // The rankings as their window sets them up.
     auto ranking = [&](const char *what, const circulation::RankingForm &form) {
@@ -140,12 +159,14 @@ int main(int argc, char *argv[])
         circulation::LoansByClass(books, circulation::kTopClassKey, QDate(2022, 1, 1), QDate(2022, 12, 31)),
         QStringLiteral("BookQty"));
 
-    // 借书查询 over every loan, through its window: the condition dialog's
-    // period typed in and confirmed, then a click on each title of a copy's
-    // column; the footer is its count "共 N 条记录".
+    // 借书查询 over every loan, through its window, kClickRuns times: the
+    // condition dialog's period typed in and confirmed; then passes of a
+    // click on each title of a copy's column, each click after one on
+    // another column, so that each sorts ascending. The footer is its count
+    // "共 N 条记录".
     ScriptedPrompter prompter;
     QElapsedTimer confirmed;
-    prompter.onNextDialog([&](QDialog &dialog) {
+    auto confirmPeriod = [&](QDialog &dialog) {
         auto &condition = dynamic_cast<TFrmLoanCond &>(dialog);
         condition.show();
         condition.DateFrom->setDate(QDate(2010, 1, 1));
@@ -154,30 +175,47 @@ int main(int argc, char *argv[])
         QTest::mouseClick(condition.BtConfirm, Qt::LeftButton);
         condition.hide();
         return condition.result();
-    });
+    };
     auto window = std::make_unique<TFrmQryLoan>(circulation::QryBorrowForm(books));
     data::PagedDataSet &loans = window->ADOQueryBill;
     auto reading = [&] { return loans.isReading(); };
     auto footerShown = [&] { return !window->LbQty->text().isEmpty(); };
-    bool asked = false;
     int shown = 0;
-    ClickTimes ours = TimeClick(
-        [&] {
-            asked = window->AskCondition();
-            shown = ShowFirstRows(loans);
-        },
-        reading, footerShown, &confirmed);
-    figures.require(asked, QStringLiteral("the loan query's condition was not taken"));
+    std::vector<ClickTimes> asked;
+    for (int run = 0; run < kClickRuns; ++run) {
+        prompter.onNextDialog(confirmPeriod);
+        bool taken = false;
+        asked.push_back(TimeClick(
+            [&] {
+                taken = window->AskCondition();
+                shown = ShowFirstRows(loans);
+            },
+            reading, footerShown, &confirmed));
+        figures.require(taken, QStringLiteral("the loan query's condition was not taken"));
+    }
     const db::Condition every
         = circulation::LoanQuery(circulation::QryBorrowForm(books), window->QueryCondition, false);
     const QString unordered = data::PagedDataSet::withoutClosingOrder(every.sql);
     const std::optional<db::Condition> everyInTable = circulation::LoansInTable(books, every);
-    figures.require(everyInTable.has_value(), QStringLiteral("the loan list over a period is not counted in its table"));
+    figures.require(
+        everyInTable.has_value(), QStringLiteral("the loan list over a period is not counted in its table"));
     const db::Condition counted = everyInTable.value_or(every);
     const QString count = TotalsOf(counted.sql);
-    const ClickFloors everyLoan{Timed([&] { bare.firstRows(FirstRowsOf(every.sql), every.binds); }),
-        Timed([&] { bare.run(QStringLiteral("SELECT Id FROM (%1)").arg(every.sql), every.binds, -1, 0); }),
-        Timed([&] { bare.run(count, counted.binds); })};
+    auto bareFloors = [&](const QString &firstRows, const QString &keys) {
+        return MedianBareFloors(
+            [&] {
+                bare.forgetStatements();
+                bare.firstRows(firstRows, every.binds);
+            },
+            [&] {
+                bare.forgetStatements();
+                bare.run(keys, every.binds, -1, 0);
+            },
+            [&] {
+                bare.forgetStatements();
+                bare.run(count, counted.binds);
+            });
+    };
     const qint64 loanCount = bare.integer(count, counted.binds);
     // The click's figures, the footer's count checked against the bare one.
     auto report = [&](const QString &what, const ClickTimes &times, const ClickFloors &floors) {
@@ -185,7 +223,8 @@ int main(int argc, char *argv[])
         figures.require(times.footer < 0 || window->LbQty->text() == QString::number(loanCount),
             what + QStringLiteral(": the footer's count is not the list's"));
     };
-    report(QStringLiteral("借书查询, every loan"), ours, everyLoan);
+    report(QStringLiteral("借书查询, every loan"), MedianClick(asked),
+        bareFloors(FirstRowsOf(every.sql), QStringLiteral("SELECT Id FROM (%1)").arg(every.sql)));
     // Shown and painted once, so that the first click's gap is not the window's first paint.
     window->show();
     QCoreApplication::processEvents();
@@ -198,14 +237,20 @@ int main(int argc, char *argv[])
     const QStringList copyColumns{QStringLiteral("BName"), QStringLiteral("CodeSet"), QStringLiteral("BookIsbn"),
         QStringLiteral("Publisher"), QStringLiteral("Writer"), QStringLiteral("Sortcode"), QStringLiteral("BookPrice")};
     const auto walked = circulation::CopyColumnsWalked(books);
-    int sorted = 0;
+    struct Click {
+        TZKColumn *column;
+        QString name;
+        QString firstRows; // the bare statement of the click's first rows
+        QString keys; // and of its every key
+        std::vector<ClickTimes> ours;
+    };
+    std::vector<Click> clicks;
     TZKDBGridColumns &columns = window->DBGridEh1->Columns();
     for (int i = 0; i < columns.Count(); ++i) {
         TZKColumn *column = columns.Items(i);
         const int field = loans.fieldIndex(column->FieldName);
         if (!column->Visible || field < 0 || !copyColumns.contains(column->FieldName, Qt::CaseInsensitive))
             continue;
-        ++sorted;
         const QString name = loans.fields()[field].name;
         const QString collation
             = data::isText(loans.fields()[field].type) ? QStringLiteral(" COLLATE NOCASE") : QString();
@@ -221,24 +266,30 @@ int main(int argc, char *argv[])
             all = QStringLiteral("q.*");
             key = QStringLiteral("q.Id");
         }
-        const QString firstRows = QStringLiteral("SELECT %1 %2 LIMIT %3").arg(all, rows).arg(kShownRows);
-        ours = TimeClick(
-            [&] {
-                Q_EMIT window->DBGridEh1->TitleClick(column);
-                shown = ShowFirstRows(loans);
-            },
-            reading, footerShown);
-        const ClickFloors floors{Timed([&] { bare.firstRows(firstRows, every.binds); }),
-            Timed([&] { bare.run(QStringLiteral("SELECT %1 %2").arg(key, rows), every.binds, -1, 0); }),
-            Timed([&] { bare.run(count, counted.binds); })};
-        report(QStringLiteral("  click-sort by the copy's %1").arg(name), ours, floors);
-        QList<qint64> listed;
-        for (int row = 0; row < shown; ++row)
-            listed << loans.recordIdAt(row);
-        figures.require(bare.keys(firstRows, every.binds, kShownRows) == listed,
-            QStringLiteral("the bare first rows by %1 are not the list's").arg(name));
+        clicks.push_back({column, name, QStringLiteral("SELECT %1 %2 LIMIT %3").arg(all, rows).arg(kShownRows),
+            QStringLiteral("SELECT %1 %2").arg(key, rows), {}});
     }
-    figures.require(sorted > 0, QStringLiteral("the loan list shows no column of the copy"));
+    // Two clicks in a row on one title would sort the other way.
+    figures.require(clicks.size() >= 2, QStringLiteral("the loan list shows fewer than two columns of the copy"));
+    for (int pass = 0; pass < kClickRuns; ++pass) {
+        for (Click &click : clicks) {
+            click.ours.push_back(TimeClick(
+                [&] {
+                    Q_EMIT window->DBGridEh1->TitleClick(click.column);
+                    shown = ShowFirstRows(loans);
+                },
+                reading, footerShown));
+            QList<qint64> listed;
+            for (int row = 0; row < shown; ++row)
+                listed << loans.recordIdAt(row);
+            figures.require(bare.keys(click.firstRows, every.binds, kShownRows) == listed,
+                QStringLiteral("the bare first rows by %1 are not the list's").arg(click.name));
+        }
+    }
+    for (const Click &click : clicks) {
+        report(QStringLiteral("  click-sort by the copy's %1").arg(click.name), MedianClick(click.ours),
+            bareFloors(click.firstRows, click.keys));
+    }
     figures.require(prompter.messages().isEmpty(), QStringLiteral("the loan query showed a message"));
     window.reset();
     DMData = nullptr;
