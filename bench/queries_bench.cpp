@@ -58,6 +58,26 @@ QString TotalsOf(const QString &sql, const QString &sumField = {})
     return QStringLiteral("SELECT COUNT(*)%1 FROM (%2)").arg(sum, data::PagedDataSet::withoutClosingOrder(sql));
 }
 
+// The bare statements beside a click: its first rows, its every key and its
+// count, each prepared again per run as the program prepares them per click.
+ClickFloors BareClickFloors(BareSqlite &bare, const QString &firstRows, const QString &keys, const QVariantList &binds,
+    const db::Condition &count)
+{
+    return MedianBareFloors(
+        [&] {
+            bare.forgetStatements();
+            bare.firstRows(firstRows, binds);
+        },
+        [&] {
+            bare.forgetStatements();
+            bare.run(keys, binds, -1, 0);
+        },
+        [&] {
+            bare.forgetStatements();
+            bare.run(count.sql, count.binds);
+        });
+}
+
 // The query opened as its window opens it, kClickRuns times, each by a new
 // list as by a window opened again. The footer is the count the query
 // windows show under their grid (RowCountText), and the sum their grid's
@@ -96,19 +116,8 @@ void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection,
     const QString keys = paged ? QStringLiteral("SELECT Id FROM (%1)").arg(query.sql) : query.sql;
     const db::Condition counted = countRows ? *countRows : query;
     const QString totals = TotalsOf(counted.sql, sumField);
-    const ClickFloors floors = MedianBareFloors(
-        [&] {
-            bare.forgetStatements();
-            bare.firstRows(FirstRowsOf(query.sql), query.binds);
-        },
-        [&] {
-            bare.forgetStatements();
-            bare.run(keys, query.binds, -1, 0);
-        },
-        [&] {
-            bare.forgetStatements();
-            bare.run(totals, counted.binds);
-        });
+    const ClickFloors floors
+        = BareClickFloors(bare, FirstRowsOf(query.sql), keys, query.binds, {totals, counted.binds});
     PrintClick(figures, QString::fromUtf8(what), MedianClick(runs), floors, shown, bare.integer(totals, counted.binds));
 }
 
@@ -202,19 +211,7 @@ int main(int argc, char *argv[])
     const db::Condition counted = everyInTable.value_or(every);
     const QString count = TotalsOf(counted.sql);
     auto bareFloors = [&](const QString &firstRows, const QString &keys) {
-        return MedianBareFloors(
-            [&] {
-                bare.forgetStatements();
-                bare.firstRows(firstRows, every.binds);
-            },
-            [&] {
-                bare.forgetStatements();
-                bare.run(keys, every.binds, -1, 0);
-            },
-            [&] {
-                bare.forgetStatements();
-                bare.run(count, counted.binds);
-            });
+        return BareClickFloors(bare, firstRows, keys, every.binds, {count, counted.binds});
     };
     const qint64 loanCount = bare.integer(count, counted.binds);
     // The click's figures, the footer's count checked against the bare one.
