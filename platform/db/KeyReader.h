@@ -17,18 +17,20 @@ namespace db {
 
 class Connection;
 
-// What a list asks to be read while it shows its first rows.
+// What a list asks to be read while it shows its first rows. Every member
+// has an initializer, so that a request (and an Arrival) written with
+// designated initializers names only what it sets.
 struct KeyRequest {
     // One row of totals over the list's condition (a count, sums); none
     // when the list knows them already.
-    std::optional<Condition> totals;
+    std::optional<Condition> totals{};
     // One row of facts about the list's rows that its sorts use (whether a
     // joined table lacks a code of them), read after the totals.
-    std::optional<Condition> facts;
+    std::optional<Condition> facts{};
     // Statements whose first columns, one after another, are the list's keys.
-    QList<Condition> keys;
+    QList<Condition> keys{};
     // Keys the list holds already (its first rows): left out of what is read.
-    std::vector<qint64> given;
+    std::vector<qint64> given{};
     // Whether the list's read ends with this request; not when another is
     // to follow (add).
     bool last = true;
@@ -67,13 +69,13 @@ public:
 
     // What has arrived since the last take.
     struct Arrival {
-        std::vector<qint64> keys;
-        std::optional<QVariantList> totals;
-        std::optional<QVariantList> facts;
+        std::vector<qint64> keys{};
+        std::optional<QVariantList> totals{};
+        std::optional<QVariantList> facts{};
         // Every key has arrived (or the read failed).
         bool last = false;
         // Why the read failed; empty when it did not.
-        QString failure;
+        QString failure{};
     };
     Arrival take();
 
