@@ -750,7 +750,10 @@ private Q_SLOTS:
         QVERIFY(set->totalsKnown());
         QCOMPARE(set->knownCount(), std::optional<int>(kLong));
         // The sum is the aggregate's, not a statement run when it is asked.
-        db::Connection::open(m_db->target())->exec(QStringLiteral("UPDATE Bookinfo SET BookPrice = 100 WHERE Code = 'B1'"));
+        // The price changes through the list's own connection, for which the
+        // reader steps aside: another desk's write would wait the whole slow
+        // read out, longer than the engine's wait on a loaded machine.
+        m_db->exec(QStringLiteral("UPDATE Bookinfo SET BookPrice = 100 WHERE Code = 'B1'"));
         QCOMPARE(money::toText(set->sumMoney(price)), QStringLiteral("357.05"));
 
         // A sort keeps them: its query is the same.
