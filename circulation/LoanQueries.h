@@ -1,10 +1,10 @@
 #pragma once
-#include <optional>
 #include "db/Condition.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 struct ItemKind;
 
