@@ -8,6 +8,7 @@
 #include "SqlScript.h"
 #include "Statement.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -74,9 +75,11 @@ QString quotedOption(const QString &value)
 QString serverOptions(const QList<std::pair<QString, QString>> &parameters)
 {
     // Keepalives and the user timeout make a server whose machine or network
-    // went away known within about 15 seconds, idle or in a statement.
+    // went away known within about 15 seconds, idle or in a statement. The
+    // name carries the process id, so that the server tells one program's
+    // connections from another's.
     QList<std::pair<QString, QString>> options{{QStringLiteral("connect_timeout"), QStringLiteral("5")},
-        {QStringLiteral("application_name"), QStringLiteral("book")},
+        {QStringLiteral("application_name"), QStringLiteral("book-%1").arg(QCoreApplication::applicationPid())},
         {QStringLiteral("keepalives"), QStringLiteral("1")}, {QStringLiteral("keepalives_idle"), QStringLiteral("5")},
         {QStringLiteral("keepalives_interval"), QStringLiteral("2")},
         {QStringLiteral("keepalives_count"), QStringLiteral("3")},
@@ -215,22 +218,31 @@ std::unique_ptr<Connection> Connection::createFile(const QString &path)
         openSqlite(path, true, name, Access::ReadWrite), name, Access::ReadWrite);
 }
 
-QSqlQuery Connection::prepareAndRun(const QString &sql, const QVariantList &binds) const
+QSqlQuery Connection::prepareAndRun(const QString &sql, const QVariantList &binds, Rows rows) const
 {
     // Statements without values run directly: a server cannot prepare
     // transaction control or schema statements.
     if (binds.isEmpty()) {
         ensureConnected();
         QSqlQuery query(m_database);
-        query.setForwardOnly(true);
+        query.setForwardOnly(forwardOnly(rows));
         const ServerWatch::Guard watch(m_watch.get(), serverSocket());
         if (!query.exec(sql))
             throw failure(query.lastError(), sql);
         return query;
     }
-    Statement statement = prepare(sql);
+    Statement statement = prepare(sql, rows);
     statement.run(binds);
     return std::move(statement.m_query);
+}
+
+bool Connection::forwardOnly(Rows rows) const
+{
+    // The server's driver streams a forward-only result a row at a time, so
+    // that each later row is a wait on the network; any other result it reads
+    // whole at its execution, under the statement's watch. SQLite's driver
+    // would keep a copy of every row read for going back.
+    return rows == Rows::Streamed || m_dialect->engine() == Engine::Sqlite;
 }
 
 QSqlQuery Connection::query(const QString &sql, const QVariantList &binds) const
@@ -276,6 +288,8 @@ void Connection::reopen()
     if (!m_database.open())
         throw failure(m_database.lastError(), {});
     m_lost = false;
+    if (m_watch)
+        m_watch->connectionOpened();
     runSessionSetup();
 }
 
@@ -301,6 +315,11 @@ DbError Connection::failure(const QSqlError &error, const QString &sql) const
         return reported;
     m_lost = true;
     return DbError(DbError::Fault::ConnectionLost, reasonOf(error), sql);
+}
+
+bool Connection::serverFoundSilent() const
+{
+    return m_watch && m_watch->foundSilent();
 }
 
 int Connection::serverSocket() const

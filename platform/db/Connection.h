@@ -100,6 +100,10 @@ public:
     // False when the database file was opened for reading only: the file or
     // its folder (where the engine writes its journal) cannot be written.
     bool isWritable() const;
+    // True once a wait on the server was given up on because the server did
+    // not answer, until it answers again or the connection is opened anew.
+    // Any thread may ask.
+    bool serverFoundSilent() const;
 
 private:
     friend class KeyReader;
@@ -119,7 +123,13 @@ private:
     static std::unique_ptr<Connection> openServer(const QString &uri, Access access);
     static std::unique_ptr<Connection> finishOpen(
         Engine engine, const QString &target, std::unique_ptr<QSqlDatabase> handle, const QString &name, Access access);
-    QSqlQuery prepareAndRun(const QString &sql, const QVariantList &binds) const;
+    // How a server's result reaches the program: read whole at the
+    // statement's execution, or a row at a time (RowReader, which watches
+    // each fetch).
+    enum class Rows { Whole, Streamed };
+    QSqlQuery prepareAndRun(const QString &sql, const QVariantList &binds, Rows rows = Rows::Whole) const;
+    Statement prepare(const QString &sql, Rows rows) const;
+    bool forwardOnly(Rows rows) const;
     void optimizeBeforeClose() const;
     // A SQLite statement with its values bound; raises DbError.
     sqlite3_stmt *prepareSqlite(const QString &sql, const QVariantList &binds) const;

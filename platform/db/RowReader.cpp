@@ -2,8 +2,8 @@
 
 #include "Connection.h"
 #include "DbError.h"
-#include "RowsRead.h"
 
+#include <QSqlError>
 #include <QSqlField>
 #include <sqlite3.h>
 
@@ -30,17 +30,27 @@ QMetaType DeclaredType(const char *declared)
 } // namespace
 
 RowReader::RowReader(const Connection &connection, const QString &sql, const QVariantList &binds)
-    : m_sql(sql)
+    : m_connection(&connection)
+    , m_sql(sql)
 {
-    if (connection.dialect().engine() == Engine::Sqlite)
+    if (connection.dialect().engine() == Engine::Sqlite) {
         m_statement = connection.prepareSqlite(sql, binds);
-    else
-        m_query = connection.query(sql, binds);
+        return;
+    }
+    connection.ensureConnected();
+    m_watch.emplace(connection.m_watch.get(), connection.serverSocket());
+    m_query = connection.prepareAndRun(sql, binds, Connection::Rows::Streamed);
+    m_watch->waitEnded();
 }
 
 RowReader::~RowReader()
 {
     finalize();
+    if (!m_watch)
+        return;
+    // Left before its end, the result's remaining rows are read and dropped.
+    m_watch->waitBegins();
+    m_query.clear();
 }
 
 void RowReader::finalize()
@@ -66,10 +76,14 @@ QSqlRecord RowReader::record() const
 bool RowReader::next()
 {
     if (!m_statement) {
-        if (m_query.next())
-            return true;
-        RequireEveryRowRead(m_query, m_sql);
-        return false;
+        m_watch->waitBegins();
+        const bool row = m_query.next();
+        m_watch->waitEnded();
+        // A fetch that failed half-way (a server gone) never passes for the
+        // end of the rows.
+        if (!row && m_query.lastError().isValid())
+            throw m_connection->failure(m_query.lastError(), m_sql);
+        return row;
     }
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW)

@@ -1,8 +1,11 @@
 #pragma once
+#include "ServerWatch.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -14,7 +17,9 @@ class Connection;
 // statement is stepped directly and a cell converted only when asked for:
 // the driver copies every cell of a row into its cache as UTF-16 first,
 // which costs about as much again as the engine's own read of a list's
-// first rows. On a server the driver reads them.
+// first rows. On a server the driver reads them from the network a row at a
+// time, each fetch watched as the statement's execution is: a server that
+// stops answering fails the fetch, and the connection counts as lost.
 class RowReader {
 public:
     // Runs the statement; raises DbError.
@@ -39,8 +44,12 @@ public:
 private:
     void finalize();
 
+    const Connection *m_connection;
     QString m_sql;
     sqlite3_stmt *m_statement = nullptr;
+    // Armed from the execution until the result goes (declared before the
+    // result, so that it still watches when the driver reads the rest away).
+    std::optional<ServerWatch::Guard> m_watch;
     QSqlQuery m_query;
 };
 

@@ -33,9 +33,14 @@ void Statement::run(const QVariantList &binds)
 
 Statement Connection::prepare(const QString &sql) const
 {
+    return prepare(sql, Rows::Whole);
+}
+
+Statement Connection::prepare(const QString &sql, Rows rows) const
+{
     ensureConnected();
     QSqlQuery query(m_database);
-    query.setForwardOnly(true);
+    query.setForwardOnly(forwardOnly(rows));
     const ServerWatch::Guard watch(m_watch.get(), serverSocket());
     if (!query.prepare(sql))
         throw failure(query.lastError(), sql);

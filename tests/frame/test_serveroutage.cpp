@@ -4,6 +4,8 @@
 #include "ScriptedPrompter.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/RowReader.h"
+#include "db/ServerWatch.h"
 #include "db/Transaction.h"
 #include "frame/DataModule.h"
 
@@ -18,7 +20,9 @@
 #include <csignal>
 #include <memory>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -126,6 +130,23 @@ bool ServerInstalled()
 int Readers(const db::Connection &db)
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Readerinfo")).toInt();
+}
+
+// Rows enough to fill every buffer between the server and the program many
+// times over: the program fetches most of them from the network after its
+// statement has run.
+const QString kManyWideRows = QStringLiteral("SELECT g, repeat('x', 1000) FROM generate_series(1, 200000) g");
+
+// Reads rows to their end or to a failure, which it gives back.
+std::optional<db::DbError> ReadToTheEnd(db::RowReader &rows)
+{
+    try {
+        while (rows.next()) {
+        }
+    } catch (const db::DbError &error) {
+        return error;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -246,6 +267,78 @@ private Q_SLOTS:
             QVERIFY2(error.engineText().startsWith(db::kConnectionLostText), qPrintable(error.engineText()));
             QVERIFY2(seconds < 20, qPrintable(QStringLiteral("%1 s").arg(seconds)));
         }
+        QCOMPARE(Readers(db), 0);
+    }
+
+    // A server that freezes while the program fetches the rows of a
+    // statement that ran does not hold the fetch either: it fails within 20
+    // seconds with the outage text, the connection is known to have found its
+    // server silent, and the next statement after the thaw works.
+    void aFrozenServerDuringARowFetchIsGivenUpOnInTime()
+    {
+        const db::Connection &db = startProgram();
+        std::optional<db::DbError> failure;
+        qint64 seconds = 0;
+        bool foundSilent = false;
+        {
+            db::RowReader rows(db, kManyWideRows, {});
+            QVERIFY(rows.next());
+            QVERIFY(!db.serverFoundSilent());
+            m_server->freeze();
+            // Should the fetch wait for the server, the thaw ends it, late.
+            std::thread thaw([this] {
+                std::this_thread::sleep_for(std::chrono::seconds(40));
+                m_server->thaw();
+            });
+            QElapsedTimer waited;
+            waited.start();
+            failure = ReadToTheEnd(rows);
+            seconds = waited.elapsed() / 1000;
+            foundSilent = db.serverFoundSilent();
+            thaw.join();
+        }
+        QVERIFY2(failure, "every row was read from a frozen server");
+        QVERIFY2(failure->isConnectionLost(), failure->what());
+        QVERIFY2(failure->engineText().startsWith(db::kConnectionLostText), qPrintable(failure->engineText()));
+        QVERIFY2(seconds < 20, qPrintable(QStringLiteral("%1 s").arg(seconds)));
+        QVERIFY(foundSilent);
+        QCOMPARE(Readers(db), 0);
+        QVERIFY(!db.serverFoundSilent());
+    }
+
+    // A row that is long in coming from a server that answers (here one
+    // second longer than the watch waits before it asks) is no outage.
+    void aSlowRowIsNoOutage()
+    {
+        const db::Connection &db = startProgram();
+        const int slowRow = 2000;
+        const QString slow = QStringLiteral(
+            "SELECT g, repeat('x', 100), CASE WHEN g = %1 THEN pg_sleep(%2) END FROM generate_series(1, %1) g")
+                                 .arg(slowRow)
+                                 .arg(db::ServerWatch::kQuietMs / 1000 + 1);
+        db::RowReader rows(db, slow, {});
+        int read = 0;
+        while (rows.next())
+            ++read;
+        QCOMPARE(read, slowRow);
+        QVERIFY(!db.serverFoundSilent());
+    }
+
+    // A fetch that meets a stopped server marks the connection lost, as a
+    // statement does: the first statement once the server is back opens it
+    // anew and works.
+    void aServerStoppedDuringARowFetchIsReconnectedAtOnce()
+    {
+        const db::Connection &db = startProgram();
+        {
+            db::RowReader rows(db, kManyWideRows, {});
+            QVERIFY(rows.next());
+            QVERIFY(m_server->stop());
+            const std::optional<db::DbError> failure = ReadToTheEnd(rows);
+            QVERIFY2(failure, "every row was read from a stopped server");
+            QVERIFY2(failure->isConnectionLost(), failure->what());
+        }
+        QVERIFY(m_server->startAgain());
         QCOMPARE(Readers(db), 0);
     }
 };

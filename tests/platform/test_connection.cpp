@@ -6,6 +6,7 @@
 #include "db/RowReader.h"
 #include "db/Transaction.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QSqlError>
@@ -436,6 +437,22 @@ private Q_SLOTS:
         // A certificate check the server cannot pass is not quietly skipped.
         QVERIFY_THROWS_EXCEPTION(
             db::DbError, db::openLibraryDatabase(program.databasePath() + QStringLiteral("?sslmode=require")));
+    }
+
+    // The server can tell this program's connections from every other's:
+    // their name carries the process id, unless the address names them.
+    void aServerConnectionIsNamedAfterItsProcess()
+    {
+        if (!ProgramFixture::onServer())
+            QSKIP("needs the database server");
+        ProgramFixture program;
+        auto connection = db::openLibraryDatabase(program.databasePath());
+        const QString name = QStringLiteral("book-%1").arg(QCoreApplication::applicationPid());
+        QCOMPARE(connection->scalar(QStringLiteral("SELECT current_setting('application_name')")).toString(), name);
+        QVERIFY(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = ?"),
+                              {name})
+                    .toInt()
+            >= 1);
     }
 
     // A connection opened for reading only reads as any other, and the engine
