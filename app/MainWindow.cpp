@@ -122,24 +122,31 @@ QRect DiagramButtonRect(int row, int column)
         kDiagramButton.height());
 }
 
-// Ties a frame of the client area to the child it holds: when the child
+// The frame of the client area around one child window. When the child
 // closes itself (its own button, Esc, or a close that frees it), the frame
 // goes too, so no empty frame is left and the next command opens a fresh
 // window. A frame minimised hides its child as well; that is no close.
-class FrameFollowsChild final : public QObject {
+class ChildFrame final : public QMdiSubWindow {
 public:
-    FrameFollowsChild(QMdiSubWindow *frame, QWidget *child)
-        : QObject(frame)
-        , m_frame(frame)
-        , m_child(child)
+    explicit ChildFrame(QWidget *child)
     {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWidget(child);
+        m_child = child;
         child->installEventFilter(this);
-        // A child freed without being hidden first; also seen while the
-        // frame itself is being freed, when the frame may only be asked to go.
-        connect(child, &QObject::destroyed, this, [this] {
-            if (m_frame)
-                m_frame->deleteLater();
-        });
+        // A child freed without being hidden first.
+        connect(child, &QObject::destroyed, this, &QObject::deleteLater);
+    }
+
+    // The frame forgets its child as its destruction starts: the child is
+    // freed later, with the frame's other widgets, when only the frame's
+    // plain widget part is left and nothing of a frame may be called.
+    ~ChildFrame() override
+    {
+        if (m_child) {
+            m_child->removeEventFilter(this);
+            disconnect(m_child, nullptr, this, nullptr);
+        }
     }
 
     // Whether the frame's child has closed itself and the frame is on its way out.
@@ -152,17 +159,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_child && event->type() == QEvent::Hide && m_frame && isClosed(m_frame)) {
+        if (watched == m_child && event->type() == QEvent::Hide && isClosed(this)) {
             // The frame is in the middle of the child's close: it goes once that is done.
-            m_frame->hide();
-            m_frame->deleteLater();
+            hide();
+            deleteLater();
         }
-        return false;
+        return QMdiSubWindow::eventFilter(watched, event);
     }
 
 private:
-    QPointer<QMdiSubWindow> m_frame;
-    QWidget *m_child;
+    QPointer<QWidget> m_child;
 };
 
 // Shows the hourglass while it lives.
@@ -403,7 +409,7 @@ QWidget *TFrmMain::ShowMDIChild(const QMetaObject &windowClass, const std::funct
     WaitCursor wait;
     for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
         QWidget *child = window->widget();
-        if (FrameFollowsChild::isClosed(window))
+        if (ChildFrame::isClosed(window))
             continue;
         if (child->metaObject()->inherits(&windowClass)) {
             if (window->isMinimized())
@@ -419,8 +425,7 @@ QWidget *TFrmMain::ShowMDIChild(const QMetaObject &windowClass, const std::funct
     // A window given its size keeps it; the others take the size their layout asks.
     const bool sized = child->testAttribute(Qt::WA_Resized);
     const QSize designed = child->size();
-    QMdiSubWindow *window = m_mdiArea->addSubWindow(child);
-    new FrameFollowsChild(window, child);
+    QMdiSubWindow *window = m_mdiArea->addSubWindow(new ChildFrame(child));
     const bool normal = !(child->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     if (normal)
         window->adjustSize();
@@ -452,7 +457,7 @@ void TFrmMain::ChangeOperator()
 bool TFrmMain::closeChildrenWithout(const OperatorRights &rights)
 {
     for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
-        if (FrameFollowsChild::isClosed(window))
+        if (ChildFrame::isClosed(window))
             continue;
         const int needed = RightOfChildWindow(*window->widget()->metaObject());
         // The frame passes its close on to the child, which asks as its own close does.
