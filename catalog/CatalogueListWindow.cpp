@@ -140,6 +140,7 @@ void TCatalogueList::InitForm()
     ADOqData.addTotalField(QStringLiteral("BookPrice"), true);
     connect(&ADOqData, &data::DataSet::readFinished, this, &TCatalogueList::RefreshTotals);
     connect(&ADOqData, &data::DataSet::totalsRead, this, &TCatalogueList::RefreshTotals);
+    connect(&ADOqData, &data::DataSet::readStalled, this, &TCatalogueList::RefreshTotals);
     listFirstRows();
 }
 
@@ -170,9 +171,10 @@ void TCatalogueList::list(const db::Condition &condition)
 void TCatalogueList::RefreshTotals()
 {
     // A long list shows its totals once the engine has counted it
-    // (totalsRead): its first rows come first.
+    // (totalsRead): its first rows come first. A read that cannot go on
+    // shows the rows it has as not all, and no sum.
     if (!ADOqData.totalsKnown()) {
-        EditQty->clear();
+        EditQty->setText(RowCountText(ADOqData));
         EditPrice->clear();
         return;
     }

@@ -96,6 +96,7 @@ void TFrmReaderData::InitForm()
     m_listed = circulation::ReaderSelection{{}, kFirstReaders};
     connect(&ADOqData, &data::DataSet::readFinished, this, &TFrmReaderData::showCount);
     connect(&ADOqData, &data::DataSet::totalsRead, this, &TFrmReaderData::showCount);
+    connect(&ADOqData, &data::DataSet::readStalled, this, &TFrmReaderData::showCount);
     ADOqData.setSql(
         QStringLiteral("SELECT %1 FROM Readerinfo ORDER BY Code LIMIT %2").arg(kColumns).arg(kFirstReaders));
     ADOqData.open();

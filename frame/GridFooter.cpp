@@ -25,6 +25,7 @@ GridFooter::GridFooter(TZKDBGrid *grid, QWidget *parent)
         connect(rows, &data::DataSet::rowRemoved, this, &GridFooter::refreshTexts);
         connect(rows, &data::DataSet::readFinished, this, &GridFooter::refreshTexts);
         connect(rows, &data::DataSet::totalsRead, this, &GridFooter::refreshTexts);
+        connect(rows, &data::DataSet::readStalled, this, &GridFooter::refreshTexts);
     }
 }
 

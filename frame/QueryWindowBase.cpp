@@ -92,6 +92,7 @@ TMDIBaseQuery::TMDIBaseQuery(QWidget *parent)
     connect(&ADOQueryBill, &data::DataSet::rowRemoved, this, &TMDIBaseQuery::ShowCount);
     connect(&ADOQueryBill, &data::DataSet::readFinished, this, &TMDIBaseQuery::ShowCount);
     connect(&ADOQueryBill, &data::DataSet::totalsRead, this, &TMDIBaseQuery::ShowCount);
+    connect(&ADOQueryBill, &data::DataSet::readStalled, this, &TMDIBaseQuery::ShowCount);
 }
 
 TMDIBaseQuery::~TMDIBaseQuery() = default;

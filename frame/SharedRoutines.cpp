@@ -21,6 +21,8 @@ QString RowCountText(const data::PagedDataSet &rows)
 {
     if (!rows.isActive())
         return QStringLiteral("0");
-    const std::optional<int> count = rows.knownCount();
-    return count ? QString::number(*count) : QString();
+    if (const std::optional<int> count = rows.knownCount())
+        return QString::number(*count);
+    // A read that cannot go on shows the rows it has, marked as not all.
+    return rows.isReadStalled() ? QString::number(rows.rowsRead()) + u'+' : QString();
 }

@@ -127,6 +127,9 @@ Q_SIGNALS:
     void readFinished();
     // The count and sums of a set still reading are known.
     void totalsRead();
+    // The read of a set cannot go on for now, ended before every row, or
+    // goes on again: its count may not be final.
+    void readStalled();
 
 protected:
     void setState(State state);

@@ -46,7 +46,7 @@ QString JoinedSort::statement() const
         .arg(columns.join(QStringLiteral(", ")), walk, alone, order);
 }
 
-QString SomeRowLacksATableRow(const JoinedColumn &joined, const QString &rows)
+QString AnyRowWithoutJoinedRow(const JoinedColumn &joined, const QString &rows)
 {
     // With a code source, any of its codes, read from its index: not every
     // row of the list through the list's query.

@@ -51,6 +51,6 @@ struct JoinedSort {
 // A condition true when some row of the list (the source "(SELECT …) q")
 // may have a code the joined table lacks: with a code source, when one of
 // its codes is lacking.
-QString SomeRowLacksATableRow(const JoinedColumn &joined, const QString &rows);
+QString AnyRowWithoutJoinedRow(const JoinedColumn &joined, const QString &rows);
 
 } // namespace data

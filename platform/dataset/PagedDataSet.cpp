@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/RowReader.h"
+#include "prompt/Prompter.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -13,6 +14,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
 
 namespace data {
 namespace {
@@ -24,6 +26,20 @@ constexpr int kBatch = 100;
 constexpr int kFirstRows = 50;
 // Rows held at most; the cache starts afresh when it is full.
 constexpr int kCacheLimit = 2000;
+
+// The tags of the one-row statements a background read runs before the keys.
+constexpr int kTotalsRow = 0;
+constexpr int kJoinedRowChecksRow = 1;
+
+// One row's part of a money sum, rounded as the engine rounds it in the
+// totals statement (ROUND of ten-thousandths): a server rounds a binary
+// fraction's half to even, SQLite away from zero, as money::fromVariant.
+qint64 MoneyAsSummed(const QVariant &value, db::Engine engine)
+{
+    if (engine == db::Engine::Postgres && value.typeId() == QMetaType::Double)
+        return qint64(std::nearbyint(value.toDouble() * double(money::kScale)));
+    return money::fromVariant(value);
+}
 
 // Whether the row of every key is held (a list whose first rows were all of
 // it): its sums are then added up from those rows, as the list shows them,
@@ -343,19 +359,22 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
     } else {
         try {
             // The count and the sums are worked out while the first rows are read.
-            m_reader.start({.totals = totalsStatement(), .last = false});
+            m_reader.start({.rows = {{kTotalsRow, totalsStatement()}}, .endsRead = false});
             m_reading = true;
             std::vector<qint64> first;
-            std::optional<db::KeyRequest> rest
+            std::optional<db::ReadRequest> rest
                 = firstRows ? readFirstRows(*firstRows, first, false) : openKeys(first, false);
             m_keys = std::move(first);
-            m_complete.clear();
+            m_fieldsWithEveryJoinedRow.clear();
             if (rest) {
-                if (db::Condition facts = factsStatement(); !facts.sql.isEmpty())
-                    rest->facts = std::move(facts);
+                if (db::Condition checks = joinedRowChecks(); !checks.sql.isEmpty())
+                    rest->rows.append({kJoinedRowChecksRow, std::move(checks)});
+                m_rest = rest;
                 m_reader.add(std::move(*rest));
             } else {
-                stopReading(); // the first rows are all of them
+                // The first rows are all of them: the count and sums come
+                // from them, and the totals statement is withdrawn.
+                stopReading();
             }
         } catch (...) {
             m_keys.clear();
@@ -418,26 +437,26 @@ QString PagedDataSet::sortedRows(bool keysOnly, QVariantList &binds) const
     // The first rows leave out the search for rows lacking a table row when
     // the reader found none; the keys read after them never do, so that a
     // row whose table row went meanwhile still comes.
-    sort.withMissing = keysOnly || !m_complete.contains(sortField().toLower());
+    sort.withMissing = keysOnly || !m_fieldsWithEveryJoinedRow.contains(sortField().toLower());
     if (sort.withMissing)
         binds += m_binds;
     return sort.statement();
 }
 
-db::Condition PagedDataSet::factsStatement()
+db::Condition PagedDataSet::joinedRowChecks()
 {
     QStringList checks;
-    m_factFields.clear();
+    m_checkedJoinedFields.clear();
     for (auto it = m_joined.cbegin(); it != m_joined.cend(); ++it) {
         if (fieldIndex(it.key()) < 0)
             continue;
-        const QString check = SomeRowLacksATableRow(*it, unorderedSource());
+        const QString check = AnyRowWithoutJoinedRow(*it, unorderedSource());
         const qsizetype same = checks.indexOf(check);
         if (same >= 0) {
-            m_factFields[same] << it.key();
+            m_checkedJoinedFields[same] << it.key();
         } else {
             checks << check;
-            m_factFields << QStringList{it.key()};
+            m_checkedJoinedFields << QStringList{it.key()};
         }
     }
     if (checks.isEmpty())
@@ -456,7 +475,7 @@ QString PagedDataSet::firstRowsStatement(QVariantList &binds) const
     return QStringLiteral("%1 LIMIT %2").arg(sortedRows(false, binds)).arg(kFirstRows);
 }
 
-std::optional<db::KeyRequest> PagedDataSet::openKeys(std::vector<qint64> &first, bool withTotals)
+std::optional<db::ReadRequest> PagedDataSet::openKeys(std::vector<qint64> &first, bool withTotals)
 {
     QVariantList binds;
     const QString statement = firstRowsStatement(binds);
@@ -464,7 +483,7 @@ std::optional<db::KeyRequest> PagedDataSet::openKeys(std::vector<qint64> &first,
     return readFirstRows(rows, first, withTotals);
 }
 
-std::optional<db::KeyRequest> PagedDataSet::readFirstRows(
+std::optional<db::ReadRequest> PagedDataSet::readFirstRows(
     db::RowReader &rows, std::vector<qint64> &first, bool withTotals)
 {
     // The rows a view shows first come whole from one statement: the engine
@@ -475,10 +494,10 @@ std::optional<db::KeyRequest> PagedDataSet::readFirstRows(
         first.push_back(holdRow(rows));
     if (first.size() < size_t(kFirstRows))
         return std::nullopt;
-    db::KeyRequest rest;
-    rest.given = first;
+    db::ReadRequest rest;
+    rest.keysHeld = first;
     if (withTotals)
-        rest.totals = totalsStatement();
+        rest.rows = {{kTotalsRow, totalsStatement()}};
     if (!m_keyParts.isEmpty() && fieldIndex(sortField()) < 0) {
         rest.keys = m_keyParts;
     } else {
@@ -535,14 +554,32 @@ qint64 PagedDataSet::holdRow(const db::RowReader &rows) const
     return key;
 }
 
-void PagedDataSet::beginReading(std::vector<qint64> first, std::optional<db::KeyRequest> rest)
+void PagedDataSet::beginReading(std::vector<qint64> first, std::optional<db::ReadRequest> rest)
 {
     stopReading();
     m_keys = std::move(first);
     if (!rest)
         return;
     m_reading = true;
+    m_rest = rest;
     m_reader.start(std::move(*rest));
+}
+
+void PagedDataSet::readOnAfterCut()
+{
+    // The same statements, leaving out every key held; the totals again if
+    // they never came.
+    db::ReadRequest rest = *m_rest;
+    rest.keysHeld = m_keys;
+    rest.rows.clear();
+    if (!m_totalCount)
+        rest.rows = {{kTotalsRow, totalsStatement()}};
+    m_cut = false;
+    m_failureShown = false;
+    m_reading = true;
+    m_reader.start(std::move(rest));
+    if (!controlsDisabled())
+        Q_EMIT readStalled();
 }
 
 int PagedDataSet::indexOfKey(qint64 key, size_t from) const
@@ -556,7 +593,13 @@ int PagedDataSet::rowKeptAcrossRead(qint64 key)
     int row = indexOfKey(key);
     if (row < 0 && isReading()) {
         const size_t searched = m_keys.size();
-        readRemainingKeys(false);
+        try {
+            readRemainingKeys(false);
+        } catch (const db::DbError &) {
+            // The read cannot go on for now: the record is not kept, and
+            // the list shows that its count is not final.
+            return -1;
+        }
         row = indexOfKey(key, searched);
     }
     return row;
@@ -567,71 +610,114 @@ void PagedDataSet::stopReading()
     if (m_reading)
         m_reader.stop();
     m_reading = false;
+    m_cut = false;
+    m_stall.reset();
+    m_failureShown = false;
 }
 
 void PagedDataSet::takeArrival()
 {
-    if (m_reading)
-        applyArrival(m_reader.take(), true);
+    if (!m_reading)
+        return;
+    applyArrival(m_reader.take(), true);
+    // Told once per read: a read cut short by a lost server stays so until
+    // the next action reads on.
+    if (m_cut && m_failure && !m_failureShown) {
+        m_failureShown = true;
+        prompt::error(m_failure->engineText());
+    }
 }
 
 void PagedDataSet::applyArrival(db::KeyReader::Arrival arrival, bool notify)
 {
-    if (arrival.totals) {
-        const QVariantList &values = *arrival.totals;
-        m_totalCount = values.value(0).toLongLong();
-        for (size_t i = 0; i < m_totalled.size(); ++i) {
-            const auto [f, money] = m_totalled[i];
-            const QVariant sum = values.value(qsizetype(i) + 1);
-            if (money)
-                m_sums[f].money = sum.toLongLong();
-            else
-                m_sums[f].number = sum.toDouble();
-        }
+    for (const auto &[tag, values] : std::as_const(arrival.rows)) {
+        if (tag == kTotalsRow)
+            applyTotals(values);
+        else if (tag == kJoinedRowChecksRow)
+            applyJoinedRowChecks(values);
+    }
+    const std::optional<db::DbError> stall = m_reader.stalled();
+    const bool stallChanged = stall.has_value() != m_stall.has_value();
+    m_stall = stall;
+    if (arrival.cutShort) {
+        // The list ends with the keys read so far, and says that its count
+        // is not final until the next action reads on.
+        m_reading = false;
+        m_cut = true;
+        m_failure = arrival.failure;
+        if (!arrival.failure)
+            m_failureShown = true; // the database was closed under it: nothing to tell
+        if (!arrival.keys.empty())
+            addKeys(std::move(arrival.keys), false, notify);
         if (!controlsDisabled())
-            Q_EMIT totalsRead();
+            Q_EMIT readStalled();
+        return;
     }
-    if (arrival.facts) {
-        for (qsizetype i = 0; i < m_factFields.size(); ++i) {
-            if (!arrival.facts->value(i).toBool()) {
-                for (const QString &field : std::as_const(m_factFields.at(i)))
-                    m_complete.insert(field);
-            }
+    if (!arrival.keys.empty() || arrival.whole)
+        addKeys(std::move(arrival.keys), arrival.whole, notify);
+    if (stallChanged && !controlsDisabled())
+        Q_EMIT readStalled();
+}
+
+void PagedDataSet::applyTotals(const QVariantList &values)
+{
+    m_totalCount = values.value(0).toLongLong();
+    for (size_t i = 0; i < m_totalled.size(); ++i) {
+        const auto [f, money] = m_totalled[i];
+        const QVariant sum = values.value(qsizetype(i) + 1);
+        if (money)
+            m_sums[f].money = sum.toLongLong();
+        else
+            m_sums[f].number = sum.toDouble();
+    }
+    if (!controlsDisabled())
+        Q_EMIT totalsRead();
+}
+
+void PagedDataSet::applyJoinedRowChecks(const QVariantList &values)
+{
+    for (qsizetype i = 0; i < m_checkedJoinedFields.size(); ++i) {
+        if (!values.value(i).toBool()) {
+            for (const QString &field : std::as_const(m_checkedJoinedFields.at(i)))
+                m_fieldsWithEveryJoinedRow.insert(field);
         }
     }
-    if (!arrival.failure.isEmpty()) {
-        // Nothing above the event loop could take the error: the list ends
-        // with the rows read so far.
-        qWarning("Reading the rest of a list failed: %s", qPrintable(arrival.failure));
-    }
-    if (!arrival.keys.empty() || arrival.last)
-        addKeys(std::move(arrival.keys), arrival.last, notify);
 }
 
 void PagedDataSet::readRemainingKeys(bool notify)
 {
+    if (m_cut)
+        readOnAfterCut();
     if (!m_reading)
         return;
+    // Only the reader's worker waits on the database, and under the
+    // connection's watch: this ends when every key is read, the read is cut
+    // short, or it cannot go on for now.
     m_reader.waitForEnd();
-    db::KeyReader::Arrival rest = m_reader.take();
-    // The reader has ended its request: what it handed over is all there is.
-    rest.last = true;
-    applyArrival(std::move(rest), notify);
+    applyArrival(m_reader.take(), notify);
+    if (m_reading && m_stall)
+        throw *m_stall;
+    if (m_cut) {
+        m_failureShown = true; // told by the caller, with what it was doing
+        throw m_failure ? *m_failure : db::DbError(QStringLiteral("The database is not open"));
+    }
 }
 
 std::optional<int> PagedDataSet::knownCount() const
 {
-    if (!m_reading)
-        return int(m_keys.size());
     if (m_totalCount)
         return int(*m_totalCount);
+    if (!m_reading && !m_cut)
+        return int(m_keys.size());
     return std::nullopt;
 }
 
 void PagedDataSet::addKeys(std::vector<qint64> more, bool last, bool notify)
 {
-    if (last)
+    if (last) {
         m_reading = false;
+        m_stall.reset();
+    }
     notify = notify && !controlsDisabled() && !more.empty();
     const int first = rowsRead();
     const int lastRow = first + int(more.size()) - 1;
@@ -640,8 +726,12 @@ void PagedDataSet::addKeys(std::vector<qint64> more, bool last, bool notify)
     m_keys.insert(m_keys.end(), more.begin(), more.end());
     if (notify)
         Q_EMIT rowsAppended(first, lastRow);
-    if (last)
+    if (last) {
+        // Every key is read: the list's count is theirs from now on, also
+        // through a later sort that keeps its totals.
+        m_totalCount = qint64(m_keys.size());
         Q_EMIT readFinished();
+    }
 }
 
 void PagedDataSet::finishRead()
@@ -793,6 +883,8 @@ void PagedDataSet::writeRow()
             m_buffer[m_idField] = id;
         key = m_keyField >= 0 ? m_buffer.value(m_keyField).toLongLong() : id;
         m_keys[size_t(row)] = key;
+        if (m_totalCount)
+            ++*m_totalCount;
     } else {
         writer.update(m_idField >= 0 ? m_buffer.value(m_idField).toLongLong() : 0, m_buffer, m_before);
     }
@@ -967,6 +1059,8 @@ void PagedDataSet::refreshRecord(qint64 id)
             if (!controlsDisabled())
                 Q_EMIT aboutToInsertRow(to);
             m_keys.insert(m_keys.begin() + to, id);
+            if (m_totalCount)
+                ++*m_totalCount;
             if (recNo() >= to)
                 setRow(recNo() + 1);
             if (!controlsDisabled())
@@ -990,7 +1084,7 @@ void PagedDataSet::refreshRecord(qint64 id)
     // read again with them.
     m_sums.clear();
     m_totalCount.reset();
-    std::optional<db::KeyRequest> rest = openKeys(first, true);
+    std::optional<db::ReadRequest> rest = openKeys(first, true);
     if (!controlsDisabled())
         Q_EMIT aboutToReset();
     beginReading(std::move(first), std::move(rest));
@@ -1076,7 +1170,7 @@ void PagedDataSet::sort(const QString &field, Qt::SortOrder order)
     const Qt::SortOrder previousOrder = sortOrder();
     setSortOrder(field, order);
     std::vector<qint64> first;
-    std::optional<db::KeyRequest> rest;
+    std::optional<db::ReadRequest> rest;
     if (m_keyField >= 0) {
         try {
             // The query is the same: its totals stay, unless they were
@@ -1137,9 +1231,10 @@ qint64 PagedDataSet::sumMoney(int field) const
         return total;
     }
     if (!isReading() && EveryRowHeld(m_keys, m_slots, m_cache.slotCount())) {
+        const db::Engine engine = m_connection.dialect().engine();
         qint64 total = 0;
         for (qint64 key : m_keys)
-            total += money::fromVariant(m_cache.value(m_slots.value(key), field));
+            total += MoneyAsSummed(m_cache.value(m_slots.value(key), field), engine);
         return total;
     }
     const auto known = m_sums.constFind(field);

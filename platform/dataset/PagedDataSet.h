@@ -27,9 +27,9 @@ namespace data {
 // as an empty row and is skipped by first/next/prior/last.
 //
 // The first batch of keys is read at once, so a large result shows its
-// first rows without waiting; the rest are read by a key reader on a
-// connection and thread of its own and added at the end as they arrive
-// (rowsRead() grows until readFinished()). With them the reader runs one
+// first rows without waiting; the rest are read in the background by the
+// connection's read service (db::KeyReader) and added at the end as they
+// arrive (rowsRead() grows until readFinished()). With them the reader runs one
 // aggregate over the query: the count and the sums of the totalled fields,
 // known (totalsRead()) long before every key is. What needs every key (a
 // move or locate beyond the keys read, an insert, a refresh that places or
@@ -38,6 +38,15 @@ namespace data {
 // current record only when they hold it; else the first row becomes
 // current; the totals stay, as the query is the same. A requery, sort or
 // close drops a read under way.
+//
+// A read that cannot start or go on for now (the server full, the file
+// held by another program) is tried again in the background; one that
+// fails on the way (the server lost) ends with the keys read, and its
+// reason is shown once. Either way the set never passes what it read for
+// the whole result: knownCount() has no count and totalsKnown() is false
+// (readStalled()), and what needs every key raises db::DbError with the
+// reason instead of waiting. The next such action after a failed read
+// reads on from where it was.
 //
 // A query without the key column is read whole and sorted in memory.
 //
@@ -115,10 +124,13 @@ public:
     int recordCount() const override;
     int rowsRead() const override { return int(m_keys.size()); }
     bool isReading() const override { return m_reading; }
-    bool totalsKnown() const override { return !m_reading || m_totalCount.has_value(); }
+    bool totalsKnown() const override { return m_totalCount.has_value() || (!m_reading && !m_cut); }
     // The number of records as far as it is known without waiting: every
     // key's count once they are read, before that the engine's count.
     std::optional<int> knownCount() const;
+    // The read of the rest cannot go on for now, or ended short: the rows
+    // read are not the whole result.
+    bool isReadStalled() const { return m_cut || m_stall.has_value(); }
 
     qint64 recordIdAt(int row) const override;
     int rowOfBookmark(qint64 id) const override;
@@ -172,20 +184,22 @@ private:
     // The first batch of the result in the present order, its rows held,
     // and what the key reader is to read of the rest (nothing when the
     // batch is the whole result), with the totals when asked.
-    std::optional<db::KeyRequest> openKeys(std::vector<qint64> &first, bool withTotals);
+    std::optional<db::ReadRequest> openKeys(std::vector<qint64> &first, bool withTotals);
     // The statement of that first batch, with its binds.
     QString firstRowsStatement(QVariantList &binds) const;
     // Holds the first batch from its statement, and answers what is to be read of the rest.
-    std::optional<db::KeyRequest> readFirstRows(db::RowReader &rows, std::vector<qint64> &first, bool withTotals);
+    std::optional<db::ReadRequest> readFirstRows(db::RowReader &rows, std::vector<qint64> &first, bool withTotals);
     // The count and the totalled fields' sums over the query, in one statement.
     db::Condition totalsStatement();
     // Whether some row of the list lacks a row of each joined table, in one
-    // statement (the reader's facts).
-    db::Condition factsStatement();
+    // statement read before the rest of the keys.
+    db::Condition joinedRowChecks();
     // SUM over the query of a field, as whole ten-thousandths when asked.
     QString sumColumn(int field, bool money) const;
     // Takes these first keys; the key reader reads the rest, if any.
-    void beginReading(std::vector<qint64> first, std::optional<db::KeyRequest> rest);
+    void beginReading(std::vector<qint64> first, std::optional<db::ReadRequest> rest);
+    // Reads the rest again after a read was cut short, leaving out the keys held.
+    void readOnAfterCut();
     int indexOfKey(qint64 key, size_t from = 0) const;
     // The row of a record kept across a new read of the keys while the views
     // are being reset: the keys are read to their end when it is not among
@@ -194,7 +208,10 @@ private:
     // Takes what the key reader has read so far.
     void takeArrival();
     void applyArrival(db::KeyReader::Arrival arrival, bool notify);
-    // Waits for every key left, telling the views of the rows only when asked.
+    void applyTotals(const QVariantList &values);
+    void applyJoinedRowChecks(const QVariantList &values);
+    // Waits for every key left, telling the views of the rows only when
+    // asked; raises db::DbError when the read cannot go on.
     void readRemainingKeys(bool notify);
     // Adds keys read at the end, telling the views when asked; the last
     // ones end the read.
@@ -252,11 +269,16 @@ private:
     std::vector<qint64> m_keys; // the record keys in the present order, as far as read
     db::KeyReader m_reader;
     bool m_reading = false; // the key reader has more keys to come
+    std::optional<db::ReadRequest> m_rest; // what the last read of the rest asked
+    bool m_cut = false; // the read ended before every key
+    std::optional<db::DbError> m_failure; // why it was cut short
+    bool m_failureShown = false;
+    std::optional<db::DbError> m_stall; // why it cannot go on for now
     QList<std::pair<QString, bool>> m_totalFields; // name, as money
     std::vector<std::pair<int, bool>> m_totalled; // the fields summed by the totals statement asked for
     std::optional<qint64> m_totalCount; // the engine's count, while the keys are read
-    QList<QStringList> m_factFields; // the joined fields of each fact asked for
-    QSet<QString> m_complete; // joined fields (lower case) whose table lacks no code of the list
+    QList<QStringList> m_checkedJoinedFields; // the joined fields of each check asked for
+    QSet<QString> m_fieldsWithEveryJoinedRow; // joined fields (lower case) whose table lacks no code of the list
     QVariantList m_buffer; // the current row while it is edited or inserted
     QVariantList m_before;
     qint64 m_nextTemporaryId = -1;

@@ -2,7 +2,7 @@
 
 #include "DatabaseFile.h"
 #include "DbError.h"
-#include "KeyReader.h"
+#include "ReadService.h"
 #include "RowReader.h"
 #include "ServerWatch.h"
 #include "SqlScript.h"
@@ -135,11 +135,8 @@ Connection::Connection(const Dialect &dialect, QString target, QSqlDatabase data
 Connection::~Connection()
 {
     // The program is closing its database: the lists end with what they have read.
-    for (KeyReader *reader : std::vector<KeyReader *>(m_readers)) {
-        reader->stop();
-        reader->release();
-        reader->detach();
-    }
+    if (m_reads)
+        m_reads->close();
     if (m_database.isOpen() && m_depth == 0)
         optimizeBeforeClose();
     m_database.close();
@@ -273,8 +270,8 @@ void Connection::close()
 {
     if (m_depth > 0)
         throw DbError(QStringLiteral("The database cannot close inside a transaction"));
-    for (KeyReader *reader : std::vector<KeyReader *>(m_readers))
-        reader->release();
+    if (m_reads)
+        m_reads->close();
     if (m_database.isOpen())
         optimizeBeforeClose();
     m_database.close();
@@ -291,6 +288,8 @@ void Connection::reopen()
     if (m_watch)
         m_watch->connectionOpened();
     runSessionSetup();
+    if (m_reads)
+        m_reads->reopen();
 }
 
 void Connection::ensureConnected() const
@@ -413,6 +412,13 @@ sqlite3_stmt *Connection::prepareSqlite(const QString &sql, const QVariantList &
     return statement;
 }
 
+std::shared_ptr<ReadService> Connection::readService() const
+{
+    if (!m_reads)
+        m_reads = std::make_shared<ReadService>(m_target);
+    return m_reads;
+}
+
 void *Connection::driverHandle() const
 {
     const QVariant handle = m_database.driver() ? m_database.driver()->handle() : QVariant();
@@ -425,8 +431,8 @@ int Connection::onBusy(void *connection, int attempt)
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (attempt == 0)
         self->m_busySinceMs = now;
-    for (KeyReader *reader : self->m_readers)
-        reader->interruptForWrite();
+    if (self->m_reads)
+        self->m_reads->stepAsideForWrite();
     if (now - self->m_busySinceMs >= kBusyTimeoutMs)
         return 0;
     // A reader of this program lets go within a millisecond or two; another

@@ -14,6 +14,7 @@ struct sqlite3_stmt;
 namespace db {
 
 class KeyReader;
+class ReadService;
 class ServerWatch;
 class Statement;
 class Transaction;
@@ -91,7 +92,9 @@ public:
 
     // Closes the database, so that its file can be copied or replaced, and
     // opens the same target again with the same options. Lists reading
-    // their keys read them to the end first. The object stays
+    // their keys in the background end short at once (a worker waiting on
+    // a server is cut from it), and read on when asked after the reopen.
+    // The object stays
     // the same, so everything holding a reference to it keeps working.
     // reopen raises DbError when the target does not open.
     void close();
@@ -107,6 +110,7 @@ public:
 
 private:
     friend class KeyReader;
+    friend class ReadService;
     friend class RowReader;
     friend class Statement;
     friend class Transaction;
@@ -138,10 +142,13 @@ private:
     // The driver's handle of the open database: sqlite3* or PGconn*.
     void *driverHandle() const;
     // SQLite's busy handler of a connection that writes: the program's own
-    // key readers let go of the file at once; another workstation's hold
-    // is waited out for up to kBusyTimeoutMs.
+    // background reads let go of the file at once; another workstation's
+    // hold is waited out for up to kBusyTimeoutMs.
     static int onBusy(void *connection, int attempt);
     QStringList names(const QString &statement) const;
+    // The service reading lists in the background over this database,
+    // made when the first list asks (on the program's thread).
+    std::shared_ptr<ReadService> readService() const;
 
     const Dialect *m_dialect;
     QString m_target;
@@ -153,8 +160,7 @@ private:
     QString m_name;
     Access m_access;
     int m_depth = 0;
-    // The lists' key readers over this database (on the program's thread).
-    mutable std::vector<KeyReader *> m_readers;
+    mutable std::shared_ptr<ReadService> m_reads;
     // When the present wait for a busy file began.
     mutable qint64 m_busySinceMs = 0;
 };

@@ -1,22 +1,108 @@
 // The paged data set: keys read in the engine's order, rows fetched on
 // demand, engine sorts, sums by aggregate, rows refreshed one at a time.
 #include "ProgramFixture.h"
+#include "ScriptedPrompter.h"
 #include "dataset/DataSetModel.h"
 #include "dataset/Money.h"
 #include "dataset/PagedDataSet.h"
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
+#include "db/ReadService.h"
 #include "db/TextSearch.h"
 
-#include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <sqlite3.h>
 
 using data::DataSet;
 using data::PagedDataSet;
+
+namespace {
+
+// Holds a background read at one point of it, counting the statements the
+// read held sends: a test stops the read while it is held there. One for
+// the program, as the workers of a test may pass it until they end.
+struct ReadSeam {
+    std::mutex mutex;
+    std::condition_variable changed;
+    db::ReadPoint holdAt = db::ReadPoint::BeforeCheck;
+    // The occurrence of that point held, counted over every read from 1.
+    int holdOn = 1;
+    int seen = 0;
+    const db::ReadTicket *held = nullptr;
+    bool released = false;
+    bool stopped = false;
+    int sentAfterStop = 0;
+    bool heldLetGo = false;
+
+    // Holds the read that comes to the point on its occurrence-th time
+    // from now on.
+    void holdOnce(db::ReadPoint point, int occurrence)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            holdAt = point;
+            holdOn = occurrence;
+            seen = 0;
+            held = nullptr;
+            released = stopped = heldLetGo = false;
+            sentAfterStop = 0;
+        }
+        db::ReadService::setReadHook(pass);
+    }
+    // Waits for a read to come to the point.
+    bool waitUntilHeld()
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), [this] { return held != nullptr; });
+    }
+    void release()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+    }
+    void unhook()
+    {
+        release();
+        db::ReadService::setReadHook(nullptr);
+    }
+
+    static void pass(db::ReadPoint point, const db::ReadTicket *ticket);
+};
+
+ReadSeam &Seam()
+{
+    static ReadSeam seam;
+    return seam;
+}
+
+void ReadSeam::pass(db::ReadPoint point, const db::ReadTicket *ticket)
+{
+    ReadSeam &seam = Seam();
+    std::unique_lock lock(seam.mutex);
+    if (ticket == seam.held) {
+        if (point == db::ReadPoint::StatementSent && seam.stopped)
+            ++seam.sentAfterStop;
+        if (point == db::ReadPoint::LetGo)
+            seam.heldLetGo = true;
+        seam.changed.notify_all();
+    }
+    if (point != seam.holdAt || seam.held || ++seam.seen != seam.holdOn)
+        return;
+    seam.held = ticket;
+    seam.changed.notify_all();
+    seam.changed.wait(lock, [&] { return seam.released; });
+}
+
+} // namespace
 
 class TestPagedDataSet : public QObject {
     Q_OBJECT
@@ -663,13 +749,12 @@ private Q_SLOTS:
 
     // A save on the list's connection, an edit and a delete in the list
     // itself, made while its keys are read, go through at once: on SQLite
-    // the reader lets go of the file and reads again after the write.
+    // the reader lets go of the file and reads again after the write. The
+    // read takes long enough that a save waiting for it would find it over.
     void aSaveDuringAKeyReadNeitherFailsNorWaits()
     {
-        auto set = slowlyRead();
+        auto set = slowlyRead(3);
         QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 5000);
-        QElapsedTimer saving;
-        saving.start();
         addCopy(QStringLiteral("A0"), QStringLiteral("书"), 1);
         set->moveTo(1);
         set->edit();
@@ -677,8 +762,9 @@ private Q_SLOTS:
         set->post();
         set->moveTo(2);
         set->deleteRecord();
-        const qint64 waited = saving.elapsed();
-        QVERIFY2(waited < 700, qPrintable(QStringLiteral("%1 ms").arg(waited)));
+        // The saves are through, the read still under way (on SQLite it
+        // starts its statement again after the last save).
+        QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 1000);
         QVERIFY(set->isReading());
 
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Code = 'B2'")).toString(),
@@ -696,21 +782,18 @@ private Q_SLOTS:
             QVERIFY(count == kLong - 1 || count == kLong);
     }
 
-    // The reader stops when its list closes or goes, when the list is asked
-    // anew, and when its connection is lost; the list keeps its rows.
+    // The reader stops when its list closes or goes, and when the list is
+    // asked anew.
     void theReaderStops_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("list closed") << "close";
         QTest::newRow("list destroyed") << "destroy";
         QTest::newRow("list asked anew") << "ask";
-        QTest::newRow("connection lost") << "lost";
     }
     void theReaderStops()
     {
         QFETCH(QString, how);
-        if (how == QLatin1String("lost") && !ProgramFixture::onServer())
-            QSKIP("only a server connection can be lost");
         // Long enough that nothing but a stop ends it within the waits below.
         auto set = slowlyRead(60);
         QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 5000);
@@ -718,22 +801,94 @@ private Q_SLOTS:
             set->close();
         } else if (how == QLatin1String("destroy")) {
             set.reset();
-        } else if (how == QLatin1String("ask")) {
+        } else {
             set->setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code DESC"));
             set->open();
             QCOMPARE(set->recordCount(), kLong);
             QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("C1350"));
-        } else {
-            m_db->exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE state = 'active' "
-                                      "AND query LIKE '%slow_keys%' AND pid <> pg_backend_pid()"));
-            QTRY_VERIFY_WITH_TIMEOUT(!set->isReading(), 5000);
-            QCOMPARE(set->rowsRead(), 50);
-            // The reader's connection is opened again for the next read.
-            set->setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"));
-            set->open();
-            QCOMPARE(set->recordCount(), kLong);
         }
         QTRY_VERIFY_WITH_TIMEOUT(!slowReadUnderWay(), 2000);
+    }
+
+    // A read whose server connection is lost half-way ends with the keys
+    // read: the list says its count is not final and tells why once, and
+    // the next action that needs every key reads on from where it was.
+    void aReadCutShortIsNeverTakenForTheWholeList()
+    {
+        if (!ProgramFixture::onServer())
+            QSKIP("only a server connection can be lost");
+        ScriptedPrompter prompter;
+        auto set = slowlyRead(3);
+        QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 5000);
+        m_db->exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE state = 'active' "
+                                  "AND query LIKE '%slow_keys%' AND pid <> pg_backend_pid()"));
+        QTRY_VERIFY_WITH_TIMEOUT(!set->isReading(), 5000);
+        QVERIFY(set->isReadStalled());
+        QCOMPARE(set->rowsRead(), 50);
+        QCOMPARE(prompter.texts().size(), 1);
+        // The count the engine gave stands; without it there is none.
+        QVERIFY(set->knownCount() == std::optional<int>(kLong) || !set->knownCount());
+        QTest::qWait(50);
+        QCOMPARE(prompter.texts().size(), 1);
+
+        const QStringList codes = column(*set, "Code");
+        QCOMPARE(codes.size(), kLong);
+        QCOMPARE(QSet<QString>(codes.begin(), codes.end()).size(), kLong);
+        QVERIFY(!set->isReadStalled());
+        QCOMPARE(set->knownCount(), std::optional<int>(kLong));
+    }
+
+    // A stop that comes at any point of a read ends it there: no statement
+    // of it is sent after the stop, and a read started right after it reads
+    // its own keys only.
+    void aStopAtEachPointSendsNoMoreStatements_data()
+    {
+        QTest::addColumn<int>("point");
+        QTest::addColumn<int>("occurrence");
+        // The totals come first, then the keys.
+        QTest::newRow("between two statements") << int(db::ReadPoint::BeforeCheck) << 2;
+        QTest::newRow("between the check and the statement") << int(db::ReadPoint::AfterCheck) << 2;
+        QTest::newRow("among the rows") << int(db::ReadPoint::WithinRows) << 1;
+        QTest::newRow("after stepping aside for a write") << int(db::ReadPoint::SteppedAside) << 1;
+    }
+    void aStopAtEachPointSendsNoMoreStatements()
+    {
+        QFETCH(int, point);
+        QFETCH(int, occurrence);
+        const bool stepAside = db::ReadPoint(point) == db::ReadPoint::SteppedAside;
+        if (stepAside && ProgramFixture::onServer())
+            QSKIP("a server's readers do not hold up its writers");
+        ReadSeam &seam = Seam();
+        seam.holdOnce(db::ReadPoint(point), occurrence);
+        auto unhook = qScopeGuard([&] { seam.unhook(); });
+
+        std::unique_ptr<PagedDataSet> set;
+        if (stepAside) {
+            set = slowlyRead(3);
+            QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 5000);
+            addCopy(QStringLiteral("A0"), QStringLiteral("书"), 1);
+        } else {
+            set = reading();
+        }
+        QVERIFY(seam.waitUntilHeld());
+        {
+            const std::lock_guard lock(seam.mutex);
+            seam.stopped = true;
+        }
+        // Stopped and asked anew while the read is held.
+        set->setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code DESC"));
+        set->open();
+        {
+            std::unique_lock lock(seam.mutex);
+            seam.released = true;
+            seam.changed.notify_all();
+            QVERIFY(seam.changed.wait_for(lock, std::chrono::seconds(10), [&] { return seam.heldLetGo; }));
+            QCOMPARE(seam.sentAfterStop, 0);
+        }
+        const QStringList codes = column(*set, "Code");
+        QCOMPARE(codes.size(), kLong + (stepAside ? 1 : 0));
+        QCOMPARE(QSet<QString>(codes.begin(), codes.end()).size(), codes.size());
+        QCOMPARE(codes.first(), QStringLiteral("C1350"));
     }
 
     // The count and the totalled sums come from one aggregate, before the
@@ -790,22 +945,106 @@ private Q_SLOTS:
         QCOMPARE(model.data(model.index(2604, code)).toString(), set->valueAt(2604, code).toString());
     }
 
-    void closingTheDatabaseReadsTheRestFirst()
+    // Closing the database (to copy or replace its file) ends a read at
+    // once: the list keeps the keys it has, is refused what needs more while
+    // closed, and reads on once the database is open again.
+    void closingTheDatabaseEndsAReadShort()
     {
-        auto set = reading();
+        auto set = slowlyRead(5);
+        QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 5000);
         m_db->close();
         QVERIFY(!m_db->isConnected());
-        QCOMPARE(set->recordCount(), kLong);
-        // Asked again while closed, the list is refused and stays as it was.
-        try {
-            set->requery();
-            QFAIL("a closed database answered");
-        } catch (const db::DbError &e) {
-            QVERIFY2(!QString::fromUtf8(e.what()).contains(QLatin1String("out of memory")), e.what());
-        }
-        QCOMPARE(set->recordCount(), kLong);
+        // The reader let go of the file.
+        if (!ProgramFixture::onServer())
+            QVERIFY(!slowReadUnderWay());
+        auto refused = [&](auto &&action) {
+            try {
+                action();
+                return false;
+            } catch (const db::DbError &e) {
+                return !QString::fromUtf8(e.what()).contains(QLatin1String("out of memory"));
+            }
+        };
+        QVERIFY(refused([&] { set->recordCount(); }));
+        QVERIFY(set->isReadStalled());
+        QVERIFY(!set->knownCount() || set->knownCount() == std::optional<int>(kLong));
+        QVERIFY(refused([&] { set->requery(); }));
+        QCOMPARE(set->rowsRead(), 50);
         m_db->reopen();
         QCOMPARE(set->value(QStringLiteral("Code")).toString(), QStringLiteral("B1"));
+        set->setOrderedKeyParts({});
+        set->requery();
+        QCOMPARE(set->recordCount(), kLong);
+    }
+
+    // A read that cannot start while another program holds the file tries
+    // again by itself: meanwhile the list has no count, a wait for its keys
+    // says why, and once the file is free the whole list comes.
+    void aReadThatCannotStartTriesAgain()
+    {
+        if (ProgramFixture::onServer())
+            QSKIP("a server's readers do not wait for its writers");
+        addManyCopies();
+        ReadSeam &seam = Seam();
+        seam.holdOnce(db::ReadPoint::BeforeCheck, 1);
+        auto unhook = qScopeGuard([&] { seam.unhook(); });
+        auto set = books();
+        QVERIFY(seam.waitUntilHeld());
+        // Another program takes the file before the read's first statement.
+        sqlite3 *other = nullptr;
+        sqlite3_open_v2(QFile::encodeName(m_db->target()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        seam.release();
+        QSignalSpy stalled(set.get(), &DataSet::readStalled);
+        QVERIFY(stalled.wait(15000));
+        QVERIFY(set->isReadStalled());
+        QVERIFY(set->isReading());
+        QVERIFY(!set->knownCount());
+        QVERIFY(!set->totalsKnown());
+        QVERIFY_THROWS_EXCEPTION(db::DbError, set->recordCount());
+        QCOMPARE(set->rowsRead(), 50);
+
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QTRY_VERIFY_WITH_TIMEOUT(!set->isReading(), 15000);
+        QVERIFY(!set->isReadStalled());
+        QCOMPARE(set->knownCount(), std::optional<int>(kLong));
+        QCOMPARE(set->recordCount(), kLong);
+    }
+
+    // A copy added in the list counts at once, also through a sort that
+    // keeps the list's totals.
+    void aSortAfterAnInsertCountsTheNewRow()
+    {
+        auto set = reading();
+        QCOMPARE(set->recordCount(), kLong);
+        set->append();
+        set->setValue(QStringLiteral("Code"), QStringLiteral("A0"));
+        set->post();
+        set->sort(QStringLiteral("Name"));
+        QVERIFY(set->isReading());
+        QCOMPARE(set->knownCount(), std::optional<int>(kLong + 1));
+        QCOMPARE(set->recordCount(), kLong + 1);
+    }
+
+    // A list read whole with its first rows adds its money up from them as
+    // the engine's totals statement would: halves of a ten-thousandth
+    // round as that engine rounds them.
+    void aShortListSumsMoneyAsItsEngineDoes()
+    {
+        for (const double price : {0.00005, 0.00015, 0.00025, 1.00005})
+            addCopy(QStringLiteral("H%1").arg(price), QStringLiteral("半"), price);
+        const QString sql = QStringLiteral("SELECT * FROM Bookinfo WHERE Code LIKE 'H%' ORDER BY Code");
+        auto set = std::make_unique<PagedDataSet>(*m_db);
+        set->setSql(sql);
+        set->setUpdateTable(QStringLiteral("Bookinfo"));
+        set->addTotalField(QStringLiteral("BookPrice"), true);
+        set->open();
+        QVERIFY(!set->isReading());
+        const qint64 engine = m_db->scalar(QStringLiteral("SELECT SUM(CAST(ROUND(BookPrice * 10000) AS BIGINT)) "
+                                                          "FROM Bookinfo WHERE Code LIKE 'H%'"))
+                                  .toLongLong();
+        QCOMPARE(set->sumMoney(set->requireField(QStringLiteral("BookPrice"))), engine);
     }
 
     void searchesFindTheRows_data()

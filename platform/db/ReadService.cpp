@@ -1,0 +1,591 @@
+#include "ReadService.h"
+
+#include "Connection.h"
+#include "RowReader.h"
+#include "ServerCancel.h"
+
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <algorithm>
+#include <chrono>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+
+namespace db {
+namespace {
+
+// Keys are handed over at least this often while they are read, so that a
+// list grows as it is read, and its count of keys read stays current.
+constexpr qint64 kHandEveryMs = 40;
+// Rows read between two looks at whether the read is still wanted.
+constexpr int kRowsBetweenLooks = 256;
+// Steps of SQLite's engine between two looks at the same (sorting or
+// counting before the first row takes many).
+constexpr int kStepsBetweenLooks = 1000;
+// After letting go of the file for a write, a worker waits this long
+// before it reads again: the write is through by then, or holds the file
+// and the worker's own wait for it takes over.
+constexpr int kStepAsideMs = 20;
+// The waits before a read that could not start is tried again: each try
+// waits the next, the last one from then on.
+constexpr int kRetryMs[] = {500, 1000, 2000, 5000};
+
+std::atomic<ReadService::ReadHook> g_readHook{nullptr};
+
+// SQLite's progress handler of a worker: gives up the statement once the
+// read is no longer wanted.
+int GiveUpWhenAbandoned(void *abandon)
+{
+    return static_cast<const std::atomic<bool> *>(abandon)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+// SQLite's busy handler of a worker: another program's hold on the file is
+// waited out as long as the program's own statements wait, unless the
+// read is given up meanwhile.
+int WaitUnlessAbandoned(void *abandon, int attempt)
+{
+    constexpr int kSleepMs = 10;
+    if (GiveUpWhenAbandoned(abandon) || attempt * kSleepMs >= kBusyTimeoutMs)
+        return 0;
+    sqlite3_sleep(kSleepMs);
+    return 1;
+}
+
+QVariantList RowOf(const Connection &connection, const Condition &statement)
+{
+    RowReader row(connection, statement.sql, statement.binds);
+    QVariantList values;
+    if (row.next()) {
+        for (int i = 0; i < row.record().count(); ++i)
+            values << row.value(i);
+    }
+    return values;
+}
+
+} // namespace
+
+ReadService::ReadService(QString target)
+    : m_target(std::move(target))
+{
+}
+
+ReadService::~ReadService()
+{
+    close();
+}
+
+void ReadService::setReadHook(ReadHook hook)
+{
+    g_readHook = hook;
+}
+
+void ReadService::pass(ReadPoint point, const ReadTicket &ticket)
+{
+    if (const ReadHook hook = g_readHook.load())
+        hook(point, &ticket);
+}
+
+std::shared_ptr<ReadTicket> ReadService::newTicket(KeyReader *owner)
+{
+    auto ticket = std::make_shared<ReadTicket>();
+    ticket->owner = owner;
+    return ticket;
+}
+
+void ReadService::add(const std::shared_ptr<ReadTicket> &ticket, ReadRequest request)
+{
+    std::sort(request.keysHeld.begin(), request.keysHeld.end());
+    {
+        const std::lock_guard lock(m_mutex);
+        if (ticket->dead)
+            return;
+        ticket->requests.push_back(std::move(request));
+        if (!ticket->queued && !ticket->served) {
+            ticket->age = ++m_nextAge;
+            enqueue(ticket);
+            if (m_closed) {
+                ticket->stall = DbError(QStringLiteral("The database is not open"));
+                announce(*ticket);
+            } else {
+                startWorkerIfNeeded(*ticket);
+            }
+        }
+    }
+    m_changed.notify_all();
+}
+
+void ReadService::enqueue(const std::shared_ptr<ReadTicket> &ticket)
+{
+    ticket->queued = true;
+    m_queue.push_back(ticket);
+}
+
+std::shared_ptr<ReadTicket> ReadService::newestQueued()
+{
+    if (m_queue.empty())
+        return nullptr;
+    const auto newest = std::max_element(
+        m_queue.begin(), m_queue.end(), [](const auto &a, const auto &b) { return a->age < b->age; });
+    std::shared_ptr<ReadTicket> ticket = *newest;
+    m_queue.erase(newest);
+    ticket->queued = false;
+    return ticket;
+}
+
+void ReadService::startWorkerIfNeeded(const ReadTicket &ticket)
+{
+    // Workers that ended after a minute idle have left their thread: it
+    // returns at once.
+    for (auto it = m_workers.begin(); it != m_workers.end();) {
+        if (it->ended) {
+            it->thread.join();
+            it = m_workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const auto idle = std::count_if(m_workers.begin(), m_workers.end(), [](const Worker &w) { return !w.ticket; });
+    if (size_t(idle) >= m_queue.size())
+        return;
+    if (m_workers.size() < size_t(kWorkers)) {
+        Worker &worker = m_workers.emplace_back();
+        worker.thread = std::thread(&ReadService::run, this, std::ref(worker));
+        return;
+    }
+    // Every worker is busy: the one serving the oldest ticket takes this one.
+    Worker *oldest = nullptr;
+    for (Worker &worker : m_workers) {
+        if (worker.ticket && !worker.ticket->putBack && (!oldest || worker.ticket->age < oldest->ticket->age))
+            oldest = &worker;
+    }
+    if (oldest && oldest->ticket->age < ticket.age) {
+        oldest->ticket->putBack = true;
+        abandon(*oldest);
+    }
+}
+
+void ReadService::abandon(Worker &worker)
+{
+    worker.abandon = true;
+    if (worker.inStatement && worker.cancel) {
+        ++worker.cancelsPending;
+        SendServerCancel(worker.cancel);
+    }
+}
+
+void ReadService::stop(ReadTicket &ticket)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        ticket.dead = true;
+        ticket.owner = nullptr;
+        ticket.requests.clear();
+        if (ticket.queued) {
+            m_queue.erase(std::find_if(
+                m_queue.begin(), m_queue.end(), [&](const auto &queued) { return queued.get() == &ticket; }));
+            ticket.queued = false;
+        }
+        for (Worker &worker : m_workers) {
+            if (worker.ticket.get() == &ticket)
+                abandon(worker);
+        }
+    }
+    m_changed.notify_all();
+}
+
+void ReadService::waitForEnd(const ReadTicket &ticket)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return ticket.dead || ticket.requests.empty() || ticket.stall; });
+}
+
+KeyReader::Arrival ReadService::take(ReadTicket &ticket)
+{
+    const std::lock_guard lock(m_mutex);
+    KeyReader::Arrival arrival = std::move(ticket.arrived);
+    ticket.arrived = {};
+    ticket.announced = false;
+    return arrival;
+}
+
+std::optional<DbError> ReadService::stallOf(const ReadTicket &ticket) const
+{
+    const std::lock_guard lock(m_mutex);
+    return ticket.stall;
+}
+
+void ReadService::announce(ReadTicket &ticket)
+{
+    if (!ticket.announced && ticket.owner) {
+        ticket.announced = true;
+        // Posted under the lock: the owner lets go of the ticket under it
+        // before it is destroyed, and its destruction drops what is posted.
+        KeyReader *owner = ticket.owner;
+        QMetaObject::invokeMethod(owner, [owner] { Q_EMIT owner->arrived(); }, Qt::QueuedConnection);
+    }
+    m_changed.notify_all();
+}
+
+void ReadService::endShort(ReadTicket &ticket, std::optional<DbError> failure)
+{
+    ticket.requests.clear();
+    ticket.keysHanded.clear();
+    ticket.rowStatementsRead = ticket.keyStatementsRead = 0;
+    ticket.stall.reset();
+    ticket.arrived.cutShort = true;
+    ticket.arrived.failure = std::move(failure);
+    announce(ticket);
+}
+
+void ReadService::close()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closing = true;
+        m_closed = true;
+        for (const std::shared_ptr<ReadTicket> &ticket : m_queue) {
+            ticket->queued = false;
+            endShort(*ticket, std::nullopt);
+        }
+        m_queue.clear();
+        for (Worker &worker : m_workers) {
+            if (worker.ticket)
+                endShort(*worker.ticket, std::nullopt);
+            // The server is asked to give up the statement, and a worker
+            // waiting on it (frozen, say) is cut from it at once, as the
+            // cancel may wait as long.
+            abandon(worker);
+            if (worker.socket >= 0)
+                ::shutdown(worker.socket, SHUT_RDWR);
+        }
+    }
+    m_changed.notify_all();
+    // Only this thread adds or removes workers.
+    for (Worker &worker : m_workers)
+        worker.thread.join();
+    const std::lock_guard lock(m_mutex);
+    m_workers.clear();
+    m_closing = false;
+}
+
+void ReadService::reopen()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_closed)
+            return;
+        m_closed = false;
+        for (const std::shared_ptr<ReadTicket> &ticket : m_queue) {
+            ticket->stall.reset();
+            startWorkerIfNeeded(*ticket);
+        }
+    }
+    m_changed.notify_all();
+}
+
+void ReadService::stepAsideForWrite()
+{
+    const std::lock_guard lock(m_mutex);
+    for (Worker &worker : m_workers) {
+        if (worker.ticket && worker.inStatement && worker.onFile) {
+            worker.ticket->steppedAside = true;
+            worker.abandon = true;
+        }
+    }
+}
+
+void ReadService::run(Worker &worker)
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_closing) {
+        std::shared_ptr<ReadTicket> ticket = m_closed ? nullptr : newestQueued();
+        if (!ticket) {
+            const bool asked = m_changed.wait_for(lock, std::chrono::milliseconds(kIdleMs),
+                [this] { return m_closing || (!m_closed && !m_queue.empty()); });
+            if (!asked)
+                break; // idle for a minute: the connection is closed
+            continue;
+        }
+        ticket->served = true;
+        worker.ticket = ticket;
+        lock.unlock();
+        serve(worker, ticket);
+        pass(ReadPoint::LetGo, *ticket);
+        lock.lock();
+        ticket->served = false;
+        worker.ticket.reset();
+        if (ticket->putBack) {
+            ticket->putBack = false;
+            if (!ticket->dead && !ticket->requests.empty() && !m_closing)
+                enqueue(ticket);
+        }
+    }
+    lock.unlock();
+    closeConnection(worker);
+    lock.lock();
+    worker.ended = true;
+}
+
+bool ReadService::wanted(const ReadTicket &ticket) const
+{
+    return !ticket.dead && !ticket.putBack && !m_closing;
+}
+
+void ReadService::openConnection(Worker &worker)
+{
+    if (!worker.connection)
+        worker.connection = Connection::open(m_target, Connection::Access::ReadOnly);
+    else
+        worker.connection->ensureConnected();
+    void *handle = worker.connection->driverHandle();
+    const bool onFile = worker.connection->isLocalFile();
+    std::shared_ptr<pg_cancel> cancel;
+    int socket = -1;
+    if (onFile) {
+        sqlite3_progress_handler(static_cast<sqlite3 *>(handle), kStepsBetweenLooks, GiveUpWhenAbandoned, &worker.abandon);
+        sqlite3_busy_handler(static_cast<sqlite3 *>(handle), WaitUnlessAbandoned, &worker.abandon);
+    } else {
+        cancel.reset(PQgetCancel(static_cast<PGconn *>(handle)), PQfreeCancel);
+        socket = PQsocket(static_cast<PGconn *>(handle));
+    }
+    const std::lock_guard lock(m_mutex);
+    worker.onFile = onFile;
+    worker.cancel = std::move(cancel);
+    worker.socket = socket;
+}
+
+void ReadService::closeConnection(Worker &worker)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        worker.cancel.reset();
+        worker.socket = -1;
+        worker.onFile = false;
+    }
+    worker.connection.reset();
+}
+
+bool ReadService::beginStatement(Worker &worker, const ReadTicket &ticket)
+{
+    pass(ReadPoint::BeforeCheck, ticket);
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!wanted(ticket) || ticket.steppedAside)
+            return false;
+        worker.inStatement = true;
+        worker.abandon = false;
+    }
+    pass(ReadPoint::AfterCheck, ticket);
+    // A stop that came after the check has set this; one that comes later
+    // still reaches the engine (progress handler, cancel).
+    if (worker.abandon.load())
+        return false;
+    pass(ReadPoint::StatementSent, ticket);
+    return true;
+}
+
+void ReadService::endStatement(Worker &worker)
+{
+    const std::lock_guard lock(m_mutex);
+    worker.inStatement = false;
+}
+
+void ReadService::handKeys(ReadTicket &ticket, std::vector<qint64> &piece)
+{
+    const std::lock_guard lock(m_mutex);
+    if (!ticket.dead && !m_closing && !ticket.requests.empty()) {
+        ticket.keysHanded.insert(ticket.keysHanded.end(), piece.begin(), piece.end());
+        if (ticket.arrived.keys.empty())
+            ticket.arrived.keys = std::move(piece);
+        else
+            ticket.arrived.keys.insert(ticket.arrived.keys.end(), piece.begin(), piece.end());
+        announce(ticket);
+    }
+    piece.clear();
+}
+
+void ReadService::readKeys(Worker &worker, const std::shared_ptr<ReadTicket> &ticket, const Condition &statement,
+    const std::vector<qint64> &leftOut)
+{
+    RowReader rows(*worker.connection, statement.sql, statement.binds);
+    std::vector<qint64> piece;
+    QElapsedTimer sinceHanded;
+    sinceHanded.start();
+    int sinceLook = 0;
+    while (rows.next()) {
+        const qint64 key = rows.integer(0);
+        if (!std::binary_search(leftOut.begin(), leftOut.end(), key))
+            piece.push_back(key);
+        if (++sinceLook < kRowsBetweenLooks)
+            continue;
+        sinceLook = 0;
+        pass(ReadPoint::WithinRows, *ticket);
+        if (worker.abandon.load(std::memory_order_relaxed)) {
+            // What was read is right: a read that resumes leaves it out.
+            handKeys(*ticket, piece);
+            throw DbError(QStringLiteral("The read was given up"));
+        }
+        if (!piece.empty() && sinceHanded.elapsed() >= kHandEveryMs) {
+            handKeys(*ticket, piece);
+            sinceHanded.restart();
+        }
+    }
+    if (!piece.empty())
+        handKeys(*ticket, piece);
+}
+
+ReadService::Failure ReadService::classify(
+    Worker &worker, ReadTicket &ticket, const DbError &error, bool opening, bool mayReconnect)
+{
+    const std::lock_guard lock(m_mutex);
+    if (ticket.dead || m_closing || ticket.putBack) {
+        // The cancel sent, if any, ended this statement.
+        worker.cancelsPending = 0;
+        return Failure::GiveUp;
+    }
+    if (ticket.steppedAside)
+        return Failure::ReadOn;
+    if (worker.cancelsPending > 0) {
+        // A cancel meant for an earlier ticket's statement ended this one.
+        --worker.cancelsPending;
+        return Failure::ReadOn;
+    }
+    if (opening || error.isBusy()) {
+        ticket.stall = error;
+        announce(ticket);
+        return Failure::RetryLater;
+    }
+    // A server connection kept idle may have gone meanwhile: one new one.
+    if (error.isConnectionLost() && mayReconnect)
+        return Failure::ReadOn;
+    endShort(ticket, error);
+    return Failure::EndShort;
+}
+
+void ReadService::serve(Worker &worker, const std::shared_ptr<ReadTicket> &ticket)
+{
+    int retries = 0;
+    // A connection kept from an earlier read that fails before this one
+    // read anything is opened anew once.
+    bool mayReconnect = worker.connection != nullptr;
+    for (;;) {
+        ReadRequest request;
+        qsizetype rowsDone = 0;
+        qsizetype keysDone = 0;
+        std::vector<qint64> leftOut;
+        bool pause = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!wanted(*ticket) || ticket->requests.empty())
+                return;
+            pause = std::exchange(ticket->steppedAside, false);
+            request = ticket->requests.front();
+            rowsDone = ticket->rowStatementsRead;
+            keysDone = ticket->keyStatementsRead;
+            leftOut = ticket->keysHanded;
+        }
+        if (pause) {
+            pass(ReadPoint::SteppedAside, *ticket);
+            std::this_thread::sleep_for(std::chrono::milliseconds(kStepAsideMs));
+            continue;
+        }
+        if (!leftOut.empty()) {
+            leftOut.insert(leftOut.end(), request.keysHeld.begin(), request.keysHeld.end());
+            std::sort(leftOut.begin(), leftOut.end());
+        } else {
+            leftOut = std::move(request.keysHeld);
+        }
+        bool opening = true;
+        try {
+            openConnection(worker);
+            opening = false;
+            const bool whole = readRequest(worker, ticket, request, rowsDone, keysDone, leftOut, mayReconnect);
+            if (!whole)
+                continue; // no longer wanted, or stepping aside: seen above
+            finishRequest(*ticket);
+            retries = 0;
+        } catch (const DbError &error) {
+            endStatement(worker);
+            if (error.isConnectionLost())
+                closeConnection(worker);
+            const Failure failure = classify(worker, *ticket, error, opening, mayReconnect);
+            mayReconnect = false;
+            switch (failure) {
+            case Failure::GiveUp:
+            case Failure::EndShort:
+                return;
+            case Failure::ReadOn:
+                continue;
+            case Failure::RetryLater: {
+                std::unique_lock lock(m_mutex);
+                const int wait = kRetryMs[std::min(retries++, int(std::size(kRetryMs)) - 1)];
+                m_changed.wait_for(lock, std::chrono::milliseconds(wait), [&] { return !wanted(*ticket); });
+                continue;
+            }
+            }
+        }
+    }
+}
+
+bool ReadService::readRequest(Worker &worker, const std::shared_ptr<ReadTicket> &ticket, const ReadRequest &request,
+    qsizetype rowsDone, qsizetype keysDone, const std::vector<qint64> &leftOut, bool &mayReconnect)
+{
+    auto read = [&](auto &&work) {
+        if (!beginStatement(worker, *ticket)) {
+            endStatement(worker);
+            return false;
+        }
+        work();
+        endStatement(worker);
+        mayReconnect = false;
+        clearStall(*ticket);
+        return true;
+    };
+    for (qsizetype i = rowsDone; i < request.rows.size(); ++i) {
+        const OneRowStatement &one = request.rows.at(i);
+        QVariantList values;
+        if (!read([&] { values = RowOf(*worker.connection, one.statement); }))
+            return false;
+        const std::lock_guard lock(m_mutex);
+        if (!wanted(*ticket))
+            return false;
+        ticket->arrived.rows.append({one.tag, values});
+        ticket->rowStatementsRead = i + 1;
+        announce(*ticket);
+    }
+    for (qsizetype i = keysDone; i < request.keys.size(); ++i) {
+        if (!read([&] { readKeys(worker, ticket, request.keys.at(i), leftOut); }))
+            return false;
+        const std::lock_guard lock(m_mutex);
+        if (!wanted(*ticket))
+            return false;
+        ticket->keyStatementsRead = i + 1;
+    }
+    return true;
+}
+
+void ReadService::clearStall(ReadTicket &ticket)
+{
+    const std::lock_guard lock(m_mutex);
+    if (ticket.stall) {
+        ticket.stall.reset();
+        announce(ticket);
+    }
+}
+
+void ReadService::finishRequest(ReadTicket &ticket)
+{
+    const std::lock_guard lock(m_mutex);
+    if (!wanted(ticket) || ticket.requests.empty())
+        return;
+    const bool ends = ticket.requests.front().endsRead;
+    ticket.requests.pop_front();
+    ticket.rowStatementsRead = ticket.keyStatementsRead = 0;
+    ticket.keysHanded.clear();
+    if (ends)
+        ticket.arrived.whole = true;
+    announce(ticket);
+}
+
+} // namespace db

@@ -1,0 +1,182 @@
+#pragma once
+#include "KeyReader.h"
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct pg_cancel;
+
+namespace db {
+
+// A list's read as the read service keeps it. Every member is guarded by
+// the service's lock.
+struct ReadTicket {
+    // The list's reader, told of what arrives; none once it let go.
+    KeyReader *owner = nullptr;
+    // Stopped: nothing more is read or handed over of it.
+    bool dead = false;
+    // Newer tickets have larger numbers, and are served first.
+    std::uint64_t age = 0;
+    // What is still to be read; the front one is under way.
+    std::deque<ReadRequest> requests;
+    // How far the front request has come: its one-row statements read, its
+    // key statements read whole, the keys of it handed over.
+    qsizetype rowStatementsRead = 0;
+    qsizetype keyStatementsRead = 0;
+    std::vector<qint64> keysHanded;
+    KeyReader::Arrival arrived;
+    // arrived() was sent for what is waiting to be taken.
+    bool announced = false;
+    // Why it cannot start or go on for now, while it is tried again.
+    std::optional<DbError> stall;
+    // Waiting for a worker.
+    bool queued = false;
+    // Served by a worker.
+    bool served = false;
+    // A newer ticket wants its worker: it goes back into the queue and
+    // resumes where it was.
+    bool putBack = false;
+    // It let go of the database file for the program's own write and reads
+    // on shortly.
+    bool steppedAside = false;
+};
+
+// The points of a worker's read where a stop may come, each passed to the
+// read hook of tests (setReadHook).
+enum class ReadPoint {
+    // Before the worker looks whether its ticket is still wanted, ahead of
+    // a statement.
+    BeforeCheck,
+    // The ticket was wanted; the statement has not been sent yet.
+    AfterCheck,
+    // The statement goes to the engine now.
+    StatementSent,
+    // Between the rows of a statement, where the worker looks whether to go on.
+    WithinRows,
+    // The worker let go of the file for a write and pauses before reading on.
+    SteppedAside,
+    // The worker lets go of the ticket: read, stopped, put back or cut short.
+    LetGo,
+};
+
+// Reads lists in the background for one program connection: at most
+// kWorkers threads, each with a read-only connection of its own, opened
+// when a read needs them and closed after kIdleMs without one. The newest
+// ticket is served first; an older one whose worker it takes is put back
+// and resumes later, leaving out the keys it handed over.
+//
+// A read that cannot start (the server full or refusing, the file held by
+// another program) stays with its worker, which tries again until the
+// read is stopped; a read that fails on the way ends short with the
+// reason. Stopping a read never waits: on SQLite the worker's engine gives
+// up at its next step (a progress handler); on a server a cancel goes to
+// the cancelling thread. Closing (close, and the connection's end) ends
+// every read short and cuts a worker waiting on a server from it, so that
+// joining the workers is bounded.
+//
+// On SQLite the program's own writes come first: the program's connection,
+// finding the file busy, makes the workers let go of it (stepAsideForWrite);
+// they read again, from where they were, once the write is through.
+class ReadService {
+public:
+    static constexpr int kWorkers = 2;
+    static constexpr int kIdleMs = 60000;
+
+    explicit ReadService(QString target);
+    ~ReadService();
+    ReadService(const ReadService &) = delete;
+    ReadService &operator=(const ReadService &) = delete;
+
+    std::shared_ptr<ReadTicket> newTicket(KeyReader *owner);
+    void add(const std::shared_ptr<ReadTicket> &ticket, ReadRequest request);
+    void stop(ReadTicket &ticket);
+    void waitForEnd(const ReadTicket &ticket);
+    KeyReader::Arrival take(ReadTicket &ticket);
+    std::optional<DbError> stallOf(const ReadTicket &ticket) const;
+
+    // The program's connection closes: every read ends short, the workers
+    // end. Until reopened, reads asked for wait for it.
+    void close();
+    void reopen();
+    // The program's connection wants the database file for a write.
+    void stepAsideForWrite();
+
+    // Tests: called by the workers at each point of their reads, with the
+    // ticket read; null for none.
+    using ReadHook = void (*)(ReadPoint, const ReadTicket *);
+    static void setReadHook(ReadHook hook);
+
+private:
+    struct Worker {
+        std::thread thread;
+        // Used, opened and closed on the worker's thread only.
+        std::unique_ptr<Connection> connection;
+        // Under the lock:
+        std::shared_ptr<ReadTicket> ticket;
+        bool ended = false;
+        // A statement of the ticket is under way.
+        bool inStatement = false;
+        // The connection is to a database file (SQLite), not a server.
+        bool onFile = false;
+        // The server's cancel object and socket of the open connection.
+        std::shared_ptr<pg_cancel> cancel;
+        int socket = -1;
+        // Cancels sent that may yet end a statement of another ticket.
+        int cancelsPending = 0;
+        // The statement under way is to be given up (the engine looks at it
+        // as it works; the worker between its rows).
+        std::atomic<bool> abandon{false};
+    };
+    enum class Failure { GiveUp, ReadOn, RetryLater, EndShort };
+
+    void startWorkerIfNeeded(const ReadTicket &ticket);
+    // Makes the worker give up its statement; under the lock.
+    void abandon(Worker &worker);
+    std::shared_ptr<ReadTicket> newestQueued();
+    void enqueue(const std::shared_ptr<ReadTicket> &ticket);
+    void announce(ReadTicket &ticket);
+    void endShort(ReadTicket &ticket, std::optional<DbError> failure);
+
+    void run(Worker &worker);
+    void serve(Worker &worker, const std::shared_ptr<ReadTicket> &ticket);
+    // Opens the worker's connection, or opens it again after it broke.
+    void openConnection(Worker &worker);
+    void closeConnection(Worker &worker);
+    // Whether the worker is to read on for the ticket; under the lock.
+    bool wanted(const ReadTicket &ticket) const;
+    // Before each statement: false when the ticket is no longer wanted.
+    bool beginStatement(Worker &worker, const ReadTicket &ticket);
+    void endStatement(Worker &worker);
+    // Reads the rest of the front request from where it was; false when
+    // the ticket is no longer wanted or steps aside. A statement read
+    // clears mayReconnect.
+    bool readRequest(Worker &worker, const std::shared_ptr<ReadTicket> &ticket, const ReadRequest &request,
+        qsizetype rowsDone, qsizetype keysDone, const std::vector<qint64> &leftOut, bool &mayReconnect);
+    void finishRequest(ReadTicket &ticket);
+    void clearStall(ReadTicket &ticket);
+    Failure classify(Worker &worker, ReadTicket &ticket, const DbError &error, bool opening, bool mayReconnect);
+    void readKeys(Worker &worker, const std::shared_ptr<ReadTicket> &ticket, const Condition &statement,
+        const std::vector<qint64> &leftOut);
+    void handKeys(ReadTicket &ticket, std::vector<qint64> &piece);
+    static void pass(ReadPoint point, const ReadTicket &ticket);
+
+    const QString m_target;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    // Under m_mutex:
+    std::list<Worker> m_workers;
+    std::deque<std::shared_ptr<ReadTicket>> m_queue;
+    std::uint64_t m_nextAge = 0;
+    bool m_closing = false;
+    bool m_closed = false;
+};
+
+} // namespace db
