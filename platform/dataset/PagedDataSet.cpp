@@ -567,6 +567,9 @@ void PagedDataSet::beginReading(std::vector<qint64> first, std::optional<db::Rea
 
 void PagedDataSet::readOnAfterCut()
 {
+    m_cut = false;
+    if (!m_rest)
+        return;
     // The same statements, leaving out every key held; the totals again if
     // they never came.
     db::ReadRequest rest = *m_rest;
@@ -574,7 +577,6 @@ void PagedDataSet::readOnAfterCut()
     rest.rows.clear();
     if (!m_totalCount)
         rest.rows = {{kTotalsRow, totalsStatement()}};
-    m_cut = false;
     m_failureShown = false;
     m_reading = true;
     m_reader.start(std::move(rest));

@@ -435,6 +435,18 @@ void ReadService::readKeys(Worker &worker, const std::shared_ptr<ReadTicket> &ti
         handKeys(*ticket, piece);
 }
 
+DbError ReadService::lostIfBroken(const Worker &worker, const DbError &error)
+{
+    // A row fetched from a server connection that broke may fail as any
+    // statement does: the connection's state tells.
+    if (error.isConnectionLost() || !worker.connection || worker.connection->isLocalFile())
+        return error;
+    const auto *server = static_cast<const PGconn *>(worker.connection->driverHandle());
+    if (server && PQstatus(server) != CONNECTION_BAD)
+        return error;
+    return DbError(DbError::Fault::ConnectionLost, error.engineText(), error.statement());
+}
+
 ReadService::Failure ReadService::classify(
     Worker &worker, ReadTicket &ticket, const DbError &error, bool opening, bool mayReconnect)
 {
@@ -505,8 +517,9 @@ void ReadService::serve(Worker &worker, const std::shared_ptr<ReadTicket> &ticke
                 continue; // no longer wanted, or stepping aside: seen above
             finishRequest(*ticket);
             retries = 0;
-        } catch (const DbError &error) {
+        } catch (const DbError &raised) {
             endStatement(worker);
+            const DbError error = lostIfBroken(worker, raised);
             if (error.isConnectionLost())
                 closeConnection(worker);
             const Failure failure = classify(worker, *ticket, error, opening, mayReconnect);

@@ -162,6 +162,8 @@ private:
         qsizetype rowsDone, qsizetype keysDone, const std::vector<qint64> &leftOut, bool &mayReconnect);
     void finishRequest(ReadTicket &ticket);
     void clearStall(ReadTicket &ticket);
+    // The error as the connection lost when the worker's server connection broke.
+    static DbError lostIfBroken(const Worker &worker, const DbError &error);
     Failure classify(Worker &worker, ReadTicket &ticket, const DbError &error, bool opening, bool mayReconnect);
     void readKeys(Worker &worker, const std::shared_ptr<ReadTicket> &ticket, const Condition &statement,
         const std::vector<qint64> &leftOut);

@@ -2,13 +2,16 @@
 // again, or frozen. Each test runs a server of its own, so that stopping and
 // freezing it never disturbs the tests that run beside it.
 #include "ScriptedPrompter.h"
+#include "dataset/PagedDataSet.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/RowReader.h"
 #include "db/ServerWatch.h"
 #include "db/Transaction.h"
 #include "frame/DataModule.h"
+#include "frame/SharedRoutines.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,7 +20,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <arpa/inet.h>
+#include <atomic>
 #include <csignal>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <memory>
 #include <netinet/in.h>
 #include <optional>
@@ -108,6 +115,23 @@ public:
         m_frozen.clear();
     }
 
+    // Makes the server refuse every new connection from the loopback, as a
+    // server without a free one does (the connections open stay), or take
+    // them again; the caller has the server reload its settings.
+    bool refuseNewConnections(bool refuse)
+    {
+        QFile rules(m_dir + QStringLiteral("/data/pg_hba.conf"));
+        if (!rules.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray refusal = "host all all 127.0.0.1/32 reject\n";
+        QByteArray text = rules.readAll();
+        rules.close();
+        text.replace(refusal, "");
+        if (refuse)
+            text.prepend(refusal);
+        return rules.open(QIODevice::WriteOnly | QIODevice::Truncate) && rules.write(text) == text.size();
+    }
+
 private:
     bool run(const QString &action)
     {
@@ -149,6 +173,40 @@ std::optional<db::DbError> ReadToTheEnd(db::RowReader &rows)
     return std::nullopt;
 }
 
+// Copies C1001 … C1400: more than a list's first rows.
+constexpr int kCopies = 400;
+
+// The catalogue's list whose count and rest of keys come from statements
+// that first sleep that many seconds on the server, as the count and sort of
+// a large library work before their first row; their column is named so
+// that the server shows them.
+std::unique_ptr<data::PagedDataSet> SlowList(const db::Connection &db, int seconds)
+{
+    auto list = std::make_unique<data::PagedDataSet>(db);
+    list->setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"));
+    list->setUpdateTable(QStringLiteral("Bookinfo"));
+    const QString slowRows = QStringLiteral("SELECT Id AS slow_keys FROM Bookinfo WHERE "
+                                            "(SELECT COUNT(*) FROM pg_sleep(%1)) > 0 ORDER BY Code")
+                                 .arg(seconds);
+    list->setCountSource({slowRows, {}});
+    list->setOrderedKeyParts({{slowRows, {}}});
+    list->open();
+    return list;
+}
+
+bool SlowReadUnderWay(const db::Connection &db)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE state = 'active' "
+                                    "AND query LIKE '%slow_keys%' AND pid <> pg_backend_pid()"))
+               .toInt()
+        > 0;
+}
+
+int ThreadsOfThisProcess()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
 } // namespace
 
 class TestServerOutage : public QObject {
@@ -157,6 +215,47 @@ private:
     std::unique_ptr<PrivateServer> m_server;
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<TDMData> m_data;
+
+    // The server thaws by itself after this long, should an action wait for
+    // it: a test then finds it thawed after the action.
+    static constexpr int kFreezeMs = 30000;
+
+    // A program started on the server with the copies of kCopies.
+    const db::Connection &startProgramWithCopies()
+    {
+        const db::Connection &db = startProgram();
+        db.exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) "
+                               "SELECT 'C' || (1000 + i), '书', 1 FROM generate_series(1, %1) i")
+                    .arg(kCopies));
+        return db;
+    }
+    // Freezes the server until thaw(), or kFreezeMs at the most.
+    void freezeForAWhile()
+    {
+        m_server->freeze();
+        m_frozen = true;
+        m_thawer = std::async(std::launch::async, [this] {
+            std::unique_lock lock(m_thawMutex);
+            m_thawAsked.wait_for(lock, std::chrono::milliseconds(kFreezeMs), [this] { return !m_frozen.load(); });
+            m_server->thaw();
+            m_frozen = false;
+        });
+    }
+    void thaw()
+    {
+        {
+            const std::lock_guard lock(m_thawMutex);
+            m_frozen = false;
+        }
+        m_thawAsked.notify_all();
+        if (m_thawer.valid())
+            m_thawer.wait();
+    }
+
+    std::atomic<bool> m_frozen{false};
+    std::mutex m_thawMutex;
+    std::condition_variable m_thawAsked;
+    std::future<void> m_thawer;
 
     // A program started on the server: its data module, opened as at start.
     const db::Connection &startProgram()
@@ -183,6 +282,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        thaw();
         if (m_data)
             m_data->DataModuleDestroy();
         m_data.reset();
@@ -340,6 +440,152 @@ private Q_SLOTS:
         }
         QVERIFY(m_server->startAgain());
         QCOMPARE(Readers(db), 0);
+    }
+
+    // A list still reading its keys when the server freezes holds up none
+    // of what the window does with it: each action returns while the server
+    // is still frozen (a sort or requery, which reads its own first rows,
+    // with the outage once the watch finds the server silent).
+    void aFrozenServerHoldsUpNoActionOnAReadingList_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char *action : {"close", "destroy", "sort", "requery", "close the connection", "exit"})
+            QTest::newRow(action) << QString::fromLatin1(action);
+    }
+    void aFrozenServerHoldsUpNoActionOnAReadingList()
+    {
+        QFETCH(QString, action);
+        const db::Connection &db = startProgramWithCopies();
+        auto list = SlowList(db, 60);
+        QTRY_VERIFY_WITH_TIMEOUT(SlowReadUnderWay(db), 10000);
+        freezeForAWhile();
+        try {
+            if (action == QLatin1String("close"))
+                list->close();
+            else if (action == QLatin1String("destroy"))
+                list.reset();
+            else if (action == QLatin1String("sort"))
+                list->sort(QStringLiteral("Name"));
+            else if (action == QLatin1String("requery"))
+                list->requery();
+            else if (action == QLatin1String("close the connection"))
+                m_data->Disconnect();
+            else
+                m_data->DataModuleDestroy();
+        } catch (const db::DbError &error) {
+            QVERIFY2(error.isConnectionLost(), error.what());
+        }
+        QVERIFY2(m_frozen, "the action waited for the server to thaw");
+        list.reset();
+        QVERIFY(m_frozen);
+    }
+
+    // A wait for every key of a list (Ctrl+End, the count) while the server
+    // is frozen ends with the outage once the watch finds the server silent,
+    // not when it thaws; once it runs again, the list reads on.
+    void aWaitForKeysEndsWithTheOutage()
+    {
+        const db::Connection &db = startProgramWithCopies();
+        auto list = SlowList(db, 60);
+        QTRY_VERIFY_WITH_TIMEOUT(SlowReadUnderWay(db), 10000);
+        freezeForAWhile();
+        try {
+            list->recordCount();
+            QFAIL("the list counted every key on a frozen server");
+        } catch (const db::DbError &error) {
+            QVERIFY2(error.isConnectionLost(), error.what());
+        }
+        QVERIFY2(m_frozen, "the wait lasted until the server thawed");
+        QVERIFY(list->isReadStalled());
+        QCOMPARE(RowCountText(*list), QStringLiteral("50+"));
+        thaw();
+        list->setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"));
+        list->requery();
+        QCOMPARE(list->recordCount(), kCopies);
+    }
+
+    // With no connection to spare on the server (it refuses new ones), a
+    // list shows its first rows as not all of it ("50+", no count) and reads
+    // the rest by itself once a connection is free; nothing is told meanwhile.
+    void aServerWithoutAFreeConnectionDelaysTheRestOnly()
+    {
+        ScriptedPrompter prompter;
+        const db::Connection &db = startProgramWithCopies();
+        QVERIFY(m_server->refuseNewConnections(true));
+        db.scalar(QStringLiteral("SELECT pg_reload_conf()"));
+        auto refused = [&] {
+            try {
+                db::Connection::open(db.target());
+                return false;
+            } catch (const db::DbError &) {
+                return true;
+            }
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(refused(), 10000);
+        data::PagedDataSet list(db);
+        list.setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"));
+        list.addTotalField(QStringLiteral("BookPrice"), true);
+        list.open();
+        QTRY_VERIFY_WITH_TIMEOUT(list.isReadStalled(), 15000);
+        QCOMPARE(RowCountText(list), QStringLiteral("50+"));
+        QVERIFY(!list.totalsKnown());
+        QVERIFY(list.isReading());
+        QVERIFY(m_server->refuseNewConnections(false));
+        db.scalar(QStringLiteral("SELECT pg_reload_conf()"));
+        QTRY_VERIFY_WITH_TIMEOUT(!list.isReading(), 15000);
+        QCOMPARE(RowCountText(list), QString::number(kCopies));
+        QCOMPARE(list.sumMoney(list.requireField(QStringLiteral("BookPrice"))), qint64(kCopies) * 10000);
+        QVERIFY(prompter.texts().isEmpty());
+    }
+
+    // The server stops while a list reads its keys: the list keeps what it
+    // read, says once that the connection broke and that its count is not
+    // final; once the server runs again, the next action reads the whole list.
+    void aServerStoppedMidReadIsToldOnceAndReadOnAfter()
+    {
+        ScriptedPrompter prompter;
+        const db::Connection &db = startProgramWithCopies();
+        auto list = SlowList(db, 3);
+        QTRY_VERIFY_WITH_TIMEOUT(SlowReadUnderWay(db), 10000);
+        QVERIFY(m_server->stop());
+        QTRY_VERIFY_WITH_TIMEOUT(!list->isReading(), 15000);
+        QVERIFY(list->isReadStalled());
+        QCOMPARE(RowCountText(*list), QStringLiteral("50+"));
+        QCOMPARE(prompter.texts().size(), 1);
+        QVERIFY2(prompter.lastText().startsWith(db::kConnectionLostText), qPrintable(prompter.lastText()));
+        QVERIFY(m_server->startAgain());
+        QCOMPARE(list->recordCount(), kCopies);
+        QCOMPARE(RowCountText(*list), QString::number(kCopies));
+        QCOMPARE(prompter.texts().size(), 1);
+    }
+
+    // Ten long lists reading at once take no more than the reading service's
+    // two connections and threads (each connection with its watch) besides
+    // the program's own.
+    void tenListsReadingAtOnceStayWithinTheBound()
+    {
+        const db::Connection &db = startProgramWithCopies();
+        const int threadsBefore = ThreadsOfThisProcess();
+        // This process's connections, by the name each carries.
+        const QString connections = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = ?");
+        const QVariantList thisProcess{QStringLiteral("book-%1").arg(QCoreApplication::applicationPid())};
+        QCOMPARE(db.scalar(connections, thisProcess).toInt(), 1);
+        std::vector<std::unique_ptr<data::PagedDataSet>> lists;
+        for (int i = 0; i < 10; ++i)
+            lists.push_back(SlowList(db, 1));
+        int mostConnections = 0;
+        int mostThreads = 0;
+        auto reading = [&] {
+            mostConnections = std::max(mostConnections, db.scalar(connections, thisProcess).toInt());
+            mostThreads = std::max(mostThreads, ThreadsOfThisProcess());
+            return std::any_of(lists.begin(), lists.end(), [](const auto &list) { return list->isReading(); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!reading(), 60000);
+        QVERIFY2(mostConnections <= 3, qPrintable(QString::number(mostConnections)));
+        // Two workers, their connections' watches and the cancelling thread.
+        QVERIFY2(mostThreads - threadsBefore <= 5, qPrintable(QStringLiteral("%1 -> %2").arg(threadsBefore).arg(mostThreads)));
+        for (const auto &list : lists)
+            QCOMPARE(list->recordCount(), kCopies);
     }
 };
 
