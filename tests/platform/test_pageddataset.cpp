@@ -37,6 +37,8 @@ struct ReadSeam {
     const db::ReadTicket *held = nullptr;
     bool released = false;
     bool stopped = false;
+    // Statements sent by every read; by the one held after its stop.
+    int sent = 0;
     int sentAfterStop = 0;
     bool heldLetGo = false;
 
@@ -51,7 +53,7 @@ struct ReadSeam {
             seen = 0;
             held = nullptr;
             released = stopped = heldLetGo = false;
-            sentAfterStop = 0;
+            sent = sentAfterStop = 0;
         }
         db::ReadService::setReadHook(pass);
     }
@@ -60,6 +62,11 @@ struct ReadSeam {
     {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, std::chrono::seconds(10), [this] { return held != nullptr; });
+    }
+    int statementsSent()
+    {
+        const std::lock_guard lock(mutex);
+        return sent;
     }
     void release()
     {
@@ -88,6 +95,8 @@ void ReadSeam::pass(db::ReadPoint point, const db::ReadTicket *ticket)
 {
     ReadSeam &seam = Seam();
     std::unique_lock lock(seam.mutex);
+    if (point == db::ReadPoint::StatementSent)
+        ++seam.sent;
     if (ticket == seam.held) {
         if (point == db::ReadPoint::StatementSent && seam.stopped)
             ++seam.sentAfterStop;
@@ -865,7 +874,8 @@ private Q_SLOTS:
         std::unique_ptr<PagedDataSet> set;
         if (stepAside) {
             set = slowlyRead(3);
-            QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 5000);
+            // The totals, then the slow keys: the file is held by the latter.
+            QTRY_VERIFY_WITH_TIMEOUT(seam.statementsSent() == 2 && slowReadUnderWay(), 5000);
             addCopy(QStringLiteral("A0"), QStringLiteral("书"), 1);
         } else {
             set = reading();
