@@ -39,6 +39,20 @@ void ExpectOneRow(int changed, const QString &what)
         throw db::DbError(QStringLiteral("%1 changed %2 rows instead of one").arg(what).arg(changed));
 }
 
+// Whether a save of the mode writes a line in the state.
+bool SavedState(DeskMode mode, const QString &state)
+{
+    switch (mode) {
+    case DeskMode::Borrow:
+        return state == billstate::NewLoan || state == billstate::Reserved;
+    case DeskMode::Renew:
+        return state == billstate::Renewed;
+    case DeskMode::Return:
+        return state == billstate::NewReturn;
+    }
+    return false;
+}
+
 } // namespace
 
 LendingDesk::LendingDesk(const Session &session, const ItemKind &kind)
@@ -503,6 +517,7 @@ SaveOutcome LendingDesk::save(const LendingBill &bill) const
     QStringList returned;
     try {
         db::Transaction transaction(m_session.connection());
+        holdRows(bill);
         switch (bill.mode) {
         case DeskMode::Borrow:
             saveBorrow(bill);
@@ -536,6 +551,32 @@ SaveOutcome LendingDesk::save(const LendingBill &bill) const
     return outcome;
 }
 
+void LendingDesk::holdRows(const LendingBill &bill) const
+{
+    const db::Connection &db = m_session.connection();
+    const QString hold = db.dialect().holdRowsClause();
+    QStringList codes;
+    for (const BillLine &line : bill.lines) {
+        if (SavedState(bill.mode, line.state))
+            codes << line.code;
+    }
+    codes.sort();
+    codes.removeDuplicates();
+    // A barcode or card number changed at another workstation meanwhile
+    // either waits for this bill or leaves no row under the old code, and
+    // the bill rolls back whole.
+    for (const QString &code : std::as_const(codes)) {
+        QSqlQuery copy
+            = db.query(QStringLiteral("SELECT Id FROM %1 WHERE Code = ?%2").arg(m_kind.copyTable, hold), {code});
+        if (!copy.next())
+            throw db::DbError(QStringLiteral("the copy %1 is gone").arg(code));
+    }
+    QSqlQuery reader
+        = db.query(QStringLiteral("SELECT Id FROM Readerinfo WHERE Code = ?%1").arg(hold), {bill.reader.code});
+    if (!reader.next())
+        throw db::DbError(QStringLiteral("the reader %1 is gone").arg(bill.reader.code));
+}
+
 void LendingDesk::saveBorrow(const LendingBill &bill) const
 {
     const db::Connection &db = m_session.connection();
@@ -543,15 +584,6 @@ void LendingDesk::saveBorrow(const LendingBill &bill) const
     const QString &reader = bill.reader.code;
     for (const BillLine &line : bill.lines) {
         if (line.state == billstate::Reserved) {
-            // The copy's row is held, as a loan writes it: a barcode changed
-            // at another workstation meanwhile either waits for this bill or
-            // leaves no copy under the old barcode, and the bill rolls back.
-            QSqlQuery copy
-                = db.query(QStringLiteral("SELECT Id FROM %1 WHERE Code = ?%2")
-                               .arg(m_kind.copyTable, db.dialect().holdRowsClause()),
-                    {line.code});
-            if (!copy.next())
-                throw db::DbError(QStringLiteral("the copy %1 is gone").arg(line.code));
             db.exec(QStringLiteral("INSERT INTO %1 (Code, Rcode, State, BorrowDate, ExceedDay, ExceedFund, IsPay, "
                                    "Operator) VALUES (?, ?, ?, ?, 0, 0, 0, ?)")
                         .arg(loans),

@@ -99,6 +99,12 @@ private:
     // The first reader in the copy's queue of reservations; empty when none.
     QString firstReservation(const QString &code) const;
 
+    // Before the save's first write: the row of every copy the save writes,
+    // in code order, then the reader's row, held with the dialect's hold
+    // clause. Every save that holds a copy and a reader takes them in this
+    // order, so two saves that meet wait for one another instead of each
+    // holding what the other wants. A row that is gone fails the save.
+    void holdRows(const LendingBill &bill) const;
     void saveBorrow(const LendingBill &bill) const;
     void saveRenew(const LendingBill &bill) const;
     // The codes returned.

@@ -9,10 +9,10 @@
 #include "frame/ItemKind.h"
 #include "frame/Session.h"
 
+#include <QDeadlineTimer>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
-#include <QDeadlineTimer>
 #include <atomic>
 #include <barrier>
 #include <functional>
@@ -28,6 +28,7 @@ using namespace circulation;
 namespace {
 
 const QDate D(2024, 3, 15);
+const QString kOpenLoanInserted = QStringLiteral("NEW.State = '未还'");
 
 enum class Changed {
     Reader,
@@ -63,11 +64,34 @@ bool ChangeCode(const Session &session, const ItemKind &kind, Changed what, cons
             db.exec(QStringLiteral("UPDATE Readerinfo SET Code = ? WHERE Id = ?"), {newCode, id});
         } else {
             const QString old = what == Changed::LentCopy ? QStringLiteral("C1") : QStringLiteral("C2");
-            const QVariant id = db.scalar(QStringLiteral("SELECT Id FROM %1 WHERE Code = ?").arg(kind.copyTable), {old});
+            const QVariant id
+                = db.scalar(QStringLiteral("SELECT Id FROM %1 WHERE Code = ?").arg(kind.copyTable), {old});
             catalog::CopyRules(session, kind)
                 .beforeSave(Row{{QStringLiteral("Id"), id}, {QStringLiteral("Code"), newCode}}, false);
             db.exec(QStringLiteral("UPDATE %1 SET Code = ? WHERE Id = ?").arg(kind.copyTable), {newCode, id});
         }
+        transaction.commit();
+        return true;
+    } catch (const db::DbError &) {
+        return false;
+    }
+}
+
+// A save that holds a copy's row and then the reader's, in the desk's order,
+// and writes both: the copy's title and the reader's name edited.
+bool EditCopyThenReader(const Session &session, const ItemKind &kind, const QString &code, const QString &reader)
+{
+    const db::Connection &db = session.connection();
+    try {
+        db::Transaction transaction(db);
+        const QVariant copyId
+            = db.scalar(QStringLiteral("SELECT Id FROM %1 WHERE Code = ?").arg(kind.copyTable), {code});
+        catalog::CopyRules(session, kind)
+            .beforeSave(Row{{QStringLiteral("Id"), copyId}, {QStringLiteral("Code"), code}}, false);
+        db.exec(QStringLiteral("UPDATE %1 SET Name = '书三修订' WHERE Id = ?").arg(kind.copyTable), {copyId});
+        const QVariant readerId = db.scalar(QStringLiteral("SELECT Id FROM Readerinfo WHERE Code = ?"), {reader});
+        ReaderStore(session).beforeSave(Row{{QStringLiteral("Id"), readerId}, {QStringLiteral("Code"), reader}});
+        db.exec(QStringLiteral("UPDATE Readerinfo SET Name = '张三丰' WHERE Id = ?"), {readerId});
         transaction.commit();
         return true;
     } catch (const db::DbError &) {
@@ -86,8 +110,8 @@ class TestCodeChanges : public QObject {
     bool onServer() const { return db().dialect().engine() == db::Engine::Postgres; }
     int count(const QString &sql, const QVariantList &binds = {}) const { return Count(db(), sql, binds); }
 
-    // Readers R1 and R2; copies C1 (on the shelf) and C2 (lent to R2) of
-    // each kind.
+    // Readers R1 and R2; copies C1 and C3 (on the shelf) and C2 (lent to
+    // R2) of each kind.
     void buildFixture()
     {
         db().exec(QStringLiteral("DELETE FROM ReaderType"));
@@ -96,9 +120,10 @@ class TestCodeChanges : public QObject {
         db().exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name, SortCode, Isstop, DepoSum) VALUES "
                                  "('R1', '张三', '教师', 0, 0), ('R2', '李四', '教师', 0, 0)"));
         for (const ItemKind *kind : ItemKinds()) {
-            db().exec(QStringLiteral("INSERT INTO %1 (Code, Name, IsLimit, IsOut, Times) VALUES "
-                                     "('C1', '书一', '', '', 0), ('C2', '书二', '', '外借', 1)")
-                          .arg(kind->copyTable));
+            db().exec(
+                QStringLiteral("INSERT INTO %1 (Code, Name, IsLimit, IsOut, Times) VALUES "
+                               "('C1', '书一', '', '', 0), ('C2', '书二', '', '外借', 1), ('C3', '书三', '', '', 0)")
+                    .arg(kind->copyTable));
             db().exec(QStringLiteral("INSERT INTO %1 (Code, Rcode, State, BorrowDate, ReturnDate, ExceedDay, "
                                      "ExceedFund, IsPay) VALUES ('C2', 'R2', '未还', ?, ?, 0, 0, 0)")
                           .arg(kind->loanTable),
@@ -116,22 +141,43 @@ class TestCodeChanges : public QObject {
         bill.mode = DeskMode::Borrow;
         DeskDialogs dialogs;
         dialogs.askReserve = [](const QString &) { return true; };
-        if (!desk.loadReader(bill, QStringLiteral("R1")).ok() || !desk.addBorrowItem(bill, QStringLiteral("C1"), dialogs).ok()
+        if (!desk.loadReader(bill, QStringLiteral("R1")).ok()
+            || !desk.addBorrowItem(bill, QStringLiteral("C1"), dialogs).ok()
             || !desk.addBorrowItem(bill, QStringLiteral("C2"), dialogs).ok())
             qFatal("the bill could not be built");
         return bill;
     }
 
+    // R1's bill lending the given copies, built on the test's own
+    // connection.
+    LendingBill readerOnesLoans(const ItemKind &kind, const QStringList &codes) const
+    {
+        const LendingDesk desk(CurrentSession(), kind);
+        LendingBill bill;
+        bill.mode = DeskMode::Borrow;
+        if (!desk.loadReader(bill, QStringLiteral("R1")).ok())
+            qFatal("the reader could not be loaded");
+        for (const QString &code : codes) {
+            if (!desk.addBorrowItem(bill, code, DeskDialogs()).ok())
+                qFatal("the bill could not be built");
+        }
+        return bill;
+    }
+
     // Makes the server wait in a write to a table, so that the other
     // workstation comes in meanwhile: in the insert of an open loan (after
-    // the desk has written the copy's and the reader's rows), or in every
-    // update (the cascade of a code change, whether or not it finds rows).
-    void slowDown(const QString &table, const QString &event) const
+    // the desk has written the copy's and the reader's rows), in the delete
+    // of a reservation (the first write of a save that holds
+    // nothing yet, the row found and held), or in every update (the cascade
+    // of a code change, whether or not it finds rows). Without a row
+    // condition, once per statement.
+    void slowDown(const QString &table, const QString &event, const QString &rowCondition = {}) const
     {
         db().exec(QStringLiteral("CREATE OR REPLACE FUNCTION slow_write() RETURNS trigger LANGUAGE plpgsql AS "
-                                 "$$ BEGIN PERFORM pg_sleep(0.5); RETURN NEW; END $$"));
-        const QString when = event == QStringLiteral("INSERT") ? QStringLiteral("FOR EACH ROW WHEN (NEW.State = '未还')")
-                                                               : QStringLiteral("FOR EACH STATEMENT");
+                                 "$$ BEGIN PERFORM pg_sleep(0.5); IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; "
+                                 "RETURN NEW; END $$"));
+        const QString when = rowCondition.isEmpty() ? QStringLiteral("FOR EACH STATEMENT")
+                                                    : QStringLiteral("FOR EACH ROW WHEN (%1)").arg(rowCondition);
         db().exec(QStringLiteral("CREATE TRIGGER slow_%1_%2 BEFORE %2 ON %1 %3 EXECUTE FUNCTION slow_write()")
                       .arg(table, event, when));
     }
@@ -151,9 +197,10 @@ class TestCodeChanges : public QObject {
                                           "(SELECT 1 FROM %2 c WHERE c.Code = l.Code)")
                                .arg(loans, kind->copyTable)),
                 0);
-            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 c WHERE (c.IsOut = '外借') <> "
-                                          "((SELECT COUNT(*) FROM %2 l WHERE l.Code = c.Code AND l.State = '未还') = 1)")
-                               .arg(kind->copyTable, loans)),
+            QCOMPARE(
+                count(QStringLiteral("SELECT COUNT(*) FROM %1 c WHERE (c.IsOut = '外借') <> "
+                                     "((SELECT COUNT(*) FROM %2 l WHERE l.Code = c.Code AND l.State = '未还') = 1)")
+                          .arg(kind->copyTable, loans)),
                 0);
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 l WHERE l.State = '未还' AND "
                                           "(SELECT COUNT(*) FROM %1 o WHERE o.Code = l.Code AND o.State = '未还') > 1")
@@ -171,9 +218,9 @@ class TestCodeChanges : public QObject {
         QTest::addColumn<bool>("magazine");
         QTest::addColumn<int>("changed");
         for (bool magazine : {false, true})
-            for (auto [changed, name] : {std::pair{Changed::Reader, "card number"},
-                     std::pair{Changed::LentCopy, "barcode of the copy lent"},
-                     std::pair{Changed::ReservedCopy, "barcode of the copy reserved"}}) {
+            for (auto [changed, name] :
+                {std::pair{Changed::Reader, "card number"}, std::pair{Changed::LentCopy, "barcode of the copy lent"},
+                    std::pair{Changed::ReservedCopy, "barcode of the copy reserved"}}) {
                 const QByteArray row = QByteArray(magazine ? "magazine: " : "book: ") + name;
                 QTest::newRow(row.constData()) << magazine << int(changed);
             }
@@ -182,8 +229,8 @@ class TestCodeChanges : public QObject {
     // Runs the first of two workstations until it waits in the statement
     // slowed down, then the second. On SQLite, where the first write
     // transaction holds the database, one after the other.
-    void runInOrder(const std::function<void(const Session &)> &first,
-        const std::function<void(const Session &)> &second) const
+    void runInOrder(
+        const std::function<void(const Session &)> &first, const std::function<void(const Session &)> &second) const
     {
         if (!onServer()) {
             first(CurrentSession());
@@ -240,7 +287,7 @@ private Q_SLOTS:
         bool saved = false;
         bool changedOk = false;
         if (onServer())
-            slowDown(kind.loanTable, QStringLiteral("INSERT"));
+            slowDown(kind.loanTable, QStringLiteral("INSERT"), kOpenLoanInserted);
         runInOrder([&](const Session &session) { saved = LendingDesk(session, kind).save(bill).result.ok(); },
             [&](const Session &session) {
                 changedOk = ChangeCode(session, kind, Changed(changed), QStringLiteral("N1"));
@@ -281,6 +328,120 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Rcode IN ('R1', 'N1')").arg(kind.loanTable)), 0);
     }
 
+    // R1 lends C1, which R1 has reserved, while C1's barcode or R1's card
+    // number changes, in either order. Held in the delete of its
+    // reservation, the desk has taken the copy's and the reader's rows
+    // already: the change waits for the bill and takes the loan along. The
+    // change held in its cascade: the desk waits for it, finds no row under
+    // the old code and rolls back whole; the reservation moves with the code.
+    void aReservedCopyLentToItsReaderWhileACodeChanges_data()
+    {
+        QTest::addColumn<bool>("magazine");
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<bool>("deskFirst");
+        for (bool magazine : {false, true})
+            for (auto [changed, name] :
+                {std::pair{Changed::Reader, "card number"}, std::pair{Changed::LentCopy, "barcode"}})
+                for (bool deskFirst : {true, false}) {
+                    const QByteArray row = QByteArray(magazine ? "magazine: " : "book: ") + name
+                        + (deskFirst ? ", the desk first" : ", the change first");
+                    QTest::newRow(row.constData()) << magazine << int(changed) << deskFirst;
+                }
+    }
+    void aReservedCopyLentToItsReaderWhileACodeChanges()
+    {
+        QFETCH(bool, magazine);
+        QFETCH(int, changed);
+        QFETCH(bool, deskFirst);
+        const ItemKind &kind = magazine ? MagazineKind() : BookKind();
+        db().exec(QStringLiteral("INSERT INTO %1 (Code, Rcode, State, BorrowDate, ExceedDay, ExceedFund, IsPay) "
+                                 "VALUES ('C1', 'R1', '预约', ?, 0, 0, 0)")
+                      .arg(kind.loanTable),
+            {D.addDays(-1)});
+        const LendingBill bill = readerOnesLoans(kind, {QStringLiteral("C1")});
+        bool saved = false;
+        bool changedOk = false;
+        const auto lend = [&](const Session &session) { saved = LendingDesk(session, kind).save(bill).result.ok(); };
+        const auto change = [&](const Session &session) {
+            changedOk = ChangeCode(session, kind, Changed(changed), QStringLiteral("N1"));
+        };
+        if (onServer()) {
+            if (deskFirst)
+                slowDown(kind.loanTable, QStringLiteral("DELETE"), QStringLiteral("OLD.State = '预约'"));
+            else
+                slowDown(kind.loanTable, QStringLiteral("UPDATE"));
+        }
+        if (deskFirst)
+            runInOrder(lend, change);
+        else
+            runInOrder(change, lend);
+        QVERIFY(changedOk);
+        QCOMPARE(saved, deskFirst);
+        checkInvariants();
+        const QString copy = changed == int(Changed::LentCopy) ? "N1" : "C1";
+        const QString reader = changed == int(Changed::Reader) ? "N1" : "R1";
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Code = ? AND Rcode = ? AND State = '未还'")
+                           .arg(kind.loanTable),
+                     {copy, reader}),
+            deskFirst ? 1 : 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Code = ? AND Rcode = ? AND State = '预约'")
+                           .arg(kind.loanTable),
+                     {copy, reader}),
+            deskFirst ? 0 : 1);
+    }
+
+    // R1 lends C1 and C3 while another save holds C3 and then wants R1, in
+    // either order: the desk holds both copies before the reader, so one
+    // save waits for the other and both are stored.
+    void aTwoCopyBillAndASaveHoldingItsSecondCopy_data()
+    {
+        QTest::addColumn<bool>("magazine");
+        QTest::addColumn<bool>("deskFirst");
+        for (bool magazine : {false, true})
+            for (bool deskFirst : {true, false}) {
+                const QByteArray row = QByteArray(magazine ? "magazine" : "book")
+                    + (deskFirst ? ", the desk first" : ", the other save first");
+                QTest::newRow(row.constData()) << magazine << deskFirst;
+            }
+    }
+    void aTwoCopyBillAndASaveHoldingItsSecondCopy()
+    {
+        QFETCH(bool, magazine);
+        QFETCH(bool, deskFirst);
+        const ItemKind &kind = magazine ? MagazineKind() : BookKind();
+        const LendingBill bill = readerOnesLoans(kind, {QStringLiteral("C1"), QStringLiteral("C3")});
+        bool saved = false;
+        bool edited = false;
+        const auto lend = [&](const Session &session) { saved = LendingDesk(session, kind).save(bill).result.ok(); };
+        const auto edit = [&](const Session &session) {
+            edited = EditCopyThenReader(session, kind, QStringLiteral("C3"), QStringLiteral("R1"));
+        };
+        // The desk waits in the insert of its first loan; the other save in
+        // the update of the copy it holds.
+        if (onServer()) {
+            if (deskFirst)
+                slowDown(kind.loanTable, QStringLiteral("INSERT"), kOpenLoanInserted);
+            else
+                slowDown(kind.copyTable, QStringLiteral("UPDATE"));
+        }
+        if (deskFirst)
+            runInOrder(lend, edit);
+        else
+            runInOrder(edit, lend);
+        QVERIFY(saved);
+        QVERIFY(edited);
+        checkInvariants();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Rcode = 'R1' AND State = '未还' AND Code IN "
+                                      "('C1', 'C3')")
+                           .arg(kind.loanTable)),
+            2);
+        QCOMPARE(
+            count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Code = 'C3' AND Name = '书三修订' AND IsOut = '外借'")
+                      .arg(kind.copyTable)),
+            1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Readerinfo WHERE Code = 'R1' AND Name = '张三丰'")), 1);
+    }
+
     // Both at the same moment, again and again: whichever wins, the
     // invariants hold. SQLite takes one write transaction at a time, so a
     // few rounds show it there.
@@ -310,8 +471,8 @@ private Q_SLOTS:
                 }
             };
         };
-        std::unique_ptr<QThread> desk(QThread::create(station(
-            [&](const Session &session, int) { saved = LendingDesk(session, kind).save(bill).result.ok(); })));
+        std::unique_ptr<QThread> desk(QThread::create(
+            station([&](const Session &session, int) { saved = LendingDesk(session, kind).save(bill).result.ok(); })));
         std::unique_ptr<QThread> editor(QThread::create(station([&](const Session &session, int round) {
             ChangeCode(session, kind, Changed(changed), QStringLiteral("N%1").arg(round));
         })));
@@ -326,8 +487,8 @@ private Q_SLOTS:
             const QString newCode = QStringLiteral("N%1").arg(round);
             if (changed == int(Changed::Reader)) {
                 for (const ItemKind *each : ItemKinds())
-                    db().exec(QStringLiteral("UPDATE %1 SET Rcode = ? WHERE Rcode = ?").arg(each->loanTable),
-                        {old, newCode});
+                    db().exec(
+                        QStringLiteral("UPDATE %1 SET Rcode = ? WHERE Rcode = ?").arg(each->loanTable), {old, newCode});
                 db().exec(QStringLiteral("UPDATE Readerinfo SET Code = ? WHERE Code = ?"), {old, newCode});
             } else {
                 db().exec(QStringLiteral("UPDATE %1 SET Code = ? WHERE Code = ?").arg(kind.copyTable), {old, newCode});
