@@ -1,8 +1,10 @@
 #include "OperatorRights.h"
 
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "frame/Messages.h"
 #include "frame/OperatorAccounts.h"
 
 namespace admin {
@@ -88,14 +90,18 @@ QString AddOperator(const db::Connection &connection, const OperatorInput &input
 
 QString UpdateOperator(const db::Connection &connection, const QString &editedCode, const OperatorInput &input)
 {
+    db::Transaction transaction(connection);
+    // An operator deleted at another workstation since the dialog opened
+    // is refused, not reported saved.
     const std::optional<OperatorRow> stored = FindOperator(connection, editedCode);
     if (!stored)
-        return {};
+        throw db::DbError(kRecordGone);
     const QString code = IsBuiltInAdmin(stored->code) ? stored->code : input.code.trimmed();
     const QString duty = stored->duty == SuperUserDuty() ? stored->duty : input.duty.trimmed();
-    db::Transaction transaction(connection);
-    connection.exec(QStringLiteral("UPDATE SystemUser SET UseCode = ?, UseName = ?, Duty = ? WHERE UseCode = ?"),
-        {code, input.name.trimmed(), duty, stored->code});
+    if (connection.exec(QStringLiteral("UPDATE SystemUser SET UseCode = ?, UseName = ?, Duty = ? WHERE UseCode = ?"),
+            {code, input.name.trimmed(), duty, stored->code})
+        != 1)
+        throw db::DbError(kRecordGone);
     if (!input.password.isEmpty() || !input.repeatedPassword.isEmpty())
         accounts::StorePassword(connection, code, input.password);
     if (code != stored->code)

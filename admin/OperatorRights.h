@@ -64,7 +64,9 @@ InputProblem CheckOperatorInput(
 QString AddOperator(const db::Connection &connection, const OperatorInput &input);
 // Stores the edited operator and returns the code stored. The built-in
 // "Admin" keeps its code and a super user keeps the duty; a new code takes
-// the operator's rights rows along, in the same transaction.
+// the operator's rights rows along, in the same transaction. An operator
+// no longer stored under the edited code is refused with "要修改的记录不存在！"
+// (a DbError), and nothing is written.
 QString UpdateOperator(const db::Connection &connection, const QString &editedCode, const OperatorInput &input);
 
 // The built-in "Admin" holding the super user's duty cannot be deleted.

@@ -163,6 +163,7 @@ void TFrmRejectDataEdit::EditBCodeExit()
 void TFrmRejectDataEdit::takeCopy(const QString &barcode)
 {
     const catalog::WrittenOffCopy copy = m_rules.copy(barcode);
+    m_shownCopyFound = copy.found;
     EditBName->setText(copy.name);
     EditPublisher->setText(copy.source);
     if (EditYear) {
@@ -220,5 +221,7 @@ bool TFrmRejectDataEdit::SaveData()
 
 void TFrmRejectDataEdit::BeforePost()
 {
-    m_rules.beforeSave(CurrentRow(AdoqEdit));
+    const Row writeOff = CurrentRow(AdoqEdit);
+    // A copy that was there when its barcode was looked up must still be.
+    m_rules.beforeSave(writeOff, m_shownCopyFound && writeOff.text(QStringLiteral("Code")).trimmed() == m_shownCode);
 }

@@ -53,5 +53,6 @@ private:
     const ItemKind &m_kind;
     catalog::WriteOffRules m_rules;
     QString m_shownCode; // the barcode whose copy the boxes show
+    bool m_shownCopyFound = false; // whether there was a copy under it
     bool m_saved = false; // the last save went through
 };

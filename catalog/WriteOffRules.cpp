@@ -1,6 +1,7 @@
 #include "WriteOffRules.h"
 
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "frame/ItemKind.h"
 #include "frame/Session.h"
 
@@ -71,29 +72,68 @@ QString WriteOffRules::readerName(const QString &code) const
         .toString();
 }
 
-void WriteOffRules::beforeSave(const Row &writeOff) const
+void WriteOffRules::beforeSave(const Row &writeOff, bool copyShown) const
 {
     const db::Connection &db = m_session.connection();
     const QString barcode = writeOff.text(QStringLiteral("Code")).trimmed();
-    db.exec(QStringLiteral("UPDATE %1 SET IsOut = ? WHERE Code = ?").arg(m_kind.copyTable), {kWrittenOff, barcode});
     const QVariant id = writeOff.value(QStringLiteral("Id"));
-    if (!HasId(id))
-        return;
-    const QString before
-        = db.scalar(QStringLiteral("SELECT Code FROM %1 WHERE Id = ?").arg(m_kind.writeOffTable), {id}).toString();
+    const std::optional<QString> stored = HasId(id) ? storedCode(id, false) : std::optional<QString>(QString());
+    if (!stored)
+        throw db::DbError(QStringLiteral("the write-off %1 is gone").arg(id.toString()));
     // Barcodes differing only in letter case name the same copy.
-    if (!before.isEmpty() && before.compare(barcode, Qt::CaseInsensitive) != 0)
+    const QString before = stored->compare(barcode, Qt::CaseInsensitive) != 0 ? *stored : QString();
+    QStringList codes{barcode};
+    if (!before.isEmpty())
+        codes << before;
+    codes.sort();
+    bool copyThere = false;
+    for (const QString &code : std::as_const(codes)) {
+        const bool held = holdCopy(code);
+        if (code == barcode)
+            copyThere = held;
+    }
+    // The copy shown has had its barcode changed or been deleted since.
+    if (copyShown && !copyThere)
+        throw db::DbError(QStringLiteral("the copy %1 is gone").arg(barcode));
+    if (HasId(id) && storedCode(id, true) != stored)
+        throw db::DbError(QStringLiteral("the write-off %1 has changed").arg(id.toString()));
+    db.exec(QStringLiteral("UPDATE %1 SET IsOut = ? WHERE Code = ?").arg(m_kind.copyTable), {kWrittenOff, barcode});
+    if (!before.isEmpty())
         restoreUnlessWrittenOff(before, id);
 }
 
 void WriteOffRules::remove(qint64 id) const
 {
+    const std::optional<QString> barcode = storedCode(id, false);
+    if (!barcode)
+        throw db::DbError(QStringLiteral("the write-off %1 is gone").arg(id));
+    holdCopy(*barcode);
+    if (storedCode(id, true) != barcode)
+        throw db::DbError(QStringLiteral("the write-off %1 has changed").arg(id));
+    m_session.connection().exec(QStringLiteral("DELETE FROM %1 WHERE Id = ?").arg(m_kind.writeOffTable), {id});
+    if (!barcode->isEmpty())
+        restoreUnlessWrittenOff(*barcode, id);
+}
+
+bool WriteOffRules::holdCopy(const QString &barcode) const
+{
     const db::Connection &db = m_session.connection();
-    const QString barcode
-        = db.scalar(QStringLiteral("SELECT Code FROM %1 WHERE Id = ?").arg(m_kind.writeOffTable), {id}).toString();
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE Id = ?").arg(m_kind.writeOffTable), {id});
-    if (!barcode.isEmpty())
-        restoreUnlessWrittenOff(barcode, id);
+    return db
+        .query(
+            QStringLiteral("SELECT Id FROM %1 WHERE Code = ?%2").arg(m_kind.copyTable, db.dialect().holdRowsClause()),
+            {barcode})
+        .next();
+}
+
+std::optional<QString> WriteOffRules::storedCode(const QVariant &id, bool hold) const
+{
+    const db::Connection &db = m_session.connection();
+    QSqlQuery row = db.query(QStringLiteral("SELECT Code FROM %1 WHERE Id = ?%2")
+                                 .arg(m_kind.writeOffTable, hold ? db.dialect().holdRowsClause() : QString()),
+        {id});
+    if (!row.next())
+        return std::nullopt;
+    return row.value(0).toString();
 }
 
 void WriteOffRules::restoreUnlessWrittenOff(const QString &barcode, const QVariant &exceptId) const

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class Session;
 struct ItemKind;
@@ -38,13 +39,25 @@ public:
 
     // Before the write-off row is written: its copy is marked 报废. When an
     // existing write-off moves to another barcode, the copy it named before
-    // gets its state back unless another write-off still names it.
-    void beforeSave(const Row &writeOff) const;
+    // gets its state back unless another write-off still names it. The
+    // copies' rows are held first, in code order, as a code change holds
+    // the copy before it moves the write-offs. Throws, and nothing is to be
+    // written, when the copy shown (copyShown) is no longer under the
+    // barcode, or the write-off is gone or was moved to another barcode
+    // since it was read.
+    void beforeSave(const Row &writeOff, bool copyShown) const;
     // Deletes the write-off of the Id and gives its copy the state back
-    // unless another write-off still names it.
+    // unless another write-off still names it. Throws, and nothing is
+    // written, when the write-off is gone or was moved to another barcode
+    // meanwhile.
     void remove(qint64 id) const;
 
 private:
+    // Holds the copy's row for the transaction; false when there is none.
+    bool holdCopy(const QString &barcode) const;
+    // The barcode the write-off names, its row held when asked; none when
+    // the row is gone.
+    std::optional<QString> storedCode(const QVariant &id, bool hold) const;
     void restoreUnlessWrittenOff(const QString &barcode, const QVariant &exceptId) const;
 
     const Session &m_session;

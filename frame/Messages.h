@@ -17,6 +17,9 @@
 //   ShowMsgBox, ConfirmBox,   the in-house message and question boxes, used
 //   TZKMsgdlg::AskQuestion    where a window asks with them by name
 
+// Told when the record a window edits is no longer in the database.
+inline const QString kRecordGone = QStringLiteral("要修改的记录不存在！");
+
 // Information box captioned "信息" with an OK button.
 void ShowInfo(const QString &text);
 // Box captioned with the application's name, without an icon, with an OK

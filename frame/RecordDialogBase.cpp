@@ -78,7 +78,7 @@ void TFrmBaseDataEdit::startRow()
     // would overwrite it.
     if (KeyField.isEmpty() || AdoqEdit.fieldIndex(KeyField) < 0
         || !AdoqEdit.locate(KeyField, KeyValue, data::DataSet::CaseInsensitive)) {
-        ShowInfo(QStringLiteral("要修改的记录不存在！"));
+        ShowInfo(kRecordGone);
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
         return;
     }

@@ -284,6 +284,30 @@ private Q_SLOTS:
         QCOMPARE(window.PageControl1()->currentIndex(), 4);
     }
 
+    // The operator being edited is deleted at another workstation before
+    // 确定: the save is refused with the reason and the dialog stays; no
+    // operator comes back under the edited code.
+    void editingAnOperatorDeletedMeanwhileIsRefused()
+    {
+        OpenLibrary library;
+        admin::AddOperator(library.db(), Input(QStringLiteral("clerk"), QStringLiteral("王芳")));
+        ScriptedPrompter prompter;
+        TFrmRightSet window;
+        window.show();
+        window.SelectOperator(QStringLiteral("clerk"));
+        int result = -1;
+        prompter.onNextDialog([&](QDialog &dialog) {
+            admin::DeleteOperator(library.db(), QStringLiteral("clerk"));
+            result = FillOperator(prompter, QStringLiteral("clerk"), QStringLiteral("王芳芳"), {}, {})(dialog);
+            return result;
+        });
+        QTest::mouseClick(window.ToolButton(2), Qt::LeftButton);
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(prompter.lastText(), QStringLiteral("要修改的记录不存在！"));
+        QVERIFY(!admin::FindOperator(library.db(), QStringLiteral("clerk")).has_value());
+        QCOMPARE(RightRows(library.db(), QStringLiteral("clerk")), 0);
+    }
+
     void cancellingTheAddDialogWritesNothing()
     {
         OpenLibrary library;

@@ -140,6 +140,46 @@ private Q_SLOTS:
         QCOMPARE(state(k, QStringLiteral("C1")), QString());
     }
 
+    // The copy shown in the dialog has its barcode changed at another
+    // workstation before the save: the write-off is refused whole, not
+    // stored under a barcode no copy has any more.
+    void aWriteOffOfACopyRenamedMeanwhileIsRefused_data() { BothKinds(); }
+    void aWriteOffOfACopyRenamedMeanwhileIsRefused()
+    {
+        QFETCH(QString, kind);
+        const ItemKind &k = KindNamed(kind);
+        addCopy(k, QStringLiteral("C1"), QString());
+        TFrmRejectDataEdit dialog(k, nullptr);
+        dialog.EditMode = 1;
+        dialog.show();
+        Type(dialog.EditBCode, QStringLiteral("C1"));
+        Leave(dialog.EditBCode);
+        QCOMPARE(dialog.EditBName->text(), QStringLiteral("书C1"));
+        db().exec(QStringLiteral("UPDATE %1 SET Code = 'N1' WHERE Code = 'C1'").arg(k.copyTable));
+        dialog.BtSaveExit->click();
+        QCOMPARE(prompter().texts(), QStringList{QStringLiteral("存盘失败！")});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(writeOffs(k), 0);
+        QCOMPARE(state(k, QStringLiteral("N1")), QString());
+    }
+
+    // A write-off deleted at another workstation while the list still shows
+    // it: the second delete says so instead of reporting a delete.
+    void deletingAWriteOffGoneMeanwhileIsRefused_data() { BothKinds(); }
+    void deletingAWriteOffGoneMeanwhileIsRefused()
+    {
+        QFETCH(QString, kind);
+        const ItemKind &k = KindNamed(kind);
+        addCopy(k, QStringLiteral("C1"), QStringLiteral("报废"));
+        const qint64 id = addWriteOff(k, QStringLiteral("C1"));
+        auto window = openList(k);
+        QVERIFY(window->ADOqData.gotoBookmark(id));
+        db().exec(QStringLiteral("DELETE FROM %1 WHERE Id = ?").arg(k.writeOffTable), {id});
+        prompter().answerNext(QMessageBox::Ok);
+        window->BtDelete->click();
+        QCOMPARE(prompter().lastText(), QStringLiteral("删除出错！"));
+    }
+
     void aBarcodeIsRequired_data() { BothKinds(); }
     void aBarcodeIsRequired()
     {

@@ -1,5 +1,6 @@
 #include "FrameFixture.h"
 #include "catalog/CopyRules.h"
+#include "catalog/WriteOffRules.h"
 #include "circulation/LendingDesk.h"
 #include "circulation/ReaderStore.h"
 #include "db/Connection.h"
@@ -167,7 +168,7 @@ class TestCodeChanges : public QObject {
     // Makes the server wait in a write to a table, so that the other
     // workstation comes in meanwhile: in the insert of an open loan (after
     // the desk has written the copy's and the reader's rows), in the delete
-    // of a reservation (the first write of a save that holds
+    // of a reservation or a write-off (the first write of a save that holds
     // nothing yet, the row found and held), or in every update (the cascade
     // of a code change, whether or not it finds rows). Without a row
     // condition, once per statement.
@@ -440,6 +441,71 @@ private Q_SLOTS:
                       .arg(kind.copyTable)),
             1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Readerinfo WHERE Code = 'R1' AND Name = '张三丰'")), 1);
+    }
+
+    // C1 is written off; its write-off is deleted while its barcode
+    // changes, in either order. Held in the delete, the deleting save has
+    // taken the copy's row already: the change waits and finds the copy
+    // back on the shelf. The change held in its cascade: the delete waits
+    // for it, finds the write-off moved to the new barcode and is refused
+    // whole. Either way a copy is written off exactly while a write-off
+    // names it.
+    void aWriteOffDeletedWhileItsBarcodeChanges_data()
+    {
+        QTest::addColumn<bool>("magazine");
+        QTest::addColumn<bool>("deleteFirst");
+        for (bool magazine : {false, true})
+            for (bool deleteFirst : {true, false}) {
+                const QByteArray row = QByteArray(magazine ? "magazine" : "book")
+                    + (deleteFirst ? ", the delete first" : ", the change first");
+                QTest::newRow(row.constData()) << magazine << deleteFirst;
+            }
+    }
+    void aWriteOffDeletedWhileItsBarcodeChanges()
+    {
+        QFETCH(bool, magazine);
+        QFETCH(bool, deleteFirst);
+        const ItemKind &kind = magazine ? MagazineKind() : BookKind();
+        db().exec(QStringLiteral("UPDATE %1 SET IsOut = '报废' WHERE Code = 'C1'").arg(kind.copyTable));
+        const qint64 id
+            = db().insert(QStringLiteral("INSERT INTO %1 (RCode, Code, RejectDate, Finesum) VALUES ('R1', 'C1', ?, 5)")
+                              .arg(kind.writeOffTable),
+                {D});
+        bool deleted = false;
+        bool changedOk = false;
+        const auto remove = [&](const Session &session) {
+            try {
+                db::Transaction transaction(session.connection());
+                catalog::WriteOffRules(session, kind).remove(id);
+                transaction.commit();
+                deleted = true;
+            } catch (const db::DbError &) {
+            }
+        };
+        const auto change = [&](const Session &session) {
+            changedOk = ChangeCode(session, kind, Changed::LentCopy, QStringLiteral("N1"));
+        };
+        if (onServer()) {
+            if (deleteFirst)
+                slowDown(kind.writeOffTable, QStringLiteral("DELETE"), QStringLiteral("OLD.Code = 'C1'"));
+            else
+                slowDown(kind.loanTable, QStringLiteral("UPDATE"));
+        }
+        if (deleteFirst)
+            runInOrder(remove, change);
+        else
+            runInOrder(change, remove);
+        QVERIFY(changedOk);
+        // On SQLite one save runs after the other: a delete after the change
+        // reads the new barcode.
+        QCOMPARE(deleted, deleteFirst || !onServer());
+        checkInvariants();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 c WHERE (COALESCE(c.IsOut, '') = '报废') <> "
+                                      "EXISTS (SELECT 1 FROM %2 w WHERE w.Code = c.Code)")
+                           .arg(kind.copyTable, kind.writeOffTable)),
+            0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Code = 'N1'").arg(kind.writeOffTable)),
+            deleted ? 0 : 1);
     }
 
     // Both at the same moment, again and again: whichever wins, the
