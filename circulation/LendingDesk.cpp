@@ -39,6 +39,17 @@ void ExpectOneRow(int changed, const QString &what)
         throw db::DbError(QStringLiteral("%1 changed %2 rows instead of one").arg(what).arg(changed));
 }
 
+// Why a save failed, where the librarian can do something about it: wait
+// for another workstation's long work on the file, or for the server.
+QString SaveFailureText(const db::DbError &error)
+{
+    if (error.isBusy())
+        return db::kBusyText;
+    if (error.isConnectionLost())
+        return db::kConnectionLostText;
+    return kSaveFailed;
+}
+
 // Whether a save of the mode writes a line in the state.
 bool SavedState(DeskMode mode, const QString &state)
 {
@@ -536,8 +547,8 @@ SaveOutcome LendingDesk::save(const LendingBill &bill) const
             break;
         }
         transaction.commit();
-    } catch (const db::DbError &) {
-        outcome.result = RuleResult::Refuse(kSaveFailed);
+    } catch (const db::DbError &error) {
+        outcome.result = RuleResult::Refuse(SaveFailureText(error));
         outcome.message.clear();
         return outcome;
     }

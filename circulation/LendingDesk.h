@@ -69,7 +69,9 @@ public:
     // A reader and at least one marked row, or the refusal.
     RuleResult checkSave(const LendingBill &bill) const;
     // Writes the bill of its mode in one transaction. On failure nothing is
-    // written, the outcome refuses with "存盘失败！" and the bill is kept.
+    // written, the outcome refuses with "存盘失败！" (the busy or the lost
+    // connection text where the database was busy or the server went) and
+    // the bill is kept.
     SaveOutcome save(const LendingBill &bill) const;
 
     // Overdue days of a loan due on the day when returned on the business

@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "ProbeProcess.h"
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
 #include "circulation/BorrowBillWindow.h"
@@ -6,6 +7,8 @@
 #include "circulation/FindReaderPicker.h"
 #include "circulation/LentCopyPicker.h"
 #include "circulation/ReaderDetailDialog.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
 #include "frame/Globals.h"
 #include "frame/ItemKind.h"
 #include "frame/PickerOpeners.h"
@@ -162,6 +165,45 @@ private Q_SLOTS:
         QCOMPARE(desk->EditRCode->text(), QString());
         QCOMPARE(desk->DBGrid1->model()->rowCount(), 0);
         QVERIFY(desk->Image1->pixmap().isNull());
+    }
+
+    // The save meets a database file another workstation holds past the
+    // busy wait, or a server connection that broke: the desk says which,
+    // nothing is written and the bill stays on screen for another try.
+    void aSaveThatCannotReachTheDatabaseSaysWhy_data()
+    {
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("file held by another program") << true;
+        QTest::newRow("server connection broken") << false;
+    }
+    void aSaveThatCannotReachTheDatabaseSaysWhy()
+    {
+        QFETCH(bool, busy);
+        const bool onServer = db().dialect().engine() == db::Engine::Postgres;
+        if (busy == onServer)
+            QSKIP(busy ? "a busy file is a database file's" : "a broken connection is a server's");
+        TFrmBorrowBill desk;
+        QVERIFY(showBillOfOneCopy(desk));
+        std::unique_ptr<ProbeProcess> writer;
+        if (busy) {
+            writer = std::make_unique<ProbeProcess>(
+                QStringList{QStringLiteral("write"), db().target(), QStringLiteral("1"), QStringLiteral("-1")});
+            QCOMPARE(writer->nextLine(), QStringLiteral("ready"));
+        } else {
+            const QVariant pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+            const auto other = db::Connection::open(db().target());
+            other->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        }
+        QTest::keyClick(desk.EditBCode, Qt::Key_F2);
+        if (writer)
+            writer->finish();
+        QCOMPARE(m_prompter->texts(), QStringList{busy ? db::kBusyText : db::kConnectionLostText});
+        QCOMPARE(desk.EditRCode->text(), QStringLiteral("R2"));
+        QCOMPARE(GridColumn(desk.DBGrid1, 0), QStringList({"新借"}));
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Borrowinfo WHERE Rcode = 'R2'")), 0);
+        // Once the database can be reached, the same bill saves.
+        QTest::keyClick(desk.EditBCode, Qt::Key_F2);
+        QCOMPARE(m_prompter->lastText(), QStringLiteral("李四借书成功,本次借出1本！"));
     }
 
     void returnModeShowsTheFineAndAskedReaderChange()
