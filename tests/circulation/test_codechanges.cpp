@@ -158,8 +158,12 @@ class TestCodeChanges : public QObject {
         bill.mode = DeskMode::Borrow;
         if (!desk.loadReader(bill, QStringLiteral("R1")).ok())
             qFatal("the reader could not be loaded");
+        // A reservation of its own is a row of the copy the reader had:
+        // asked whether to lend it again, the desk lends it.
+        DeskDialogs dialogs;
+        dialogs.askReborrow = [](const QString &) { return true; };
         for (const QString &code : codes) {
-            if (!desk.addBorrowItem(bill, code, DeskDialogs()).ok())
+            if (!desk.addBorrowItem(bill, code, dialogs).ok())
                 qFatal("the bill could not be built");
         }
         return bill;
