@@ -422,12 +422,12 @@ private Q_SLOTS:
             edited = EditCopyThenReader(session, kind, QStringLiteral("C3"), QStringLiteral("R1"));
         };
         // The desk waits in the insert of its first loan; the other save in
-        // the update of the copy it holds.
+        // its update of the copy it holds, which the desk does not wait in.
         if (onServer()) {
             if (deskFirst)
                 slowDown(kind.loanTable, QStringLiteral("INSERT"), kOpenLoanInserted);
             else
-                slowDown(kind.copyTable, QStringLiteral("UPDATE"));
+                slowDown(kind.copyTable, QStringLiteral("UPDATE"), QStringLiteral("NEW.Name = '书三修订'"));
         }
         if (deskFirst)
             runInOrder(lend, edit);
