@@ -99,9 +99,20 @@ QList<std::pair<QString, data::JoinedColumn>> CopyColumnsWalked(const ItemKind &
     return walked;
 }
 
-void SortLoansByCopyIndexes(data::PagedDataSet &loans, const ItemKind &kind)
+QList<std::pair<QString, data::JoinedColumn>> LoanColumnsWalked(const ItemKind &kind)
 {
-    for (const auto &[field, joined] : CopyColumnsWalked(kind))
+    QList<std::pair<QString, data::JoinedColumn>> walked;
+    for (const char *column : {"Code", "Rcode", "BorrowDate"}) {
+        data::JoinedColumn own{kind.loanTable, QString::fromLatin1(column), QStringLiteral("Id")};
+        own.listsOwnRows = true;
+        walked.append({QString::fromLatin1(column), own});
+    }
+    return walked;
+}
+
+void SortLoansByIndexes(data::PagedDataSet &loans, const ItemKind &kind)
+{
+    for (const auto &[field, joined] : CopyColumnsWalked(kind) + LoanColumnsWalked(kind))
         loans.setJoinedColumn(field, joined);
 }
 

@@ -51,9 +51,14 @@ ListQuery OverdueQuery(const ItemKind &kind, const QDate &businessDate);
 // index of the copy table keeps (title, volume, ISBN, class), each with the
 // copy table's column; the loans' codes come from the loan table.
 QList<std::pair<QString, data::JoinedColumn>> CopyColumnsWalked(const ItemKind &kind);
+// The columns of the kind's loan view that are the loan's own and that an
+// index of the loan table keeps in order (code, reader, loan date), each
+// with the loan table's column; the view's loans are the table's by Id.
+QList<std::pair<QString, data::JoinedColumn>> LoanColumnsWalked(const ItemKind &kind);
 // A list of the kind's loan view sorted by one of those columns walks the
-// copy table's index in that order (its loans by their code), so that the
-// first rows show without every loan being sorted first.
-void SortLoansByCopyIndexes(data::PagedDataSet &loans, const ItemKind &kind);
+// copy table's or the loan table's index in that order (the loans of each
+// copy by their code, each loan by its Id), so that the first rows show
+// without every loan being sorted first.
+void SortLoansByIndexes(data::PagedDataSet &loans, const ItemKind &kind);
 
 } // namespace circulation

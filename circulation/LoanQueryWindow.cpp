@@ -18,7 +18,7 @@ TFrmQryLoan::TFrmQryLoan(const circulation::LoanQueryForm &form, QWidget *parent
     setObjectName(form.formName);
     setWindowTitle(form.caption);
     HelpTopic = QStringLiteral("040301.html");
-    circulation::SortLoansByCopyIndexes(ADOQueryBill, *form.kind);
+    circulation::SortLoansByIndexes(ADOQueryBill, *form.kind);
     if (form.check != circulation::LoanQueryForm::Check::None) {
         ChkDest = MakeNamed<QCheckBox>(QStringLiteral("ChkDest"), form.checkCaption, Panel1);
         Panel1->layout()->addWidget(ChkDest);

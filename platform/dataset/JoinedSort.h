@@ -21,6 +21,10 @@ struct JoinedColumn {
     // instead of by testing every row of the list. The code is never null
     // there.
     QString linkSource = {};
+    // The list's rows are rows of the table itself (linked by their Id), so
+    // that walking one of its indexes orders the list: no row lacks a table
+    // row, and none is looked for.
+    bool listsOwnRows = false;
 };
 
 // The statement of a list's rows in the order of a joined column: the

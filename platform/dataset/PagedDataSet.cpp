@@ -437,7 +437,8 @@ QString PagedDataSet::sortedRows(bool keysOnly, QVariantList &binds) const
     // The first rows leave out the search for rows lacking a table row when
     // the reader found none; the keys read after them never do, so that a
     // row whose table row went meanwhile still comes.
-    sort.withMissing = keysOnly || !m_fieldsWithEveryJoinedRow.contains(sortField().toLower());
+    sort.withMissing
+        = !joined->listsOwnRows && (keysOnly || !m_fieldsWithEveryJoinedRow.contains(sortField().toLower()));
     if (sort.withMissing)
         binds += m_binds;
     return sort.statement();
@@ -448,7 +449,7 @@ db::Condition PagedDataSet::joinedRowChecks()
     QStringList checks;
     m_checkedJoinedFields.clear();
     for (auto it = m_joined.cbegin(); it != m_joined.cend(); ++it) {
-        if (fieldIndex(it.key()) < 0)
+        if (fieldIndex(it.key()) < 0 || it->listsOwnRows)
             continue;
         const QString check = AnyRowWithoutJoinedRow(*it, unorderedSource());
         const qsizetype same = checks.indexOf(check);

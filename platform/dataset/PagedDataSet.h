@@ -87,7 +87,8 @@ public:
     // takes the query's rows of each of its rows (JoinedSort), so that the
     // first rows show without every row of the query being sorted first.
     // Rows whose code the table lacks come first; once the key reader has
-    // found there are none, a sort's first rows come from the walk alone.
+    // found there are none, a sort's first rows come from the walk alone (at
+    // once where the list's rows are the table's own).
     void setJoinedColumn(const QString &field, const JoinedColumn &joined);
 
     // A statement giving the query's rows more cheaply to count (the loan

@@ -6,6 +6,8 @@
 #include "circulation/LoanQueries.h"
 #include "circulation/LoanQueryWindow.h"
 #include "circulation/OverdueQueryWindow.h"
+#include "zk/data/ZKColumns.h"
+#include "zk/data/ZKDBGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -211,6 +213,73 @@ private Q_SLOTS:
         }
         const QString prefix = query == 1 ? QStringLiteral("还书日期: 从") : QStringLiteral("借书日期: 从");
         QCOMPARE(window.PrintDateLine, prefix + QStringLiteral("2026-03-01 到 2026-03-15"));
+    }
+
+    // A click on a title of the loan's own columns lists every loan in the
+    // column's order, case ignored and ties by the loan's Id, either way
+    // round; the first rows come at once and the rest are read after them.
+    void aClickOnALoanColumnSortsEveryLoan_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("图书编号") << QStringLiteral("Code");
+        QTest::newRow("读者编号") << QStringLiteral("Rcode");
+        QTest::newRow("借书日期") << QStringLiteral("BorrowDate");
+    }
+    void aClickOnALoanColumnSortsEveryLoan()
+    {
+        QFETCH(QString, field);
+        struct Lent {
+            qint64 id;
+            QString code;
+            QString reader;
+            QDate borrowed;
+        };
+        // More loans than the first rows, codes and cards in either case, a
+        // day shared by several loans.
+        std::vector<Lent> loans;
+        for (int i = 0; i < 130; ++i) {
+            const QString code = QStringLiteral("%1%2").arg(i % 2 ? u'b' : u'B').arg(i * 37 % 61, 3, 10, QChar(u'0'));
+            const QString reader = QStringLiteral("%1%2").arg(i % 3 ? u'r' : u'R').arg(i * 11 % 17, 3, 10, QChar(u'0'));
+            const QDate borrowed = QDate(2026, 3, 1).addDays(i * 7 % 13);
+            loans.push_back({rows().loan(BookKind(), {code, reader, QStringLiteral("已还"), borrowed}), code, reader,
+                borrowed});
+        }
+        TFrmQryLoan window(circulation::QryBorrowForm(BookKind()));
+        window.show();
+        m_prompter->onNextDialog(FillLoanCond(Typed{}));
+        QVERIFY(window.AskCondition());
+        data::PagedDataSet &set = window.ADOQueryBill;
+        QTRY_VERIFY(!set.isReading());
+        TZKColumn *title = ColumnByFieldName(*window.DBGridEh1, field);
+        QVERIFY(title);
+        auto key = [&](const Lent &loan) -> QVariant {
+            if (field == QLatin1String("Code"))
+                return loan.code.toLower();
+            if (field == QLatin1String("Rcode"))
+                return loan.reader.toLower();
+            return loan.borrowed;
+        };
+        for (int click = 0; click < 2; ++click) {
+            Q_EMIT window.DBGridEh1->TitleClick(title);
+            QCOMPARE(set.sortField().toLower(), field.toLower());
+            QVERIFY(set.isReading());
+            QCOMPARE(set.rowsRead(), 50);
+            const bool descending = set.sortOrder() == Qt::DescendingOrder;
+            std::vector<Lent> expected = loans;
+            std::sort(expected.begin(), expected.end(), [&](const Lent &a, const Lent &b) {
+                const QPartialOrdering order = QVariant::compare(key(a), key(b));
+                const bool before = order == QPartialOrdering::Less || (order == QPartialOrdering::Equivalent && a.id < b.id);
+                const bool after = order == QPartialOrdering::Greater || (order == QPartialOrdering::Equivalent && a.id > b.id);
+                return descending ? after : before;
+            });
+            QList<qint64> wanted;
+            for (const Lent &loan : expected)
+                wanted << loan.id;
+            QList<qint64> listed;
+            for (int row = 0; row < set.recordCount(); ++row)
+                listed << set.recordIdAt(row);
+            QCOMPARE(listed, wanted);
+        }
     }
 
     void isbnFoundInAnySpelling_data()

@@ -258,7 +258,7 @@ private Q_SLOTS:
     // index in that order, and finds the loans whose copy is gone among the
     // loan table's codes: no loan of the period is read before the first
     // rows, whatever the list's condition.
-    void aLoanListSortWalksTheCopyIndex_data()
+    void aLoanListSortWalksTheCopyOrLoanIndex_data()
     {
         QTest::addColumn<bool>("magazines");
         QTest::addColumn<bool>("descending");
@@ -266,7 +266,7 @@ private Q_SLOTS:
         QTest::newRow("books, descending") << false << true;
         QTest::newRow("magazines") << true << false;
     }
-    void aLoanListSortWalksTheCopyIndex()
+    void aLoanListSortWalksTheCopyOrLoanIndex()
     {
         QFETCH(bool, magazines);
         QFETCH(bool, descending);
@@ -288,6 +288,21 @@ private Q_SLOTS:
                 qPrintable(field + u'\n' + steps));
             QVERIFY2(!walk.contains(QLatin1String("TEMP B-TREE")), qPrintable(field + u'\n' + steps));
             QVERIFY2(!steps.contains(QLatin1String("borrowdate")), qPrintable(field + u'\n' + steps));
+        }
+        // By a column of the loan itself (its code, reader or loan date) it
+        // walks that column's index of the loan table and takes each loan's
+        // row of the view by its Id; no loan is looked for that lacks its
+        // own row. At most the loans of one value are sorted, by their Id.
+        const QString table = kind.loanTable.toLower();
+        for (const auto &[field, joined] : circulation::LoanColumnsWalked(kind)) {
+            data::JoinedSort sort{m_db->dialect(), joined, loans, {QStringLiteral("w.Id")}, 0,
+                field != QLatin1String("BorrowDate"), descending};
+            sort.withMissing = false;
+            const QString steps = plan(sort.statement() + QStringLiteral(" LIMIT 100"), period);
+            QVERIFY2(steps.startsWith(QStringLiteral("SCAN s USING COVERING INDEX ix_%1_%2").arg(table, field.toLower()))
+                    || steps.startsWith(QStringLiteral("SCAN s USING INDEX ix_%1_%2").arg(table, field.toLower())),
+                qPrintable(field + u'\n' + steps));
+            QVERIFY2(!steps.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")), qPrintable(field + u'\n' + steps));
         }
     }
 
