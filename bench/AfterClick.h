@@ -12,11 +12,12 @@
 
 // What the librarian waits for after a click (a sort, a search, a list's
 // opening): its first rows; then, while the list reads the rest of its keys
-// and its footer fills, how long the program stops answering; and when the
-// footer shows the count.
+// and its footer fills, how long the program stops answering; when every
+// key is read; and when the footer shows the count.
 struct ClickTimes {
     double firstRows = 0; // ms from the click until the first rows are shown
     double gap = 0; // ms: the longest the event loop did not run after them
+    double everyKey = -1; // ms from the click until every key is read; -1: not within the cap
     double footer = -1; // ms from the click until the footer shows its count; -1: not within the cap
     int ticks = 0;
 };
@@ -27,8 +28,11 @@ constexpr int kTickMs = 5;
 // After the read ends and the footer is full, the loop runs a little longer
 // for what the read's end sets off (the footer's sums, a repaint).
 constexpr int kSettleMs = 30;
-// The wait ends this long after the click whatever is left.
-constexpr int kCapMs = 3000;
+// The wait ends this long after the click whatever is left; a click still
+// reading then fails.
+constexpr int kCapMs = 600000;
+// The longest the program may stop answering after a click's first rows.
+constexpr double kGapBoundMs = 50;
 // Each click and each bare statement beside it is timed this many times
 // and the medians compared: one run of a step is partly noise.
 constexpr int kClickRuns = 5;
@@ -39,9 +43,10 @@ constexpr double kEveryKeyBudgetMs = 3000;
 // The click (its work ends with the first rows shown, as a grid paints
 // them), then the event loop run as after any click until the list has
 // read every key (reading() false) and the footer shows its count, plus
-// kSettleMs, at most until kCapMs after the click: a small list is done in
-// little more than kSettleMs. A click that runs a dialog first starts the
-// given clock itself, when the dialog is confirmed.
+// kSettleMs, at most until kCapMs after the click: the gap is watched over
+// the whole read, and a small list is done in little more than kSettleMs.
+// A click that runs a dialog first starts the given clock itself, when the
+// dialog is confirmed.
 inline ClickTimes TimeClick(const std::function<void()> &click, const std::function<bool()> &reading,
     const std::function<bool()> &footerShown, QElapsedTimer *confirmed = nullptr)
 {
@@ -55,6 +60,8 @@ inline ClickTimes TimeClick(const std::function<void()> &click, const std::funct
     auto lookAtFooter = [&] {
         if (times.footer < 0 && footerShown())
             times.footer = clock.nsecsElapsed() / 1e6;
+        if (times.everyKey < 0 && !reading())
+            times.everyKey = clock.nsecsElapsed() / 1e6;
     };
     lookAtFooter();
     double last = clock.nsecsElapsed() / 1e6;
@@ -74,7 +81,7 @@ inline ClickTimes TimeClick(const std::function<void()> &click, const std::funct
         last = now;
         ++times.ticks;
         lookAtFooter();
-        if (settled < 0 && times.footer >= 0 && !reading())
+        if (settled < 0 && times.footer >= 0 && times.everyKey >= 0)
             settled = now;
         if ((settled >= 0 && now - settled >= kSettleMs) || now >= kCapMs)
             loop.quit();
@@ -94,14 +101,17 @@ template <class Runs> double MedianOf(const std::vector<Runs> &runs, double Runs
     return values[values.size() / 2];
 }
 
-// The median of each figure over the runs of a repeated click; the footer
-// counts as not shown, and the loop as never run, when that happened in any run.
+// The median of each figure over the runs of a repeated click; the keys
+// count as not all read, the footer as not shown, and the loop as never
+// run, when that happened in any run.
 inline ClickTimes MedianClick(const std::vector<ClickTimes> &runs)
 {
     ClickTimes times{MedianOf(runs, &ClickTimes::firstRows), MedianOf(runs, &ClickTimes::gap),
-        MedianOf(runs, &ClickTimes::footer), runs.front().ticks};
+        MedianOf(runs, &ClickTimes::everyKey), MedianOf(runs, &ClickTimes::footer), runs.front().ticks};
     for (const ClickTimes &run : runs) {
         times.ticks = std::min(times.ticks, run.ticks);
+        if (run.everyKey < 0)
+            times.everyKey = -1;
         if (run.footer < 0)
             times.footer = -1;
     }
@@ -110,12 +120,13 @@ inline ClickTimes MedianClick(const std::vector<ClickTimes> &runs)
 
 // The bare work beside each figure of a click, in milliseconds: the
 // statement's first 50 rows; the statement reading every key of the sorted
-// result (the work the event loop must not wait for); the COUNT (and SUM)
-// the footer shows, over the same condition.
+// result (what the list reads after them); the COUNT (and SUM) the footer
+// shows, over the same condition, for a click that runs them (-1: a sort,
+// which keeps the count it had).
 struct ClickFloors {
     double firstRows = 0;
     double everyKey = 0;
-    double count = 0;
+    double count = -1;
 };
 
 inline ClickFloors MedianFloors(const std::vector<ClickFloors> &runs)
@@ -126,25 +137,36 @@ inline ClickFloors MedianFloors(const std::vector<ClickFloors> &runs)
 
 // The medians of the bare statements beside a click, each run kClickRuns
 // times (the read of every key within kEveryKeyBudgetMs). Each run
-// prepares its statement again, as the program does per click.
+// prepares its statement again, as the program does per click. Without a
+// count (a sort) the count's floor is -1.
 inline ClickFloors MedianBareFloors(
     const std::function<void()> &firstRows, const std::function<void()> &everyKey, const std::function<void()> &count)
 {
     return {MedianTimed(kClickRuns, firstRows), MedianTimed(kClickRuns, everyKey, kEveryKeyBudgetMs),
-        MedianTimed(kClickRuns, count)};
+        count ? MedianTimed(kClickRuns, count) : -1};
 }
 
-// The click's three lines: "<what>: first rows", then the longest event-loop
-// gap and the time until the footer's count. A click whose footer showed no
-// count within the cap, or during which the event loop never ran, fails.
+// The click's lines: "<what>: first rows" beside the bare first rows; the
+// longest event-loop gap after them, over the whole read, against its
+// bound; the time until every key is read beside the bare read of every
+// key; the time until the footer's count beside the bare COUNT/SUM where
+// the click runs them, else as a figure alone. A click that did not read
+// every key or show its count within the cap, or during which the event
+// loop never ran, fails.
 inline void PrintClick(
     Figures &figures, const QString &what, const ClickTimes &ours, const ClickFloors &floors, qint64 rows, qint64 count)
 {
     figures.time((what + QStringLiteral(": first rows")).toUtf8().constData(), ours.firstRows, floors.firstRows, rows);
     figures.require(ours.ticks > 0, what + QStringLiteral(": the event loop never ran after the first rows"));
-    figures.time("  longest event-loop gap after them (vs every key)", ours.gap, floors.everyKey, count);
+    figures.time("  longest event-loop gap until every key (vs bound)", ours.gap, kGapBoundMs, count);
+    if (ours.everyKey < 0)
+        figures.fail(what + QStringLiteral(": the list was still reading %1 ms after the click").arg(kCapMs));
+    else
+        figures.time("  click → every key read (vs every key)", ours.everyKey, floors.everyKey, count);
     if (ours.footer < 0)
         figures.fail(what + QStringLiteral(": the footer showed no count within %1 ms of the click").arg(kCapMs));
+    else if (floors.count < 0)
+        figures.figure("  click → footer shows count (kept, no statement)", ours.footer, count);
     else
         figures.time("  click → footer shows count (vs COUNT/SUM)", ours.footer, floors.count, count);
 }

@@ -81,6 +81,15 @@ public:
 
     // A time in milliseconds.
     void time(const char *what, double ours, double floor, qint64 rows) { line(what, ours, floor, rows, "ms"); }
+    // A time in milliseconds with nothing beside it: no bare work gives the
+    // same result (a sort's footer, which shows the count it had).
+    void figure(const char *what, double ours, qint64 rows)
+    {
+        std::printf("%-52s %9.1f %-3s %13s %6s %9lld\n", what, ours, "ms", "-", "-", static_cast<long long>(rows));
+        std::fflush(stdout);
+        if (rows <= 0)
+            fail(QStringLiteral("%1: no rows handled").arg(QString::fromUtf8(what)));
+    }
     // A memory figure in KiB.
     void memory(const char *what, qint64 oursKiB, qint64 floorKiB, qint64 rows)
     {

@@ -2,13 +2,14 @@
 // the librarian runs it: the opening list, the quick searches typed into its
 // box (a barcode, an input code, a common two-character title term), the
 // whole list, a click on every column title, and the memory the whole list
-// holds (in a fresh process). Each click, search or opening is timed three
-// ways (AfterClick.h), each beside the bare SQLite work on the window's own
-// condition: its first rows beside the statement's first 50 rows; the
-// longest the event loop then stops while the list reads the rest of its
-// keys, beside the bare statement reading every key of the sorted result;
-// and the time until the footer shows its count, beside the bare COUNT and
-// SUM(BookPrice) the footer shows.
+// holds (in a fresh process). Each click, search or opening is timed
+// (AfterClick.h) beside the bare SQLite work on the window's own condition:
+// its first rows beside the statement's first 50 rows; the longest the
+// event loop then stops while the list reads the rest of its keys, against
+// its 50 ms bound; the time until every key is read, beside the bare
+// statement reading every key of the sorted result; and the time until the
+// footer shows its count, beside the bare COUNT and SUM(BookPrice) the
+// footer shows where the step runs them (a sort keeps the count it had).
 //   catalogue_bench [copies]   (readers: a tenth, loans: twice the copies)
 #include "AfterClick.h"
 #include "Arguments.h"
@@ -106,8 +107,8 @@ int main(int argc, char *argv[])
 
     // The bare work beside a click listing the rows of the condition in the
     // order, each statement prepared again as per click; the medians of
-    // runs (the read of every key within its budget).
-    auto bareFloors = [&](int runs, const db::Condition &shown, const QString &orderBy) {
+    // runs (the read of every key within its budget). A sort runs no count.
+    auto bareFloors = [&](int runs, const db::Condition &shown, const QString &orderBy, bool counts = true) {
         const QString where = WhereOf(shown);
         auto statement = [&](const QString &sql, int limit) {
             return [&, sql, limit] {
@@ -121,8 +122,9 @@ int main(int argc, char *argv[])
             MedianTimed(runs,
                 statement(QStringLiteral("SELECT Id FROM Bookinfo%1 ORDER BY %2").arg(where, orderBy), -1),
                 kEveryKeyBudgetMs),
-            MedianTimed(
-                runs, statement(QStringLiteral("SELECT COUNT(*), SUM(BookPrice) FROM Bookinfo%1").arg(where), -1))};
+            counts ? MedianTimed(runs,
+                         statement(QStringLiteral("SELECT COUNT(*), SUM(BookPrice) FROM Bookinfo%1").arg(where), -1))
+                   : -1};
     };
     std::unique_ptr<TFrmBookData> window;
     int shownRows = 0;
@@ -222,7 +224,7 @@ int main(int argc, char *argv[])
                 QStringLiteral("a click on the title did not sort by it"));
         }
         report(QStringLiteral("  click-sort of the result by title"), MedianClick(runs),
-            bareFloors(kClickRuns, window->ShownCondition(), QStringLiteral("Name COLLATE NOCASE, Id")));
+            bareFloors(kClickRuns, window->ShownCondition(), QStringLiteral("Name COLLATE NOCASE, Id"), false));
     }
 
     // Every box empty: the whole catalogue.
@@ -283,7 +285,7 @@ int main(int argc, char *argv[])
                 set.sortField().compare(click.name, Qt::CaseInsensitive) == 0 && set.sortOrder() == click.direction,
                 QStringLiteral("a click on %1 did not sort by it").arg(click.name));
             EvictProcessorCaches();
-            click.floors.push_back(bareFloors(1, {}, click.orderBy));
+            click.floors.push_back(bareFloors(1, {}, click.orderBy, false));
         }
     }
     for (const Click &click : clicks) {

@@ -3,12 +3,13 @@
 // statement the window's code builds, the first rows a grid shows, then the
 // event loop run while the rest of the keys are read and the footer fills,
 // AfterClick.h), beside the bare SQLite work giving the same: the first 50
-// rows of the same statement; the statement reading every key (the work
-// the event loop must not wait for); and the plain COUNT and SUM without
-// its order that the footer shows. The loan list (借书查询 over every loan)
-// is run through its window: its condition dialog, then a click on each
-// title of a copy's column, whose bare first rows walk the copies in the
-// sort's order where the list does (JoinedSort).
+// rows of the same statement; the statement reading every key (what the
+// list reads after them); and the plain COUNT and SUM without its order
+// that the footer shows. The loan list (借书查询 over every loan) is run
+// through its window: its condition dialog, then a click on the title of
+// every column it shows, whose bare first rows walk the copies or the loans
+// in the sort's order where the list does (JoinedSort). A sort keeps the
+// count it had: its footer is a figure with nothing beside it.
 //   queries_bench [copies]   (loans: twice the copies, readers: a tenth)
 #include "AfterClick.h"
 #include "Arguments.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace {
 
@@ -58,11 +60,19 @@ QString TotalsOf(const QString &sql, const QString &sumField = {})
     return QStringLiteral("SELECT COUNT(*)%1 FROM (%2)").arg(sum, data::PagedDataSet::withoutClosingOrder(sql));
 }
 
-// The bare statements beside a click: its first rows, its every key and its
-// count, each prepared again per run as the program prepares them per click.
+// The bare statements beside a click: its first rows, its every key and,
+// where the click runs one, its count, each prepared again per run as the
+// program prepares them per click.
 ClickFloors BareClickFloors(BareSqlite &bare, const QString &firstRows, const QString &keys, const QVariantList &binds,
-    const db::Condition &count)
+    const std::optional<db::Condition> &count)
 {
+    std::function<void()> counting;
+    if (count) {
+        counting = [&] {
+            bare.forgetStatements();
+            bare.run(count->sql, count->binds);
+        };
+    }
     return MedianBareFloors(
         [&] {
             bare.forgetStatements();
@@ -72,10 +82,7 @@ ClickFloors BareClickFloors(BareSqlite &bare, const QString &firstRows, const QS
             bare.forgetStatements();
             bare.run(keys, binds, -1, 0);
         },
-        [&] {
-            bare.forgetStatements();
-            bare.run(count.sql, count.binds);
-        });
+        counting);
 }
 
 // The query opened as its window opens it, kClickRuns times, each by a new
@@ -117,7 +124,7 @@ void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection,
     const db::Condition counted = countRows ? *countRows : query;
     const QString totals = TotalsOf(counted.sql, sumField);
     const ClickFloors floors
-        = BareClickFloors(bare, FirstRowsOf(query.sql), keys, query.binds, {totals, counted.binds});
+        = BareClickFloors(bare, FirstRowsOf(query.sql), keys, query.binds, db::Condition{totals, counted.binds});
     PrintClick(figures, QString::fromUtf8(what), MedianClick(runs), floors, shown, bare.integer(totals, counted.binds));
 }
 
@@ -170,7 +177,7 @@ int main(int argc, char *argv[])
 
     // 借书查询 over every loan, through its window, kClickRuns times: the
     // condition dialog's period typed in and confirmed; then passes of a
-    // click on each title of a copy's column, each click after one on
+    // click on the title of each column it shows, each click after one on
     // another column, so that each sorts ascending. The footer is its count
     // "共 N 条记录".
     ScriptedPrompter prompter;
@@ -210,8 +217,9 @@ int main(int argc, char *argv[])
         everyInTable.has_value(), QStringLiteral("the loan list over a period is not counted in its table"));
     const db::Condition counted = everyInTable.value_or(every);
     const QString count = TotalsOf(counted.sql);
-    auto bareFloors = [&](const QString &firstRows, const QString &keys) {
-        return BareClickFloors(bare, firstRows, keys, every.binds, {count, counted.binds});
+    auto bareFloors = [&](const QString &firstRows, const QString &keys, bool counts) {
+        return BareClickFloors(bare, firstRows, keys, every.binds,
+            counts ? std::optional(db::Condition{count, counted.binds}) : std::nullopt);
     };
     const qint64 loanCount = bare.integer(count, counted.binds);
     // The click's figures, the footer's count checked against the bare one.
@@ -221,19 +229,18 @@ int main(int argc, char *argv[])
             what + QStringLiteral(": the footer's count is not the list's"));
     };
     report(QStringLiteral("借书查询, every loan"), MedianClick(asked),
-        bareFloors(FirstRowsOf(every.sql), QStringLiteral("SELECT Id FROM (%1)").arg(every.sql)));
+        bareFloors(FirstRowsOf(every.sql), QStringLiteral("SELECT Id FROM (%1)").arg(every.sql), true));
     // Shown and painted once, so that the first click's gap is not the window's first paint.
     window->show();
     QCoreApplication::processEvents();
 
-    // A click on each column the list shows of the copy; text columns sort
-    // without regard to case, as the list does. Where the list walks the
-    // copies in the sort's order and takes the loans of each (JoinedSort),
-    // so does the bare statement, through the same index; the generated
-    // loans all have their copy, so the walk gives every loan.
-    const QStringList copyColumns{QStringLiteral("BName"), QStringLiteral("CodeSet"), QStringLiteral("BookIsbn"),
-        QStringLiteral("Publisher"), QStringLiteral("Writer"), QStringLiteral("Sortcode"), QStringLiteral("BookPrice")};
-    const auto walked = circulation::CopyColumnsWalked(books);
+    // A click on each column the list shows; text columns sort without
+    // regard to case, as the list does. Where the list walks an index in the
+    // sort's order (JoinedSort: the copies, taking the loans of each; or the
+    // loans themselves, each taking its row of the view), so does the bare
+    // statement, through the same index; the generated loans all have their
+    // copy, so the walk gives every loan.
+    const auto walked = circulation::CopyColumnsWalked(books) + circulation::LoanColumnsWalked(books);
     struct Click {
         TZKColumn *column;
         QString name;
@@ -246,7 +253,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < columns.Count(); ++i) {
         TZKColumn *column = columns.Items(i);
         const int field = loans.fieldIndex(column->FieldName);
-        if (!column->Visible || field < 0 || !copyColumns.contains(column->FieldName, Qt::CaseInsensitive))
+        if (!column->Visible || field < 0)
             continue;
         const QString name = loans.fields()[field].name;
         const QString collation
@@ -267,7 +274,7 @@ int main(int argc, char *argv[])
             QStringLiteral("SELECT %1 %2").arg(key, rows), {}});
     }
     // Two clicks in a row on one title would sort the other way.
-    figures.require(clicks.size() >= 2, QStringLiteral("the loan list shows fewer than two columns of the copy"));
+    figures.require(clicks.size() >= 2, QStringLiteral("the loan list shows fewer than two columns"));
     for (int pass = 0; pass < kClickRuns; ++pass) {
         for (Click &click : clicks) {
             click.ours.push_back(TimeClick(
@@ -284,8 +291,8 @@ int main(int argc, char *argv[])
         }
     }
     for (const Click &click : clicks) {
-        report(QStringLiteral("  click-sort by the copy's %1").arg(click.name), MedianClick(click.ours),
-            bareFloors(click.firstRows, click.keys));
+        report(QStringLiteral("  click-sort by %1").arg(click.name), MedianClick(click.ours),
+            bareFloors(click.firstRows, click.keys, false));
     }
     figures.require(prompter.messages().isEmpty(), QStringLiteral("the loan query showed a message"));
     window.reset();

@@ -1,11 +1,12 @@
 // The program's start on a generated library, each step in a fresh process
-// as a librarian starts it: the data module opening the database (start →
-// login window) beside the same on the delivered database, and the business
-// date confirmed → main window usable with the overdue lists open, in time
-// and memory, beside the same on the library with no overdue loan (a
-// business date before every due date). Neither comparison is a floor (the
-// bare work giving the same): each is the program's own step where it has
-// less to do, printed in the floor column with its line saying which.
+// as a librarian starts it: the program itself started as a process until
+// its login window shows (start → login window, without the splash's pause)
+// beside the same on the delivered database, and the business date
+// confirmed → main window usable with the overdue lists open, in time and
+// memory, beside the same on the library with no overdue loan (a business
+// date before every due date). Neither comparison is a floor (the bare work
+// giving the same): each is the program's own step where it has less to do,
+// printed in the floor column with its line saying which.
 //   startup_bench [copies]   (readers: a tenth, loans: twice the copies)
 #include "Arguments.h"
 #include "FrameFixture.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -27,21 +29,27 @@ namespace {
 const QDate kToday(2024, 3, 15);
 // No generated loan is due before it.
 const QDate kBeforeEveryLoan(2015, 1, 1);
-const int kOpens = 5;
+const int kStarts = 5;
 
-// In the fresh process: the median time of the data module's open (what
-// runs between the start and the login window).
-int OpenDatabase(const QString &folder)
+// The median time of kStarts starts of the program on the folder, each a
+// process that ends as soon as its login window shows (BOOK_EXIT_AT_LOGIN);
+// -1 when a start failed.
+double StartToLogin(const QString &folder)
 {
-    UseProgramFolder(folder);
-    const double ms = MedianTimed(kOpens, [] {
-        TDMData data;
-        if (!data.DataModuleCreate())
-            std::exit(1);
-        data.DataModuleDestroy();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BOOK_HOME"), folder);
+    environment.insert(QStringLiteral("BOOK_EXIT_AT_LOGIN"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("BOOK_SPLASH_MS"), QStringLiteral("0"));
+    bool failed = false;
+    const double ms = MedianTimed(kStarts, [&] {
+        QProcess book;
+        book.setProcessEnvironment(environment);
+        book.setProcessChannelMode(QProcess::ForwardedChannels);
+        book.start(QStringLiteral(BOOK_PROGRAM), {});
+        failed = failed || !book.waitForFinished(-1) || book.exitStatus() != QProcess::NormalExit
+            || book.exitCode() != 0;
     });
-    std::printf("%.3f\n", ms);
-    return 0;
+    return failed ? -1 : ms;
 }
 
 // The grids of the overdue lists the main window opened.
@@ -124,9 +132,7 @@ int main(int argc, char *argv[])
     qputenv("BOOK_SPLASH_MS", "0");
     QApplication app(argc, argv);
     const BenchArguments arguments
-        = ParseBenchArguments("copies", 500000, {{QStringLiteral("--open")}, {QStringLiteral("--main"), 2}});
-    if (arguments.step == QLatin1String("--open"))
-        return OpenDatabase(arguments.values[0]);
+        = ParseBenchArguments("copies", 500000, {{QStringLiteral("--main"), 2}});
     if (arguments.step == QLatin1String("--main"))
         return StartMainWindow(arguments.values[0], QDate::fromString(arguments.values[1], Qt::ISODate));
 
@@ -138,11 +144,11 @@ int main(int argc, char *argv[])
     LayProgramFolder(delivered, {0, 0, 0});
 
     Figures figures("start-up, each step in a fresh process");
-    const QList<double> opened = FreshProcessFigures({QStringLiteral("--open"), library});
-    const QList<double> openedDelivered = FreshProcessFigures({QStringLiteral("--open"), delivered});
-    figures.require(!opened.isEmpty() && !openedDelivered.isEmpty(), QStringLiteral("the database did not open"));
-    if (!opened.isEmpty() && !openedDelivered.isEmpty())
-        figures.time("start → login window (vs the delivered database)", opened[0], openedDelivered[0], copies);
+    const double started = StartToLogin(library);
+    const double startedDelivered = StartToLogin(delivered);
+    figures.require(started >= 0 && startedDelivered >= 0, QStringLiteral("the program did not reach its login"));
+    if (started >= 0 && startedDelivered >= 0)
+        figures.time("start → login window (vs the delivered database)", started, startedDelivered, copies);
 
     const QList<double> overdue
         = FreshProcessFigures({QStringLiteral("--main"), library, kToday.toString(Qt::ISODate)});

@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 namespace {
 // The code of the last successful login; kept between logins.
@@ -76,6 +78,10 @@ void TFrmLogin::FormShow()
     m_cmbId->clear();
     m_cmbId->addItems(accounts::OperatorCodes(DMData->ADOConnection1()));
     m_cmbId->setFocus();
+    // The program's start timed as a process (bench/startup_bench): it ends
+    // here, once the window is shown, as if it were cut off.
+    if (qEnvironmentVariableIsSet("BOOK_EXIT_AT_LOGIN"))
+        QTimer::singleShot(0, [] { std::_Exit(0); });
 }
 
 void TFrmLogin::FormKeyDown(QKeyEvent *event)
