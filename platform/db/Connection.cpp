@@ -196,7 +196,7 @@ std::unique_ptr<Connection> Connection::finishOpen(
         // it does not offer, a refused login, nobody listening): the
         // operator can act on that.
         if (engine == Engine::Postgres)
-            throw DbError(DbError::Fault::Refused, reasonOf(why));
+            throw DbError(DbError::Fault::Refused, serverReasonText(reasonOf(why)));
         throw DbError(why);
     }
     std::unique_ptr<Connection> connection(new Connection(Dialect::forEngine(engine), target, *handle, name, access));

@@ -1,9 +1,44 @@
 #include "DbError.h"
 
 #include <QSqlError>
+#include <algorithm>
+#include <initializer_list>
 
 namespace db {
 namespace {
+
+// The client library's words for a server it could not reach or that
+// refused it, and for a connection that broke, read as the reasons a
+// librarian meets; an empty text for any other.
+QString serverReason(const QString &engineText)
+{
+    const auto says = [&engineText](std::initializer_list<const char *> phrases) {
+        return std::any_of(phrases.begin(), phrases.end(), [&engineText](const char *phrase) {
+            return engineText.contains(QLatin1String(phrase), Qt::CaseInsensitive);
+        });
+    };
+    // A connection that broke first: its words may name the encryption it
+    // ran over.
+    if (says({"terminating connection due to administrator command", "the database system is shutting down",
+            "the database system is starting up", "the database system is in recovery mode"}))
+        return QStringLiteral("数据库服务器已停止或正在重新启动。");
+    if (says({"server closed the connection unexpectedly", "no connection to the server",
+            "could not receive data from server", "could not send data to server", "connection reset by peer",
+            "broken pipe", "server conn crashed", "SSL SYSCALL error"}))
+        return QStringLiteral("数据库服务器没有回应，或网络已断开。");
+    // Before the login: a server that asks for an encrypted connection
+    // refuses a plain one by its access rules ("no encryption").
+    if (says({"SSL", "certificate", "no encryption", "GSSAPI encryption"}))
+        return QStringLiteral("数据库服务器与本机的加密连接（SSL）设置不符，连接被拒绝。");
+    if (says({"password authentication failed", "authentication failed", "no password supplied", "no pg_hba.conf entry",
+            "pg_hba.conf rejects", "role \"", "permission denied for database"}))
+        return QStringLiteral("数据库服务器拒绝了登录：用户名或密码不对，或没有登录这个数据库的权限。");
+    if (says({"connection refused", "could not translate host name", "name or service not known", "timeout expired",
+            "no route to host", "network is unreachable", "connection timed out", "could not connect to server",
+            "host is down"}))
+        return QStringLiteral("连接不上数据库服务器：服务器没有运行，或网络不通。");
+    return {};
+}
 
 QString operatorText(DbError::Fault fault, const QString &engineText)
 {
@@ -14,18 +49,26 @@ QString operatorText(DbError::Fault fault, const QString &engineText)
         break;
     case DbError::Fault::ConnectionLost:
         lead = kConnectionLostText;
+        if (!engineText.trimmed().isEmpty())
+            return lead + QStringLiteral("\n") + serverReasonText(engineText);
         break;
     case DbError::Fault::Damaged:
         lead = kDamagedText;
         break;
-    case DbError::Fault::Other:
     case DbError::Fault::Refused:
+    case DbError::Fault::Other:
         return engineText.trimmed().isEmpty() ? kNoEngineText : engineText;
     }
     return engineText.trimmed().isEmpty() ? lead : lead + QStringLiteral("\n") + engineText;
 }
 
 } // namespace
+
+QString serverReasonText(const QString &driverText)
+{
+    const QString reason = serverReason(driverText);
+    return reason.isEmpty() ? driverText : reason;
+}
 
 QString reasonOf(const QSqlError &error)
 {

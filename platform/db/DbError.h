@@ -61,6 +61,12 @@ private:
 // (empty when the connection broke).
 QString reasonOf(const QSqlError &error);
 
+// The client library's words for a server that could not be reached, that
+// refused the connection or that broke it, put as the reason a librarian
+// can act on (server not reachable, login refused, encryption refused,
+// server stopped, no answer); the words themselves for anything else.
+QString serverReasonText(const QString &driverText);
+
 // What the operator is told when the database stays busy.
 inline const QString kBusyText = QStringLiteral("数据库正忙,请稍后再试！");
 // What the operator is told when the connection to the server broke.

@@ -304,11 +304,14 @@ private Q_SLOTS:
         } catch (const db::DbError &error) {
             QVERIFY2(error.isConnectionLost(), error.what());
             QVERIFY2(error.engineText().startsWith(db::kConnectionLostText), qPrintable(error.engineText()));
-            // Below it the reason the driver gave, in words, and nothing else.
+            // Below it the reason the driver gave, put in Chinese, and nothing else.
             const QStringList reason = error.engineText().split(u'\n').mid(1);
             QVERIFY2(!reason.isEmpty(), qPrintable(error.engineText()));
-            for (const QString &line : reason)
-                QVERIFY2(line.contains(QRegularExpression(QStringLiteral("[a-z]{2}"))), qPrintable(error.engineText()));
+            for (const QString &line : reason) {
+                QVERIFY2(line.startsWith(QStringLiteral("数据库服务器")), qPrintable(error.engineText()));
+                QVERIFY2(
+                    !line.contains(QRegularExpression(QStringLiteral("[a-z]{2}"))), qPrintable(error.engineText()));
+            }
         }
         // While the server is away, every action says so; none hangs.
         QVERIFY_THROWS_EXCEPTION(db::DbError, Readers(db));

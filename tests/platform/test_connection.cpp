@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 class TestConnection : public QObject {
     Q_OBJECT
@@ -156,6 +157,97 @@ private Q_SLOTS:
         QCOMPARE(db::DbError(db::DbError::Fault::ConnectionLost, QStringLiteral("server closed the connection"))
                      .engineText(),
             db::kConnectionLostText + QStringLiteral("\nserver closed the connection"));
+    }
+
+    // The client library's words for a server it cannot reach, that refuses
+    // it or that goes away are put in Chinese, as a librarian can act on
+    // them; any other words are kept.
+    void aServersReasonIsSaidInChinese_data()
+    {
+        QTest::addColumn<QString>("driverText");
+        QTest::addColumn<QString>("said");
+        const QString unreachable = QStringLiteral("连接不上数据库服务器：服务器没有运行，或网络不通。");
+        const QString login = QStringLiteral("数据库服务器拒绝了登录：用户名或密码不对，或没有登录这个数据库的权限。");
+        const QString encryption = QStringLiteral("数据库服务器与本机的加密连接（SSL）设置不符，连接被拒绝。");
+        const QString stopped = QStringLiteral("数据库服务器已停止或正在重新启动。");
+        const QString silent = QStringLiteral("数据库服务器没有回应，或网络已断开。");
+        QTest::newRow("nobody listening")
+            << "connection to server at \"127.0.0.1\", port 1 failed: Connection refused\n\tIs the server running on "
+               "that host and accepting TCP/IP connections?"
+            << unreachable;
+        QTest::newRow("unknown host") << "could not translate host name \"shelf\" to address: Name or service not known"
+                                      << unreachable;
+        QTest::newRow("time-out") << "timeout expired" << unreachable;
+        QTest::newRow("wrong password")
+            << "connection to server at \"10.0.0.2\", port 5432 failed: FATAL:  password authentication failed for "
+               "user \"librarian\""
+            << login;
+        QTest::newRow("unknown role") << "FATAL:  role \"desk\" does not exist" << login;
+        QTest::newRow("not allowed from here")
+            << "FATAL:  no pg_hba.conf entry for host \"10.0.0.9\", user \"librarian\", database \"library\", SSL off"
+            << encryption;
+        QTest::newRow("encryption the server does not offer")
+            << "server does not support SSL, but SSL was required" << encryption;
+        QTest::newRow("a plain connection refused")
+            << "FATAL:  no pg_hba.conf entry for host \"10.0.0.9\", user \"librarian\", database \"library\", no "
+               "encryption"
+            << encryption;
+        QTest::newRow("certificate") << "SSL error: certificate verify failed" << encryption;
+        QTest::newRow("server stopped") << "FATAL:  terminating connection due to administrator command" << stopped;
+        QTest::newRow("server starting") << "FATAL:  the database system is starting up" << stopped;
+        QTest::newRow("connection gone")
+            << "server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally\n\t"
+               "before or while processing the request."
+            << silent;
+        QTest::newRow("connection gone under encryption") << "SSL SYSCALL error: EOF detected" << silent;
+        QTest::newRow("no connection") << "no connection to the server" << silent;
+        QTest::newRow("anything else") << "FATAL:  database \"library\" does not exist"
+                                       << "FATAL:  database \"library\" does not exist";
+    }
+    void aServersReasonIsSaidInChinese()
+    {
+        QFETCH(QString, driverText);
+        QFETCH(QString, said);
+        QCOMPARE(db::serverReasonText(driverText), said);
+        QCOMPARE(db::DbError(db::DbError::Fault::ConnectionLost, driverText).engineText(),
+            db::kConnectionLostText + u'\n' + said);
+    }
+
+    // Opening a server that cannot be reached, that does not know the login
+    // or that refuses the encryption asked for says so in Chinese.
+    void aServerThatRefusesTheConnectionSaysWhyInChinese_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("nobody listening") << "postgresql://librarian@127.0.0.1:1/library?sslmode=disable"
+                                          << "连接不上数据库服务器";
+        QTest::newRow("unknown login") << "<server>?user"
+                                       << "数据库服务器拒绝了登录";
+        QTest::newRow("encryption refused") << "<server>?sslmode=require"
+                                            << "加密连接（SSL）";
+    }
+    void aServerThatRefusesTheConnectionSaysWhyInChinese()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, said);
+        if (address.startsWith(u"<server>")) {
+            if (!ProgramFixture::onServer())
+                QSKIP("needs the database server");
+            ProgramFixture program;
+            QUrl url(program.databasePath());
+            if (address.endsWith(u"?user"))
+                url.setUserName(QStringLiteral("nobody_here"));
+            else
+                url.setQuery(QStringLiteral("sslmode=require"));
+            address = url.toString();
+        }
+        try {
+            db::Connection::open(address);
+            QFAIL("the connection was opened");
+        } catch (const db::DbError &error) {
+            QVERIFY2(error.isRefused(), error.what());
+            QVERIFY2(error.engineText().startsWith(said), qPrintable(error.engineText()));
+        }
     }
 
     // The operator reads the reason the engine or its driver gave, without
