@@ -272,12 +272,13 @@ bool TFrmImportData::loadSource(int columnCount)
 {
     const QString file = EdtFile->text();
     m_rowsHeld = 0;
+    m_tableNotes.clear();
     if (RbBtnExcel->isChecked())
         return LoadExcelToMemTable(file, EdtFirstRow->value(), EdtFirstCol->value(), columnCount, EdtRows->value(),
             tblImportData, &m_rowsHeld);
     if (RbBtndbf->isChecked()) {
         QString error;
-        if (LoadDbfToMemTable(file, tblImportData, &error))
+        if (LoadDbfToMemTable(file, tblImportData, &error, &m_tableNotes))
             return true;
         prompt::error(error);
         return false;
@@ -305,7 +306,7 @@ void TFrmImportData::showPreview()
     }
     const QString note = RbBtnExcel->isChecked()
         ? MoreRowsNote(EdtRows->value(), m_rowsHeld, office::IsXlsFile(EdtFile->text()))
-        : QString();
+        : m_tableNotes.join(u'\n');
     LblMoreRows->setText(note);
     LblMoreRows->setVisible(!note.isEmpty());
     Notebook1->setCurrentWidget(PreData);

@@ -45,7 +45,8 @@ public:
     QSpinBox *EdtFirstCol = nullptr;
     QSpinBox *EdtCols = nullptr;
     TZKDBGrid *dbgImportdata = nullptr;
-    // Under the preview: shown when the sheet holds rows past 估计行数.
+    // Under the preview: shown when the sheet holds rows past 估计行数, or
+    // when the dBASE table had records left out or changed.
     QLabel *LblMoreRows = nullptr;
     TZKDBGrid *dbgSetFields = nullptr;
     QPushButton *BtnSaveTemplate = nullptr;
@@ -79,6 +80,8 @@ private:
     bool loadSource(int columnCount);
     // The rows below the titles the last workbook read is known to hold.
     int m_rowsHeld = 0;
+    // What the dBASE reader left out or changed, shown under the preview.
+    QStringList m_tableNotes;
     void showPreview();
     void runImport();
 };

@@ -1,6 +1,7 @@
 #include "DbfReader.h"
 
 #include "text/CodePage.h"
+#include "text/TextHelpers.h"
 
 #include <QDate>
 #include <QIODevice>
@@ -52,7 +53,22 @@ QByteArray readMemo(QIODevice &memo, qint64 block, bool dbase3)
     return content;
 }
 
-QVariant value(const DbfField &field, const QByteArray &raw, QIODevice *memo, bool dbase3)
+// A text that is not code page 936: the record is left out.
+struct Undecodable { };
+
+// The text of bytes in code page 936; cleaned is set when control
+// characters were removed from it.
+QString gbText(QByteArrayView bytes, bool &cleaned)
+{
+    std::optional<QString> decoded = codepage::tryDecodeGb(bytes);
+    if (!decoded)
+        throw Undecodable{};
+    if (text::RemoveStrayControls(*decoded))
+        cleaned = true;
+    return *std::move(decoded);
+}
+
+QVariant value(const DbfField &field, const QByteArray &raw, QIODevice *memo, bool dbase3, bool &cleaned)
 {
     const QByteArray trimmed = raw.trimmed();
     switch (field.type) {
@@ -60,7 +76,7 @@ QVariant value(const DbfField &field, const QByteArray &raw, QIODevice *memo, bo
         qsizetype end = raw.size();
         while (end > 0 && (raw[end - 1] == ' ' || raw[end - 1] == '\0'))
             --end;
-        return end == 0 ? QVariant() : QVariant(codepage::decodeGb(raw.left(end)));
+        return end == 0 ? QVariant() : QVariant(gbText(QByteArrayView(raw).first(end), cleaned));
     }
     case 'N':
     case 'F':
@@ -81,7 +97,7 @@ QVariant value(const DbfField &field, const QByteArray &raw, QIODevice *memo, bo
         const qint64 block = trimmed.toLongLong();
         if (block <= 0 || !memo)
             return {};
-        return codepage::decodeGb(readMemo(*memo, block, dbase3));
+        return gbText(readMemo(*memo, block, dbase3), cleaned);
     }
     default:
         return codepage::decodeGb(trimmed);
@@ -131,9 +147,14 @@ bool readDbf(QIODevice &table, QIODevice *memo, DbfTable &result, QString *error
             continue;
         QVariantList values;
         values.reserve(result.fields.size());
+        bool cleaned = false;
         try {
             for (int f = 0; f < result.fields.size(); ++f)
-                values << value(result.fields[f], record.mid(offsets[f], result.fields[f].length), memo, dbase3);
+                values << value(
+                    result.fields[f], record.mid(offsets[f], result.fields[f].length), memo, dbase3, cleaned);
+        } catch (const Undecodable &) {
+            result.undecodable << int(r) + 1;
+            continue;
         } catch (const DamagedMemo &damaged) {
             result.records.clear();
             return fail(error,
@@ -141,6 +162,8 @@ bool readDbf(QIODevice &table, QIODevice *memo, DbfTable &result, QString *error
                     .arg(r + 1)
                     .arg(damaged.block));
         }
+        if (cleaned)
+            result.cleaned << int(r) + 1;
         result.records << values;
     }
     return true;

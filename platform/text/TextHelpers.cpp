@@ -1,5 +1,7 @@
 #include "TextHelpers.h"
 
+#include <algorithm>
+
 namespace text {
 
 QString ReplaceAllText(const QString &text, const QString &old, const QString &replacement)
@@ -30,6 +32,16 @@ bool InCommaList(const QString &list, const QString &value)
     if (lines.isEmpty())
         return false;
     return lines.split(QLatin1Char('\n')).contains(value, Qt::CaseInsensitive);
+}
+
+bool RemoveStrayControls(QString &text)
+{
+    const auto stray
+        = [](QChar c) { return c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r'; };
+    if (std::none_of(text.cbegin(), text.cend(), stray))
+        return false;
+    text.removeIf(stray);
+    return true;
 }
 
 } // namespace text

@@ -14,4 +14,8 @@ QString ReplaceAllText(const QString &text, const QString &old, const QString &r
 // regard to case; blanks around an item are part of it.
 bool InCommaList(const QString &list, const QString &value);
 
+// Takes out of the text the control characters a stored value cannot hold:
+// all but tabs and line breaks. True when it took any.
+bool RemoveStrayControls(QString &text);
+
 } // namespace text

@@ -9,14 +9,15 @@
 #include "dbase/DbfWriter.h"
 #include "frame/ImportDataWindow.h"
 #include "paths/ProgramFolder.h"
+#include "text/CodePage.h"
 #include "zk/data/ZKDBGrid.h"
 #include "zk/data/ZKFieldInplaceEdit.h"
 #include "zk/data/ZKPopupListbox.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <functional>
 
 namespace {
 
@@ -86,6 +88,33 @@ class TestImportWizard : public QObject {
         if (!QFile::exists(file) && !runPython(QString::fromUtf8(importsheets::kBooks), file))
             return {};
         return file;
+    }
+
+    // Imports a dBASE table into the reader list through the wizard as a
+    // user does: the table chosen, its preview looked at, the columns
+    // mapped (list column, table field), the import run.
+    void importReaders(const QString &path, const QList<std::pair<QString, QString>> &mapping,
+        const std::function<void(TFrmImportData &)> &preview)
+    {
+        auto list = OpenList<TFrmReaderData>();
+        QVERIFY(list);
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
+            [&] {
+                wizard.RbBtndbf->setChecked(true);
+                wizard.EdtFile->setText(path);
+                wizard.BtnNext->click();
+                preview(wizard);
+                wizard.BtnNext->click();
+                for (const auto &[column, field] : mapping)
+                    mapSource(wizard, column, field);
+                wizard.BtnNext->click();
+            }();
+            return wizard.result();
+        });
+        list->BtExcel->click();
+        QCOMPARE(
+            list->EditQty->text(), QString::number(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Readerinfo"))));
     }
 
 private Q_SLOTS:
@@ -400,6 +429,50 @@ private Q_SLOTS:
         QCOMPARE(list->ADOqData.recordCount(), 1);
     }
 
+    // A reader whose name in the table is not code page 936 is not
+    // imported, and the preview says which record it was; one whose name
+    // holds a control character is imported without it and named too.
+    void aDbaseRecordThatCannotBeReadIsNamedUnderThePreview()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("readers.dbf"));
+        {
+            QFile dbf(path);
+            QVERIFY(dbf.open(QIODevice::WriteOnly));
+            dbase::DbfWriter writer(dbf, nullptr);
+            QString error;
+            QVERIFY(writer.begin({{QStringLiteral("CODE"), 'C', 10}, {QStringLiteral("NAME"), 'C', 20}}, 3, &error));
+            QVERIFY(writer.addRecord({QStringLiteral("R1"), QStringLiteral("张三")}, &error));
+            QVERIFY(writer.addRecord({QStringLiteral("R2"), QStringLiteral("李四")}, &error));
+            QVERIFY(writer.addRecord({QStringLiteral("R3"), QStringLiteral("王五")}, &error));
+            QVERIFY(writer.finish(&error));
+        }
+        {
+            // R2's name cut to half a character, R3's followed by a bell.
+            QFile dbf(path);
+            QVERIFY(dbf.open(QIODevice::ReadWrite));
+            QByteArray bytes = dbf.readAll();
+            const qsizetype second = bytes.indexOf(codepage::encodeGb(QStringLiteral("李四")));
+            const qsizetype third = bytes.indexOf(codepage::encodeGb(QStringLiteral("王五")));
+            QVERIFY(second > 0 && third > 0);
+            bytes[second + 3] = ' ';
+            bytes[third + 4] = char(0x07);
+            QVERIFY(dbf.seek(0));
+            QCOMPARE(dbf.write(bytes), bytes.size());
+        }
+        importReaders(path,
+            {{QStringLiteral("Code"), QStringLiteral("CODE")}, {QStringLiteral("Name"), QStringLiteral("NAME")}},
+            [](TFrmImportData &wizard) {
+                QCOMPARE(wizard.tblImportData.recordCount(), 2);
+                QVERIFY(!wizard.LblMoreRows->isHidden());
+                QCOMPARE(wizard.LblMoreRows->text(),
+                    QStringLiteral("第2条记录的文字不是有效的GBK编码，未导入。\n第3条记录文字中的控制字符已删除。"));
+            });
+        QVERIFY(m_prompter->texts().isEmpty());
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Readerinfo WHERE Code IN ('R1', 'R2', 'R3')")), 2);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Name FROM Readerinfo WHERE Code = 'R3'")).toString(),
+            QStringLiteral("王五"));
+    }
+
     void aDbaseTableOfReadersWithSerialRegisterDays()
     {
         const QString path = m_dir.filePath(QStringLiteral("readers.dbf"));
@@ -414,28 +487,13 @@ private Q_SLOTS:
             QVERIFY(writer.addRecord({QStringLiteral("R1"), QStringLiteral("张三"), 45000}, &error));
             QVERIFY(writer.finish(&error));
         }
-        auto list = OpenList<TFrmReaderData>();
-        QVERIFY(list);
-        m_prompter->onNextDialog([&](QDialog &dialog) {
-            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
-            [&] {
-                wizard.RbBtndbf->setChecked(true);
-                wizard.EdtFile->setText(path);
-                wizard.BtnNext->click();
-                QCOMPARE(wizard.tblImportData.recordCount(), 1);
-                wizard.BtnNext->click();
-                mapSource(wizard, QStringLiteral("Code"), QStringLiteral("CODE"));
-                mapSource(wizard, QStringLiteral("Name"), QStringLiteral("NAME"));
-                mapSource(wizard, QStringLiteral("RegDate"), QStringLiteral("REGDAY"));
-                wizard.BtnNext->click();
-            }();
-            return wizard.result();
-        });
-        list->BtExcel->click();
+        importReaders(path,
+            {{QStringLiteral("Code"), QStringLiteral("CODE")}, {QStringLiteral("Name"), QStringLiteral("NAME")},
+                {QStringLiteral("RegDate"), QStringLiteral("REGDAY")}},
+            [](TFrmImportData &wizard) { QCOMPARE(wizard.tblImportData.recordCount(), 1); });
         QVERIFY(m_prompter->texts().isEmpty());
         QCOMPARE(db().scalar(QStringLiteral("SELECT RegDate FROM Readerinfo WHERE Code = 'R1'")).toDate(),
             QDate(2023, 3, 15));
-        QCOMPARE(list->EditQty->text(), QStringLiteral("1"));
     }
 };
 

@@ -59,6 +59,15 @@ QString memoFileOf(const QString &fileName)
     return {};
 }
 
+// The records' numbers as a list: "3、7、12".
+QString recordNumbers(const QList<int> &records)
+{
+    QStringList numbers;
+    for (const int record : records)
+        numbers << QString::number(record);
+    return numbers.join(QStringLiteral("、"));
+}
+
 } // namespace
 
 bool LoadExcelToMemTable(const QString &fileName, int titleRow, int firstColumn, int columnCount, int rowCount,
@@ -117,7 +126,7 @@ bool LoadExcelToMemTable(const QString &fileName, int titleRow, int firstColumn,
     return true;
 }
 
-bool LoadDbfToMemTable(const QString &fileName, TZKCustomMemTable &table, QString *error)
+bool LoadDbfToMemTable(const QString &fileName, TZKCustomMemTable &table, QString *error, QStringList *notes)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -129,6 +138,13 @@ bool LoadDbfToMemTable(const QString &fileName, TZKCustomMemTable &table, QStrin
     dbase::DbfTable dbf;
     if (!dbase::readDbf(file, hasMemo ? &memo : nullptr, dbf, error))
         return false;
+    if (notes) {
+        notes->clear();
+        if (!dbf.undecodable.isEmpty())
+            *notes << QStringLiteral("第%1条记录的文字不是有效的GBK编码，未导入。").arg(recordNumbers(dbf.undecodable));
+        if (!dbf.cleaned.isEmpty())
+            *notes << QStringLiteral("第%1条记录文字中的控制字符已删除。").arg(recordNumbers(dbf.cleaned));
+    }
     table.Close();
     table.FieldDefs().clear();
     for (const dbase::DbfField &field : dbf.fields)

@@ -29,8 +29,10 @@ bool LoadExcelToMemTable(const QString &fileName, int titleRow, int firstColumn,
 // table (its .dbt memo file read from beside it): C as text of its length,
 // N and F without decimals as whole numbers, with decimals as Float, D as
 // Date, L as Boolean, M as Memo. False with the reason when the file cannot
-// be read.
-bool LoadDbfToMemTable(const QString &fileName, TZKCustomMemTable &table, QString *error);
+// be read. notes, when given, gets a line for the records left out because
+// their text is not code page 936 and one for those read with control
+// characters removed, each naming the records by their number.
+bool LoadDbfToMemTable(const QString &fileName, TZKCustomMemTable &table, QString *error, QStringList *notes = nullptr);
 
 // The first row of a query: 0 when it has none; 1 with the first column's
 // value in result when it has one column; n with result a list of the n
