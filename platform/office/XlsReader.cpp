@@ -19,6 +19,35 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
+// Why FreeXL refused a workbook, in words a librarian can act on; its
+// number for the rare rest.
+QString openFailureText(int code)
+{
+    switch (code) {
+    case FREEXL_FILE_NOT_FOUND:
+        return QStringLiteral("文件不存在");
+    case FREEXL_INSUFFICIENT_MEMORY:
+        return QStringLiteral("内存不足，不能读取这个工作簿");
+    case FREEXL_INVALID_CFBF_HEADER:
+    case FREEXL_BIFF_INVALID_BOF:
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
+        return QStringLiteral("文件不是Excel工作簿");
+    case FREEXL_CFBF_READ_ERROR:
+    case FREEXL_CFBF_SEEK_ERROR:
+    case FREEXL_CFBF_INVALID_SIGNATURE:
+    case FREEXL_CFBF_INVALID_SECTOR_SIZE:
+    case FREEXL_CFBF_EMPTY_FAT_CHAIN:
+    case FREEXL_CFBF_ILLEGAL_FAT_ENTRY:
+    case FREEXL_BIFF_INVALID_SST:
+    case FREEXL_INVALID_MINI_STREAM:
+    case FREEXL_CFBF_ILLEGAL_MINI_FAT_ENTRY:
+    case FREEXL_CRAFTED_FILE:
+        return QStringLiteral("文件已损坏");
+    default:
+        return QStringLiteral("不能读取这个 .xls 工作簿（FreeXL 错误 %1）").arg(code);
+    }
+}
+
 // FreeXL gives dates and times as text; the sheet holds them as serial days.
 XlsxCell dateCell(const char *text, unsigned char type)
 {
@@ -98,17 +127,17 @@ bool ReadXlsFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, in
     XlsHandle xls;
     const int opened = freexl_open(QFile::encodeName(path).constData(), &xls.handle);
     if (opened != FREEXL_OK)
-        return fail(error, QStringLiteral("not a readable .xls workbook (FreeXL error %1)").arg(opened));
+        return fail(error, openFailureText(opened));
     unsigned int info = 0;
     if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK || info != FREEXL_BIFF_PLAIN)
-        return fail(error, QStringLiteral("the workbook is protected by a password"));
+        return fail(error, QStringLiteral("工作簿设有密码，不能读取"));
     if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &info) != FREEXL_OK || info == 0)
-        return fail(error, QStringLiteral("the workbook has no worksheet"));
+        return fail(error, QStringLiteral("工作簿中没有工作表"));
     unsigned int rows = 0;
     unsigned short columns = 0;
     if (freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK
         || freexl_worksheet_dimensions(xls.handle, &rows, &columns) != FREEXL_OK)
-        return fail(error, QStringLiteral("the first worksheet is damaged"));
+        return fail(error, QStringLiteral("第一个工作表已损坏"));
     sheet.setKnownRows(int(std::min(rows, static_cast<unsigned int>(INT_MAX))));
     if (lastRow > 0)
         rows = std::min(rows, static_cast<unsigned int>(lastRow));
@@ -116,7 +145,7 @@ bool ReadXlsFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, in
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
             if (freexl_get_cell_value(xls.handle, r, c, &value) != FREEXL_OK)
-                return fail(error, QStringLiteral("the cell at row %1, column %2 is damaged").arg(r + 1).arg(c + 1));
+                return fail(error, QStringLiteral("第%1行第%2列的单元格已损坏").arg(r + 1).arg(c + 1));
             const XlsxCell cell = makeCell(value);
             if (cell.kind != CellKind::Empty)
                 sheet.setCell(int(r) + 1, int(c) + 1, cell);

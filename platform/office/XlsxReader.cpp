@@ -371,13 +371,13 @@ bool ReadFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, int l
     Workbook book;
     QString sheetId;
     if (!readWorkbook(bytes, sheetId, book.dates1904))
-        return fail(error, QStringLiteral("the workbook has no worksheet"));
+        return fail(error, QStringLiteral("工作簿中没有工作表"));
     if (!zip.read(relationshipsOf(workbookPart), bytes, error))
         return false;
     const QList<Relationship> parts = readRelationships(bytes);
     const QString sheetTarget = findTarget(parts, sheetId, QString());
     if (sheetTarget.isEmpty())
-        return fail(error, QStringLiteral("the first worksheet is missing"));
+        return fail(error, QStringLiteral("工作簿中缺少第一个工作表"));
     // Both parts are optional: a workbook of numbers only has no strings.
     const QString strings = findTarget(parts, QString(), QStringLiteral("sharedStrings"));
     if (!strings.isEmpty()) {

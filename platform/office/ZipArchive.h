@@ -8,6 +8,16 @@ struct zip;
 
 namespace office {
 
+// Why libzip refused a file or a member (its error code, and the system's
+// error number where the failure was the system's), in words a librarian
+// can act on: a missing file, a file that is no workbook, a damaged one, an
+// encrypted one; libzip's own words for anything else.
+QString ZipReasonText(int zipError, int systemError = 0);
+// Why zip_open refused the file at path: as ZipReasonText, except that a
+// file that begins as a zip file but has no directory at its end is a
+// damaged (cut) one, not a file of another kind.
+QString ZipOpenFailureText(const QString &path, int zipError, int systemError);
+
 // A zip file opened for reading its members by name (libzip).
 //
 // A member is refused before it is inflated when it would inflate beyond

@@ -103,11 +103,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("reason"); // empty: one line only
-        QTest::newRow("missing file") << QStringLiteral("missing.xlsx") << QStringLiteral("No such file");
+        QTest::newRow("missing file") << QStringLiteral("missing.xlsx") << QStringLiteral("文件不存在");
+        QTest::newRow("not a workbook") << QStringLiteral("notes.xlsx") << QStringLiteral("文件不是Excel工作簿");
         QTest::newRow("a title three times") << QStringLiteral("three.xlsx") << QString();
         QTest::newRow("too large when inflated") << QStringLiteral("inflating.xlsx")
                                                  << QStringLiteral("不是正常的工作簿");
-        QTest::newRow("damaged") << QStringLiteral("cut.xlsx") << QStringLiteral("zip");
+        QTest::newRow("damaged") << QStringLiteral("cut.xlsx") << QStringLiteral("文件已损坏");
     }
     void failuresShowTheLoadersText()
     {
@@ -124,6 +125,11 @@ private Q_SLOTS:
             if (!pythonHas(QStringLiteral("openpyxl")))
                 QSKIP("python3-openpyxl is not installed: the workbooks cannot be written");
             QVERIFY(!workbook(script, file).isEmpty());
+        }
+        if (file == QLatin1String("notes.xlsx")) {
+            QFile text(m_dir.filePath(file));
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("B1,计算机网络\r\n");
         }
         TZkMemTable table;
         QVERIFY(!LoadExcelToMemTable(m_dir.filePath(file), 1, 1, 20, 30, table));
@@ -179,6 +185,59 @@ private Q_SLOTS:
 
         QVERIFY(!LoadDbfToMemTable(m_dir.filePath(QStringLiteral("none.dbf")), table, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // A dBASE III table built byte by byte in Python: a record whose text
+    // or memo is not code page 936 is left out, one with control
+    // characters in its text is read without them; both are listed by
+    // their number. Tabs and line breaks of a memo stay.
+    void dbaseTextThatIsNotCodePage936IsLeftOutAndListed()
+    {
+        if (debianPython().isEmpty())
+            QSKIP("python3 is not installed: the table cannot be built");
+        const QString path = m_dir.filePath(QStringLiteral("damaged.dbf"));
+        QVERIFY(runPython(QStringLiteral(R"(
+import sys, struct
+rows = [
+    (b'B1', '正常'.encode('gbk'), '甲\t乙\r\n丙'.encode('gbk')),
+    (b'B2', '第'.encode('gbk') + b'\x81', None),
+    (b'B3', '计算'.encode('gbk') + b'\x00\x07' + '机'.encode('gbk'), None),
+    (b'B4', '备注坏'.encode('gbk'), b'\xb1\xb8\xff\xff'),
+    (b'B5', '最后'.encode('gbk'), None),
+]
+fields = [(b'CODE', b'C', 10), (b'NAME', b'C', 20), (b'NOTE', b'M', 10)]
+header_length = 32 + 32 * len(fields) + 1
+record_length = 1 + sum(f[2] for f in fields)
+out = struct.pack('<BBBBIHH20x', 0x83, 124, 1, 1, len(rows), header_length, record_length)
+out = out[:29] + b'\x4d' + out[30:]
+for name, kind, length in fields:
+    out += name.ljust(11, b'\0') + kind + b'\0' * 4 + bytes([length, 0]) + b'\0' * 14
+out += b'\r'
+memo = bytearray(512)
+for code, name, note in rows:
+    block = b''
+    if note is not None:
+        block = str(len(memo) // 512).encode()
+        memo += note + b'\x1a\x1a'
+        memo += b'\0' * (-len(memo) % 512)
+    out += b' ' + code.ljust(10) + name.ljust(20) + block.rjust(10)
+out += b'\x1a'
+struct.pack_into('<I', memo, 0, len(memo) // 512)
+open(sys.argv[1], 'wb').write(out)
+open(sys.argv[1][:-4] + '.dbt', 'wb').write(bytes(memo))
+)"),
+            path));
+        TZkMemTable table;
+        QString error;
+        QStringList notes;
+        QVERIFY2(LoadDbfToMemTable(path, table, &error, &notes), qPrintable(error));
+        QCOMPARE(table.recordCount(), 3);
+        QCOMPARE(rowTexts(table, 0), (QStringList{u"B1"_qs, u"正常"_qs, u"甲\t乙\r\n丙"_qs}));
+        QCOMPARE(rowTexts(table, 1), (QStringList{u"B3"_qs, u"计算机"_qs, u"<null>"_qs}));
+        QCOMPARE(rowTexts(table, 2), (QStringList{u"B5"_qs, u"最后"_qs, u"<null>"_qs}));
+        QCOMPARE(notes,
+            (QStringList{
+                u"第2、4条记录的文字不是有效的GBK编码，未导入。"_qs, u"第3条记录文字中的控制字符已删除。"_qs}));
     }
 
     // A memo block whose length runs past its file is refused with the
