@@ -52,6 +52,10 @@ public:
     // Puts the file in place, only when every write went whole: a failed
     // write drops the file and leaves an older one of its name as it was.
     bool commit();
+    // Writes out what is buffered before moving, as QSaveFile does, but
+    // remembers the failure of that write: a writer that goes back to fill
+    // in a header flushes its last bytes here, not through writeData.
+    bool seek(qint64 position) override;
 
 protected:
     qint64 writeData(const char *data, qint64 length) override;
@@ -61,8 +65,9 @@ private:
 };
 
 // Puts a finished export and its side file (memo contents) in place: the
-// side file only when something was written to it, and neither when the
-// main file cannot be committed. False, with the error in result, on failure.
+// side file only when something was written to it, and neither when either
+// cannot be: an older side file replaced before the main file failed is put
+// back. False, with the error in result, on failure.
 bool CommitWithSideFile(ExportFile &main, ExportFile &side, ExportResult &result);
 
 } // namespace zk

@@ -5,6 +5,7 @@
 #include "OpenExported.h"
 #include "dataset/DataSet.h"
 #include "dataset/Money.h"
+#include "office/ZipArchive.h"
 #include "prompt/Prompter.h"
 
 #include <QDateTime>
@@ -172,41 +173,6 @@ QByteArray rootName(const QByteArray &head)
     return head.mid(at, end - at);
 }
 
-// libxlsxwriter writes each part of a workbook to a temporary file first and
-// does not look at whether those writes went whole: a part cut short by a
-// full disk goes into the workbook as it is, which then reads as damaged.
-// Every part it writes here is XML: each must end with the end tag of the
-// element it starts with. Read as the workbook is, member by member.
-bool partsAreWhole(const QString &path)
-{
-    int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    if (!archive)
-        return false;
-    const auto close = qScopeGuard([archive] { zip_discard(archive); });
-    QByteArray chunk(256 * 1024, Qt::Uninitialized);
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        if (!file)
-            return false;
-        QByteArray head;
-        QByteArray tail;
-        zip_int64_t read = 0;
-        while ((read = zip_fread(file, chunk.data(), zip_uint64_t(chunk.size()))) > 0) {
-            const QByteArrayView bytes(chunk.constData(), read);
-            if (head.size() < 1024)
-                head += bytes.first(qMin<qsizetype>(bytes.size(), 1024 - head.size()));
-            tail = (tail + bytes.last(qMin<qsizetype>(bytes.size(), 64)).toByteArray()).right(64);
-        }
-        zip_fclose(file);
-        const QByteArray name = rootName(head);
-        if (read < 0 || name.isEmpty() || !tail.trimmed().endsWith("</" + name + '>'))
-            return false;
-    }
-    return true;
-}
-
 // Writes the workbook to a path; false with the error text otherwise.
 bool writeBook(data::DataSet &dataSet, const QList<ExportColumn> &columns, SpreadsheetEntry entry, const QString &title,
     const QString &footer, const QString &path, ExportResult &result)
@@ -287,12 +253,16 @@ bool writeBook(data::DataSet &dataSet, const QList<ExportColumn> &columns, Sprea
         result.error = code != 0 ? WriteFailureText(result.fileName, code) : QString::fromUtf8(lxw_strerror(failed));
         return false;
     }
-    if (!partsAreWhole(path)) {
+    const WorkbookFault fault = CheckWrittenWorkbook(path);
+    if (!fault.text.isEmpty()) {
         // A part that fell short was cut by a write the library left
         // unchecked: its error number, when still at hand, else a full disk,
-        // which is what cuts a file short.
+        // which is what cuts a file short. Anything else found is named.
         const bool written = code == ENOSPC || code == EFBIG || code == EDQUOT || code == EIO;
-        result.error = WriteFailureText(result.fileName, written ? code : ENOSPC);
+        if (written || fault.cutShort)
+            result.error = WriteFailureText(result.fileName, written ? code : ENOSPC);
+        else
+            result.error = QStringLiteral("文件“%1”没有写好：%2。").arg(result.fileName, fault.text);
         return false;
     }
     return true;
@@ -309,6 +279,49 @@ QString safeFileName(QString name)
 }
 
 } // namespace
+
+// libxlsxwriter writes each part of a workbook to a temporary file first and
+// does not look at whether those writes went whole: a part cut short by a
+// full disk goes into the workbook as it is, which then reads as damaged.
+// Every part it writes here is XML: each must end with the end tag of the
+// element it starts with. Read as the workbook is, member by member.
+WorkbookFault CheckWrittenWorkbook(const QString &path)
+{
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!archive)
+        return {QStringLiteral("写出的工作簿读不回来（%1）").arg(office::ZipOpenFailureText(path, code, errno))};
+    const auto close = qScopeGuard([archive] { zip_discard(archive); });
+    QByteArray chunk(256 * 1024, Qt::Uninitialized);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString member = QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
+        const auto unreadable = [&member](zip_error_t *error) {
+            return QStringLiteral("其中的“%1”读不回来（%2）")
+                .arg(member, office::ZipReasonText(zip_error_code_zip(error), zip_error_code_system(error)));
+        };
+        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!file)
+            return {unreadable(zip_get_error(archive))};
+        QByteArray head;
+        QByteArray tail;
+        zip_int64_t read = 0;
+        while ((read = zip_fread(file, chunk.data(), zip_uint64_t(chunk.size()))) > 0) {
+            const QByteArrayView bytes(chunk.constData(), read);
+            if (head.size() < 1024)
+                head += bytes.first(qMin<qsizetype>(bytes.size(), 1024 - head.size()));
+            tail = (tail + bytes.last(qMin<qsizetype>(bytes.size(), 64)).toByteArray()).right(64);
+        }
+        const QString failure = read < 0 ? unreadable(zip_file_get_error(file)) : QString();
+        zip_fclose(file);
+        if (!failure.isEmpty())
+            return {failure};
+        const QByteArray name = rootName(head);
+        if (name.isEmpty() || !tail.trimmed().endsWith("</" + name + '>'))
+            return {QStringLiteral("其中的“%1”不完整").arg(member), true};
+    }
+    return {};
+}
 
 ExportResult WriteSpreadsheet(data::DataSet &dataSet, const QList<ExportColumn> &columns, SpreadsheetEntry entry,
     const QString &title, const QString &footer, const QString &fileName)

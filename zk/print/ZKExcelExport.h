@@ -32,6 +32,17 @@ enum class SpreadsheetEntry {
 ExportResult WriteSpreadsheet(data::DataSet &dataSet, const QList<ExportColumn> &columns, SpreadsheetEntry entry,
     const QString &title, const QString &footer, const QString &fileName);
 
+// What is wrong with a workbook written to path, read back member by member
+// as a spreadsheet program reads it: a file that does not open, a member
+// that does not inflate, a part cut short.
+struct WorkbookFault {
+    // What was found; empty when the workbook is whole.
+    QString text;
+    // A part ends before the end of its first element: a write fell short.
+    bool cutShort = false;
+};
+WorkbookFault CheckWrittenWorkbook(const QString &path);
+
 // The command of the list and query windows: asks for the file name (the
 // default is the caption with the business date, ".xlsx"), writes the
 // workbook and opens it.

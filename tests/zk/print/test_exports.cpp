@@ -708,6 +708,167 @@ private Q_SLOTS:
             QCOMPARE(fileBytes(path), "older " + QFile::encodeName(path));
     }
 
+    // A memo file that the disk cuts short when its last bytes are written
+    // out (as its header is filled in at the end) is named with the reason,
+    // as any other file; both older files stay as they were.
+    void aMemoFileCutShortAtItsEndIsNamed()
+    {
+        MemoryDataSet notes;
+        QList<QVariantList> rows;
+        for (int i = 0; i < 3; ++i)
+            rows << QVariantList{QStringLiteral("B%1").arg(i), QString(1500, QChar(u'备'))};
+        notes.load(
+            {{QStringLiteral("Code"), data::FieldType::String, 10}, {QStringLiteral("Note"), data::FieldType::Memo}},
+            rows);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("notes.dbf"));
+        const QString memo = dir.filePath(QStringLiteral("notes.dbt"));
+        for (const QString &path : {file, memo}) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("older " + QFile::encodeName(path));
+        }
+        zk::ExportResult result;
+        {
+            // The table (a few hundred bytes) fits; the memo file (over 9 KB,
+            // all of it still buffered) does not.
+            const FileSizeLimit limited(4096);
+            TZKDataSetToDBF dbf;
+            dbf.DataSet = &notes;
+            result = dbf.ExportToFile(file);
+        }
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(QStringLiteral("磁盘已满")), qPrintable(result.error));
+        QVERIFY2(result.error.contains(memo), qPrintable(result.error));
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left, (QStringList{QStringLiteral("notes.dbf"), QStringLiteral("notes.dbt")}));
+        for (const QString &path : {file, memo})
+            QCOMPARE(fileBytes(path), "older " + QFile::encodeName(path));
+    }
+
+    // The main file failing as it is put in place, after its new memo file
+    // has replaced the old one (another program put a folder of its name
+    // there meanwhile): the old memo file comes back, and nothing else is
+    // left; without an old one, the new one goes.
+    void aMainFileThatFailsLastPutsTheOldSideFileBack_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::newRow("an older memo file") << true;
+        QTest::newRow("no older memo file") << false;
+    }
+    void aMainFileThatFailsLastPutsTheOldSideFileBack()
+    {
+        QFETCH(bool, older);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("out.dbf"));
+        const QString side = dir.filePath(QStringLiteral("out.dbt"));
+        if (older) {
+            QFile old(side);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("older memos");
+        }
+        zk::ExportFile main(file);
+        zk::ExportFile memo(side);
+        QVERIFY(main.open(QIODevice::WriteOnly));
+        QVERIFY(memo.open(QIODevice::WriteOnly));
+        main.write("new table");
+        memo.write("new memos");
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("out.dbf/inside")));
+        zk::ExportResult result;
+        QVERIFY(!zk::CommitWithSideFile(main, memo, result));
+        QVERIFY2(result.error.contains(file), qPrintable(result.error));
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, older ? QStringList{QStringLiteral("out.dbt")} : QStringList());
+        if (older)
+            QCOMPARE(fileBytes(side), QByteArray("older memos"));
+    }
+
+    // Both files in place when both can be, and no kept copy left over.
+    void aMainFileWithItsSideFileReplacesBoth()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("out.dbf"));
+        const QString side = dir.filePath(QStringLiteral("out.dbt"));
+        for (const QString &path : {file, side}) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("older");
+        }
+        zk::ExportFile main(file);
+        zk::ExportFile memo(side);
+        QVERIFY(main.open(QIODevice::WriteOnly));
+        QVERIFY(memo.open(QIODevice::WriteOnly));
+        main.write("new table");
+        memo.write("new memos");
+        zk::ExportResult result;
+        QVERIFY2(zk::CommitWithSideFile(main, memo, result), qPrintable(result.error));
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left, (QStringList{QStringLiteral("out.dbf"), QStringLiteral("out.dbt")}));
+        QCOMPARE(fileBytes(file), QByteArray("new table"));
+        QCOMPARE(fileBytes(side), QByteArray("new memos"));
+    }
+
+    // The check of a written workbook names what it found: a workbook of
+    // openpyxl as it is, with its sheet cut short, with a damaged member,
+    // cut off before its directory.
+    void aWrittenWorkbookIsCheckedForWhatIsWrong_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("fault"); // empty: whole
+        QTest::newRow("whole") << ""
+                               << "";
+        QTest::newRow("sheet cut short") << "cut"
+                                         << "其中的“xl/worksheets/sheet1.xml”不完整";
+        QTest::newRow("member damaged") << "flip"
+                                        << "其中的“xl/worksheets/sheet1.xml”读不回来（文件已损坏）";
+        QTest::newRow("no directory") << "truncate"
+                                      << "写出的工作簿读不回来（文件已损坏）";
+    }
+    void aWrittenWorkbookIsCheckedForWhatIsWrong()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, fault);
+        if (!pythonHas(QStringLiteral("openpyxl")))
+            QSKIP("python3-openpyxl is not installed: the workbook cannot be written");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("book.xlsx"));
+        QVERIFY(runPython(QStringLiteral(R"(
+import sys, zipfile, openpyxl
+wb = openpyxl.Workbook()
+for r in range(1, 200):
+    wb.active.append(['书名%d' % r, r, r * 1.5])
+wb.save(sys.argv[1])
+damage = ')") + damage
+                + QStringLiteral(R"('
+sheet = 'xl/worksheets/sheet1.xml'
+if damage == 'cut':
+    src = zipfile.ZipFile(sys.argv[1])
+    members = [(i, src.read(i.filename)) for i in src.infolist()]
+    src.close()
+    with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as out:
+        for info, data in members:
+            out.writestr(info.filename, data[:len(data) // 2] if info.filename == sheet else data)
+elif damage == 'flip':
+    z = zipfile.ZipFile(sys.argv[1])
+    info = z.getinfo(sheet)
+    z.close()
+    raw = bytearray(open(sys.argv[1], 'rb').read())
+    start = info.header_offset + 30 + len(info.filename.encode()) + len(info.extra)
+    for at in range(start + 10, start + 20):
+        raw[at] ^= 0x55
+    open(sys.argv[1], 'wb').write(raw)
+elif damage == 'truncate':
+    raw = open(sys.argv[1], 'rb').read()
+    open(sys.argv[1], 'wb').write(raw[:len(raw) - 200])
+)"),
+            file));
+        const zk::WorkbookFault found = zk::CheckWrittenWorkbook(file);
+        QCOMPARE(found.text, fault);
+        QCOMPARE(found.cutShort, damage == QLatin1String("cut"));
+    }
+
     // Every code-page-936 export counts as many characters written as "?" as
     // it replaced, across rows and pages; a "?" of the data is not counted.
     // The files read back hold that many "?" and the data's own.
