@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <algorithm>
 #include <cmath>
 
 namespace zk {
@@ -131,7 +132,39 @@ QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth, int *rep
         left = qMin(left, text.rect.left());
         rows[qRound64(text.rect.top())] << &text;
     }
-    const auto column = [&](double x) { return qsizetype(std::round((x - left) / charWidth)); };
+    const auto place = [&](double x) { return qsizetype(std::round((x - left) / charWidth)); };
+    const auto lastOf
+        = [&](const ReportText &text) { return qMax(place(text.rect.left()) + 1, place(text.rect.right() - 1)); };
+    // The columns of the frame lines. A frame line's "-" become box
+    // characters two bytes at a time: a table column between two frame
+    // lines that is an odd number of bytes wide gets one more, so that every
+    // frame line is drawn whole. A cell's right frame beside the next cell's
+    // left one is drawn once, at the latter.
+    QList<qsizetype> frameColumns;
+    for (const ReportText &text : page.texts) {
+        if (text.frames & FrameLeft)
+            frameColumns << place(text.rect.left());
+    }
+    for (const ReportText &text : page.texts) {
+        if ((text.frames & FrameRight) && !frameColumns.contains(lastOf(text) + 1))
+            frameColumns << lastOf(text);
+    }
+    std::sort(frameColumns.begin(), frameColumns.end());
+    frameColumns.erase(std::unique(frameColumns.begin(), frameColumns.end()), frameColumns.end());
+    QList<qsizetype> widened;
+    for (qsizetype i = 1; i < frameColumns.size(); ++i) {
+        if ((frameColumns[i] - frameColumns[i - 1] - 1) % 2 != 0)
+            widened << frameColumns[i];
+    }
+    const auto shifted = [&](qsizetype at) {
+        return at + qsizetype(std::upper_bound(widened.cbegin(), widened.cend(), at) - widened.cbegin());
+    };
+    const auto column = [&](double x) { return shifted(place(x)); };
+    // The last column of a cell moves with the frame line that ends it.
+    const auto lastColumn = [&](const ReportText &text) {
+        const qsizetype last = lastOf(text);
+        return frameColumns.contains(last + 1) ? shifted(last + 1) - 1 : shifted(last);
+    };
 
     QByteArrayList lines;
     const auto line = [&](qsizetype index) -> QByteArray & {
@@ -182,7 +215,7 @@ QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth, int *rep
                 continue;
             }
             const qsizetype first = column(text->rect.left());
-            const qsizetype last = qMax(first + 1, column(text->rect.right() - 1));
+            const qsizetype last = lastColumn(*text);
             const bool leftFrame = text->frames & FrameLeft;
             const bool rightFrame = text->frames & FrameRight;
             const qsizetype width = (last - first + 1) - (leftFrame ? 1 : 0) - (rightFrame ? 1 : 0);

@@ -17,12 +17,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -153,6 +156,8 @@ private Q_SLOTS:
     void expressionLines_data();
     void expressionLines();
     void boxedTextOfATwoPageReport();
+    void frameLinesAreDrawnWholeInColumnsOfAnyWidth_data();
+    void frameLinesAreDrawnWholeInColumnsOfAnyWidth();
     void rtfReadsBackWithTheTableText();
     void printOrder_data();
     void printOrder();
@@ -421,25 +426,95 @@ void TestGridReport::boxedTextOfATwoPageReport()
     // Both pages carry the title and the column titles; the second is
     // filled with a blank framed row to the page's two rows.
     QCOMPARE(first,
-        QString::fromUtf16(u"                                               目录\n"
-                           u"┌─────┬-────┬────┐\n"
-                           u"│   条码   │  书名   │  单价  │\n"
-                           u"├─────┼-────┼────┤\n"
-                           u"│B0001     │书名1    │     1.5│\n"
-                           u"├─────┼-────┼────┤\n"
-                           u"│B0002     │书名2    │       3│\n"
-                           u"└─────┴-────┴────┘\n"
+        QString::fromUtf16(u"                                                目录\n"
+                           u"┌─────┬─────┬────┐\n"
+                           u"│   条码   │   书名   │  单价  │\n"
+                           u"├─────┼─────┼────┤\n"
+                           u"│B0001     │书名1     │     1.5│\n"
+                           u"├─────┼─────┼────┤\n"
+                           u"│B0002     │书名2     │       3│\n"
+                           u"└─────┴─────┴────┘\n"
                            u"第 1 页"));
     QCOMPARE(second,
-        QString::fromUtf16(u"                                               目录\n"
-                           u"┌─────┬-────┬────┐\n"
-                           u"│   条码   │  书名   │  单价  │\n"
-                           u"├─────┼-────┼────┤\n"
-                           u"│B0003     │书名3    │     4.5│\n"
-                           u"├─────┼-────┼────┤\n"
-                           u"│          │         │        │\n"
-                           u"└─────┴-────┴────┘\n"
+        QString::fromUtf16(u"                                                目录\n"
+                           u"┌─────┬─────┬────┐\n"
+                           u"│   条码   │   书名   │  单价  │\n"
+                           u"├─────┼─────┼────┤\n"
+                           u"│B0003     │书名3     │     4.5│\n"
+                           u"├─────┼─────┼────┤\n"
+                           u"│          │          │        │\n"
+                           u"└─────┴─────┴────┘\n"
                            u"第 2 页"));
+}
+
+void TestGridReport::frameLinesAreDrawnWholeInColumnsOfAnyWidth_data()
+{
+    QTest::addColumn<int>("codeWidth");
+    QTest::addColumn<int>("nameWidth");
+    // Every width from one character's to the next: columns of odd and even
+    // bytes side by side, first, between and last.
+    for (int code = 56; code <= 70; code += 7)
+        for (int name = 63; name <= 77; ++name)
+            QTest::addRow("%d and %d pixels", code, name) << code << name;
+}
+
+// Every frame line of the boxed text is drawn whole with box characters (no
+// "-" left over beside a corner or a cross), and its crosses stand where
+// the vertical lines of the rows above and below it are. Read back from
+// the written file as GBK by Python.
+void TestGridReport::frameLinesAreDrawnWholeInColumnsOfAnyWidth()
+{
+    QFETCH(int, codeWidth);
+    QFETCH(int, nameWidth);
+    const auto set = books(3);
+    const QList<GridReportColumn> columns{{QStringLiteral("Code"), QStringLiteral("条码"), codeWidth, Qt::AlignLeft},
+        {QStringLiteral("Name"), QStringLiteral("书名"), nameWidth, Qt::AlignLeft},
+        {QStringLiteral("Price"), QStringLiteral("单价"), 61, Qt::AlignRight}};
+    GridReport report(*set, columns, GridReportSettings(), m_metrics, true);
+    QVERIFY(report.build());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("books.txt"));
+    const zk::ExportResult written = zk::ExportReportToText(report, report.textCharWidth(), file);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    // Each line with the byte column (in GBK, as a fixed-width font shows
+    // it) of every frame character.
+    const QJsonDocument read = readBack(QStringLiteral(R"(
+import sys, json
+lines = open(sys.argv[1], encoding='gbk', newline='').read().split('\r\n')
+out = []
+for l in lines:
+    at, marks = 0, {}
+    for c in l:
+        if c in '┌┬┐├┼┤└┴┘│':
+            marks[at] = c
+        at += len(c.encode('gbk'))
+    out.append([l, at, marks])
+print(json.dumps(out))
+)"),
+        file);
+    QVERIFY(!read.array().isEmpty());
+    QStringList table;
+    QList<int> widths;
+    QList<QVariantMap> marks;
+    for (const QJsonValue &value : read.array()) {
+        const QJsonArray line = value.toArray();
+        if (!line.at(0).toString().contains(QRegularExpression(QStringLiteral("[┌├└│]"))))
+            continue;
+        table << line.at(0).toString();
+        widths << line.at(1).toInt();
+        marks << line.at(2).toObject().toVariantMap();
+    }
+    QCOMPARE(table.size(), 2 * 4 + 1);
+    const QString shown = table.join(u'\n');
+    for (qsizetype l = 0; l < table.size(); ++l) {
+        QCOMPARE(widths.at(l), widths.first());
+        const bool frameLine = l % 2 == 0;
+        if (frameLine) {
+            QVERIFY2(!table.at(l).contains(u'-') && !table.at(l).contains(u' '), qPrintable(shown));
+            // A cross or a T where the rows beside have their vertical lines.
+            QCOMPARE(marks.at(l).keys(), marks.at(l == 0 ? 1 : l - 1).keys());
+        }
+    }
 }
 
 void TestGridReport::rtfReadsBackWithTheTableText()
