@@ -1,6 +1,7 @@
 #include "MarcReader.h"
 
 #include "text/CodePage.h"
+#include "text/TextHelpers.h"
 
 #include <algorithm>
 #include <array>
@@ -40,6 +41,12 @@ constexpr std::array<SubfieldColumn, 15> Columns{{
     {"690", 'a', "SortCode"},
     {"690", 'v', "PubNum"},
 }};
+
+// A subfield as catalogues name it: "200$a".
+QString nameOf(const SubfieldColumn &column)
+{
+    return QStringLiteral("%1$%2").arg(QLatin1String(column.tag), QChar::fromLatin1(column.code));
+}
 
 bool isBlankOrControl(char c)
 {
@@ -94,24 +101,39 @@ std::optional<int> decimal(QByteArrayView digits)
     return number;
 }
 
-// A record is read in UTF-8 when its leader says so (position 9 "a") or,
-// failing that, when its bytes are UTF-8 and not plain ASCII; otherwise in
-// code page 936, as files were written before.
-bool isUtf8Record(QByteArrayView record)
+// What a record's bytes say of its encoding. Its leader's position 9 "a"
+// declares UTF-8; otherwise the bytes tell, where they are valid in only one
+// of UTF-8 and code page 936. Short texts of code page 936 are often valid
+// UTF-8 too (and UTF-8 often valid code page 936): such a record is Either.
+enum class Coding {
+    Ascii,
+    Utf8,
+    Gb,
+    Either,
+    // Valid in neither: read as code page 936, where it is refused.
+    Neither,
+};
+
+Coding codingOf(QByteArrayView record)
 {
     if (record.size() > 9 && record[9] == 'a')
-        return true;
-    return std::any_of(record.begin(), record.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })
-        && codepage::tryDecodeUtf8(record);
+        return Coding::Utf8;
+    if (std::all_of(record.begin(), record.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return Coding::Ascii;
+    if (!codepage::tryDecodeUtf8(record))
+        return codepage::tryDecodeGb(record) ? Coding::Gb : Coding::Neither;
+    return codepage::tryDecodeGb(record) ? Coding::Either : Coding::Utf8;
 }
 
 // The refusal text of a record that cannot be read, or the book it holds.
 struct Parsed {
     MarcBook book;
     QString refusal;
+    // The subfields whose control characters were removed, as "200$a".
+    QStringList cleaned;
 };
 
-Parsed parseRecord(QByteArrayView record)
+Parsed parseRecord(QByteArrayView record, bool utf8)
 {
     Parsed parsed;
     if (record.size() < LeaderLength) {
@@ -124,7 +146,6 @@ Parsed parseRecord(QByteArrayView record)
         parsed.refusal = QStringLiteral("目录区缺少字段结束符");
         return parsed;
     }
-    const bool utf8 = isUtf8Record(record);
     const QByteArrayView directory = body.first(directoryEnd);
     const QByteArrayView data = body.sliced(directoryEnd + 1);
     const qsizetype entries = directory.size() / EntryLength;
@@ -149,13 +170,14 @@ Parsed parseRecord(QByteArrayView record)
             const std::optional<QByteArray> value = subfield(field, Columns[c].code);
             if (!value)
                 continue;
-            const std::optional<QString> text = utf8 ? codepage::tryDecodeUtf8(*value) : codepage::tryDecodeGb(*value);
+            std::optional<QString> text = utf8 ? codepage::tryDecodeUtf8(*value) : codepage::tryDecodeGb(*value);
             if (!text) {
-                parsed.refusal = QStringLiteral("%1$%2的文字不是有效的%3编码")
-                                     .arg(QString::fromLatin1(Columns[c].tag), QChar::fromLatin1(Columns[c].code),
-                                         utf8 ? QStringLiteral("UTF-8") : QStringLiteral("GBK"));
+                parsed.refusal = QStringLiteral("%1的文字不是有效的%2编码")
+                                     .arg(nameOf(Columns[c]), utf8 ? QStringLiteral("UTF-8") : QStringLiteral("GBK"));
                 return parsed;
             }
+            if (::text::RemoveStrayControls(*text) && !parsed.cleaned.contains(nameOf(Columns[c])))
+                parsed.cleaned << nameOf(Columns[c]);
             // The column's name shared, not copied: a large file holds many books.
             parsed.book.texts.insert(MarcReader::textColumns().at(qsizetype(c)), *text);
         }
@@ -184,15 +206,18 @@ QString MarcReader::subfieldOf(const QString &column)
 {
     for (const SubfieldColumn &subfield : Columns) {
         if (column == QLatin1String(subfield.column))
-            return QStringLiteral("%1$%2").arg(QLatin1String(subfield.tag), QChar::fromLatin1(subfield.code));
+            return nameOf(subfield);
     }
     return column;
 }
 
 MarcReadResult MarcReader::read(const QByteArray &bytes)
 {
-    MarcReadResult result;
-    int number = 0;
+    // The records first, with what their bytes say of their encoding.
+    QList<QByteArrayView> records;
+    QList<Coding> codings;
+    int utf8Records = 0;
+    int gbRecords = 0;
     qsizetype begin = 0;
     while (begin < bytes.size()) {
         qsizetype end = begin;
@@ -204,15 +229,38 @@ MarcReadResult MarcReader::read(const QByteArray &bytes)
         // trailing space) hold no record.
         if (std::all_of(record.begin(), record.end(), isBlankOrControl))
             continue;
-        ++number;
-        Parsed parsed = parseRecord(record);
-        if (parsed.refusal.isEmpty()) {
-            parsed.book.record = number;
-            result.books.append(std::move(parsed.book));
-        } else {
+        records << record;
+        codings << codingOf(record);
+        utf8Records += codings.last() == Coding::Utf8 ? 1 : 0;
+        gbRecords += codings.last() == Coding::Gb ? 1 : 0;
+    }
+    // A file comes from one program in one encoding: a record that reads
+    // either way is read in the encoding of the file's records that read
+    // only one way, and in UTF-8 when none does. In a file of both it is
+    // read in UTF-8, and listed, to be looked at.
+    const bool mixed = utf8Records > 0 && gbRecords > 0;
+    const bool eitherAsUtf8 = gbRecords == 0 || mixed;
+
+    MarcReadResult result;
+    for (qsizetype r = 0; r < records.size(); ++r) {
+        const int number = int(r) + 1;
+        const Coding coding = codings.at(r);
+        const bool utf8 = coding == Coding::Utf8 || (coding == Coding::Either && eitherAsUtf8);
+        Parsed parsed = parseRecord(records.at(r), utf8);
+        if (!parsed.refusal.isEmpty()) {
             ++result.skipped;
             result.messages.append(QStringLiteral("第%1条记录未导入：%2").arg(number).arg(parsed.refusal));
+            continue;
         }
+        if (coding == Coding::Either && mixed)
+            result.messages.append(
+                QStringLiteral("第%1条记录的文字既可读作UTF-8也可读作GBK，已按UTF-8导入，请核对").arg(number));
+        if (!parsed.cleaned.isEmpty())
+            result.messages.append(QStringLiteral("第%1条记录中%2的控制字符已删除")
+                                       .arg(number)
+                                       .arg(parsed.cleaned.join(QStringLiteral("、"))));
+        parsed.book.record = number;
+        result.books.append(std::move(parsed.book));
     }
     return result;
 }

@@ -19,7 +19,9 @@ struct MarcBook {
 
 struct MarcReadResult {
     QList<MarcBook> books;
-    // One line per record refused, saying which record and why.
+    // One line per record refused, saying which record and why, and one per
+    // record stored with a change or a doubt (control characters removed,
+    // an encoding that could be either), saying which and what.
     QStringList messages;
     int skipped = 0;
 };
@@ -28,8 +30,11 @@ struct MarcReadResult {
 // terminator (0x1D) or a line end; every position, length and start is
 // counted on the bytes, and a value is decoded once cut out. Each record is
 // read in UTF-8 when its leader says so (position 9 "a") or its bytes are
-// UTF-8 beyond ASCII, else in code page 936; a record whose values are not
-// of that encoding is refused.
+// valid UTF-8 only, in code page 936 when they are valid code page 936
+// only; a record valid in both takes the encoding of the file's other
+// records (UTF-8 when they have none, or both). A record whose values are
+// not of its encoding is refused; control characters other than tabs and
+// line breaks are removed from the values and the record listed.
 class MarcReader {
 public:
     static MarcReadResult read(const QByteArray &bytes);

@@ -219,6 +219,65 @@ private slots:
         QCOMPARE(result.books.last().texts.value("Name"), u"第二本"_qs);
     }
 
+    // A record whose bytes read both as UTF-8 and as code page 936 ("学习" in
+    // code page 936 reads "ѧϰ" as UTF-8; "中文" in UTF-8 reads "涓枃" as
+    // code page 936) is read in the encoding of the file's other records;
+    // in a file of both, as UTF-8, and listed to be looked at.
+    void aRecordThatReadsEitherWayFollowsItsFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("messages");
+        const QByteArray gbShort = record({{"200", sub('a', u"学习"_qs) + sub('f', u"谢谢"_qs)}});
+        const QByteArray gbLong = record({{"200", sub('a', u"计算机网络"_qs)}});
+        const QByteArray utf8Short = record({{"200", subUtf8('a', u"中文"_qs)}});
+        // Five characters of three bytes: no code page 936 text.
+        const QByteArray utf8Long = record({{"200", subUtf8('a', u"统一编码书"_qs)}});
+        QTest::newRow("code page 936, the short record last")
+            << gbLong + "\n" + gbShort << QStringList{u"计算机网络"_qs, u"学习"_qs} << QStringList();
+        QTest::newRow("code page 936, the short record first")
+            << gbShort + "\n" + gbLong << QStringList{u"学习"_qs, u"计算机网络"_qs} << QStringList();
+        QTest::newRow("UTF-8") << utf8Short + "\n" + utf8Long << QStringList{u"中文"_qs, u"统一编码书"_qs}
+                               << QStringList();
+        QTest::newRow("UTF-8 by the leaders") << coded(utf8Short, 'a') + "\n" + coded(utf8Short, 'a')
+                                              << QStringList{u"中文"_qs, u"中文"_qs} << QStringList();
+        QTest::newRow("both") << utf8Long + "\n" + gbLong + "\n" + utf8Short
+                              << QStringList{u"统一编码书"_qs, u"计算机网络"_qs, u"中文"_qs}
+                              << QStringList{u"第3条记录的文字既可读作UTF-8也可读作GBK，已按UTF-8导入，请核对"_qs};
+    }
+    void aRecordThatReadsEitherWayFollowsItsFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, messages);
+        const auto result = MarcReader::read(file);
+        QCOMPARE(result.skipped, 0);
+        QStringList read;
+        for (const auto &book : result.books)
+            read << book.texts.value("Name");
+        QCOMPARE(read, names);
+        QCOMPARE(result.messages, messages);
+    }
+
+    // Control characters other than tabs are taken out of the values; the
+    // record is stored and listed with the subfields that held them.
+    void controlCharactersAreRemovedAndTheRecordListed()
+    {
+        const QByteArray name = sub('a', u"计算"_qs) + QByteArray("\x00\x07", 2) + codepage::encodeGb(u"机\t网络"_qs)
+            + QByteArray("\x7F");
+        const QByteArray file
+            = record({{"200", name + sub('f', u"谢希仁"_qs)}, {"210", sub('c', u"出版社"_qs) + QByteArray("\x0B\x1C")}})
+            + "\n" + record({{"200", sub('a', u"第二本"_qs)}});
+        const auto result = MarcReader::read(file);
+        QCOMPARE(result.skipped, 0);
+        QCOMPARE(result.books.size(), 2);
+        QCOMPARE(result.books.first().texts.value("Name"), u"计算机\t网络"_qs);
+        QCOMPARE(result.books.first().texts.value("Writer"), u"谢希仁"_qs);
+        QCOMPARE(result.books.first().texts.value("Publisher"), u"出版社"_qs);
+        QCOMPARE(result.books.last().texts.value("Name"), u"第二本"_qs);
+        QCOMPARE(result.messages, QStringList{u"第1条记录中200$a、210$c的控制字符已删除"_qs});
+    }
+
     void directoryReadsCompleteEntriesOnly()
     {
         // Seven stray bytes after the last entry would round up to one more.
