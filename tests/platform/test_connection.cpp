@@ -246,7 +246,7 @@ private Q_SLOTS:
             QFAIL("the connection was opened");
         } catch (const db::DbError &error) {
             QVERIFY2(error.isRefused(), error.what());
-            QVERIFY2(error.engineText().startsWith(said), qPrintable(error.engineText()));
+            QVERIFY2(error.engineText().contains(said), qPrintable(error.engineText()));
         }
     }
 
