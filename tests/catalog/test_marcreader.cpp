@@ -318,7 +318,8 @@ private slots:
                 }
             }
             const auto result = MarcReader::read(bytes);
-            QVERIFY(result.skipped == result.messages.size());
+            // One line for each record skipped; the others name stored records.
+            QVERIFY(result.skipped == result.messages.filter(QStringLiteral("未导入")).size());
         }
     }
 };
