@@ -294,10 +294,14 @@ void TMDIBase::ShowBill()
     EditDepo->setText(bill.reader.deposit.isNull() ? QString() : bill.reader.deposit.toString());
     EditQty->setText(QString::number(bill.quantity));
     ShowPhoto();
+    // The refresh takes the current cell away: the row and the column the
+    // operator was in come back, so the view does not scroll to the left.
     const int row = CurrentRow();
+    const int column = DBGrid1->currentIndex().column();
     m_model.refresh();
     if (!bill.lines.isEmpty())
-        DBGrid1->setCurrentIndex(m_model.index(qBound(0, row, int(bill.lines.size()) - 1), 0));
+        DBGrid1->setCurrentIndex(m_model.index(
+            qBound(0, row, int(bill.lines.size()) - 1), qBound(0, column, m_model.columnCount() - 1)));
 }
 
 void TMDIBase::ShowPhoto()
@@ -503,9 +507,14 @@ bool TMDIBase::eventFilter(QObject *watched, QEvent *event)
     return TFrmBaseD::eventFilter(watched, event);
 }
 
+bool TMDIBase::CloseQuery()
+{
+    return m_bill.lines.isEmpty() || AskExitUnsaved();
+}
+
 void TMDIBase::closeEvent(QCloseEvent *event)
 {
-    if (m_bill.lines.isEmpty() || AskExitUnsaved()) {
+    if (TakeCloseQueried() || CloseQuery()) {
         event->accept();
         return;
     }

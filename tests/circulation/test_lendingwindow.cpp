@@ -206,6 +206,28 @@ private Q_SLOTS:
         QCOMPARE(m_prompter->lastText(), QStringLiteral("李四借书成功,本次借出1本！"));
     }
 
+    // A copy scanned after a click on the bill keeps the clicked row and
+    // column current: the bill does not scroll back to its first column.
+    void aScanKeepsTheCellClickedOnTheBill()
+    {
+        TFrmBorrowBill desk;
+        QVERIFY(showBillOfOneCopy(desk));
+        Scan(desk.EditBCode, "C2");
+        QTableView *grid = desk.DBGrid1;
+        QCOMPARE(grid->model()->rowCount(), 2);
+        const int column = grid->model()->columnCount() - 1;
+        QVERIFY(column > 0);
+        grid->scrollTo(grid->model()->index(0, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, column)).center());
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QCOMPARE(grid->currentIndex().column(), column);
+        QTest::keyClicks(desk.EditBCode, "C3");
+        QTest::keyClick(desk.EditBCode, Qt::Key_Return);
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QCOMPARE(grid->currentIndex().column(), column);
+    }
+
     void returnModeShowsTheFineAndAskedReaderChange()
     {
         LibrarySettings settings = CurrentSession().settings();

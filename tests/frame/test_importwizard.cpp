@@ -397,6 +397,76 @@ private Q_SLOTS:
             QStringLiteral("作者2000"));
     }
 
+    // A value chosen in one row is posted when another row's cell is
+    // clicked: the value typed next goes into the cell that was clicked.
+    void aValueTypedAfterAChoiceGoesIntoTheClickedCell()
+    {
+        if (!pythonHas(QStringLiteral("openpyxl")))
+            QSKIP("python3-openpyxl is not installed: the workbooks cannot be written");
+        const QString file = books(QStringLiteral("books.xlsx"));
+        auto list = OpenList<TFrmBookData>();
+        QVERIFY(list);
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
+            wizard.show();
+            [&] {
+                wizard.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&wizard));
+                m_prompter->nextFileName(file);
+                wizard.BtnFile->click();
+                wizard.BtnNext->click();
+                wizard.BtnNext->click();
+                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.SetField);
+                TZKDBGrid *grid = wizard.dbgSetFields;
+                const auto rowOf = [&](const QString &column) {
+                    for (int row = 0; row < wizard.tblSetFields.recordCount(); ++row)
+                        if (wizard.tblSetFields.valueAt(row, 0).toString().compare(column, Qt::CaseInsensitive) == 0)
+                            return row;
+                    return -1;
+                };
+                const auto cellCentre = [&](int row, int column) {
+                    const int view = grid->viewColumnOf(grid->Columns().Items(column));
+                    return grid->visualRect(grid->model()->index(row, view)).center();
+                };
+                const int codeRow = rowOf(QStringLiteral("Code"));
+                const int nameRow = rowOf(QStringLiteral("Name"));
+                QVERIFY(codeRow >= 0 && nameRow >= 0 && codeRow != nameRow);
+
+                // 导入字段 of the Code row: its drop-down, the first source.
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(codeRow, 3));
+                QTest::keyClick(grid, Qt::Key_F2);
+                QTRY_VERIFY(grid->InplaceEditor());
+                auto *editor = qobject_cast<TZKFieldInplaceEdit *>(grid->InplaceEditor());
+                QVERIFY(editor);
+                QTest::mouseClick(editor, Qt::LeftButton, {}, editor->ButtonRect().center());
+                QVERIFY(editor->ListVisible());
+                TPopupListbox *picks = editor->PickList();
+                QTest::mouseClick(picks->viewport(), Qt::LeftButton, {}, picks->visualItemRect(picks->item(0)).center());
+                QVERIFY(!editor->ListVisible());
+
+                // 默认值 of the Name row, then a value typed key by key.
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(nameRow, 4));
+                QCOMPARE(wizard.tblSetFields.recNo(), nameRow);
+                QCOMPARE(grid->SelectedIndex(), 4);
+                SaveScreenshot(wizard, QStringLiteral("import-mapping-after-click"));
+                QTest::keyClick(grid, 'a');
+                QTRY_VERIFY(grid->InplaceEditor());
+                QTest::keyClicks(grid->InplaceEditor(), QStringLiteral("bc"));
+                QTest::keyClick(grid->InplaceEditor(), Qt::Key_Return);
+                QCOMPARE(sourceOf(wizard, QStringLiteral("Code")), QStringLiteral("条码"));
+                const QList<ImportMapping> rows = wizard.Mapping();
+                const auto name = std::find_if(rows.begin(), rows.end(), [](const ImportMapping &row) {
+                    return row.FieldName.compare(QStringLiteral("Name"), Qt::CaseInsensitive) == 0;
+                });
+                QVERIFY(name != rows.end());
+                QCOMPARE(name->DefaultValue, QStringLiteral("abc"));
+                QVERIFY(name->CFieldName != QStringLiteral("abc"));
+            }();
+            return int(QDialog::Rejected);
+        });
+        list->BtExcel->click();
+    }
+
     void aDatabaseErrorStopsAtItsRowAndKeepsTheWizardOpen()
     {
         if (!pythonHas(QStringLiteral("openpyxl")))

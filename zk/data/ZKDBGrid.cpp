@@ -88,6 +88,17 @@ TZKDBGrid::TZKDBGrid(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_frozen = new TZKFrozenColumns(*this);
+    // The view is given rows as it comes near them: a thumb dragged to the
+    // end would be sent back up each time more came. It goes to the last
+    // row read instead, with every row read given at once.
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
+        QScrollBar *bar = verticalScrollBar();
+        if (!m_model || !m_dataSet || value < bar->maximum() || !m_model->canFetchMore({}))
+            return;
+        m_model->reveal(m_dataSet->rowsRead() - 1);
+        executeDelayedItemsLayout();
+        bar->setValue(bar->maximum());
+    });
     connect(&m_columns, &TZKDBGridColumns::layoutChanged, this, &TZKDBGrid::LayoutChanged);
     connect(m_titleHeader, &QHeaderView::sectionClicked, this, [this](int logical) {
         if (TZKColumn *column = columnAtView(logical))
@@ -125,6 +136,13 @@ void TZKDBGrid::setDataSource(data::DataSet *dataSet)
     auto *old = m_model;
     m_model = dataSet ? new GridModel(dataSet, *this) : nullptr;
     setModel(m_model);
+    m_columnBeforeReset = -1;
+    if (m_model) {
+        connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            if (currentIndex().isValid())
+                m_columnBeforeReset = currentIndex().column();
+        });
+    }
     if (m_frozen)
         m_frozen->follow();
     delete old;
@@ -464,7 +482,10 @@ void TZKDBGrid::followDataSet(int row)
         m_model->reveal(row);
     if (!m_model || row < 0 || row >= m_model->rowCount())
         return;
-    int column = std::max(currentIndex().column(), m_frozenShown);
+    // A reset (a post in an in-memory table, a new layout) takes the current
+    // cell away: the cell goes back to the column it was in.
+    const int current = currentIndex().isValid() ? currentIndex().column() : m_columnBeforeReset;
+    int column = std::max(current, m_frozenShown);
     column = std::min(column, std::max(0, m_model->columnCount() - 1));
     const QModelIndex target = m_model->index(row, column);
     if (target != currentIndex())

@@ -277,6 +277,9 @@ private:
     bool m_readOnly = false;
     int m_frozenCols = 0;
     int m_frozenShown = 0;
+    // The current column when the model last began a reset, which leaves
+    // the view without a current cell until the data set's row is followed.
+    int m_columnBeforeReset = -1;
     bool m_defaultDrawing = true;
     bool m_laying = false;
     QFont m_titleFont;

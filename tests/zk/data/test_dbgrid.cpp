@@ -4,12 +4,16 @@
 #include "zk/controls/SystemColors.h"
 #include "zk/data/ZKDBGrid.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 using data::FieldType;
@@ -478,6 +482,40 @@ private Q_SLOTS:
         QTest::keyClick(grid.get(), Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(set->recNo(), 0);
         QCOMPARE(grid->currentIndex().row(), 0);
+    }
+
+    // The scroll bar's thumb dragged to the bottom of a long list lands on
+    // its last row at the first try, and stays at the bottom.
+    void aThumbDraggedToTheBottomLandsOnTheLastRow()
+    {
+        auto set = Letters(2, 20000);
+        auto grid = ShownGrid(*set, QSize(300, 200));
+        QVERIFY(grid);
+        QScrollBar *bar = grid->verticalScrollBar();
+        QVERIFY(grid->model()->rowCount() < 20000);
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+        QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
+        // The pointer goes down the groove in steps, as a hand drags it, and past its end.
+        for (int y = thumb.center().y(); y < groove.bottom() + 20; y += 10) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(thumb.center().x(), y), bar->mapToGlobal(QPointF(thumb.center().x(), y)),
+                Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &move);
+        }
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(thumb.center().x(), groove.bottom() + 20));
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->model()->rowCount(), 20000);
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->model()->index(19999, 0))));
     }
 
     // Frozen columns set before the grid is first shown keep their title,
