@@ -52,6 +52,7 @@ TFrmFindCopy::TFrmFindCopy(const ItemKind &kind, QWidget *parent)
         PopupMenu1->addAction(modeCaption(mode), this, [this, mode] { SetMode(mode); });
     TbCaption->setText(modeCaption(CopyPickMode::ByCode));
     ApplyLayout(*DBGrid1, PickerColumns(kind));
+    setAddRight(kind.catalogueRight);
 
     m_typing.setSingleShot(true);
     m_typing.setInterval(kTypingPauseMs);

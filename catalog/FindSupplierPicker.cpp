@@ -2,6 +2,7 @@
 
 #include "frame/GridCommands.h"
 #include "frame/LayoutStore.h"
+#include "frame/Rights.h"
 #include "prompt/Prompter.h"
 #include "zk/data/ZKDBGrid.h"
 
@@ -14,6 +15,8 @@ TFrmFindSupplier::TFrmFindSupplier(QWidget *parent)
     setWindowTitle(QStringLiteral("选择供应商"));
     // One way of listing only: the mode button has nothing to switch.
     ToolBar1->hide();
+    // Suppliers are kept in the catalogue vocabularies.
+    setAddRight(right::BookVocabulary);
     ApplyLayout(*DBGrid1, {LayoutColumn{0, QStringLiteral("Code"), QStringLiteral("供应商名称"), 1, 300, true, true}});
 }
 

@@ -1,5 +1,6 @@
 #include "FindReaderPicker.h"
 
+#include "frame/Rights.h"
 #include "prompt/Prompter.h"
 #include "zk/data/ZKColumns.h"
 #include "zk/data/ZKDBGrid.h"
@@ -21,6 +22,7 @@ TFrmFindReader::TFrmFindReader(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmFindReader"));
     setWindowTitle(QStringLiteral("选择读者"));
+    setAddRight(right::Readers);
     const std::pair<const char16_t *, const char16_t *> columns[] = {
         {u"Code", u"读者编号"},
         {u"Name", u"读者姓名"},

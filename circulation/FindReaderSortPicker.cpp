@@ -1,6 +1,7 @@
 #include "FindReaderSortPicker.h"
 
 #include "ReaderTypeDataEditDialog.h"
+#include "frame/Rights.h"
 #include "prompt/Prompter.h"
 #include "zk/data/ZKColumns.h"
 #include "zk/data/ZKDBGrid.h"
@@ -17,6 +18,7 @@ TFrmFindReaderSort::TFrmFindReaderSort(QWidget *parent)
     column->FieldName = QStringLiteral("Code");
     column->Title.Caption = QStringLiteral("类别");
     column->Width = 160;
+    setAddRight(right::ReaderCategories);
     connect(BtAdd, &QPushButton::clicked, this, &TFrmFindReaderSort::BtAddClick);
 }
 

@@ -1,6 +1,8 @@
 #include "CodePickerBase.h"
 
 #include "DataModule.h"
+#include "Globals.h"
+#include "Rights.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QFrame>
@@ -71,6 +73,9 @@ void TFrmFindCode::InitForm()
     ColourBackground(Panel2, kDialogColour);
     ColourBackground(ToolBar1, kDialogColour);
     SearchMode = 0;
+    // By the rights of the operator it shows to.
+    BtAdd->setEnabled(
+        m_addRight < 0 || LoadOperatorRights(CurrentSession().connection(), OperatorCode()).allows(m_addRight));
 }
 
 bool TFrmFindCode::eventFilter(QObject *watched, QEvent *event)

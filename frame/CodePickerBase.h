@@ -42,4 +42,11 @@ protected:
     // than one column) and closes; nothing happens on an empty list.
     void BtConfirmClick();
     void BtCancelClick();
+
+    // 增加 opens the editor of the window that holds this right: from the
+    // next show on, only an operator who holds it may use the button.
+    void setAddRight(int right) { m_addRight = right; }
+
+private:
+    int m_addRight = -1; // none: 增加 is open to every operator
 };

@@ -10,10 +10,13 @@
 #include "catalog/CopyCondDialog.h"
 #include "catalog/FindCopyPicker.h"
 #include "catalog/MagzDataWindow.h"
+#include "circulation/FindReaderSortPicker.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "frame/Globals.h"
 #include "frame/PickerOpeners.h"
+#include "frame/Rights.h"
+#include "prompt/Prompter.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QAction>
@@ -27,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QToolButton>
+#include <map>
 
 using catalog::CopyPickMode;
 
@@ -456,6 +460,67 @@ private Q_SLOTS:
         });
         QVERIFY(RunPicker(Pickers().pickBookCopy, nullptr, QStringLiteral("none")).isEmpty());
         QVERIFY(stayedOpen);
+    }
+
+    // 增加(A) of a picker opens the editor of another window: only an
+    // operator with that window's right may use it.
+    // Publishers are kept by every operator (出版社设置 needs no right).
+    void pickerAddNeedsTheRightOfItsWindow_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<int>("right"); // -1: none
+        QTest::newRow("book copies") << "book" << int(right::BookCatalogue);
+        QTest::newRow("magazine copies") << "magazine" << int(right::MagzCatalogue);
+        QTest::newRow("readers") << "reader" << int(right::Readers);
+        QTest::newRow("suppliers") << "supplier" << int(right::BookVocabulary);
+        QTest::newRow("reader categories") << "category" << int(right::ReaderCategories);
+        QTest::newRow("publishers") << "publisher" << -1;
+    }
+    void pickerAddNeedsTheRightOfItsWindow()
+    {
+        QFETCH(QString, picker);
+        QFETCH(int, right);
+        RegisterPickers();
+        m_library->addOperator(QStringLiteral("wang"), QStringLiteral("王芳"), QVariant());
+        const std::map<QString, PickerOpener> openers{{u"book"_qs, Pickers().pickBookCopy},
+            {u"magazine"_qs, Pickers().pickMagazineCopy}, {u"reader"_qs, Pickers().pickReader},
+            {u"supplier"_qs, Pickers().pickSupplier}, {u"publisher"_qs, Pickers().pickPublisher},
+            {u"category"_qs, [](QWidget *parent, const QString &) {
+                 TFrmFindReaderSort categories(parent);
+                 Prompter::current().runModal(categories);
+                 return PickedItem{categories.ResultCode, QString(), QString()};
+             }}};
+        for (const bool granted : {false, true}) {
+            const QList<int> rights = granted && right >= 0 ? QList<int>{right} : QList<int>{};
+            m_library->setRights(QStringLiteral("wang"), rights, {});
+            CurrentSession().setOperator(LoggedInOperator(db(), QStringLiteral("wang")));
+            ScriptedPrompter prompter;
+            bool enabled = false;
+            QString opened;
+            prompter.onNextDialog([&](QDialog &dialog) {
+                auto &shown = dynamic_cast<TFrmFindCode &>(dialog);
+                shown.show();
+                shown.activateWindow();
+                if (!QTest::qWaitForWindowActive(&shown))
+                    return int(QDialog::Rejected);
+                enabled = shown.BtAdd->isEnabled();
+                // The editor, if it opens, is only looked at.
+                prompter.onNextDialog([&opened](QDialog &editor) {
+                    opened = editor.objectName();
+                    return int(QDialog::Rejected);
+                });
+                QTest::mouseClick(shown.BtAdd, Qt::LeftButton);
+                return int(QDialog::Rejected);
+            });
+            RunPicker(openers.at(picker), nullptr, QString());
+            const bool expected = granted || right < 0;
+            QVERIFY2(enabled == expected, qPrintable(QStringLiteral("granted %1").arg(granted)));
+            // Readers' and suppliers' 增加 has no editor of its own to open.
+            if (!expected || picker == u"reader"_qs || picker == u"supplier"_qs)
+                QVERIFY2(opened.isEmpty(), qPrintable(opened));
+            else
+                QVERIFY(!opened.isEmpty());
+        }
     }
 
     // Enter typed straight after the text, before the pause that starts the
