@@ -422,14 +422,23 @@ QWidget *TFrmMain::ShowMDIChild(const QMetaObject &windowClass, const std::funct
     QWidget *child = create();
     if (!child)
         return nullptr;
+    // Beside a maximised child the new one opens maximised too, as the
+    // others do when they are brought forward; placed at its own size it
+    // would be drawn there with its title bar cut off.
+    const QMdiSubWindow *active = m_mdiArea->activeSubWindow();
+    const bool besideMaximised = active && active->isMaximized();
     // A window given its size keeps it; the others take the size their layout asks.
     const bool sized = child->testAttribute(Qt::WA_Resized);
     const QSize designed = child->size();
     QMdiSubWindow *window = m_mdiArea->addSubWindow(new ChildFrame(child));
-    const bool normal = !(child->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    const bool normal = !besideMaximised
+        && !(child->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     if (normal)
         window->adjustSize();
-    window->show();
+    if (besideMaximised)
+        window->showMaximized();
+    else
+        window->show();
     if (normal) {
         // The frame's border and title are known once it shows.
         if (sized)
@@ -456,13 +465,28 @@ void TFrmMain::ChangeOperator()
 
 bool TFrmMain::closeChildrenWithout(const OperatorRights &rights)
 {
+    QList<QPointer<QMdiSubWindow>> going;
     for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
         if (ChildFrame::isClosed(window))
             continue;
         const int needed = RightOfChildWindow(*window->widget()->metaObject());
-        // The frame passes its close on to the child, which asks as its own close does.
-        if (needed >= 0 && !rights.allows(needed) && !window->close())
+        if (needed >= 0 && !rights.allows(needed))
+            going << window;
+    }
+    // Each of them asks first, as its own close does; one kept open keeps
+    // every window, so a refusal leaves nothing changed.
+    for (const QPointer<QMdiSubWindow> &window : std::as_const(going)) {
+        auto *child = qobject_cast<TFrmBaseD *>(window ? window->widget() : nullptr);
+        if (child && !child->CloseQuery())
             return false;
+    }
+    // The frame passes its close on to the child, which asks nothing again.
+    for (const QPointer<QMdiSubWindow> &window : std::as_const(going)) {
+        if (!window)
+            continue;
+        if (auto *child = qobject_cast<TFrmBaseD *>(window->widget()))
+            child->SkipNextCloseQuery();
+        window->close();
     }
     return true;
 }

@@ -68,6 +68,9 @@ public:
 
     const circulation::LendingBill &Bill() const { return m_bill; }
 
+    // "数据未存盘，是否退出？" when the bill holds rows.
+    bool CloseQuery() override;
+
 protected:
     void InitForm() override;
     void FormKeyDown(QKeyEvent *event) override;

@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QDialog>
 #include <initializer_list>
+#include <utility>
 
 class QAbstractButton;
 class QHBoxLayout;
@@ -67,7 +68,16 @@ class TFrmBaseD : public QDialog {
 public:
     explicit TFrmBaseD(QWidget *parent = nullptr);
 
+    // Asks what closing the window asks (about its unsaved work); true when
+    // it may close.
+    virtual bool CloseQuery() { return true; }
+    // The next close asks nothing: CloseQuery has just said yes.
+    void SkipNextCloseQuery() { m_closeQueried = true; }
+
 protected:
+    // Whether the close under way was asked about already; forgets it.
+    bool TakeCloseQueried() { return std::exchange(m_closeQueried, false); }
+
     // The keys of the control reach FormKeyDown before the control sees them.
     void RouteKeysToForm(QWidget *control);
     // Routes every edit and combo box of the window (date and number boxes,
@@ -93,6 +103,7 @@ private:
     bool pressCancelButton(const QKeyEvent *event);
 
     bool m_initialised = false;
+    bool m_closeQueried = false;
     QAbstractButton *m_cancelButton = nullptr;
 };
 

@@ -134,9 +134,30 @@ class TestChildWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
 
+    // A list opened while another child is maximised opens maximised too,
+    // whole in the client area, as the other windows are brought forward.
+    void aListOpenedBesideAMaximisedWindowOpensMaximised()
+    {
+        DeskLibrary desk;
+        TFrmMain &main = desk.main;
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTest::keyClick(&main, Qt::Key_F5, Qt::ControlModifier);
+        QMdiSubWindow *deskFrame = main.mdiArea()->activeSubWindow();
+        QVERIFY(deskFrame);
+        deskFrame->showMaximized();
+        QTest::keyClick(&main, Qt::Key_F2, Qt::ControlModifier);
+        QVERIFY(qobject_cast<TFrmBookData *>(ActiveChild(main)));
+        QMdiSubWindow *list = main.mdiArea()->activeSubWindow();
+        QVERIFY(list != deskFrame);
+        QVERIFY(list->isMaximized());
+        QCOMPARE(list->geometry(), main.mdiArea()->viewport()->rect());
+        Shot(main, QStringLiteral("list-beside-maximised"));
+    }
+
     // 更换操作员 closes the child windows the new operator has no right to,
-    // each asking as its own close does; one that stays open keeps the old
-    // operator. Windows no right governs (the overdue list) stay.
+    // each asking first as its own close does; one that stays open keeps the
+    // old operator and every window. Windows no right governs (the overdue
+    // list) stay.
     void changeOfOperatorClosesTheWindowsWithoutTheRight_data()
     {
         QTest::addColumn<QString>("login"); // empty: the login is cancelled
@@ -155,9 +176,9 @@ private Q_SLOTS:
         QTest::newRow("the desk's unsaved bill left")
             << "wang" << QList<int>{right::BookCatalogue} << true << QMessageBox::Yes
             << QStringList{"TFrmBookData", "TFrmBookExceedList"} << "wang";
+        // The reader list, which wang may not use either, stays open with the desk.
         QTest::newRow("the desk's unsaved bill kept")
-            << "wang" << QList<int>{right::BookCatalogue} << true << QMessageBox::No
-            << QStringList{"TFrmBorrowBill", "TFrmBookData", "TFrmBookExceedList"} << "Admin";
+            << "wang" << QList<int>{right::BookCatalogue} << true << QMessageBox::No << all << "Admin";
         QTest::newRow("wang with every right")
             << "wang" << QList<int>{right::Readers, right::BookLending, right::BookCatalogue} << true
             << QMessageBox::NoButton << all << "wang";
@@ -415,7 +436,7 @@ private Q_SLOTS:
         QCOMPARE(picture->fadeLevel(), 0.0);
     }
 
-    // The help pages say what the windows do: the catalogue's 查询(&F) opens
+    // The help pages say what the windows do: the catalogue's 查询(F) opens
     // the condition dialog, and a query window sorts by a column title from
     // the smallest, however often it is clicked.
     void helpPagesSayWhatTheWindowsDo()
@@ -438,13 +459,14 @@ private Q_SLOTS:
         });
         QTest::mouseClick(catalogue->BtFind, Qt::LeftButton);
         QCOMPARE(dialogTitle, QStringLiteral("查询条件"));
-        const QString button = catalogue->BtFind->text().trimmed().toHtmlEscaped();
+        // The caption's "&" marks the key letter; it does not show.
+        const QString button = catalogue->BtFind->text().trimmed().remove(u'&').toHtmlEscaped();
         const QString lists = page(QStringLiteral("tszl.html"));
         const QString steps
             = lists.section(QStringLiteral("<h3>查找资料</h3>"), 1).section(QStringLiteral("</ol>"), 0, 0);
         QVERIFY2(steps.contains(QStringLiteral("“%1”").arg(button)), qPrintable(steps));
         QVERIFY2(steps.contains(QStringLiteral("“%1”").arg(dialogTitle)), qPrintable(steps));
-        QVERIFY2(!lists.contains(QStringLiteral("查找(&amp;F)")), "a button no list window has");
+        QVERIFY2(!lists.contains(QStringLiteral("查找(F)")), "a button no list window has");
 
         // A second click on a title sorts a list window the other way, a
         // query window again from the smallest.
