@@ -29,6 +29,7 @@
 #include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QTest>
+#include <QTextDocument>
 #include <QTranslator>
 
 class ChildA : public QWidget {
@@ -646,6 +647,23 @@ private Q_SLOTS:
         }
         for (const QString &page : pages)
             QVERIFY2(linkedFromContents.contains(page), qPrintable(page));
+    }
+
+    // A button is named as it shows, its key letter without the "&" that
+    // marks it in the caption: "新增(A)".
+    void helpPagesNameButtonsAsTheyShow()
+    {
+        const QDir help(ProgramFixture::builtProgramFolder() + QStringLiteral("/help"));
+        const QStringList pages = help.entryList({QStringLiteral("*.html")});
+        QVERIFY(!pages.isEmpty());
+        for (const QString &page : pages) {
+            QFile file(help.filePath(page));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QTextDocument shown;
+            shown.setHtml(QString::fromUtf8(file.readAll()));
+            const QString text = shown.toPlainText();
+            QVERIFY2(!text.contains(u'&'), qPrintable(page + u": "_qs + text.mid(text.indexOf(u'&') - 10, 20)));
+        }
     }
 
     // The fine windows and the reservation lists open modally, each with
