@@ -9,9 +9,11 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
+#include <QPieLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -19,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -78,8 +82,10 @@ TFrmBaseChart::TFrmBaseChart(
     resize(720, 520);
     DBChart = new QChart;
     DBChart->setTitle(QStringLiteral("统计图"));
-    // Every point carries its label on the chart itself.
-    DBChart->legend()->hide();
+    DBChart->legend()->setAlignment(Qt::AlignRight);
+    // The room for the marks is known once the chart is laid out, and
+    // changes with the window's size.
+    connect(DBChart, &QChart::plotAreaChanged, this, &TFrmBaseChart::FitLabels);
     ChartView = MakeNamed<QChartView>(QStringLiteral("DBChart"), DBChart, this);
     ChartView->setRenderHint(QPainter::Antialiasing);
     SbtType1 = MakeTypeButton(QStringLiteral("SbtType1"), QStringLiteral("饼形"), this);
@@ -151,11 +157,13 @@ void TFrmBaseChart::Draw(Kind kind)
         for (qsizetype i = 0; i < slices.size(); ++i) {
             // Set after the series joined the chart, whose theme colours it.
             slices.at(i)->setColor(SliceColour(int(i), int(slices.size())));
-            // Empty slices would pile their marks up at one point.
-            slices.at(i)->setLabelVisible(slices.at(i)->value() > 0);
         }
+        DBChart->legend()->show();
+        FitLabels();
         return;
     }
+    // One series: its legend would name only the counted figure.
+    DBChart->legend()->hide();
     // Bars and lines are labelled by the class codes alone, which fit under
     // a bar where a code with its share would be cut to "...".
     auto *categories = new QBarCategoryAxis;
@@ -185,6 +193,81 @@ void TFrmBaseChart::Draw(Kind kind)
     for (const auto &point : points)
         top = std::max(top, point.second);
     SetCountRange(*values, top);
+    FitLabels();
+}
+
+void TFrmBaseChart::FitLabels()
+{
+    const QList<QAbstractSeries *> series = DBChart->series();
+    if (series.isEmpty())
+        return;
+    if (auto *pie = qobject_cast<QPieSeries *>(series.first())) {
+        fitSliceLabels(*pie);
+        return;
+    }
+    for (QAbstractAxis *axis : DBChart->axes(Qt::Horizontal)) {
+        if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
+            fitCategoryLabels(*categories);
+    }
+}
+
+void TFrmBaseChart::fitSliceLabels(QPieSeries &pie)
+{
+    // A slice's label stands outside the pie at the end of its arm, which
+    // goes out from the middle of the slice's edge (angles run clockwise
+    // from twelve o'clock) and turns level: on the right half the text runs
+    // on to the right, on the left half it ends at the arm. The larger slices
+    // are served first; a label that would meet another or leave the plot
+    // area is not drawn, and the legend names its slice instead.
+    const QRectF area = DBChart->plotArea();
+    const double radius = pie.pieSize() * std::min(area.width(), area.height()) / 2;
+    const QPointF centre(area.left() + area.width() * pie.horizontalPosition(),
+        area.top() + area.height() * pie.verticalPosition());
+    QList<QPieSlice *> slices = pie.slices();
+    std::stable_sort(slices.begin(), slices.end(), [](const QPieSlice *a, const QPieSlice *b) {
+        return a->value() > b->value();
+    });
+    QList<QRectF> taken;
+    for (QPieSlice *slice : std::as_const(slices)) {
+        const QFontMetricsF metrics(slice->labelFont());
+        const double middle = slice->startAngle() + slice->angleSpan() / 2;
+        const double turn = qDegreesToRadians(middle);
+        const QPointF armEnd
+            = centre + QPointF(std::sin(turn), -std::cos(turn)) * (radius * (1 + slice->labelArmLengthFactor()));
+        const QSizeF text = metrics.size(0, slice->label());
+        QRectF label(QPointF(), text);
+        label.moveBottomLeft(std::fmod(middle, 360.0) < 180 ? armEnd : armEnd - QPointF(text.width(), 0));
+        label.adjust(-3, -3, 3, 3);
+        const bool room = slice->value() > 0 && area.contains(label)
+            && std::none_of(taken.begin(), taken.end(), [&label](const QRectF &other) {
+                   return other.intersects(label);
+               });
+        if (room)
+            taken << label;
+        if (slice->isLabelVisible() != room)
+            slice->setLabelVisible(room);
+    }
+    for (QLegendMarker *marker : DBChart->legend()->markers(&pie)) {
+        if (auto *named = qobject_cast<QPieLegendMarker *>(marker))
+            named->setVisible(!named->slice()->isLabelVisible());
+    }
+}
+
+void TFrmBaseChart::fitCategoryLabels(QBarCategoryAxis &axis)
+{
+    // Upright labels need only a line's height each: a library's class
+    // codes (TP312.8) stay whole under twenty and more bars.
+    const QStringList labels = axis.categories();
+    if (labels.isEmpty())
+        return;
+    const QFontMetricsF metrics(axis.labelsFont());
+    double widest = 0;
+    for (const QString &label : labels)
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    const double room = DBChart->plotArea().width() / labels.size();
+    const int angle = widest + metrics.averageCharWidth() > room ? -90 : 0;
+    if (axis.labelsAngle() != angle)
+        axis.setLabelsAngle(angle);
 }
 
 TFrmBorrowStatChart::TFrmBorrowStatChart(data::DataSet *dataSet, QWidget *parent)

@@ -1,9 +1,11 @@
 #pragma once
 #include "frame/FormBase.h"
 
+class QBarCategoryAxis;
 class QChart;
 class QChartView;
 class QComboBox;
+class QPieSeries;
 class QPushButton;
 class QToolButton;
 
@@ -13,10 +15,11 @@ class DataSet;
 
 // 统计图: one series over the rows of a data set, labelled by one field and
 // valued by another (a count), drawn as a pie (at start), bars or a line.
-// The pie's slices are marked with their label and share of the total, each
-// in a colour of its own; bars and lines stand over their labels, on a
-// count axis of whole numbers. The type buttons redraw in their kind, which
-// is kept for later redraws.
+// The pie's slices, each in a colour of its own, carry their label and
+// share of the total where it has room beside the pie; the legend names
+// the others. Bars and lines stand over their labels, turned upright
+// when they would not fit side by side, on a count axis of whole numbers.
+// The type buttons redraw in their kind, which is kept for later redraws.
 class TFrmBaseChart : public TFrmBaseD {
     Q_OBJECT
 public:
@@ -48,6 +51,10 @@ protected:
 private:
     // Each row's label with its share of the total, and its value.
     QList<QPair<QString, double>> Points() const;
+    // Places the marks by the room the plot area gives them.
+    void FitLabels();
+    void fitSliceLabels(QPieSeries &pie);
+    void fitCategoryLabels(QBarCategoryAxis &axis);
 
     data::DataSet *m_dataSet;
     QString m_labelField;

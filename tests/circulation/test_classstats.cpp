@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 
 using Loan = LoanRows::Loan;
@@ -83,6 +84,29 @@ class TestClassStats : public QObject {
                 texts << simple->text();
         }
         return texts;
+    }
+    // No text of the chart lies over another.
+    static void verifyNoMarkMeetsAnother(const QGraphicsView &view)
+    {
+        QList<QPair<QString, QRectF>> marks;
+        for (const QGraphicsItem *item : view.scene()->items()) {
+            if (!item->isVisible())
+                continue;
+            if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item))
+                marks.append({text->toPlainText(), text->sceneBoundingRect()});
+            else if (const auto *simple = dynamic_cast<const QGraphicsSimpleTextItem *>(item))
+                marks.append({simple->text(), simple->sceneBoundingRect()});
+        }
+        for (qsizetype i = 0; i < marks.size(); ++i) {
+            for (qsizetype j = i + 1; j < marks.size(); ++j) {
+                if (marks.at(i).first.isEmpty() || marks.at(j).first.isEmpty())
+                    continue;
+                // A text's box has a margin round its glyphs: a touch of the boxes is no overlap.
+                const QRectF a = marks.at(i).second.adjusted(2, 2, -2, -2);
+                QVERIFY2(!a.intersects(marks.at(j).second.adjusted(2, 2, -2, -2)),
+                    qPrintable(marks.at(i).first + QStringLiteral(" over ") + marks.at(j).first));
+            }
+        }
     }
     static QMap<QString, double> nonZero(const QMap<QString, double> &all)
     {
@@ -340,7 +364,8 @@ private Q_SLOTS:
     // 统计图 reads at its size: the pie's slices in colours told apart, the
     // bars under class codes shown whole, counted in whole numbers (the
     // largest count is 7, which an axis of its own choosing cuts into 1.9,
-    // 3.9, …). Five classes below one class, and every top-level class.
+    // 3.9, …), and no mark over another. Five classes below one class, 22
+    // classes of a library's real codes, and every top-level class.
     void chartReadsAtItsSize_data()
     {
         QTest::addColumn<QString>("classCode"); // chosen in the window; empty: the top level
@@ -349,14 +374,24 @@ private Q_SLOTS:
                                       << Figures{{"K0", 7}, {"K1", 1}, {"K2", 3}, {"K3", 0}, {"K4", 5}};
         QTest::newRow("every top-level class") << QString()
                                                << Figures{{"B", 3}, {"I", 7}, {"K", 5}, {"T", 2}, {"Z", 1}};
+        QTest::newRow("22 real classes") << QStringLiteral("K")
+                                         << Figures{{"I206.7", 12}, {"I207.42", 1}, {"I247.5", 9}, {"I266", 1},
+                                                {"I313.45", 2}, {"I561.45", 1}, {"I712.45", 3}, {"TP312.8", 11},
+                                                {"TP311.13", 1}, {"TP393.4", 1}, {"TP181", 4}, {"TN929.5", 1},
+                                                {"O13", 7}, {"O141", 1}, {"G624.2", 2}, {"G634.3", 1}, {"H319.4", 6},
+                                                {"K825.6", 1}, {"B848.4", 2}, {"F272.9", 1}, {"D920.4", 1},
+                                                {"R197.1", 5}};
     }
     void chartReadsAtItsSize()
     {
         QFETCH(QString, classCode);
         QFETCH(Figures, loans);
         const QString kK = QStringLiteral("000011"); // 历史、地理, as seeded
-        for (int i = 0; i < 5; ++i)
-            addClass(kK + QStringLiteral("000%1").arg(i + 1), QStringLiteral("K%1").arg(i), kK);
+        int child = 0;
+        if (!classCode.isEmpty()) {
+            for (const QString &code : loans.keys())
+                addClass(kK + QStringLiteral("%1").arg(++child, 4, 10, QLatin1Char('0')), code, kK);
+        }
         int copies = 0;
         for (auto it = loans.begin(); it != loans.end(); ++it) {
             for (int i = 0; i < int(it.value()); ++i) {
@@ -373,8 +408,10 @@ private Q_SLOTS:
         QStringList codes;
         for (int row = 0; row < set.recordCount(); ++row)
             codes << set.valueAt(row, set.fieldIndex(QStringLiteral("SortCode"))).toString();
-        QCOMPARE(codes.size(), classCode.isEmpty() ? children(QStringLiteral("00")) : 5);
-        const QString name = classCode.isEmpty() ? QStringLiteral("top") : QStringLiteral("five");
+        QCOMPARE(codes.size(), classCode.isEmpty() ? children(QStringLiteral("00")) : int(loans.size()));
+        const QString name = classCode.isEmpty() ? QStringLiteral("top")
+            : loans.size() == 5                  ? QStringLiteral("five")
+                                                 : QStringLiteral("real");
 
         m_prompter->onNextDialog([&](QDialog &dialog) {
             auto &chart = dynamic_cast<TFrmBorrowStatChart &>(dialog);
@@ -395,6 +432,13 @@ private Q_SLOTS:
                 QCOMPARE(colours.size(), slices.size());
                 QTest::qWait(100);
                 SaveScreenshot(chart, QStringLiteral("chart-") + name + QStringLiteral("-pie"));
+                // Each class is named whole, on its slice or in the legend.
+                const QStringList named = ShownTexts(*chart.ChartView);
+                for (const QString &code : codes)
+                    QVERIFY2(std::any_of(named.begin(), named.end(),
+                                 [&code](const QString &text) { return text.startsWith(code + u' '); }),
+                        qPrintable(code + QStringLiteral(" not in ") + named.join(u'|')));
+                verifyNoMarkMeetsAnother(*chart.ChartView);
 
                 chart.SbtType2->click();
                 QTest::qWait(100);
@@ -413,6 +457,7 @@ private Q_SLOTS:
                     QVERIFY2(!text.contains(QStringLiteral("...")), qPrintable(shown.join(u'|')));
                 for (const QString &code : codes)
                     QVERIFY2(shown.contains(code), qPrintable(code + QStringLiteral(" not in ") + shown.join(u'|')));
+                verifyNoMarkMeetsAnother(*chart.ChartView);
                 SaveScreenshot(chart, QStringLiteral("chart-") + name + QStringLiteral("-bar"));
             }();
             chart.hide();
