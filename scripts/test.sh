@@ -4,7 +4,7 @@
 # GUI tests run on the offscreen platform.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/setup.sh postgresql postgresql-client python3-openpyxl python3-xlwt python3-dbfread python3-odf poppler-utils unrtf zbar-tools
+scripts/setup.sh postgresql postgresql-client python3-openpyxl python3-xlsxwriter python3-xlwt python3-dbfread python3-odf poppler-utils unrtf zbar-tools
 
 server_dir=$(mktemp -d /tmp/book-test-pg.XXXXXX)
 trap 'scripts/pg-test-server.sh stop "$server_dir"' EXIT INT TERM

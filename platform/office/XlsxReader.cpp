@@ -1,5 +1,6 @@
 #include "XlsxReader.h"
 
+#include "CellTextEscapes.h"
 #include "XlsReader.h"
 #include "ZipArchive.h"
 
@@ -91,7 +92,8 @@ QString findTarget(const QList<Relationship> &relationships, const QString &id, 
     return {};
 }
 
-// The text of the element the reader stands on, its phonetic runs left out.
+// The text of the element the reader stands on, its phonetic runs left out,
+// each run's escapes decoded.
 QString richText(QXmlStreamReader &xml)
 {
     const QString end = xml.name().toString();
@@ -104,7 +106,7 @@ QString richText(QXmlStreamReader &xml)
         else if (xml.isEndElement() && xml.name() == QLatin1String("rPh"))
             --phonetic;
         else if (xml.isStartElement() && xml.name() == QLatin1String("t") && phonetic == 0)
-            text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            text += DecodeCellText(xml.readElementText(QXmlStreamReader::IncludeChildElements));
         else if (xml.isEndElement() && xml.name() == end)
             break;
     }

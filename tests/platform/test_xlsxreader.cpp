@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QJsonArray>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -125,7 +126,9 @@ private Q_SLOTS:
         QCOMPARE(sheet.cell(2, 4).toText(), QStringLiteral("1904-01-01"));
         QCOMPARE(sheet.cell(5, 3).toText(), QStringLiteral("TRUE"));
         QCOMPARE(int(sheet.cell(5, 1).kind), int(CellKind::Empty));
-        QCOMPARE(sheet.rowCount(), 5);
+        QCOMPARE(sheet.cell(6, 1).toText(), QStringLiteral("甲\r\n乙")); // lower-case digits
+        QCOMPARE(sheet.cell(6, 2).toText(), QStringLiteral("_x0041_"));
+        QCOMPARE(sheet.rowCount(), 6);
     }
 
     void readsWhatTheExportWrites()
@@ -151,6 +154,71 @@ private Q_SLOTS:
             for (int column = 1; column <= 4; ++column)
                 read << sheet.cell(row, column).toText();
         QCOMPARE(read, expected);
+    }
+
+    // Line breaks, tabs, control characters and texts that look like the
+    // workbook's own escapes come back as they were written, whichever
+    // writer wrote them, in shared strings and in strings in the sheet.
+    void cellTextsComeBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("writer");
+        for (const char *writer : {"openpyxl", "xlsxwriter", "xlsxwriter-inline", "export"})
+            QTest::newRow(writer) << QString::fromLatin1(writer);
+    }
+    void cellTextsComeBackAsWritten()
+    {
+        QFETCH(QString, writer);
+        struct Text {
+            QString text;
+            // openpyxl refuses control characters and writes a literal
+            // escape as it is (read as the character it names); xlsxwriter
+            // escapes only the first of two overlapping literal escapes and
+            // loses "_x0041" before a control character.
+            bool openpyxl = true;
+            bool xlsxwriter = true;
+        };
+        const QList<Text> all{
+            {u"第一行\r\n第二行"_qs},
+            {u"第一行\n第二行"_qs},
+            {u"甲\r乙\r"_qs},
+            {u"\t甲\t乙"_qs},
+            {u" 前后空格 "_qs},
+            {u"a\x01b\x1f\x0b"_qs, false},
+            {u"_x0041_"_qs, false},
+            {u"_x005F_x0041_"_qs, false, false},
+            {u"x_x000d_y"_qs, false},
+            {u"_x0041\x01"_qs, false, false},
+            {u"_x00G1_ __x_ _x1234"_qs},
+        };
+        QStringList texts;
+        for (const Text &t : all)
+            if (writer == QLatin1String("export") || (writer == QLatin1String("openpyxl") ? t.openpyxl : t.xlsxwriter))
+                texts << t.text;
+        const QString file = path(writer + QStringLiteral("-texts.xlsx"));
+        if (writer == QLatin1String("export")) {
+            QList<QVariantList> rows;
+            for (const QString &text : texts.mid(1))
+                rows.append({text});
+            MemoryDataSet list({{QStringLiteral("Remark"), data::FieldType::Memo}}, rows);
+            // The column's title is the first text.
+            QVERIFY(zk::WriteSpreadsheet(list, {{QStringLiteral("Remark"), texts.first(), 100}},
+                zk::SpreadsheetEntry::ListWindow, {}, {}, file)
+                        .ok);
+        } else {
+            if (!pythonHas(writer.section(QLatin1Char('-'), 0, 0)))
+                QSKIP(qPrintable(writer + QStringLiteral(" is not installed: the workbook cannot be written")));
+            const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson());
+            QVERIFY(runPython(
+                QString::fromUtf8(xlsxscripts::kTextsBook).replace(u"TEXTS"_qs, json).replace(u"WRITER"_qs, writer),
+                file));
+        }
+        office::XlsxSheet sheet;
+        QString error;
+        QVERIFY2(office::ReadFirstSheet(file, sheet, &error), qPrintable(error));
+        QStringList read;
+        for (int row = 1; row <= sheet.rowCount(); ++row)
+            read << sheet.cell(row, 1).toText();
+        QCOMPARE(read, texts);
     }
 
     void refusesWhatIsNoWorkbook_data()

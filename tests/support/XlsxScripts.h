@@ -23,7 +23,8 @@ wb.save(sys.argv[1])
 )";
 
 // Parts written by hand: inline strings, cells and rows without references,
-// formula texts, errors, rich text with a phonetic run, 1904 dates.
+// formula texts, errors, rich text with a phonetic run, 1904 dates, escaped
+// characters.
 inline const char *const kHandMadeBook = R"(
 import sys, zipfile
 parts = {
@@ -42,13 +43,15 @@ parts = {
    '<Relationship Id="sy" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles"'
    ' Target="styles.xml"/></Relationships>',
  'book/strings.xml': '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
-   '<si><r><t>红</t></r><r><t xml:space="preserve">楼 </t></r><rPh sb="0" eb="1"><t>hong</t></rPh></si></sst>',
+   '<si><r><t>红</t></r><r><t xml:space="preserve">楼 </t></r><rPh sb="0" eb="1"><t>hong</t></rPh></si>'
+   '<si><t>甲_x000d_\n乙</t></si></sst>',
  'book/styles.xml': '<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
    '<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>',
  'sheets/one.xml': '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
    '<row><c t="inlineStr"><is><t>内联</t></is></c><c t="s"><v>0</v></c><c><f>1+1</f><v>2</v></c></row>'
    '<row><c r="B2" t="str"><f>A1</f><v>内联</v></c><c t="e"><v>#DIV/0!</v></c><c s="1"><v>0</v></c></row>'
    '<row r="5"><c r="C5" t="b"><v>1</v></c><c r="A5"><f>NOW()</f></c></row>'
+   '<row r="6"><c r="A6" t="s"><v>1</v></c><c r="B6" t="inlineStr"><is><t>_x005F_x0041_</t></is></c></row>'
    '</sheetData></worksheet>',
 }
 with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
@@ -104,6 +107,28 @@ for rows in [COUNTS]:
     for r in range(rows):
         ws.append(['第%d本' % r, r])
     wb.save(os.path.join(sys.argv[1], 'openpyxl-%d.xlsx' % rows))
+)";
+
+// The texts of TEXTS (replaced by a JSON array) down the first column of a
+// workbook by WRITER (replaced by "openpyxl", "xlsxwriter" for shared
+// strings or "xlsxwriter-inline" for strings in the sheet).
+inline const char *const kTextsBook = R"(
+import sys, json
+texts = json.loads(r'''TEXTS''')
+writer = 'WRITER'
+if writer == 'openpyxl':
+    import openpyxl
+    wb = openpyxl.Workbook(); ws = wb.active
+    for r, text in enumerate(texts, 1):
+        ws.cell(r, 1, text)
+    wb.save(sys.argv[1])
+else:
+    import xlsxwriter
+    wb = xlsxwriter.Workbook(sys.argv[1], {'constant_memory': writer == 'xlsxwriter-inline'})
+    ws = wb.add_worksheet()
+    for r, text in enumerate(texts):
+        ws.write_string(r, 0, text)
+    wb.close()
 )";
 
 } // namespace xlsxscripts

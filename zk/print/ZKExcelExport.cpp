@@ -5,6 +5,7 @@
 #include "OpenExported.h"
 #include "dataset/DataSet.h"
 #include "dataset/Money.h"
+#include "office/CellTextEscapes.h"
 #include "office/ZipArchive.h"
 #include "prompt/Prompter.h"
 
@@ -134,6 +135,13 @@ lxw_datetime toSpreadsheet(const QVariant &value, FieldType type)
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
 }
 
+// A text as the cell stores it: the library escapes control characters but
+// leaves a literal "_xHHHH_" as it is, which a reader would decode.
+QByteArray cellText(const QString &text)
+{
+    return office::EncodeCellText(text).toUtf8();
+}
+
 lxw_error writeCell(
     lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, FieldType type, const QVariant &value, lxw_format *format)
 {
@@ -155,7 +163,7 @@ lxw_error writeCell(
         return worksheet_write_datetime(sheet, row, col, &moment, format);
     }
     default:
-        return worksheet_write_string(sheet, row, col, value.toString().toUtf8().constData(), format);
+        return worksheet_write_string(sheet, row, col, cellText(value.toString()).constData(), format);
     }
 }
 
@@ -200,7 +208,7 @@ bool writeBook(data::DataSet &dataSet, const QList<ExportColumn> &columns, Sprea
         check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), columns[c].width / 6, nullptr));
     lxw_row_t row = 0;
     if (withTitle) {
-        const QByteArray text = title.toUtf8();
+        const QByteArray text = cellText(title);
         if (columns.size() > 1)
             check(worksheet_merge_range(sheet, 0, 0, 0, lastColumn, text.constData(), formats.heading()));
         else
@@ -209,7 +217,7 @@ bool writeBook(data::DataSet &dataSet, const QList<ExportColumn> &columns, Sprea
     }
     for (int c = 0; c < columns.size(); ++c)
         check(worksheet_write_string(
-            sheet, row, lxw_col_t(c), columns[c].title.toUtf8().constData(), formats.titleRow()));
+            sheet, row, lxw_col_t(c), cellText(columns[c].title).constData(), formats.titleRow()));
     ++row;
 
     const ExportRows rows(dataSet, columns);
@@ -232,7 +240,7 @@ bool writeBook(data::DataSet &dataSet, const QList<ExportColumn> &columns, Sprea
         },
         progress.get(), &result);
     if (withFooter && !result.cancelled) {
-        const QByteArray text = footer.toUtf8();
+        const QByteArray text = cellText(footer);
         const int lines = int(footer.count(QLatin1Char('\n'))) + 1;
         if (columns.size() > 1)
             check(worksheet_merge_range(sheet, row, 0, row, lastColumn, text.constData(), nullptr));
