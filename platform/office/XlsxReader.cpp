@@ -243,30 +243,40 @@ XlsxCell makeCell(const QString &type, const QString &value, const QString &inli
 }
 
 // The cells of a worksheet part, read as it is inflated up to lastRow (0:
-// every row) and the first cell past it. A row or cell without its reference
-// follows the one before it.
+// every row) and the row after it, whose first cell with a value tells that
+// more follow. A row or cell without its reference follows the one before it.
 bool readSheet(QIODevice &part, const Workbook &book, int lastRow, XlsxSheet &sheet, QString *error)
 {
     QXmlStreamReader xml(&part);
     int row = 0;
     int column = 0;
+    // Rows come in order: once a row past the last one asked for has been
+    // read, nothing further is needed, not even to be well formed (formatted
+    // empty rows may run to the end of the sheet).
+    const auto pastLastRow = [&row, lastRow] { return lastRow > 0 && row > lastRow; };
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
             continue;
         if (xml.name() == QLatin1String("row")) {
+            if (pastLastRow())
+                return true;
+            const int before = row;
             const QString r = attribute(xml, u"r");
             row = r.isEmpty() ? row + 1 : r.toInt();
             column = 0;
-            if (row < 1 || row > kMaxRow)
+            if (row < 1 || row > kMaxRow) {
+                if (lastRow > 0 && before >= lastRow)
+                    return true;
                 return fail(error, QStringLiteral("bad row ") + r);
+            }
         } else if (xml.name() == QLatin1String("c")) {
             const QString reference = attribute(xml, u"r");
             int cellRow = row;
             if (reference.isEmpty())
                 ++column;
             else if (!parseReference(reference, cellRow, column))
-                return fail(error, QStringLiteral("bad cell ") + reference);
+                return pastLastRow() ? true : fail(error, QStringLiteral("bad cell ") + reference);
             const QString type = attribute(xml, u"t");
             const QString styleText = attribute(xml, u"s");
             const int style = styleText.isEmpty() ? -1 : styleText.toInt();
@@ -283,8 +293,6 @@ bool readSheet(QIODevice &part, const Workbook &book, int lastRow, XlsxSheet &sh
             const XlsxCell cell = makeCell(type, value, inlineText, style, book);
             if (cell.kind == CellKind::Empty)
                 continue;
-            // Rows come in order: past the last row asked for, the first
-            // cell tells that more follow and the rest is not needed.
             if (lastRow > 0 && cellRow > lastRow) {
                 sheet.setKnownRows(cellRow);
                 return true;

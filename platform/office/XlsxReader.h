@@ -36,8 +36,9 @@ public:
     int rowCount() const { return m_rows; }
     int columnCount() const { return m_columns; }
     // The last row the sheet is known to hold: rowCount() when every row
-    // was read; when reading stopped at a last row asked for, the first row
-    // past it that holds a cell (.xlsx) or the sheet's row count (.xls).
+    // was read; when reading stopped at a last row asked for, the row the
+    // sheet holds next when it has a value (.xlsx: a formatted empty row
+    // there ends the reading), or the sheet's row count (.xls).
     int knownRows() const { return qMax(m_rows, m_knownRows); }
     void setKnownRows(int rows) { m_knownRows = rows; }
     // An empty cell outside what the sheet holds.

@@ -411,6 +411,35 @@ private Q_SLOTS:
         }
     }
 
+    // Reading to a row count reads one row past it, which tells whether more
+    // follow, and no further: formatted empty rows and a damaged row below
+    // are never looked at.
+    void readingToARowCountReadsOneRowPast_data()
+    {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("known");
+        QTest::newRow("a row of text past") << 2 << 3;
+        QTest::newRow("a formatted empty row past") << 3 << 3;
+        QTest::newRow("many rows past") << 1500 << 3;
+    }
+    void readingToARowCountReadsOneRowPast()
+    {
+        QFETCH(int, asked);
+        QFETCH(int, known);
+        const QString file = path(QStringLiteral("formatted-rows.xlsx"));
+        if (!QFile::exists(file))
+            QVERIFY(runPython(QString::fromUtf8(xlsxscripts::kFormattedRowsBook), file));
+        office::XlsxSheet sheet;
+        QString error;
+        QVERIFY2(office::ReadFirstSheet(file, sheet, &error, asked), qPrintable(error));
+        QCOMPARE(sheet.rowCount(), qMin(asked, 3));
+        QCOMPARE(sheet.knownRows(), known);
+        QCOMPARE(sheet.cell(2, 1).toText(), QStringLiteral("甲"));
+        // Read whole, the damaged row refuses the sheet.
+        QVERIFY(!office::ReadFirstSheet(file, sheet, &error));
+        QVERIFY(error.contains(u"x2001"));
+    }
+
     // An .xls tells its row count: reading to a row count gives all of it.
     void anXlsToARowCountKnowsItsRows()
     {

@@ -109,6 +109,37 @@ for rows in [COUNTS]:
     wb.save(os.path.join(sys.argv[1], 'openpyxl-%d.xlsx' % rows))
 )";
 
+// A sheet of a title and two rows, then rows 4 to 2000 formatted but
+// empty, a row whose reference is damaged and a last row of text: parts
+// written by hand.
+inline const char *const kFormattedRowsBook = R"(
+import sys, zipfile
+def text(ref, value):
+    return '<c r="%s" t="inlineStr"><is><t>%s</t></is></c>' % (ref, value)
+rows = ['<row r="1">' + text('A1', '书名') + '</row>', '<row r="2">' + text('A2', '甲') + '</row>',
+        '<row r="3">' + text('A3', '乙') + '</row>']
+rows += ['<row r="%d" s="1" customFormat="1"><c r="A%d" s="1"/><c r="B%d" s="1"/></row>' % (r, r, r)
+         for r in range(4, 2001)]
+rows += ['<row r="x2001">' + text('A2001', '坏') + '</row>', '<row r="2002">' + text('A2002', '丙') + '</row>']
+parts = {
+ '[Content_Types].xml': '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>',
+ '_rels/.rels': '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+   '<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"'
+   ' Target="xl/workbook.xml"/></Relationships>',
+ 'xl/workbook.xml': '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+   ' xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+   '<sheets><sheet name="S" sheetId="1" r:id="s1"/></sheets></workbook>',
+ 'xl/_rels/workbook.xml.rels': '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+   '<Relationship Id="s1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet"'
+   ' Target="sheet.xml"/></Relationships>',
+ 'xl/sheet.xml': '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+   + ''.join(rows) + '</sheetData></worksheet>',
+}
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    for name, part in parts.items():
+        z.writestr(name, part)
+)";
+
 // The texts of TEXTS (replaced by a JSON array) down the first column of a
 // workbook by WRITER (replaced by "openpyxl", "xlsxwriter" for shared
 // strings or "xlsxwriter-inline" for strings in the sheet).
