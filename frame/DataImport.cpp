@@ -6,12 +6,16 @@
 #include "dataset/TableWriter.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
 #include "paths/ProgramFolder.h"
 #include "text/DateText.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <map>
 
 namespace {
 
@@ -95,6 +99,118 @@ QString refusedValue(int row, const ImportMapping &map, const data::DataSet &pre
     return QStringLiteral("第%1行“%2”的值“%3”：%4").arg(row + 1).arg(column, value, reason);
 }
 
+// A row of a table searched by input codes (copies by their title, readers
+// by their name) gets the codes of its Name where the mapping gives none,
+// so that the catalogue's search finds it.
+void fillInputCodes(const QList<data::Field> &columns, QVariantList &values)
+{
+    const int name = data::indexOfField(columns, QStringLiteral("Name"));
+    if (name < 0 || values.at(name).toString().trimmed().isEmpty())
+        return;
+    const PyWbCode codes = GetPyWbCode(values.at(name).toString());
+    const std::pair<const char *, const QString *> inputCodes[]
+        = {{"Py", &codes.PY}, {"Wb", &codes.WB}, {"Wbh", &codes.WBH}};
+    for (const auto &[column, code] : inputCodes) {
+        const int at = data::indexOfField(columns, QString::fromLatin1(column));
+        if (at >= 0 && values.at(at).isNull() && !code->isEmpty())
+            values[at] = *code;
+    }
+}
+
+// The rows of a preview written to one table: the mapping resolved once,
+// each statement prepared once for the whole import.
+class RowImport {
+public:
+    RowImport(const db::Connection &connection, const QString &table, const QString &key,
+        const QList<data::Field> &columns, const QList<ImportMapping> &mapping, const data::DataSet &preview,
+        int keySource, bool overwrite)
+        : m_connection(connection)
+        , m_columns(columns)
+        , m_preview(preview)
+        , m_keySource(keySource)
+        , m_keyColumn(data::indexOfField(columns, key))
+        , m_overwrite(overwrite)
+        , m_writer(connection, table, columns, data::indexOfField(columns, QStringLiteral("Id")))
+        , m_lookup(QStringLiteral("SELECT Id FROM %1 WHERE %2 = ?").arg(table, key))
+        , m_untouched(columns.size())
+    {
+        for (const ImportMapping &map : mapping) {
+            const int column = data::indexOfField(columns, map.FieldName);
+            if (column >= 0 && !columns.at(column).readOnly)
+                m_mapped.append({map, column});
+        }
+    }
+
+    // Writes one row of the preview and counts it; raises ConversionError
+    // before anything of the row is written, or db::DbError.
+    void import(int row, ImportOutcome &outcome)
+    {
+        QVariantList values(m_columns.size());
+        for (const auto &[map, column] : m_mapped) {
+            const QString text = DataImport::MappedText(map, m_preview, row);
+            // A blank result leaves the column as it is.
+            if (text.trimmed().isEmpty())
+                continue;
+            try {
+                values[column] = columnValue(m_columns.at(column), column == m_keyColumn ? text.trimmed() : text);
+            } catch (const ConversionError &error) {
+                throw ConversionError{refusedValue(row, map, m_preview, error.text)};
+            }
+        }
+        fillInputCodes(m_columns, values);
+        // A row without a key of its own (the blank rows below a sheet's
+        // last one) would add a record of prefix or default alone.
+        if (m_preview.valueAt(row, m_keySource).toString().trimmed().isEmpty()) {
+            ++outcome.skipped;
+            return;
+        }
+        // Looked up as it is stored, so a key with a 前导码 is found again.
+        const QVariant id = statement(m_lookup).scalar({values.at(m_keyColumn)});
+        if (id.isNull()) {
+            const data::TableWrite write = m_writer.insertWrite(values);
+            statement(write.sql).exec(write.binds);
+            ++outcome.added;
+        } else if (m_overwrite) {
+            // The sheet only names the row, whatever the letter case of its
+            // code: the stored code stays, with the loans that name it.
+            values[m_keyColumn] = QVariant();
+            const data::TableWrite write = m_writer.updateWrite(id.toLongLong(), values, m_untouched);
+            if (!write.sql.isEmpty() && statement(write.sql).exec(write.binds) != 1)
+                throw db::DbError(QStringLiteral("The row is no longer in the table"), write.sql);
+            ++outcome.overwritten;
+        } else {
+            ++outcome.skipped;
+        }
+    }
+
+private:
+    db::Statement &statement(const QString &sql)
+    {
+        auto found = m_statements.find(sql);
+        if (found == m_statements.end())
+            found = m_statements.emplace(sql, m_connection.prepare(sql)).first;
+        return found->second;
+    }
+
+    struct Mapped {
+        ImportMapping map;
+        int column;
+    };
+
+    const db::Connection &m_connection;
+    const QList<data::Field> &m_columns;
+    const data::DataSet &m_preview;
+    const int m_keySource;
+    const int m_keyColumn;
+    const bool m_overwrite;
+    const data::TableWriter m_writer;
+    const QString m_lookup;
+    const QVariantList m_untouched;
+    QList<Mapped> m_mapped;
+    // By their text: the lookup, and an insert and an update for each set
+    // of columns the rows give values for.
+    std::map<QString, db::Statement> m_statements;
+};
 } // namespace
 
 QString ImportKeyColumn(const QString &tableName)
@@ -192,21 +308,6 @@ QString DataImport::MappedText(const ImportMapping &mapping, const data::DataSet
     return text;
 }
 
-void DataImport::fillInputCodes(const QList<data::Field> &columns, QVariantList &values)
-{
-    const int name = data::indexOfField(columns, QStringLiteral("Name"));
-    if (name < 0 || values.at(name).toString().trimmed().isEmpty())
-        return;
-    const PyWbCode codes = GetPyWbCode(values.at(name).toString());
-    const std::pair<const char *, const QString *> inputCodes[]
-        = {{"Py", &codes.PY}, {"Wb", &codes.WB}, {"Wbh", &codes.WBH}};
-    for (const auto &[column, code] : inputCodes) {
-        const int at = data::indexOfField(columns, QString::fromLatin1(column));
-        if (at >= 0 && values.at(at).isNull() && !code->isEmpty())
-            values[at] = *code;
-    }
-}
-
 ImportOutcome DataImport::run(const QList<ImportMapping> &mapping, const data::DataSet &preview, bool overwrite,
     const std::function<void(int row, int count)> &progress) const
 {
@@ -214,61 +315,52 @@ ImportOutcome DataImport::run(const QList<ImportMapping> &mapping, const data::D
     if (!canImport(mapping))
         return outcome;
     const QList<data::Field> columns = data::SchemaCatalog::library().columns(m_table);
-    const int keyColumn = data::indexOfField(columns, m_key);
     const int keySource = preview.fieldIndex(keyMapping(mapping).SFieldName);
     if (keySource < 0)
         return outcome;
-    const data::TableWriter writer(m_connection, m_table, columns, data::indexOfField(columns, QStringLiteral("Id")));
-    const QString lookup = QStringLiteral("SELECT Id FROM %1 WHERE %2 = ?").arg(m_table, m_key);
-    const QVariantList untouched(columns.size());
+    RowImport rows(m_connection, m_table, m_key, columns, mapping, preview, keySource, overwrite);
     const int count = preview.recordCount();
-    for (int row = 0; row < count; ++row) {
-        if (progress)
-            progress(row + 1, count);
+    int reported = 0;
+    // The row that failed, once one has: no row from it on is imported.
+    int limit = count;
+    int row = 0;
+    while (row < limit) {
+        const ImportOutcome before = outcome;
+        db::Transaction batch(m_connection);
+        QElapsedTimer held;
+        held.start();
+        int next = row;
         try {
-            QVariantList values(columns.size());
-            for (const ImportMapping &map : mapping) {
-                const int column = data::indexOfField(columns, map.FieldName);
-                if (column < 0 || columns.at(column).readOnly)
-                    continue;
-                const QString text = MappedText(map, preview, row);
-                // A blank result leaves the column as it is.
-                if (text.trimmed().isEmpty())
-                    continue;
-                try {
-                    values[column] = columnValue(columns.at(column), column == keyColumn ? text.trimmed() : text);
-                } catch (const ConversionError &error) {
-                    throw ConversionError{refusedValue(row, map, preview, error.text)};
-                }
+            for (; next < limit && (next == row || held.elapsed() < m_batchMs); ++next) {
+                if (progress && next >= reported)
+                    progress(reported = next + 1, count);
+                rows.import(next, outcome);
             }
-            fillInputCodes(columns, values);
-            // A row without a key of its own (the blank rows below a sheet's
-            // last one) would add a record of prefix or default alone.
-            if (preview.valueAt(row, keySource).toString().trimmed().isEmpty()) {
-                ++outcome.skipped;
-                continue;
-            }
-            // Looked up as it is stored, so a key with a 前导码 is found again.
-            const QString key = values.at(keyColumn).toString();
-            const QVariant id = m_connection.scalar(lookup, {key});
-            if (id.isNull()) {
-                writer.insert(values);
-                ++outcome.added;
-            } else if (overwrite) {
-                writer.update(id.toLongLong(), values, untouched);
-                ++outcome.overwritten;
-            } else {
-                ++outcome.skipped;
-            }
+        } catch (const ConversionError &error) {
+            // Nothing of the row was written: the rows before it are stored.
+            outcome.error = error.text;
+            outcome.failedRow = next + 1;
+            limit = next;
         } catch (const db::DbError &error) {
+            // On a server the failed statement took the transaction with it:
+            // the rows before it are written again in one of their own.
+            outcome = before;
+            outcome.error = error.engineText();
+            outcome.failedRow = next + 1;
+            limit = next;
+            batch.rollback();
+            continue;
+        }
+        try {
+            batch.commit();
+        } catch (const db::DbError &error) {
+            // The batch is lost (the guard rolls it back): it stops where it began.
+            outcome = before;
             outcome.error = error.engineText();
             outcome.failedRow = row + 1;
             break;
-        } catch (const ConversionError &error) {
-            outcome.error = error.text;
-            outcome.failedRow = row + 1;
-            break;
         }
+        row = next;
     }
     return outcome;
 }

@@ -58,9 +58,11 @@ struct ImportOutcome {
 // Imports the rows of a preview into one table of the library. Each row is
 // matched on the table's key column: a new key is added, an existing one is
 // skipped, or overwritten in the mapped columns that get a value when
-// overwrite is set. Rows are written one by one; the first failing row stops
-// the import with its error. Only columns of the table (as the schema has
-// them) are written: a mapping naming any other column is passed over.
+// overwrite is set (the key column keeps what it holds). Rows are written in
+// order, in transactions of many rows; the first failing row stops the
+// import with its error, and the rows before it stay stored. Only columns
+// of the table (as the schema has them) are written: a mapping naming any
+// other column is passed over.
 class DataImport {
 public:
     DataImport(const db::Connection &connection, const QString &tableName);
@@ -76,15 +78,17 @@ public:
     // the default when the result is blank. Exposed for the tests.
     static QString MappedText(const ImportMapping &mapping, const data::DataSet &preview, int row);
 
+    // How long one transaction of the import holds rows before they are
+    // committed: short enough that another workstation waiting on the
+    // database, and the open lists, are not kept waiting. Tests lengthen it.
+    void setBatchTime(int milliseconds) { m_batchMs = milliseconds; }
+
 private:
-    // A row of a table searched by input codes (copies by their title,
-    // readers by their name) gets the codes of its Name where the mapping
-    // gives none, so that the catalogue's search finds it.
-    static void fillInputCodes(const QList<data::Field> &columns, QVariantList &values);
     // The mapping row of the key column; an empty one when there is none.
     ImportMapping keyMapping(const QList<ImportMapping> &mapping) const;
 
     const db::Connection &m_connection;
     QString m_table; // as the schema names it
     QString m_key; // as the schema names it; empty when none
+    int m_batchMs = 200;
 };

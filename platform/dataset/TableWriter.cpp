@@ -33,7 +33,7 @@ QVariant TableWriter::bindable(int field, const QVariant &value) const
     return value;
 }
 
-qint64 TableWriter::insert(const QVariantList &values) const
+TableWrite TableWriter::insertWrite(const QVariantList &values) const
 {
     requireTable();
     QStringList columns;
@@ -50,10 +50,16 @@ qint64 TableWriter::insert(const QVariantList &values) const
     const QString sql = columns.isEmpty()
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, columns.join(u", "), marks.join(u", "));
-    return m_connection.insert(sql, binds);
+    return {sql, binds};
 }
 
-void TableWriter::update(qint64 id, const QVariantList &values, const QVariantList &before) const
+qint64 TableWriter::insert(const QVariantList &values) const
+{
+    const TableWrite write = insertWrite(values);
+    return m_connection.insert(write.sql, write.binds);
+}
+
+TableWrite TableWriter::updateWrite(qint64 id, const QVariantList &values, const QVariantList &before) const
 {
     requireTable();
     QStringList assignments;
@@ -65,11 +71,16 @@ void TableWriter::update(qint64 id, const QVariantList &values, const QVariantLi
         binds << bindable(f, values.value(f));
     }
     if (assignments.isEmpty())
-        return;
+        return {};
     binds << id;
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE Id = ?").arg(m_table, assignments.join(u", "));
-    if (m_connection.exec(sql, binds) != 1)
-        throw db::DbError(QStringLiteral("The row is no longer in the table"), sql);
+    return {QStringLiteral("UPDATE %1 SET %2 WHERE Id = ?").arg(m_table, assignments.join(u", ")), binds};
+}
+
+void TableWriter::update(qint64 id, const QVariantList &values, const QVariantList &before) const
+{
+    const TableWrite write = updateWrite(id, values, before);
+    if (!write.sql.isEmpty() && m_connection.exec(write.sql, write.binds) != 1)
+        throw db::DbError(QStringLiteral("The row is no longer in the table"), write.sql);
 }
 
 void TableWriter::remove(qint64 id) const

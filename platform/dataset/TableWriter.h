@@ -9,6 +9,13 @@ class Connection;
 
 namespace data {
 
+// One write as a statement with its values; a write with nothing to do has
+// no statement.
+struct TableWrite {
+    QString sql;
+    QVariantList binds;
+};
+
 // Writes the rows of a data set to its update table as bound INSERT, UPDATE
 // and DELETE statements on the table's Id column. Values come in field order;
 // read-only fields (other tables' columns, the Id) are never written.
@@ -21,6 +28,11 @@ public:
     qint64 insert(const QVariantList &values) const;
     // Writes the values that differ from before; raises db::DbError when the row has gone.
     void update(qint64 id, const QVariantList &values, const QVariantList &before) const;
+    // The statements insert and update run (the insert without returning
+    // the Id), for a caller that runs many of them prepared: the text
+    // depends only on which columns are written.
+    TableWrite insertWrite(const QVariantList &values) const;
+    TableWrite updateWrite(qint64 id, const QVariantList &values, const QVariantList &before) const;
     void remove(qint64 id) const;
 
 private:

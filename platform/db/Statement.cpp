@@ -21,6 +21,15 @@ int Statement::exec(const QVariantList &binds)
     return m_query.numRowsAffected();
 }
 
+QVariant Statement::scalar(const QVariantList &binds)
+{
+    run(binds);
+    const QVariant value = m_query.next() ? m_query.value(0) : QVariant();
+    // Done with: the engine lets go of what the statement read.
+    m_query.finish();
+    return value;
+}
+
 void Statement::run(const QVariantList &binds)
 {
     m_connection->ensureConnected();

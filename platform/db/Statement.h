@@ -15,6 +15,9 @@ public:
     // Runs the statement with the values for its "?" in order and returns
     // the number of rows it changed; raises DbError on failure.
     int exec(const QVariantList &binds);
+    // Runs the statement and returns the first column of its first row, or
+    // an invalid QVariant when there is none (a lookup run many times).
+    QVariant scalar(const QVariantList &binds);
 
 private:
     friend class Connection;

@@ -9,6 +9,9 @@ namespace {
 
 using data::FieldType;
 
+// A batch time no test reaches: the whole import in one transaction.
+constexpr int kWholeImport = 24 * 3600 * 1000;
+
 // A preview as the loaders fill it: every column text.
 MemoryDataSet *preview(const QStringList &titles, const QList<QStringList> &rows)
 {
@@ -253,12 +256,71 @@ private Q_SLOTS:
             {{QStringLiteral("B1"), QString()}, {QStringLiteral("B2"), bad}, {QStringLiteral("B3"), QString()}}));
         const QList<ImportMapping> mapping{
             map(QStringLiteral("Code"), QStringLiteral("条码")), map(column, QStringLiteral("值"))};
-        const ImportOutcome outcome = DataImport(db(), QStringLiteral("BookInfo")).run(mapping, *rows, false);
+        // All in one transaction, where a server gives up the whole of it
+        // at the failed statement.
+        DataImport import(db(), QStringLiteral("BookInfo"));
+        import.setBatchTime(kWholeImport);
+        QList<int> steps;
+        const ImportOutcome outcome = import.run(mapping, *rows, false, [&steps](int row, int) { steps << row; });
         QCOMPARE(outcome.failedRow, 2);
         QVERIFY(!outcome.error.isEmpty());
         QCOMPARE(outcome.added, 1);
         QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 1);
         QVERIFY(bookValue(QStringLiteral("B1"), QStringLiteral("Code")).isValid());
+        QCOMPARE(steps, QList<int>({1, 2}));
+    }
+
+    // Rows are written in transactions of many rows, each committed once it
+    // has held rows for the batch time: another workstation sees none of a
+    // batch's rows before its commit.
+    void rowsAreCommittedInBatches_data()
+    {
+        QTest::addColumn<int>("batchTime");
+        QTest::addColumn<QList<int>>("seen"); // the rows another workstation sees at each step
+        QTest::newRow("one batch") << kWholeImport << QList<int>({0, 0, 0, 0});
+        QTest::newRow("a batch a row") << 0 << QList<int>({0, 1, 2, 3});
+    }
+    void rowsAreCommittedInBatches()
+    {
+        QFETCH(int, batchTime);
+        QFETCH(QList<int>, seen);
+        std::unique_ptr<MemoryDataSet> rows(preview({QStringLiteral("条码")},
+            {{QStringLiteral("B1")}, {QStringLiteral("B2")}, {QStringLiteral("B3")}, {QStringLiteral("B4")}}));
+        const auto other = db::Connection::open(db().target());
+        DataImport import(db(), QStringLiteral("BookInfo"));
+        import.setBatchTime(batchTime);
+        QList<int> counted;
+        const ImportOutcome outcome
+            = import.run({map(QStringLiteral("Code"), QStringLiteral("条码"))}, *rows, false, [&](int, int) {
+                  counted << Count(*other, QStringLiteral("SELECT COUNT(*) FROM Bookinfo"));
+              });
+        QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
+        QCOMPARE(counted, seen);
+        QCOMPARE(Count(*other, QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 4);
+    }
+
+    // 覆盖 finds a copy by its barcode in any letter case; the barcode stays
+    // as stored, so the copy's loans and reservations still name it.
+    void overwritingKeepsTheStoredCode()
+    {
+        db().exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, IsOut) VALUES ('AB01', '旧书名', '外借')"));
+        db().exec(QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State, BorrowDate) "
+                                 "VALUES ('AB01', 'R1', '未还', '2026-01-05'), ('AB01', 'R2', '预约', '2026-01-06')"));
+        std::unique_ptr<MemoryDataSet> rows(preview(
+            {QStringLiteral("条码"), QStringLiteral("书名")}, {{QStringLiteral("ab01"), QStringLiteral("新书名")}}));
+        const ImportOutcome outcome = DataImport(db(), QStringLiteral("BookInfo"))
+                                          .run({map(QStringLiteral("Code"), QStringLiteral("条码")),
+                                                   map(QStringLiteral("Name"), QStringLiteral("书名"))},
+                                              *rows, true);
+        QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
+        QCOMPARE(outcome.overwritten, 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Code FROM Bookinfo")).toString(), QStringLiteral("AB01"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Name FROM Bookinfo")).toString(), QStringLiteral("新书名"));
+        QSqlQuery loans = db().query(QStringLiteral("SELECT Code FROM Borrowinfo"));
+        QStringList codes;
+        while (loans.next())
+            codes << loans.value(0).toString();
+        QCOMPARE(codes, QStringList({QStringLiteral("AB01"), QStringLiteral("AB01")}));
     }
 
     // The preview's line when the sheet holds rows past 估计行数.
