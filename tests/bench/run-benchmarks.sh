@@ -9,7 +9,7 @@ folder=$1
 failed=0
 # A size that is not a number is refused with the usage, before any work.
 for name in startup_bench catalogue_bench dataset_bench lending_bench queries_bench input_codes_bench \
-            export_bench report_bench marc_bench; do
+            export_bench report_bench marc_bench import_bench; do
   "$folder/$name" 3000x 2>/dev/null
   status=$?
   if [ "$status" -ne 2 ]; then
@@ -18,7 +18,8 @@ for name in startup_bench catalogue_bench dataset_bench lending_bench queries_be
   fi
 done
 for run in "startup_bench 3000" "catalogue_bench 3000" "dataset_bench 3000" "lending_bench 3000" \
-           "queries_bench 3000" "input_codes_bench 3000" "export_bench 3000" "report_bench 2000" "marc_bench 2000"; do
+           "queries_bench 3000" "input_codes_bench 3000" "export_bench 3000" "report_bench 2000" "marc_bench 2000" \
+           "import_bench 2000"; do
   echo "=== $run"
   # shellcheck disable=SC2086
   if ! "$folder"/$run; then
