@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QSet>
 #include <map>
 
 namespace {
@@ -117,6 +118,10 @@ void fillInputCodes(const QList<data::Field> &columns, QVariantList &values)
     }
 }
 
+// New rows stored by one statement: 200 rows of a table's 40 or so columns
+// stay well within both engines' limits on values.
+constexpr int kRowsPerInsert = 200;
+
 // The rows of a preview written to one table: the mapping resolved once,
 // each statement prepared once for the whole import.
 class RowImport {
@@ -164,11 +169,17 @@ public:
             ++outcome.skipped;
             return;
         }
-        // Looked up as it is stored, so a key with a 前导码 is found again.
-        const QVariant id = statement(m_lookup).scalar({values.at(m_keyColumn)});
+        // Looked up as it is stored, so a key with a 前导码 is found again;
+        // a row of the sheet waiting to be stored may hold it too.
+        const QVariant key = values.at(m_keyColumn);
+        if (m_waitingKeys.contains(key.toString().toCaseFolded()))
+            flush();
+        const QVariant id = statement(m_lookup).scalar({key});
         if (id.isNull()) {
-            const data::TableWrite write = m_writer.insertWrite(values);
-            statement(write.sql).exec(write.binds);
+            m_waiting.append(m_writer.insertWrite(values));
+            m_waitingKeys.insert(key.toString().toCaseFolded());
+            if (m_waiting.size() >= m_rowsPerInsert)
+                flush();
             ++outcome.added;
         } else if (m_overwrite) {
             // The sheet only names the row, whatever the letter case of its
@@ -183,7 +194,45 @@ public:
         }
     }
 
+    // Stores the new rows waiting; raises db::DbError.
+    void flush()
+    {
+        for (qsizetype first = 0; first < m_waiting.size();) {
+            // Consecutive rows of the same columns go into one statement.
+            const QString &sql = m_waiting.at(first).sql;
+            qsizetype end = first + 1;
+            while (end < m_waiting.size() && m_waiting.at(end).sql == sql)
+                ++end;
+            QVariantList binds;
+            for (qsizetype w = first; w < end; ++w)
+                binds += m_waiting.at(w).binds;
+            statement(rowsInsert(sql, int(end - first))).exec(binds);
+            first = end;
+        }
+        forget();
+    }
+    // Drops the rows waiting (their transaction was rolled back).
+    void forget()
+    {
+        m_waiting.clear();
+        m_waitingKeys.clear();
+    }
+    // From now on each new row is stored by a statement of its own, at once:
+    // a failure then names its row.
+    void storeOneByOne() { m_rowsPerInsert = 1; }
+    bool storesOneByOne() const { return m_rowsPerInsert == 1; }
+
 private:
+    // The insert of one row as insertWrite builds it, for that many rows.
+    static QString rowsInsert(const QString &oneRow, int rows)
+    {
+        if (rows == 1)
+            return oneRow;
+        const qsizetype values = oneRow.lastIndexOf(QLatin1String(" VALUES "));
+        const QString marks = oneRow.mid(values + 8);
+        return oneRow.left(values + 8) + QStringList(rows, marks).join(QStringLiteral(", "));
+    }
+
     db::Statement &statement(const QString &sql)
     {
         auto found = m_statements.find(sql);
@@ -207,9 +256,16 @@ private:
     const QString m_lookup;
     const QVariantList m_untouched;
     QList<Mapped> m_mapped;
-    // By their text: the lookup, and an insert and an update for each set
-    // of columns the rows give values for.
+    // By their text: the lookup, an insert for each set of columns the rows
+    // give values for and each number of rows stored together, an update
+    // for each set of columns.
     std::map<QString, db::Statement> m_statements;
+    // New rows are stored many to a statement: a text index then takes them
+    // in one piece, not a piece a row (which it would merge over and over).
+    int m_rowsPerInsert = kRowsPerInsert;
+    QList<data::TableWrite> m_waiting;
+    // Their keys, folded: a lookup of one of them stores the rows first.
+    QSet<QString> m_waitingKeys;
 };
 } // namespace
 
@@ -321,46 +377,63 @@ ImportOutcome DataImport::run(const QList<ImportMapping> &mapping, const data::D
     RowImport rows(m_connection, m_table, m_key, columns, mapping, preview, keySource, overwrite);
     const int count = preview.recordCount();
     int reported = 0;
-    // The row that failed, once one has: no row from it on is imported.
+    // The row that failed once one has (no row from it on is imported),
+    // and why.
     int limit = count;
+    QString error;
     int row = 0;
     while (row < limit) {
         const ImportOutcome before = outcome;
-        db::Transaction batch(m_connection);
-        QElapsedTimer held;
-        held.start();
         int next = row;
+        bool committing = false;
         try {
-            for (; next < limit && (next == row || held.elapsed() < m_batchMs); ++next) {
-                if (progress && next >= reported)
-                    progress(reported = next + 1, count);
-                rows.import(next, outcome);
+            db::Transaction batch(m_connection);
+            QElapsedTimer held;
+            held.start();
+            try {
+                for (; next < limit && (next == row || held.elapsed() < m_batchMs); ++next) {
+                    if (progress && next >= reported)
+                        progress(reported = next + 1, count);
+                    rows.import(next, outcome);
+                }
+            } catch (const ConversionError &refused) {
+                // Nothing of the row was written: the rows before it are stored.
+                error = refused.text;
+                limit = next;
             }
-        } catch (const ConversionError &error) {
-            // Nothing of the row was written: the rows before it are stored.
-            outcome.error = error.text;
-            outcome.failedRow = next + 1;
-            limit = next;
-        } catch (const db::DbError &error) {
-            // On a server the failed statement took the transaction with it:
-            // the rows before it are written again in one of their own.
+            rows.flush();
+            committing = true;
+            batch.commit();
+        } catch (const db::DbError &failed) {
+            // The guard has rolled the batch back.
+            rows.forget();
             outcome = before;
-            outcome.error = error.engineText();
-            outcome.failedRow = next + 1;
-            limit = next;
-            batch.rollback();
+            if (committing) {
+                // The import stops where the lost batch began.
+                error = failed.engineText();
+                limit = row;
+                break;
+            }
+            // The rows before the one that failed are stored all the same (on
+            // a server the failed statement took the transaction with it):
+            // the batch is written again, a row to a statement until the row
+            // that fails is known, then up to it.
+            if (rows.storesOneByOne()) {
+                error = failed.engineText();
+                limit = next;
+            }
+            rows.storeOneByOne();
             continue;
         }
-        try {
-            batch.commit();
-        } catch (const db::DbError &error) {
-            // The batch is lost (the guard rolls it back): it stops where it began.
-            outcome = before;
-            outcome.error = error.engineText();
-            outcome.failedRow = row + 1;
-            break;
-        }
         row = next;
+    }
+    if (limit < count) {
+        outcome.error = error;
+        outcome.failedRow = limit + 1;
+        // The rows of a batch are read before it is stored: the progress
+        // goes back to where the import stopped.
+        if (progress)
+            progress(outcome.failedRow, count);
     }
     return outcome;
 }

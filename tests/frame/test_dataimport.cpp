@@ -262,12 +262,12 @@ private Q_SLOTS:
         import.setBatchTime(kWholeImport);
         QList<int> steps;
         const ImportOutcome outcome = import.run(mapping, *rows, false, [&steps](int row, int) { steps << row; });
+        QCOMPARE(steps.last(), 2); // the progress shows where it stopped
         QCOMPARE(outcome.failedRow, 2);
         QVERIFY(!outcome.error.isEmpty());
         QCOMPARE(outcome.added, 1);
         QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 1);
         QVERIFY(bookValue(QStringLiteral("B1"), QStringLiteral("Code")).isValid());
-        QCOMPARE(steps, QList<int>({1, 2}));
     }
 
     // Rows are written in transactions of many rows, each committed once it
@@ -297,6 +297,34 @@ private Q_SLOTS:
         QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
         QCOMPARE(counted, seen);
         QCOMPARE(Count(*other, QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 4);
+    }
+
+    // A barcode the sheet gives twice, in any letter case, makes one copy,
+    // also within one transaction.
+    void aCodeGivenTwiceMakesOneCopy_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("覆盖 clear") << false;
+        QTest::newRow("覆盖 checked") << true;
+    }
+    void aCodeGivenTwiceMakesOneCopy()
+    {
+        QFETCH(bool, overwrite);
+        std::unique_ptr<MemoryDataSet> rows(preview({QStringLiteral("条码"), QStringLiteral("书名")},
+            {{QStringLiteral("B1"), QStringLiteral("甲")}, {QStringLiteral("B2"), QStringLiteral("乙")},
+                {QStringLiteral("b1"), QStringLiteral("丙")}}));
+        DataImport import(db(), QStringLiteral("BookInfo"));
+        import.setBatchTime(kWholeImport);
+        const ImportOutcome outcome = import.run(
+            {map(QStringLiteral("Code"), QStringLiteral("条码")), map(QStringLiteral("Name"), QStringLiteral("书名"))},
+            *rows, overwrite);
+        QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
+        QCOMPARE(outcome.added, 2);
+        QCOMPARE(outcome.overwritten + outcome.skipped, 1);
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 2);
+        QCOMPARE(bookValue(QStringLiteral("B1"), QStringLiteral("Code")).toString(), QStringLiteral("B1"));
+        QCOMPARE(bookValue(QStringLiteral("B1"), QStringLiteral("Name")).toString(),
+            overwrite ? QStringLiteral("丙") : QStringLiteral("甲"));
     }
 
     // 覆盖 finds a copy by its barcode in any letter case; the barcode stays
