@@ -29,8 +29,9 @@ constexpr int kTickMs = 5;
 // for what the read's end sets off (the footer's sums, a repaint).
 constexpr int kSettleMs = 30;
 // The wait ends this long after the click whatever is left; a click still
-// reading then fails.
-constexpr int kCapMs = 600000;
+// reading then fails, by name, before the test that runs the benchmarks
+// gives up on them all.
+constexpr int kCapMs = 300000;
 // The longest the program may stop answering after a click's first rows.
 constexpr double kGapBoundMs = 50;
 // Each click and each bare statement beside it is timed this many times

@@ -145,10 +145,13 @@ void ReadService::startWorkerIfNeeded(const ReadTicket &ticket)
             ++it;
         }
     }
-    const auto idle = std::count_if(m_workers.begin(), m_workers.end(), [](const Worker &w) { return !w.ticket; });
+    // A worker leaving after a minute idle takes no more tickets.
+    const auto staying = std::count_if(m_workers.begin(), m_workers.end(), [](const Worker &w) { return !w.leaving; });
+    const auto idle = std::count_if(
+        m_workers.begin(), m_workers.end(), [](const Worker &w) { return !w.leaving && !w.ticket; });
     if (size_t(idle) >= m_queue.size())
         return;
-    if (m_workers.size() < size_t(kWorkers)) {
+    if (staying < kWorkers) {
         Worker &worker = m_workers.emplace_back();
         worker.thread = std::thread(&ReadService::run, this, std::ref(worker));
         return;
@@ -314,13 +317,14 @@ void ReadService::run(Worker &worker)
         pass(ReadPoint::LetGo, *ticket);
         lock.lock();
         ticket->served = false;
+        ticket->putBack = false;
         worker.ticket.reset();
-        if (ticket->putBack) {
-            ticket->putBack = false;
-            if (!ticket->dead && !ticket->requests.empty() && !m_closing)
-                enqueue(ticket);
-        }
+        // Put back, or given a request after the worker found it had none
+        // left: it waits for the next worker, which may be this one.
+        if (!ticket->dead && !ticket->requests.empty() && !m_closing)
+            enqueue(ticket);
     }
+    worker.leaving = true;
     lock.unlock();
     closeConnection(worker);
     lock.lock();

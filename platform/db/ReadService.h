@@ -121,6 +121,8 @@ private:
         std::unique_ptr<Connection> connection;
         // Under the lock:
         std::shared_ptr<ReadTicket> ticket;
+        // Its loop is over: it takes no more tickets, and its thread ends.
+        bool leaving = false;
         bool ended = false;
         // A statement of the ticket is under way.
         bool inStatement = false;

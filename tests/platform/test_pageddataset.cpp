@@ -7,6 +7,7 @@
 #include "dataset/PagedDataSet.h"
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
+#include "db/KeyReader.h"
 #include "db/ReadService.h"
 #include "db/TextSearch.h"
 
@@ -899,6 +900,33 @@ private Q_SLOTS:
         QCOMPARE(codes.size(), kLong + (stepAside ? 1 : 0));
         QCOMPARE(QSet<QString>(codes.begin(), codes.end()).size(), codes.size());
         QCOMPARE(codes.first(), QStringLiteral("C1350"));
+    }
+
+    // A list adds the rest of its read (its keys) after its first rows, when
+    // the worker may just have read the totals and be letting go of the
+    // read: the added request is still read, by that worker or another.
+    void aRequestAddedAsTheWorkerLetsGoIsRead()
+    {
+        addManyCopies();
+        ReadSeam &seam = Seam();
+        seam.holdOnce(db::ReadPoint::LetGo, 1);
+        auto unhook = qScopeGuard([&] { seam.unhook(); });
+        db::KeyReader reader(*m_db);
+        reader.start({.rows = {{1, {QStringLiteral("SELECT COUNT(*) FROM Bookinfo"), {}}}}, .endsRead = false});
+        QVERIFY(seam.waitUntilHeld());
+        reader.add({.keys = {{QStringLiteral("SELECT Id FROM Bookinfo"), {}}}});
+        seam.release();
+        std::vector<qint64> keys;
+        bool whole = false;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                db::KeyReader::Arrival arrival = reader.take();
+                keys.insert(keys.end(), arrival.keys.begin(), arrival.keys.end());
+                whole = whole || arrival.whole;
+                return whole;
+            }(),
+            10000);
+        QCOMPARE(int(keys.size()), kLong);
     }
 
     // The count and the totalled sums come from one aggregate, before the
