@@ -90,6 +90,17 @@ class TestImportWizard : public QObject {
         return file;
     }
 
+    // Gives the wizard shown the file, chosen with 浏览 as a user does, and
+    // goes on to its preview.
+    void previewFile(TFrmImportData &wizard, const QString &file)
+    {
+        wizard.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&wizard));
+        m_prompter->nextFileName(file);
+        wizard.BtnFile->click();
+        wizard.BtnNext->click();
+    }
+
     // Imports a dBASE table into the reader list through the wizard as a
     // user does: the table chosen, its preview looked at, the columns
     // mapped (list column, table field), the import run.
@@ -241,9 +252,7 @@ private Q_SLOTS:
             auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
             wizard.show();
             [&] {
-                m_prompter->nextFileName(file);
-                wizard.BtnFile->click();
-                wizard.BtnNext->click();
+                previewFile(wizard, file);
                 QCOMPARE(wizard.Notebook1->currentWidget(), wizard.PreData);
                 QCOMPARE(wizard.dbgImportdata->Columns().Count(), 5);
                 wizard.BtnNext->click();
@@ -287,9 +296,7 @@ private Q_SLOTS:
             auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
             wizard.show();
             [&] {
-                m_prompter->nextFileName(damaged);
-                wizard.BtnFile->click();
-                wizard.BtnNext->click();
+                previewFile(wizard, damaged);
                 QCOMPARE(m_prompter->lastText().section(QLatin1Char('\n'), 0, 0),
                     QStringLiteral("没有发现Excel,或是设置有误!"));
                 QCOMPARE(wizard.Notebook1->currentWidget(), wizard.ImportType);
@@ -316,11 +323,7 @@ private Q_SLOTS:
             auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
             wizard.show();
             [&] {
-                wizard.activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(&wizard));
-                m_prompter->nextFileName(file);
-                wizard.BtnFile->click();
-                wizard.BtnNext->click();
+                previewFile(wizard, file);
                 QCOMPARE(wizard.Notebook1->currentWidget(), wizard.PreData);
                 QCOMPARE(wizard.tblImportData.recordCount(), 30);
                 QVERIFY(wizard.LblMoreRows->isVisible());
@@ -410,11 +413,7 @@ private Q_SLOTS:
             auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
             wizard.show();
             [&] {
-                wizard.activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(&wizard));
-                m_prompter->nextFileName(file);
-                wizard.BtnFile->click();
-                wizard.BtnNext->click();
+                previewFile(wizard, file);
                 wizard.BtnNext->click();
                 QCOMPARE(wizard.Notebook1->currentWidget(), wizard.SetField);
                 TZKDBGrid *grid = wizard.dbgSetFields;

@@ -56,6 +56,15 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A new table and its memo file written, not yet put in place.
+void WriteNewTableAndMemos(zk::ExportFile &main, zk::ExportFile &memo)
+{
+    QVERIFY(main.open(QIODevice::WriteOnly));
+    QVERIFY(memo.open(QIODevice::WriteOnly));
+    main.write("new table");
+    memo.write("new memos");
+}
+
 // A progress whose user cancels as the row is reached.
 class CancelAtRow final : public zk::ExportProgress {
 public:
@@ -770,10 +779,7 @@ private Q_SLOTS:
         }
         zk::ExportFile main(file);
         zk::ExportFile memo(side);
-        QVERIFY(main.open(QIODevice::WriteOnly));
-        QVERIFY(memo.open(QIODevice::WriteOnly));
-        main.write("new table");
-        memo.write("new memos");
+        WriteNewTableAndMemos(main, memo);
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("out.dbf/inside")));
         zk::ExportResult result;
         QVERIFY(!zk::CommitWithSideFile(main, memo, result));
@@ -797,10 +803,7 @@ private Q_SLOTS:
         }
         zk::ExportFile main(file);
         zk::ExportFile memo(side);
-        QVERIFY(main.open(QIODevice::WriteOnly));
-        QVERIFY(memo.open(QIODevice::WriteOnly));
-        main.write("new table");
-        memo.write("new memos");
+        WriteNewTableAndMemos(main, memo);
         zk::ExportResult result;
         QVERIFY2(zk::CommitWithSideFile(main, memo, result), qPrintable(result.error));
         QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
