@@ -194,6 +194,6 @@ void TFrmReaderData::BtDeleteClick()
     }
     if (!Allowed(rechecked))
         return;
-    // The row is gone from the list; the others, the cursor and the sort stay.
+    RequeryAfterDelete();
     showCount();
 }

@@ -214,9 +214,19 @@ void TMDIBaseData::BtDeleteClick()
         ShowInfo(QStringLiteral("删除出错！"));
         return;
     }
-    // The row is gone from the list; the others, the cursor and the sort stay.
     const int key = KeyColumn.isEmpty() ? -1 : ADOqData.fieldIndex(KeyColumn);
     RelocateCode = key >= 0 ? ADOqData.value(key).toString() : QString();
+    RequeryAfterDelete();
+}
+
+void TMDIBaseData::RequeryAfterDelete()
+{
+    // That row may lie far below the first rows: it becomes current when
+    // its key arrives rather than holding the window until every key is read.
+    if (ADOqData.recNo() >= 0)
+        ADOqData.requeryAt(ADOqData.bookmark());
+    else
+        ADOqData.requery();
 }
 
 void TMDIBaseData::ShowSavedRecords(const QList<qint64> &ids)

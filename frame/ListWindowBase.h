@@ -105,6 +105,10 @@ protected:
     virtual void BtAddClick();
     virtual void BtEditClick();
     virtual void BtDeleteClick();
+    // After a delete: reads the list again in its sort, so that a row the
+    // deleted one kept out of a limited list comes in, and keeps current
+    // the row that took the deleted one's place.
+    void RequeryAfterDelete();
     virtual void BtFindClick() { }
 
     void BtHelpClick();

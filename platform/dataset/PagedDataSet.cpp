@@ -262,6 +262,17 @@ void PagedDataSet::requery()
     load(isActive() && recNo() >= 0 ? std::optional<qint64>(bookmark()) : std::nullopt);
 }
 
+void PagedDataSet::requeryAt(qint64 key)
+{
+    load(key, false);
+}
+
+bool PagedDataSet::moveTo(int row)
+{
+    m_locateOnArrival.reset();
+    return CursorDataSet::moveTo(row);
+}
+
 void PagedDataSet::close()
 {
     stopReading();
@@ -289,7 +300,7 @@ void PagedDataSet::clearCache() const
     m_sums.clear();
 }
 
-void PagedDataSet::load(std::optional<qint64> keepRecord)
+void PagedDataSet::load(std::optional<qint64> keepRecord, bool waitForKept)
 {
     m_tableRows = readsTableRows();
     // A limit of the statement's own would clash with the first rows' limit.
@@ -383,7 +394,14 @@ void PagedDataSet::load(std::optional<qint64> keepRecord)
             throw;
         }
     }
-    const int kept = keepRecord ? rowKeptAcrossRead(*keepRecord) : -1;
+    int kept = -1;
+    if (keepRecord && waitForKept) {
+        kept = rowKeptAcrossRead(*keepRecord);
+    } else if (keepRecord) {
+        kept = indexOfKey(*keepRecord);
+        if (kept < 0 && m_reading)
+            m_locateOnArrival = keepRecord;
+    }
     becomeOpen(kept >= 0 ? kept : presentRow(0, 1));
 }
 
@@ -613,6 +631,7 @@ void PagedDataSet::stopReading()
     if (m_reading)
         m_reader.stop();
     m_reading = false;
+    m_locateOnArrival.reset();
     m_cut = false;
     m_stall.reset();
     m_failureShown = false;
@@ -733,7 +752,23 @@ void PagedDataSet::addKeys(std::vector<qint64> more, bool last, bool notify)
         // Every key is read: the list's count is theirs from now on, also
         // through a later sort that keeps its totals.
         m_totalCount = qint64(m_keys.size());
+    }
+    locateArrived(first);
+    if (last)
         Q_EMIT readFinished();
+}
+
+void PagedDataSet::locateArrived(int fromRow)
+{
+    if (!m_locateOnArrival)
+        return;
+    const int row = indexOfKey(*m_locateOnArrival, size_t(fromRow));
+    if (row >= 0 && state() == State::Browse && !controlsDisabled()) {
+        // Arrived keys go under the rows shown: the views hear of them
+        // before the cursor moves there.
+        moveTo(row);
+    } else if (row >= 0 || !m_reading) {
+        m_locateOnArrival.reset();
     }
 }
 
@@ -864,12 +899,14 @@ void PagedDataSet::setValue(int field, const QVariant &value)
 
 void PagedDataSet::beginEdit()
 {
+    m_locateOnArrival.reset();
     m_before = valuesOfSlot(slotOfRow(recNo()));
     m_buffer = m_before;
 }
 
 void PagedDataSet::placeNewRow(int row)
 {
+    m_locateOnArrival.reset();
     m_keys.insert(m_keys.begin() + row, m_nextTemporaryId--);
     m_before.clear();
     m_buffer = valuesOfSlot(-1);

@@ -107,6 +107,15 @@ public:
     // Runs the query again, keeping the sort and, where it is still there,
     // the current record.
     void requery();
+    // Runs the query again, keeping the sort, and makes the record of that
+    // key current without waiting for the rest of the keys: at once when
+    // the first rows hold it, else when its key arrives (the first row is
+    // current until then). The wait ends with any other move of the
+    // cursor, an edit or insert, a sort, another query, or the read's end
+    // without the key.
+    void requeryAt(qint64 key);
+    // A record is to become current when its key arrives (requeryAt).
+    bool isLocatePending() const { return m_locateOnArrival.has_value(); }
     // Reads one record again by its key after it was written elsewhere (a
     // record dialog): a new record is placed where the present order puts
     // it, a changed one moves there, a deleted one goes; sums follow. A
@@ -142,6 +151,8 @@ public:
     using DataSet::setValue;
     void setValue(int field, const QVariant &value) override;
 
+    // A move of the cursor ends the wait of requeryAt.
+    bool moveTo(int row) override;
     bool locate(const QString &field, const QVariant &value, LocateOptions options = NoLocateOption) override;
     void sort(const QString &field, Qt::SortOrder order = Qt::AscendingOrder) override;
     double sum(int field) const override;
@@ -164,7 +175,9 @@ private:
         std::optional<double> number;
     };
 
-    void load(std::optional<qint64> keepRecord);
+    // Opens the query; the record kept is found among every key when asked
+    // to wait for them, else among the first rows or when its key arrives.
+    void load(std::optional<qint64> keepRecord, bool waitForKept = true);
     // The query as a subquery named q: as written; without its closing
     // ORDER BY; and the one a read of the keys runs under the present order.
     QString source() const;
@@ -217,6 +230,9 @@ private:
     // Adds keys read at the end, telling the views when asked; the last
     // ones end the read.
     void addKeys(std::vector<qint64> more, bool last, bool notify);
+    // Makes the record waited for current when its key is among the keys
+    // from that row on; stops waiting when the read is over.
+    void locateArrived(int fromRow);
     void stopReading();
     // What the const questions about the whole result need first: reading
     // the rest changes how much of the result is held, not the result.
@@ -271,6 +287,7 @@ private:
     db::KeyReader m_reader;
     bool m_reading = false; // the key reader has more keys to come
     std::optional<db::ReadRequest> m_rest; // what the last read of the rest asked
+    std::optional<qint64> m_locateOnArrival; // the key to make current when it arrives
     bool m_cut = false; // the read ended before every key
     std::optional<db::DbError> m_failure; // why it was cut short
     bool m_failureShown = false;

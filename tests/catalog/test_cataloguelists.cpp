@@ -3,6 +3,7 @@
 #include "FrameFixture.h"
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
+#include "WheelEvents.h"
 #include "app/MainWindow.h"
 #include "app/PickerRegistration.h"
 #include "catalog/BookDataWindow.h"
@@ -17,6 +18,7 @@
 #include "frame/PickerOpeners.h"
 #include "frame/Rights.h"
 #include "prompt/Prompter.h"
+#include "zk/data/ZKColumns.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QAction>
@@ -208,6 +210,83 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 1);
         QCOMPARE(window->EditQty->text(), QStringLiteral("1"));
         QCOMPARE(window->EditPrice->text(), QStringLiteral("10"));
+    }
+
+    // 删除 reads the list again: the copy deleted is gone, the count is one
+    // less and the copy after it (before it, for the last) is current. The
+    // delete returns while the rest of the keys is still being read; a copy
+    // below the first rows read becomes current when its key arrives.
+    void deleteReadsTheListAgainAndKeepsTheNextCopy_data()
+    {
+        QTest::addColumn<int>("notches"); // the wheel turned before the click
+        QTest::addColumn<bool>("lastCopy");
+        QTest::addColumn<bool>("belowFirstRows");
+        QTest::newRow("among the first rows") << 3 << false << false;
+        QTest::newRow("below the first rows") << 30 << false << true;
+        QTest::newRow("the last copy") << 200 << true << true;
+    }
+    void deleteReadsTheListAgainAndKeepsTheNextCopy()
+    {
+        QFETCH(int, notches);
+        QFETCH(bool, lastCopy);
+        QFETCH(bool, belowFirstRows);
+        constexpr int kCopies = 300;
+        // The rows a list reads whole at once; the keys after them come later.
+        constexpr int kFirstRowsRead = 50;
+        {
+            db::Transaction transaction(db());
+            db::Statement insert
+                = db().prepare(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) VALUES (?, ?, 1)"));
+            for (int i = 1; i <= kCopies; ++i)
+                insert.exec({QStringLiteral("W%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("书")});
+            transaction.commit();
+        }
+        ScriptedPrompter prompter;
+        TFrmMain main;
+        main.resize(1100, 700);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.action(QStringLiteral("NBookSet"))->trigger();
+        auto *books = qobject_cast<TFrmBookData *>(main.mdiArea()->activeSubWindow()->widget());
+        QVERIFY(books);
+        data::PagedDataSet &rows = books->ADOqData;
+        QTRY_COMPARE(books->EditQty->text(), QString::number(kCopies));
+        QTRY_VERIFY(!rows.isReading());
+
+        TZKDBGrid &grid = *books->DBGrid1;
+        const int code = grid.viewColumnOf(ColumnByFieldName(grid, QStringLiteral("Code")));
+        WheelDown(grid.viewport(), notches);
+        const int row = lastCopy ? grid.model()->rowCount() - 1 : grid.rowAt(0) + 3;
+        QCOMPARE(row >= kFirstRowsRead, belowFirstRows);
+        const QModelIndex clicked = grid.model()->index(row, code);
+        QVERIFY(grid.viewport()->rect().contains(grid.visualRect(clicked)));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(clicked).center());
+        const QString deleted = clicked.data().toString();
+        QCOMPARE(rows.value(QStringLiteral("Code")).toString(), deleted);
+        const qint64 deletedId = rows.bookmark();
+        const QString next = grid.model()->index(lastCopy ? row - 1 : row + 1, code).data().toString();
+
+        prompter.answerNext(QMessageBox::Ok);
+        QTest::mouseClick(books->BtDelete, Qt::LeftButton);
+        QCOMPARE(prompter.lastText(), QStringLiteral("是否删除此记录？"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Bookinfo WHERE Code = ?"), {deleted}), 0);
+        // Read again, and returned before the rest of the keys came.
+        QVERIFY(rows.isReading());
+        QCOMPARE(rows.isLocatePending(), belowFirstRows);
+        if (!belowFirstRows)
+            QCOMPARE(rows.value(QStringLiteral("Code")).toString(), next);
+
+        QTRY_VERIFY(!rows.isReading());
+        QCOMPARE(rows.value(QStringLiteral("Code")).toString(), next);
+        QVERIFY(!rows.isLocatePending());
+        QCOMPARE(rows.rowOfBookmark(deletedId), -1);
+        QCOMPARE(rows.recordCount(), kCopies - 1);
+        QTRY_COMPARE(books->EditQty->text(), QString::number(kCopies - 1));
+        // The grid shows the current copy on its current row.
+        QCOMPARE(grid.currentIndex().row(), rows.recNo());
+        QCOMPARE(grid.model()->index(rows.recNo(), code).data().toString(), next);
+        QVERIFY(grid.viewport()->rect().contains(grid.visualRect(grid.currentIndex())));
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("是否删除此记录？")});
     }
 
     // 批量删除 takes exactly the rows shown, by the condition they were

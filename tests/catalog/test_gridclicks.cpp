@@ -2,6 +2,7 @@
 #include "MemoryDataSet.h"
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
+#include "WheelEvents.h"
 #include "catalog/BookDataWindow.h"
 #include "catalog/CopyDataEditDialog.h"
 #include "db/Statement.h"
@@ -12,11 +13,9 @@
 #include "zk/data/ZKDBGrid.h"
 #include "zk/data/ZKDBVGrid.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
-#include <QWheelEvent>
 
 // A click acts on the row and column the grid showed under the mouse, also
 // after the wheel has scrolled the current record out of sight, whether the
@@ -28,17 +27,6 @@ namespace {
 const QDate kToday(2024, 3, 15);
 constexpr int kCopies = 200;
 constexpr int kNotches = 6;
-
-// Turns the wheel down by notches over the grid, as a mouse does.
-void WheelDown(QWidget *viewport, int notches)
-{
-    const QPointF at = viewport->rect().center();
-    for (int i = 0; i < notches; ++i) {
-        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-            Qt::NoScrollPhase, false);
-        QApplication::sendEvent(viewport, &wheel);
-    }
-}
 
 bool Shown(const TZKDBGrid &grid, const QModelIndex &index)
 {

@@ -492,6 +492,28 @@ private Q_SLOTS:
         QCOMPARE(list->EditQty->text(), QStringLiteral("1"));
     }
 
+    // After a delete the list is read again, a reader added at another desk
+    // meanwhile shows, and the reader after the deleted one is current.
+    void deleteReadsTheListAgainOnTheNextReader()
+    {
+        addReader(QStringLiteral("A001"), QStringLiteral("张三"));
+        addReader(QStringLiteral("B001"), QStringLiteral("李四"));
+        addReader(QStringLiteral("C001"), QStringLiteral("王五"));
+        std::unique_ptr<TFrmReaderData> list(TMDIBaseData::Create<TFrmReaderData>());
+        list->show();
+        QCOMPARE(list->EditQty->text(), QStringLiteral("3"));
+        addReader(QStringLiteral("D001"), QStringLiteral("赵六"));
+        QVERIFY(list->ADOqData.locate(QStringLiteral("Code"), QStringLiteral("B001")));
+        m_prompter->answerNext(QMessageBox::Ok);
+        list->BtDelete->click();
+        QCOMPARE(list->EditQty->text(), QStringLiteral("3"));
+        QCOMPARE(list->ADOqData.value(QStringLiteral("Code")).toString(), QStringLiteral("C001"));
+        QStringList codes;
+        for (int row = 0; row < list->ADOqData.recordCount(); ++row)
+            codes << list->ADOqData.valueAt(row, list->ADOqData.requireField(QStringLiteral("Code"))).toString();
+        QCOMPARE(codes, (QStringList{"A001", "C001", "D001"}));
+    }
+
     void failedDeleteKeepsEverything()
     {
         addReader(QStringLiteral("A001"), QStringLiteral("张三"));

@@ -432,6 +432,63 @@ private Q_SLOTS:
         QVERIFY(!m_db->scalar(QStringLiteral("SELECT Id FROM Bookinfo WHERE Code = 'B3'")).isValid());
     }
 
+    // A requery that keeps a record returns with the first rows: the record
+    // is current at once when they hold it, else when its key arrives. A
+    // move, an edit or another read of the list meanwhile ends the wait, and
+    // so does a read that ends without the key.
+    void requeryAtKeepsTheRecordWhenItsKeyArrives_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("among the first rows") << "B4"
+                                              << "" << "B4";
+        QTest::newRow("beyond them") << "C1300"
+                                     << "" << "C1300";
+        QTest::newRow("a move first") << "C1300"
+                                      << "next" << "B2";
+        QTest::newRow("an edit first") << "C1300"
+                                       << "edit" << "B1";
+        QTest::newRow("a requery first") << "C1300"
+                                         << "requery" << "B1";
+        QTest::newRow("a sort first") << "C1300"
+                                      << "sort" << "C1350";
+        QTest::newRow("deleted before") << "C1300"
+                                        << "delete" << "B1";
+    }
+    void requeryAtKeepsTheRecordWhenItsKeyArrives()
+    {
+        QFETCH(QString, kept);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, current);
+        auto set = reading();
+        QTRY_VERIFY(!set->isReading());
+        const qint64 key = m_db->scalar(QStringLiteral("SELECT Id FROM Bookinfo WHERE Code = ?"), {kept}).toLongLong();
+        if (meanwhile == u"delete")
+            m_db->exec(QStringLiteral("DELETE FROM Bookinfo WHERE Id = ?"), {key});
+        data::DataSetModel model(set.get());
+        QSignalSpy moves(set.get(), &DataSet::currentChanged);
+        set->requeryAt(key);
+        QVERIFY(set->isReading());
+        const bool among = kept == u"B4";
+        QCOMPARE(set->isLocatePending(), !among);
+        QCOMPARE(set->value(QStringLiteral("Code")).toString(), among ? kept : QStringLiteral("B1"));
+        if (meanwhile == u"next")
+            set->next();
+        else if (meanwhile == u"edit")
+            set->edit();
+        else if (meanwhile == u"requery")
+            set->requery();
+        else if (meanwhile == u"sort")
+            set->sort(QStringLiteral("Code"), Qt::DescendingOrder);
+        QTRY_VERIFY(!set->isReading());
+        QVERIFY(!set->isLocatePending());
+        QCOMPARE(set->value(QStringLiteral("Code")).toString(), current);
+        // The view holds the row the cursor went to, and was told of the move.
+        QVERIFY(set->recNo() < model.rowCount());
+        QCOMPARE(moves.constLast().first().toInt(), set->recNo());
+    }
+
     // The first rows come whole with the first keys; the rest of the keys
     // are read after them, by another connection, before or after a change
     // made meanwhile. Rows added and deleted elsewhere shift no row out of
