@@ -4,8 +4,11 @@
 #include "zk/controls/WavePlayer.h"
 
 #include <QBuffer>
+#include <QCursor>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -236,6 +239,66 @@ private Q_SLOTS:
         QVERIFY(!button.ClickSound());
         QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(output.played.size(), 1);
+    }
+
+    // A click opens a modal dialog, which takes the mouse, and the dialog is
+    // closed by Esc: the button is lit when the pointer is over it then, and
+    // dark when the pointer left it while the dialog was up (its window is
+    // told nothing of the mouse meanwhile). Lit, it goes dark when the
+    // pointer leaves it afterwards.
+    void afterADialogClosedByAKeyTheButtonIsLitWhereThePointerIs_data()
+    {
+        QTest::addColumn<bool>("downPicture");
+        QTest::addColumn<bool>("pointerStays");
+        QTest::newRow("pointer stays") << false << true;
+        QTest::newRow("pointer stays, down picture") << true << true;
+        QTest::newRow("pointer moved off") << false << false;
+        QTest::newRow("pointer moved off, down picture") << true << false;
+    }
+    void afterADialogClosedByAKeyTheButtonIsLitWhereThePointerIs()
+    {
+        QFETCH(bool, downPicture);
+        QFETCH(bool, pointerStays);
+        QWidget window;
+        window.resize(200, 100);
+        auto *button = new tZKGifButton(&window);
+        button->setGeometry(10, 10, 40, 40);
+        button->setUpGlyph(Filled(QSize(40, 40), Qt::black));
+        button->setActiveGlyph(Filled(QSize(40, 40), Qt::white));
+        if (downPicture)
+            button->setDownGlyph(Filled(QSize(40, 40), Qt::red));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPoint over(20, 20); // on the button
+        const QPoint beside(150, 50); // in the window, off the button
+        const auto movePointer = [&](QWidget *widget, QPoint at) {
+            QCursor::setPos(widget->mapToGlobal(at));
+            QTest::mouseMove(widget, at);
+        };
+        movePointer(button, over);
+        QTRY_VERIFY(button->underMouse());
+        FadeToTheEnd(*button);
+        QCOMPARE(button->fadeLevel(), 1.0);
+
+        bool closed = false;
+        connect(button, &tZKGifButton::clicked, &window, [&] {
+            QDialog dialog(&window);
+            dialog.setGeometry(QRect(window.mapToGlobal(QPoint(100, 0)), QSize(80, 40)));
+            QTimer::singleShot(0, &dialog, [&] {
+                if (!pointerStays)
+                    movePointer(&window, beside);
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            });
+            closed = dialog.exec() == QDialog::Rejected;
+        });
+        QTest::mouseClick(button, Qt::LeftButton, {}, over);
+        QVERIFY(closed);
+        FadeToTheEnd(*button);
+        QCOMPARE(button->fadeLevel(), pointerStays ? 1.0 : 0.0);
+
+        movePointer(&window, beside + QPoint(0, 10));
+        FadeToTheEnd(*button);
+        QCOMPARE(button->fadeLevel(), 0.0);
     }
 
     void designPropertiesAreKeptButNeverDrawn()
