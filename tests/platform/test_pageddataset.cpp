@@ -1,6 +1,7 @@
 // The paged data set: keys read in the engine's order, rows fetched on
 // demand, engine sorts, sums by aggregate, rows refreshed one at a time.
 #include "ProgramFixture.h"
+#include "ReadSeam.h"
 #include "ScriptedPrompter.h"
 #include "dataset/DataSetModel.h"
 #include "dataset/Money.h"
@@ -16,103 +17,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
-#include <condition_variable>
 #include <mutex>
 #include <sqlite3.h>
 
 using data::DataSet;
 using data::PagedDataSet;
-
-namespace {
-
-// Holds a background read at one point of it, counting the statements the
-// read held sends: a test stops the read while it is held there. One for
-// the program, as the workers of a test may pass it until they end.
-struct ReadSeam {
-    std::mutex mutex;
-    std::condition_variable changed;
-    db::ReadPoint holdAt = db::ReadPoint::BeforeCheck;
-    // The occurrence of that point held, counted over every read from 1.
-    int holdOn = 1;
-    int seen = 0;
-    const db::ReadTicket *held = nullptr;
-    bool released = false;
-    bool stopped = false;
-    // Statements sent by every read; by the one held after its stop.
-    int sent = 0;
-    int sentAfterStop = 0;
-    bool heldLetGo = false;
-
-    // Holds the read that comes to the point on its occurrence-th time
-    // from now on.
-    void holdOnce(db::ReadPoint point, int occurrence)
-    {
-        {
-            const std::lock_guard lock(mutex);
-            holdAt = point;
-            holdOn = occurrence;
-            seen = 0;
-            held = nullptr;
-            released = stopped = heldLetGo = false;
-            sent = sentAfterStop = 0;
-        }
-        db::ReadService::setReadHook(pass);
-    }
-    // Waits for a read to come to the point.
-    bool waitUntilHeld()
-    {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(10), [this] { return held != nullptr; });
-    }
-    int statementsSent()
-    {
-        const std::lock_guard lock(mutex);
-        return sent;
-    }
-    void release()
-    {
-        {
-            const std::lock_guard lock(mutex);
-            released = true;
-        }
-        changed.notify_all();
-    }
-    void unhook()
-    {
-        release();
-        db::ReadService::setReadHook(nullptr);
-    }
-
-    static void pass(db::ReadPoint point, const db::ReadTicket *ticket);
-};
-
-ReadSeam &Seam()
-{
-    static ReadSeam seam;
-    return seam;
-}
-
-void ReadSeam::pass(db::ReadPoint point, const db::ReadTicket *ticket)
-{
-    ReadSeam &seam = Seam();
-    std::unique_lock lock(seam.mutex);
-    if (point == db::ReadPoint::StatementSent)
-        ++seam.sent;
-    if (ticket == seam.held) {
-        if (point == db::ReadPoint::StatementSent && seam.stopped)
-            ++seam.sentAfterStop;
-        if (point == db::ReadPoint::LetGo)
-            seam.heldLetGo = true;
-        seam.changed.notify_all();
-    }
-    if (point != seam.holdAt || seam.held || ++seam.seen != seam.holdOn)
-        return;
-    seam.held = ticket;
-    seam.changed.notify_all();
-    seam.changed.wait(lock, [&] { return seam.released; });
-}
-
-} // namespace
 
 class TestPagedDataSet : public QObject {
     Q_OBJECT
