@@ -26,6 +26,10 @@
 namespace db {
 namespace {
 
+// How long a new connection to a server waits for its answer, unless the
+// address says otherwise.
+constexpr int kConnectTimeoutS = 5;
+
 QString nextConnectionName()
 {
     static std::atomic<int> counter{0};
@@ -78,7 +82,7 @@ QString serverOptions(const QList<std::pair<QString, QString>> &parameters)
     // went away known within about 15 seconds, idle or in a statement. The
     // name carries the process id, so that the server tells one program's
     // connections from another's.
-    QList<std::pair<QString, QString>> options{{QStringLiteral("connect_timeout"), QStringLiteral("5")},
+    QList<std::pair<QString, QString>> options{{QStringLiteral("connect_timeout"), QString::number(kConnectTimeoutS)},
         {QStringLiteral("application_name"), QStringLiteral("book-%1").arg(QCoreApplication::applicationPid())},
         {QStringLiteral("keepalives"), QStringLiteral("1")}, {QStringLiteral("keepalives_idle"), QStringLiteral("5")},
         {QStringLiteral("keepalives_interval"), QStringLiteral("2")},
@@ -100,6 +104,37 @@ QString serverOptions(const QList<std::pair<QString, QString>> &parameters)
     for (const auto &[name, value] : options)
         text << name + QLatin1Char('=') + quotedOption(value);
     return text.join(u';');
+}
+
+// The connect_timeout a server address asks for, or ours; the client
+// library refuses a value that is not a number.
+int connectTimeoutOf(const QList<std::pair<QString, QString>> &parameters)
+{
+    int seconds = kConnectTimeoutS;
+    for (const auto &[key, value] : parameters) {
+        bool number = false;
+        const int given = value.trimmed().toInt(&number);
+        if (key.compare(QLatin1String("connect_timeout"), Qt::CaseInsensitive) == 0 && number)
+            seconds = given;
+    }
+    return seconds;
+}
+
+// Waits for the server to answer a connection unless cut first (see
+// Connection::open); raises DbError of the kind given when it is silent.
+void AwaitServer(const ServerAddress &server, const WakeUp &cut, DbError::Fault silent)
+{
+    switch (awaitServerAnswer(server, cut)) {
+    case ServerAnswer::Answers:
+        return;
+    case ServerAnswer::Cut:
+        throw DbError(QStringLiteral("The wait for the database server was cut"));
+    case ServerAnswer::Silent: {
+        // What the client library says of a server that does not answer in time.
+        const QString noAnswer = QStringLiteral("timeout expired");
+        throw DbError(silent, silent == DbError::Fault::Refused ? serverReasonText(noAnswer) : noAnswer);
+    }
+    }
 }
 
 } // namespace
@@ -144,12 +179,12 @@ Connection::~Connection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-std::unique_ptr<Connection> Connection::open(const QString &target, Access access)
+std::unique_ptr<Connection> Connection::open(const QString &target, Access access, const WakeUp *cut)
 {
     if (target.trimmed().isEmpty())
         throw DbError(QStringLiteral("No database given"));
     if (isServerUri(target))
-        return openServer(target, access);
+        return openServer(target, access, cut);
     const QFileInfo file(target);
     if (!file.exists() || !file.isFile())
         throw DbError(QStringLiteral("Database file not found: %1").arg(target));
@@ -158,7 +193,7 @@ std::unique_ptr<Connection> Connection::open(const QString &target, Access acces
     return finishOpen(Engine::Sqlite, real, openSqlite(real, false, name, access), name, access);
 }
 
-std::unique_ptr<Connection> Connection::openServer(const QString &uri, Access access)
+std::unique_ptr<Connection> Connection::openServer(const QString &uri, Access access, const WakeUp *cut)
 {
     const QUrl url(uri, QUrl::StrictMode);
     const QString database = url.path().mid(1);
@@ -173,6 +208,9 @@ std::unique_ptr<Connection> Connection::openServer(const QString &uri, Access ac
     if (!url.password().isEmpty() || passwordParameter)
         throw DbError(QStringLiteral("A database address must not carry a password"));
     const QString options = serverOptions(parameters);
+    const ServerAddress server{url.host().toUtf8(), QByteArray::number(url.port(5432)), connectTimeoutOf(parameters)};
+    if (cut)
+        AwaitServer(server, *cut, DbError::Fault::Refused);
     const QString name = nextConnectionName();
     auto handle = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name));
     handle->setHostName(url.host());
@@ -181,7 +219,9 @@ std::unique_ptr<Connection> Connection::openServer(const QString &uri, Access ac
     handle->setDatabaseName(database);
     handle->setConnectOptions(options);
     auto connection = finishOpen(Engine::Postgres, uri, std::move(handle), name, access);
-    connection->m_watch = std::make_unique<ServerWatch>(url.host().toUtf8(), url.port(5432));
+    connection->m_watch = std::make_unique<ServerWatch>(server.host, server.port);
+    connection->m_server = server;
+    connection->m_cut = cut;
     return connection;
 }
 
@@ -282,6 +322,8 @@ void Connection::reopen()
     if (m_database.isOpen() && !m_lost)
         return;
     m_database.close();
+    if (m_cut)
+        AwaitServer(m_server, *m_cut, DbError::Fault::ConnectionLost);
     if (!m_database.open())
         throw failure(m_database.lastError(), {});
     m_lost = false;

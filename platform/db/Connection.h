@@ -1,6 +1,7 @@
 #pragma once
 #include "DbError.h"
 #include "Dialect.h"
+#include "ServerAnswer.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -52,7 +53,15 @@ public:
     // worked on where it really is: through a symbolic link, the link's
     // target is what target() names, so that a file put in its place
     // (restore, compaction) replaces the target and keeps the link.
-    static std::unique_ptr<Connection> open(const QString &target, Access access = Access::ReadWrite);
+    //
+    // Given cut, a connection to a server (at its opening, and at each
+    // opening again) is made only once the server answers a connection of
+    // its own within the address's connect_timeout, and that wait ends at
+    // once when cut is woken; a server silent or a wait cut raises DbError.
+    // The driver's own connection waits on the server with nothing to cut it,
+    // so this is for threads that another must be able to stop at once.
+    static std::unique_ptr<Connection> open(
+        const QString &target, Access access = Access::ReadWrite, const WakeUp *cut = nullptr);
     // Creates a new, empty database file (for the tool that builds the
     // delivered database). Refuses to overwrite an existing file.
     static std::unique_ptr<Connection> createFile(const QString &path);
@@ -124,7 +133,7 @@ private:
     DbError failure(const QSqlError &error, const QString &sql) const;
     // The server's socket while a statement waits on it, or -1.
     int serverSocket() const;
-    static std::unique_ptr<Connection> openServer(const QString &uri, Access access);
+    static std::unique_ptr<Connection> openServer(const QString &uri, Access access, const WakeUp *cut);
     static std::unique_ptr<Connection> finishOpen(
         Engine engine, const QString &target, std::unique_ptr<QSqlDatabase> handle, const QString &name, Access access);
     // How a server's result reaches the program: read whole at the
@@ -157,6 +166,9 @@ private:
     mutable bool m_lost = false;
     // Watches statements on a server for a server that froze.
     std::unique_ptr<ServerWatch> m_watch;
+    // The server, and what cuts a wait for it before a connection is made.
+    ServerAddress m_server;
+    const WakeUp *m_cut = nullptr;
     QString m_name;
     Access m_access;
     int m_depth = 0;

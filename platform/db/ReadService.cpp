@@ -262,6 +262,7 @@ void ReadService::close()
             if (worker.socket >= 0)
                 ::shutdown(worker.socket, SHUT_RDWR);
         }
+        m_cut.wake();
     }
     m_changed.notify_all();
     // Only this thread adds or removes workers.
@@ -269,6 +270,7 @@ void ReadService::close()
         worker.thread.join();
     const std::lock_guard lock(m_mutex);
     m_workers.clear();
+    m_cut.clear();
     m_closing = false;
 }
 
@@ -339,7 +341,7 @@ bool ReadService::wanted(const ReadTicket &ticket) const
 void ReadService::openConnection(Worker &worker)
 {
     if (!worker.connection)
-        worker.connection = Connection::open(m_target, Connection::Access::ReadOnly);
+        worker.connection = Connection::open(m_target, Connection::Access::ReadOnly, &m_cut);
     else
         worker.connection->ensureConnected();
     void *handle = worker.connection->driverHandle();
@@ -514,6 +516,8 @@ void ReadService::serve(Worker &worker, const std::shared_ptr<ReadTicket> &ticke
         }
         bool opening = true;
         try {
+            if (!worker.connection || worker.connection->m_lost)
+                pass(ReadPoint::Connecting, *ticket);
             openConnection(worker);
             opening = false;
             const bool whole = readRequest(worker, ticket, request, rowsDone, keysDone, leftOut, mayReconnect);

@@ -1,5 +1,6 @@
 #pragma once
 #include "KeyReader.h"
+#include "ServerAnswer.h"
 
 #include <QString>
 #include <atomic>
@@ -52,6 +53,8 @@ struct ReadTicket {
 // The points of a worker's read where a stop may come, each passed to the
 // read hook of tests (setReadHook).
 enum class ReadPoint {
+    // The worker is about to connect for the ticket (first, or again).
+    Connecting,
     // Before the worker looks whether its ticket is still wanted, ahead of
     // a statement.
     BeforeCheck,
@@ -79,7 +82,8 @@ enum class ReadPoint {
 // reason. Stopping a read never waits: on SQLite the worker's engine gives
 // up at its next step (a progress handler); on a server a cancel goes to
 // the cancelling thread. Closing (close, and the connection's end) ends
-// every read short and cuts a worker waiting on a server from it, so that
+// every read short and cuts a worker waiting on a server from it (in a
+// statement, or for the server to answer before it connects), so that
 // joining the workers is bounded.
 //
 // On SQLite the program's own writes come first: the program's connection,
@@ -181,6 +185,8 @@ private:
     std::uint64_t m_nextAge = 0;
     bool m_closing = false;
     bool m_closed = false;
+    // Woken while closing: cuts the workers' waits for a server to answer.
+    WakeUp m_cut;
 };
 
 } // namespace db

@@ -1,7 +1,6 @@
 #include "ServerWatch.h"
 
 #include <chrono>
-#include <libpq-fe.h>
 #include <sys/socket.h>
 
 namespace db {
@@ -13,9 +12,8 @@ constexpr auto kLookEvery = std::chrono::milliseconds(500);
 
 } // namespace
 
-ServerWatch::ServerWatch(QByteArray host, int port)
-    : m_host(std::move(host))
-    , m_port(QByteArray::number(port))
+ServerWatch::ServerWatch(const QByteArray &host, const QByteArray &port)
+    : m_server{host, port, kPingTimeoutS}
 {
     m_thread = std::thread(&ServerWatch::run, this);
 }
@@ -26,6 +24,7 @@ ServerWatch::~ServerWatch()
         std::lock_guard lock(m_mutex);
         m_stop = true;
     }
+    m_cut.wake();
     m_changed.notify_all();
     m_thread.join();
 }
@@ -96,22 +95,16 @@ void ServerWatch::run()
         if (!same || progress % 2 == 0)
             continue;
         lock.unlock();
-        const bool answers = serverAnswers();
+        const ServerAnswer answer = awaitServerAnswer(m_server, m_cut);
         lock.lock();
+        if (answer == ServerAnswer::Cut)
+            continue; // the watch ends
+        const bool answers = answer == ServerAnswer::Answers;
         m_silent.store(!answers, std::memory_order_relaxed);
         // Still the same wait, so its socket is still open: cut it.
         if (!answers && m_armed && m_call == call && m_progress.load(std::memory_order_relaxed) == progress)
             ::shutdown(m_socket, SHUT_RDWR);
     }
-}
-
-bool ServerWatch::serverAnswers() const
-{
-    const QByteArray timeout = QByteArray::number(kPingTimeoutS);
-    const char *const keywords[] = {"host", "port", "connect_timeout", "application_name", nullptr};
-    const char *const values[] = {m_host.constData(), m_port.constData(), timeout.constData(), "book", nullptr};
-    // Any answer, even a refusal of the login, shows that the server is alive.
-    return PQpingParams(keywords, values, 0) != PQPING_NO_RESPONSE;
 }
 
 } // namespace db

@@ -1,5 +1,6 @@
 #pragma once
-#include <QByteArray>
+#include "ServerAnswer.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -17,14 +18,15 @@ namespace db {
 // it answers a new connection at all; when it does not within kPingTimeoutS,
 // the statement's socket is shut down, the wait fails at once and the
 // connection counts as lost. A server that answers (a long statement, a slow
-// row) is left alone.
+// row) is left alone. Destroying the watch cuts a question under way, so
+// that it never waits on the server.
 class ServerWatch {
 public:
     static constexpr int kQuietMs = 8000;
     static constexpr int kPingTimeoutS = 5;
 
     // host and port of the server, as given to the connection.
-    ServerWatch(QByteArray host, int port);
+    ServerWatch(const QByteArray &host, const QByteArray &port);
     ~ServerWatch();
     ServerWatch(const ServerWatch &) = delete;
     ServerWatch &operator=(const ServerWatch &) = delete;
@@ -66,11 +68,10 @@ public:
 
 private:
     void run();
-    bool serverAnswers() const;
     bool waiting() const { return m_progress.load(std::memory_order_relaxed) % 2 == 1; }
 
-    QByteArray m_host;
-    QByteArray m_port;
+    ServerAddress m_server;
+    WakeUp m_cut;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_stop = false;

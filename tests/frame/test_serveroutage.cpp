@@ -1,6 +1,7 @@
 // The database server goes away under a running program: stopped and started
 // again, or frozen. Each test runs a server of its own, so that stopping and
 // freezing it never disturbs the tests that run beside it.
+#include "ReadSeam.h"
 #include "ScriptedPrompter.h"
 #include "dataset/PagedDataSet.h"
 #include "db/Connection.h"
@@ -28,6 +29,7 @@
 #include <memory>
 #include <netinet/in.h>
 #include <optional>
+#include <QUrl>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -202,6 +204,31 @@ bool SlowReadUnderWay(const db::Connection &db)
         > 0;
 }
 
+// This process's network connections to port (a server's on the loopback).
+int ConnectionsTo(int port)
+{
+    QSet<QByteArray> sockets;
+    for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System)) {
+        char target[64] = {};
+        const QByteArray link = QStringLiteral("/proc/self/fd/%1").arg(fd).toUtf8();
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0 && qstrncmp(target, "socket:[", 8) == 0)
+            sockets.insert(QByteArray(target + 8).chopped(1));
+    }
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    int count = 0;
+    table.readLine();
+    // "sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode ..."
+    for (QByteArray line = table.readLine(); !line.isEmpty(); line = table.readLine()) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 9 && fields.at(2).split(':').value(1).toInt(nullptr, 16) == port
+            && sockets.contains(fields.at(9)))
+            ++count;
+    }
+    return count;
+}
+
 int ThreadsOfThisProcess()
 {
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
@@ -220,10 +247,11 @@ private:
     // it: a test then finds it thawed after the action.
     static constexpr int kFreezeMs = 30000;
 
-    // A program started on the server with the copies of kCopies.
-    const db::Connection &startProgramWithCopies()
+    // A program started on the server with the copies of kCopies; the
+    // address may carry parameters ("?connect_timeout=60").
+    const db::Connection &startProgramWithCopies(const QString &parameters = {})
     {
-        const db::Connection &db = startProgram();
+        const db::Connection &db = startProgram(parameters);
         db.exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) "
                                "SELECT 'C' || (1000 + i), '书', 1 FROM generate_series(1, %1) i")
                     .arg(kCopies));
@@ -234,12 +262,23 @@ private:
     {
         m_server->freeze();
         m_frozen = true;
+        m_thawAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFreezeMs);
         m_thawer = std::async(std::launch::async, [this] {
             std::unique_lock lock(m_thawMutex);
-            m_thawAsked.wait_for(lock, std::chrono::milliseconds(kFreezeMs), [this] { return !m_frozen.load(); });
+            while (m_frozen && std::chrono::steady_clock::now() < m_thawAt)
+                m_thawAsked.wait_until(lock, m_thawAt);
             m_server->thaw();
             m_frozen = false;
         });
+    }
+    // The frozen server thaws by itself ms from now instead.
+    void thawIn(int ms)
+    {
+        {
+            const std::lock_guard lock(m_thawMutex);
+            m_thawAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        }
+        m_thawAsked.notify_all();
     }
     void thaw()
     {
@@ -255,15 +294,16 @@ private:
     std::atomic<bool> m_frozen{false};
     std::mutex m_thawMutex;
     std::condition_variable m_thawAsked;
+    std::chrono::steady_clock::time_point m_thawAt;
     std::future<void> m_thawer;
 
     // A program started on the server: its data module, opened as at start.
-    const db::Connection &startProgram()
+    const db::Connection &startProgram(const QString &parameters = {})
     {
         m_home = std::make_unique<QTemporaryDir>();
         QFile ini(m_home->filePath(QStringLiteral("ConSQL.ini")));
         if (ini.open(QIODevice::WriteOnly))
-            ini.write("[Server]\r\nPath=" + m_server->libraryAddress().toUtf8() + "\r\n");
+            ini.write("[Server]\r\nPath=" + (m_server->libraryAddress() + parameters).toUtf8() + "\r\n");
         ini.close();
         qputenv("BOOK_HOME", m_home->path().toUtf8());
         m_data = std::make_unique<TDMData>();
@@ -282,6 +322,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        Seam().unhook();
         thaw();
         if (m_data)
             m_data->DataModuleDestroy();
@@ -481,6 +522,55 @@ private Q_SLOTS:
         QVERIFY2(m_frozen, "the action waited for the server to thaw");
         list.reset();
         QVERIFY(m_frozen);
+    }
+
+    // Closing the connection and the exit, while a worker waits on a frozen
+    // server for a list's read: about to connect (held just before it until
+    // the server is frozen, the address waiting a minute for a connection),
+    // or in a statement whose watch asks the server whether it answers (the
+    // server then thaws before that question would be given up on). Each
+    // returns while the server is still frozen.
+    void aWorkerWaitingOnAFrozenServerHoldsUpNoClose_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("connecting");
+        for (const char *action : {"close the connection", "exit"}) {
+            QTest::addRow("connecting, %s", action) << QString::fromLatin1(action) << true;
+            QTest::addRow("watched, %s", action) << QString::fromLatin1(action) << false;
+        }
+    }
+    void aWorkerWaitingOnAFrozenServerHoldsUpNoClose()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, connecting);
+        const db::Connection &db = startProgramWithCopies(connecting ? QStringLiteral("?connect_timeout=60") : QString());
+        const int port = QUrl(db.target()).port();
+        std::unique_ptr<data::PagedDataSet> list;
+        if (connecting) {
+            ReadSeam &seam = Seam();
+            seam.holdOnce(db::ReadPoint::Connecting, 1);
+            list = SlowList(db, 60);
+            QVERIFY(seam.waitUntilHeld());
+            const int before = ConnectionsTo(port);
+            freezeForAWhile();
+            seam.release();
+            // The worker's connection is made, unanswered.
+            QTRY_VERIFY_WITH_TIMEOUT(ConnectionsTo(port) > before, 10000);
+        } else {
+            list = SlowList(db, 60);
+            QTRY_VERIFY_WITH_TIMEOUT(SlowReadUnderWay(db), 10000);
+            const int before = ConnectionsTo(port);
+            freezeForAWhile();
+            // The watch asks on a connection of its own.
+            QTRY_VERIFY_WITH_TIMEOUT(ConnectionsTo(port) > before, db::ServerWatch::kQuietMs + 5000);
+            thawIn(db::ServerWatch::kPingTimeoutS * 1000 / 2);
+        }
+        if (action == QLatin1String("close the connection"))
+            m_data->Disconnect();
+        else
+            m_data->DataModuleDestroy();
+        QVERIFY2(m_frozen, "the close waited for the server");
+        list.reset();
     }
 
     // A wait for every key of a list (Ctrl+End, the count) while the server
