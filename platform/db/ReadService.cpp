@@ -262,6 +262,7 @@ void ReadService::close()
             if (worker.socket >= 0)
                 ::shutdown(worker.socket, SHUT_RDWR);
         }
+        // So is one waiting for the server to answer before it connects.
         m_cut.wake();
     }
     m_changed.notify_all();
