@@ -4,6 +4,10 @@
 // same values: a lookup by code and an insert per row, prepared, in one
 // transaction.
 //   import_bench [rows]
+// With BOOK_BENCH_PG set to a PostgreSQL server ("postgresql://user@host:port"
+// holding the template database library_template, as scripts/pg-test-server.sh
+// lays out), the same import is also timed on the server, beside bare libpq
+// doing the same lookups and inserts, prepared, in one transaction.
 #include "Arguments.h"
 #include "Measure.h"
 #include "ProgramFolder.h"
@@ -17,6 +21,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <vector>
 #include <xlsxwriter.h>
@@ -105,6 +110,109 @@ int bareImport(const QString &ourPath, const QString &barePath, double &elapsed)
     return stored;
 }
 
+// A fresh library database on the server, made from its template; the
+// database's address.
+QString freshServerLibrary(const QString &server, const QString &name)
+{
+    const auto maintenance = db::Connection::open(server + QStringLiteral("/postgres"));
+    maintenance->exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+    maintenance->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE library_template").arg(name));
+    return server + QLatin1Char('/') + name;
+}
+
+void dropServerLibrary(const QString &server, const QString &name)
+{
+    db::Connection::open(server + QStringLiteral("/postgres"))->exec(QStringLiteral("DROP DATABASE %1").arg(name));
+}
+
+// Bare libpq storing on the server the rows the import stored there (read
+// back as text), each looked up by its code first, prepared, in one
+// transaction. The rows stored, or -1 when a statement failed.
+int bareServerImport(const QString &ourUri, const QString &bareUri, double &elapsed)
+{
+    PGconn *source = PQconnectdb(ourUri.toUtf8().constData());
+    PGresult *rows = PQexec(source, QByteArray("SELECT ") + kStored + " FROM Bookinfo ORDER BY Id");
+    std::vector<QByteArray> values;
+    std::vector<bool> nulls;
+    for (int r = 0; r < PQntuples(rows); ++r)
+        for (int c = 0; c < kStoredCount; ++c) {
+            values.emplace_back(PQgetvalue(rows, r, c));
+            nulls.push_back(PQgetisnull(rows, r, c) != 0);
+        }
+    PQclear(rows);
+    PQfinish(source);
+
+    PGconn *handle = PQconnectdb(bareUri.toUtf8().constData());
+    const auto ok = [](PGresult *result) {
+        const bool fine = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+        PQclear(result);
+        return fine;
+    };
+    bool prepared = ok(PQprepare(handle, "lookup", "SELECT Id FROM Bookinfo WHERE Code = $1", 1, nullptr))
+        && ok(PQprepare(handle, "insert",
+            QByteArray("INSERT INTO Bookinfo (") + kStored + ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
+            kStoredCount, nullptr));
+    int stored = prepared ? 0 : -1;
+    if (prepared)
+        elapsed = Timed([&] {
+            ok(PQexec(handle, "BEGIN"));
+            const char *params[kStoredCount];
+            for (size_t row = 0; row < values.size() && stored >= 0; row += kStoredCount) {
+                for (int c = 0; c < kStoredCount; ++c)
+                    params[c] = nulls[row + size_t(c)] ? nullptr : values[row + size_t(c)].constData();
+                PGresult *found = PQexecPrepared(handle, "lookup", 1, params, nullptr, nullptr, 0);
+                const bool already = PQntuples(found) > 0;
+                PQclear(found);
+                if (already)
+                    continue;
+                if (ok(PQexecPrepared(handle, "insert", kStoredCount, params, nullptr, nullptr, 0)))
+                    ++stored;
+                else
+                    stored = -1;
+            }
+            if (!ok(PQexec(handle, "COMMIT")))
+                stored = -1;
+        });
+    PQfinish(handle);
+    return stored;
+}
+
+// The mapping of the generated workbook's columns.
+QList<ImportMapping> workbookMapping()
+{
+    const auto map = [](const char *column, const char *source) {
+        return ImportMapping{QString::fromLatin1(column), {}, {}, QString::fromUtf8(source), {}};
+    };
+    return {map("Code", "条码"), map("Name", "书名"), map("Writer", "作者"), map("Publisher", "出版社"),
+        map("BookPrice", "单价"), map("RegDate", "登记日期")};
+}
+
+// The import into a library on the server beside bare libpq.
+void timeOnServer(Figures &figures, const QString &server, const TZkMemTable &preview)
+{
+    const QString ours = QStringLiteral("importbench_%1").arg(QCoreApplication::applicationPid());
+    const QString bare = ours + QStringLiteral("_bare");
+    const QString ourUri = freshServerLibrary(server, ours);
+    const QString bareUri = freshServerLibrary(server, bare);
+    ImportOutcome outcome;
+    double storing = 0;
+    {
+        const auto connection = db::openLibraryDatabase(ourUri);
+        const DataImport import(*connection, QStringLiteral("BookInfo"));
+        storing = Timed([&] { outcome = import.run(workbookMapping(), preview, false); });
+    }
+    figures.require(outcome.error.isEmpty(), QStringLiteral("the import on the server failed: ") + outcome.error);
+    double floor = 0;
+    const int bareRows = bareServerImport(ourUri, bareUri, floor);
+    figures.require(bareRows == outcome.added, QStringLiteral("the bare import on the server stored other rows"));
+    figures.time("import on the server: storing the rows", storing, floor, outcome.added);
+    if (storing > 0 && floor > 0)
+        std::printf("  %.0f rows/s (bare %.0f rows/s)\n", outcome.added / (storing / 1000.0),
+            bareRows / (floor / 1000.0));
+    dropServerLibrary(server, ours);
+    dropServerLibrary(server, bare);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -128,11 +236,7 @@ int main(int argc, char *argv[])
         = Timed([&] { loaded = LoadExcelToMemTable(workbook, 1, 1, 6, rows, preview); });
     figures.require(loaded && preview.recordCount() == rows, QStringLiteral("the workbook was not read"));
 
-    const auto map = [](const char *column, const char *source) {
-        return ImportMapping{QString::fromLatin1(column), {}, {}, QString::fromUtf8(source), {}};
-    };
-    const QList<ImportMapping> mapping{map("Code", "条码"), map("Name", "书名"), map("Writer", "作者"),
-        map("Publisher", "出版社"), map("BookPrice", "单价"), map("RegDate", "登记日期")};
+    const QList<ImportMapping> mapping = workbookMapping();
     ImportOutcome outcome;
     double storing = 0;
     {
@@ -151,5 +255,8 @@ int main(int argc, char *argv[])
     if (storing > 0)
         std::printf("  %.0f rows/s (bare %.0f rows/s)\n", outcome.added / (storing / 1000.0),
             bare > 0 ? bareRows / (bare / 1000.0) : 0.0);
+    const QString server = qEnvironmentVariable("BOOK_BENCH_PG");
+    if (!server.isEmpty())
+        timeOnServer(figures, server, preview);
     return figures.exitCode();
 }
