@@ -204,8 +204,10 @@ bool SlowReadUnderWay(const db::Connection &db)
         > 0;
 }
 
-// This process's network connections to port (a server's on the loopback).
-int ConnectionsTo(int port)
+// This process's network connections to port (a server's on the loopback),
+// by their sockets' inodes: a connection that opens as another closes is
+// still a new one.
+QSet<QByteArray> ConnectionsTo(int port)
 {
     QSet<QByteArray> sockets;
     for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System)) {
@@ -214,19 +216,25 @@ int ConnectionsTo(int port)
         if (::readlink(link.constData(), target, sizeof target - 1) > 0 && qstrncmp(target, "socket:[", 8) == 0)
             sockets.insert(QByteArray(target + 8).chopped(1));
     }
+    QSet<QByteArray> connections;
     QFile table(QStringLiteral("/proc/net/tcp"));
     if (!table.open(QIODevice::ReadOnly))
-        return -1;
-    int count = 0;
+        return connections;
     table.readLine();
     // "sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode ..."
     for (QByteArray line = table.readLine(); !line.isEmpty(); line = table.readLine()) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() > 9 && fields.at(2).split(':').value(1).toInt(nullptr, 16) == port
             && sockets.contains(fields.at(9)))
-            ++count;
+            connections.insert(fields.at(9));
     }
-    return count;
+    return connections;
+}
+
+// Whether this process holds a connection to port that it did not hold before.
+bool NewConnectionTo(int port, const QSet<QByteArray> &before)
+{
+    return !(ConnectionsTo(port) - before).isEmpty();
 }
 
 int ThreadsOfThisProcess()
@@ -551,18 +559,18 @@ private Q_SLOTS:
             seam.holdOnce(db::ReadPoint::Connecting, 1);
             list = SlowList(db, 60);
             QVERIFY(seam.waitUntilHeld());
-            const int before = ConnectionsTo(port);
+            const QSet<QByteArray> before = ConnectionsTo(port);
             freezeForAWhile();
             seam.release();
             // The worker's connection is made, unanswered.
-            QTRY_VERIFY_WITH_TIMEOUT(ConnectionsTo(port) > before, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(NewConnectionTo(port, before), 10000);
         } else {
             list = SlowList(db, 60);
             QTRY_VERIFY_WITH_TIMEOUT(SlowReadUnderWay(db), 10000);
-            const int before = ConnectionsTo(port);
+            const QSet<QByteArray> before = ConnectionsTo(port);
             freezeForAWhile();
             // The watch asks on a connection of its own.
-            QTRY_VERIFY_WITH_TIMEOUT(ConnectionsTo(port) > before, db::ServerWatch::kQuietMs + 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(NewConnectionTo(port, before), db::ServerWatch::kQuietMs + 5000);
             thawIn(db::ServerWatch::kPingTimeoutS * 1000 / 2);
         }
         if (action == QLatin1String("close the connection"))
