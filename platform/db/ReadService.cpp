@@ -230,10 +230,17 @@ void ReadService::announce(ReadTicket &ticket)
     m_changed.notify_all();
 }
 
+void ReadService::releaseKeysHanded(ReadTicket &ticket)
+{
+    // Its memory too, not only its keys: a ticket lives as long as its list,
+    // and the keys of a whole catalogue take megabytes.
+    ticket.keysHanded = std::vector<qint64>();
+}
+
 void ReadService::endShort(ReadTicket &ticket, std::optional<DbError> failure)
 {
     ticket.requests.clear();
-    ticket.keysHanded.clear();
+    releaseKeysHanded(ticket);
     ticket.rowStatementsRead = ticket.keyStatementsRead = 0;
     ticket.stall.reset();
     ticket.arrived.cutShort = true;
@@ -604,7 +611,7 @@ void ReadService::finishRequest(ReadTicket &ticket)
     const bool ends = ticket.requests.front().endsRead;
     ticket.requests.pop_front();
     ticket.rowStatementsRead = ticket.keyStatementsRead = 0;
-    ticket.keysHanded.clear();
+    releaseKeysHanded(ticket);
     if (ends)
         ticket.arrived.whole = true;
     announce(ticket);

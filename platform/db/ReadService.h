@@ -149,6 +149,8 @@ private:
     std::shared_ptr<ReadTicket> newestQueued();
     void enqueue(const std::shared_ptr<ReadTicket> &ticket);
     void announce(ReadTicket &ticket);
+    // Forgets the keys handed over of the front request; under the lock.
+    static void releaseKeysHanded(ReadTicket &ticket);
     void endShort(ReadTicket &ticket, std::optional<DbError> failure);
 
     void run(Worker &worker);
