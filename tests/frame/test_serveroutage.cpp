@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <arpa/inet.h>
 #include <atomic>
 #include <csignal>
@@ -29,7 +30,6 @@
 #include <memory>
 #include <netinet/in.h>
 #include <optional>
-#include <QUrl>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
