@@ -260,8 +260,11 @@ class TestCodeChanges : public QObject {
         two->start();
         ready.wait();
         goFirst.release();
-        QDeadlineTimer deadline(10000);
-        while (count(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'")) == 0
+        // Only this test's database: other tests on the same server sleep
+        // in their statements too.
+        QDeadlineTimer deadline(30000);
+        while (count(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep' "
+                                    "AND datname = current_database()")) == 0
             && !deadline.hasExpired())
             QThread::msleep(5);
         goSecond.release();

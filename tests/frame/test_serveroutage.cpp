@@ -199,6 +199,7 @@ std::unique_ptr<data::PagedDataSet> SlowList(const db::Connection &db, int secon
 bool SlowReadUnderWay(const db::Connection &db)
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE state = 'active' "
+                                    "AND datname = current_database() "
                                     "AND query LIKE '%slow_keys%' AND pid <> pg_backend_pid()"))
                .toInt()
         > 0;

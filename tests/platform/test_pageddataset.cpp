@@ -89,6 +89,7 @@ class TestPagedDataSet : public QObject {
     {
         if (ProgramFixture::onServer()) {
             return m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE state = 'active' "
+                                               "AND datname = current_database() "
                                                "AND query LIKE '%slow_keys%' AND pid <> pg_backend_pid()"))
                        .toInt()
                 > 0;
@@ -797,6 +798,7 @@ private Q_SLOTS:
         auto set = slowlyRead(3);
         QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 5000);
         m_db->exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE state = 'active' "
+                                  "AND datname = current_database() "
                                   "AND query LIKE '%slow_keys%' AND pid <> pg_backend_pid()"));
         QTRY_VERIFY_WITH_TIMEOUT(!set->isReading(), 5000);
         QVERIFY(set->isReadStalled());
