@@ -236,11 +236,15 @@ int main(int argc, char *argv[])
 
     // A click on each column the list shows; text columns sort without
     // regard to case, as the list does. Where the list walks an index in the
-    // sort's order (JoinedSort: the copies, taking the loans of each; or the
-    // loans themselves, each taking its row of the view), so does the bare
-    // statement, through the same index; the generated loans all have their
-    // copy, so the walk gives every loan.
-    const auto walked = circulation::CopyColumnsWalked(books) + circulation::LoanColumnsWalked(books);
+    // sort's order (JoinedSort: the copies or the readers, taking the loans
+    // of each; or the loans themselves, each taking its row of the view), so
+    // does the bare statement, through the same index; the generated loans
+    // all have their copy and reader, so the walk gives every loan. A list
+    // of fewer loans than a walk is worth is sorted by the engine.
+    const auto walked = loanCount >= data::PagedDataSet::kFewestRowsWalked
+        ? circulation::CopyColumnsWalked(books) + circulation::ReaderColumnsWalked(books)
+            + circulation::LoanColumnsWalked(books)
+        : QList<std::pair<QString, data::JoinedColumn>>{};
     struct Click {
         TZKColumn *column;
         QString name;
@@ -265,8 +269,8 @@ int main(int argc, char *argv[])
         for (const auto &[walkedField, joined] : walked) {
             if (walkedField.compare(name, Qt::CaseInsensitive) != 0)
                 continue;
-            rows = QStringLiteral("FROM %1 s CROSS JOIN (%2) q ON q.%3 = s.%3 ORDER BY s.%4%5, s.Id, q.Id")
-                       .arg(joined.table, unordered, joined.link, joined.column, collation);
+            rows = QStringLiteral("FROM %1 s CROSS JOIN (%2) q ON q.%3 = s.%4 ORDER BY s.%5%6, s.Id, q.Id")
+                       .arg(joined.table, unordered, joined.codeInList(), joined.link, joined.column, collation);
             all = QStringLiteral("q.*");
             key = QStringLiteral("q.Id");
         }

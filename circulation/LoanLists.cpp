@@ -96,23 +96,42 @@ QList<std::pair<QString, data::JoinedColumn>> CopyColumnsWalked(const ItemKind &
         walked.append(
             {QString::fromLatin1(field), {kind.copyTable, QString::fromLatin1(column), code, kind.loanTable}});
     }
+    for (const auto &[column, title] : kind.issueColumns)
+        walked.append({column, {kind.copyTable, column, code, kind.loanTable}});
+    return walked;
+}
+
+QList<std::pair<QString, data::JoinedColumn>> ReaderColumnsWalked(const ItemKind &kind)
+{
+    QList<std::pair<QString, data::JoinedColumn>> walked;
+    for (const auto &[field, column] : {std::pair{"RName", "Name"}, {"RSortcode", "SortCode"},
+             {"Department", "Department"}, {"TelDay", "TelDay"}, {"HandTel", "HandTel"}}) {
+        data::JoinedColumn reader{
+            QStringLiteral("Readerinfo"), QString::fromLatin1(column), QStringLiteral("Code"), kind.loanTable};
+        reader.listLink = QStringLiteral("Rcode");
+        walked.append({QString::fromLatin1(field), reader});
+    }
     return walked;
 }
 
 QList<std::pair<QString, data::JoinedColumn>> LoanColumnsWalked(const ItemKind &kind)
 {
+    QStringList columns{QStringLiteral("Code"), QStringLiteral("Rcode"), QStringLiteral("BorrowDate"),
+        QStringLiteral("State"), QStringLiteral("ReturnDate"), QStringLiteral("Operator")};
+    if (kind.isRenewed())
+        columns << QStringLiteral("RenewDate") << QStringLiteral("RenewTimes");
     QList<std::pair<QString, data::JoinedColumn>> walked;
-    for (const char *column : {"Code", "Rcode", "BorrowDate"}) {
-        data::JoinedColumn own{kind.loanTable, QString::fromLatin1(column), QStringLiteral("Id")};
+    for (const QString &column : std::as_const(columns)) {
+        data::JoinedColumn own{kind.loanTable, column, QStringLiteral("Id")};
         own.listsOwnRows = true;
-        walked.append({QString::fromLatin1(column), own});
+        walked.append({column, own});
     }
     return walked;
 }
 
 void SortLoansByIndexes(data::PagedDataSet &loans, const ItemKind &kind)
 {
-    for (const auto &[field, joined] : CopyColumnsWalked(kind) + LoanColumnsWalked(kind))
+    for (const auto &[field, joined] : CopyColumnsWalked(kind) + ReaderColumnsWalked(kind) + LoanColumnsWalked(kind))
         loans.setJoinedColumn(field, joined);
 }
 

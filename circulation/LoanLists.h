@@ -48,17 +48,24 @@ int DeleteReservation(const db::Connection &connection, const ItemKind &kind, qi
 ListQuery OverdueQuery(const ItemKind &kind, const QDate &businessDate);
 
 // The columns of the kind's loan view taken from its copy whose order an
-// index of the copy table keeps (title, volume, ISBN, class), each with the
-// copy table's column; the loans' codes come from the loan table.
+// index of the copy table keeps (title, volume, ISBN, class; an issue's year
+// and number), each with the copy table's column; the loans' codes come from
+// the loan table.
 QList<std::pair<QString, data::JoinedColumn>> CopyColumnsWalked(const ItemKind &kind);
+// The columns taken from the reader (name, class, department, telephones),
+// each with the reader table's column; the loans' card numbers come from the
+// loan table.
+QList<std::pair<QString, data::JoinedColumn>> ReaderColumnsWalked(const ItemKind &kind);
 // The columns of the kind's loan view that are the loan's own and that an
-// index of the loan table keeps in order (code, reader, loan date), each
-// with the loan table's column; the view's loans are the table's by Id.
+// index of the loan table keeps in order (code, reader, loan date, state,
+// due date, operator; the renewals where the kind is renewed), each with the
+// loan table's column; the view's loans are the table's by Id.
 QList<std::pair<QString, data::JoinedColumn>> LoanColumnsWalked(const ItemKind &kind);
 // A list of the kind's loan view sorted by one of those columns walks the
-// copy table's or the loan table's index in that order (the loans of each
-// copy by their code, each loan by its Id), so that the first rows show
-// without every loan being sorted first.
+// copy table's, the reader table's or the loan table's index in that order
+// (the loans of each copy or reader by its code, each loan by its Id), so
+// that the first rows of a long list show without every loan being sorted
+// first.
 void SortLoansByIndexes(data::PagedDataSet &loans, const ItemKind &kind);
 
 } // namespace circulation

@@ -10,12 +10,12 @@ namespace {
 // and no row of the list; otherwise every row of the list is tested.
 QString lacking(const JoinedColumn &joined, const char *source)
 {
-    const QString &link = joined.link;
-    const QString missing = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 s WHERE s.%2 = %3.%2)");
+    const QString &code = joined.codeInList();
+    const QString missing = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 s WHERE s.%2 = %3.%4)");
     if (joined.linkSource.isEmpty())
-        return missing.arg(joined.table, link, QLatin1String(source));
+        return missing.arg(joined.table, joined.link, QLatin1String(source), code);
     return QStringLiteral("%1.%2 IN (SELECT c.%2 FROM (SELECT DISTINCT %2 FROM %3) c WHERE %4)")
-        .arg(QLatin1String(source), link, joined.linkSource, missing.arg(joined.table, link, "c"));
+        .arg(QLatin1String(source), code, joined.linkSource, missing.arg(joined.table, joined.link, "c", code));
 }
 
 } // namespace
@@ -31,13 +31,13 @@ QString JoinedSort::statement() const
     // The table's names are written plain, so that the server folds them as
     // it folded them when the table was made.
     const QString value = QStringLiteral("s.") + joined.column;
-    const QString &link = joined.link;
     // SQLite is held to the walk: the table outside, the list's rows looked
     // up by their code.
     const QString walk = QStringLiteral("SELECT %1 AS \"_sortvalue\", s.Id AS \"_sortrow\", q.* FROM %2 s "
-                                        "%3 %4 ON q.%5 = s.%5")
+                                        "%3 %4 ON q.%5 = s.%6")
                              .arg(text ? dialect.textOrder(value) : value, joined.table,
-                                 sqlite ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"), rows, link);
+                                 sqlite ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"), rows,
+                                 joined.codeInList(), joined.link);
     const QString order = QStringLiteral("ORDER BY 1 %1, 2 %1, %2 %1").arg(direction).arg(keyColumn + 3);
     if (!withMissing)
         return QStringLiteral("SELECT %1 FROM (%2 %3) w").arg(columns.join(QStringLiteral(", ")), walk, order);
@@ -52,8 +52,8 @@ QString AnyRowWithoutJoinedRow(const JoinedColumn &joined, const QString &rows)
     // row of the list through the list's query.
     if (!joined.linkSource.isEmpty()) {
         return QStringLiteral("EXISTS (SELECT 1 FROM (SELECT DISTINCT %1 FROM %2) c "
-                              "WHERE NOT EXISTS (SELECT 1 FROM %3 s WHERE s.%1 = c.%1))")
-            .arg(joined.link, joined.linkSource, joined.table);
+                              "WHERE NOT EXISTS (SELECT 1 FROM %3 s WHERE s.%4 = c.%1))")
+            .arg(joined.codeInList(), joined.linkSource, joined.table, joined.link);
     }
     return QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(rows, lacking(joined, "q"));
 }

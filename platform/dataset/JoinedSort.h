@@ -25,6 +25,12 @@ struct JoinedColumn {
     // that walking one of its indexes orders the list: no row lacks a table
     // row, and none is looked for.
     bool listsOwnRows = false;
+    // The list's column holding the code, where it is named otherwise than
+    // the table's (a loan names its reader's card number Rcode); empty when
+    // both are `link`.
+    QString listLink = {};
+
+    const QString &codeInList() const { return listLink.isEmpty() ? link : listLink; }
 };
 
 // The statement of a list's rows in the order of a joined column: the

@@ -281,6 +281,7 @@ void PagedDataSet::close()
     m_fields.clear();
     m_keys.clear();
     m_totalCount.reset();
+    m_manyRowsCounted.reset();
     m_keyField = m_idField = m_rowNumberField = -1;
     m_buffer.clear();
     m_before.clear();
@@ -359,6 +360,7 @@ void PagedDataSet::load(std::optional<qint64> keepRecord, bool waitForKept)
     setRow(-1);
     clearCache();
     m_totalCount.reset();
+    m_manyRowsCounted.reset();
     if (fieldIndex(sortField()) < 0)
         setSortOrder({}, Qt::AscendingOrder);
     if (keyField < 0) {
@@ -426,7 +428,29 @@ const PagedDataSet::JoinedColumn *PagedDataSet::joinedSort() const
     if (fieldIndex(sortField()) < 0)
         return nullptr;
     const auto found = m_joined.constFind(sortField().toLower());
-    return found == m_joined.cend() ? nullptr : &*found;
+    return found == m_joined.cend() || !manyRowsToWalk() ? nullptr : &*found;
+}
+
+bool PagedDataSet::manyRowsToWalk() const
+{
+    if (m_totalCount)
+        return *m_totalCount >= m_fewestRowsWalked;
+    if (!m_reading && !m_cut && !m_keys.empty())
+        return qsizetype(m_keys.size()) >= m_fewestRowsWalked;
+    if (!m_manyRowsCounted) {
+        // Counted no further than the bound, from the count's cheaper source
+        // where there is one: a large list answers at once.
+        const db::Condition rows = m_countSource.value_or(db::Condition{m_unorderedSql, m_binds});
+        const qint64 counted
+            = m_connection
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM (%1) c LIMIT %2) q")
+                              .arg(rows.sql)
+                              .arg(m_fewestRowsWalked),
+                      rows.binds)
+                  .toLongLong();
+        m_manyRowsCounted = counted >= m_fewestRowsWalked;
+    }
+    return *m_manyRowsCounted;
 }
 
 QString PagedDataSet::sortedRows(bool keysOnly, QVariantList &binds) const

@@ -88,8 +88,13 @@ public:
     // first rows show without every row of the query being sorted first.
     // Rows whose code the table lacks come first; once the key reader has
     // found there are none, a sort's first rows come from the walk alone (at
-    // once where the list's rows are the table's own).
+    // once where the list's rows are the table's own). A list of fewer rows
+    // than setFewestRowsWalked gives is sorted by the engine instead: a walk
+    // would go through the whole table looking for them (a reader's twenty
+    // loans among two million), where the engine sorts them at once.
     void setJoinedColumn(const QString &field, const JoinedColumn &joined);
+    static constexpr int kFewestRowsWalked = 10000; // unless set
+    void setFewestRowsWalked(int rows) { m_fewestRowsWalked = rows; }
 
     // A statement giving the query's rows more cheaply to count (the loan
     // table, where the query's view also joins each loan's copy and reader):
@@ -242,6 +247,9 @@ private:
     QString orderBy(bool ofTable = false) const;
     // The joined column the present sort walks, if any.
     const JoinedColumn *joinedSort() const;
+    // Whether the list holds at least the rows worth a walk: its count when
+    // known, else counted up to that many.
+    bool manyRowsToWalk() const;
     // The statement of the query's rows (only their keys when asked) in
     // the present order, with its binds.
     QString sortedRows(bool keysOnly, QVariantList &binds) const;
@@ -280,6 +288,8 @@ private:
     QString m_rowNumberName;
     QHash<QString, FieldType> m_fieldTypes; // by lower-case name
     QHash<QString, JoinedColumn> m_joined; // by lower-case field name
+    int m_fewestRowsWalked = kFewestRowsWalked;
+    mutable std::optional<bool> m_manyRowsCounted; // of the query as opened, while its count is not known
     QList<db::Condition> m_keyParts;
     std::optional<db::Condition> m_countSource;
     int m_rowNumberField = -1;

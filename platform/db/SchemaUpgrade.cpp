@@ -96,6 +96,41 @@ QStringList version5(const Dialect &dialect)
     return statements;
 }
 
+// An index keeping a column other than text in the order of a click on its
+// title, ties by Id, nulls first.
+QString OrderIndex(const Dialect &dialect, const QString &name, const QString &table, const QString &column)
+{
+    return dialect.engine() == Engine::Postgres
+        ? QStringLiteral("CREATE INDEX %1 ON %2 (%3 NULLS FIRST, Id NULLS FIRST)").arg(name, table, column)
+        : QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(name, table, column);
+}
+
+// Version 6: the loan lists' other columns in the order of a click on their
+// title: the reader's (name, class, department, telephones), the loan's own
+// (state, due date, operator; the renewals of books) and the (year
+// and number), so that a list of every loan sorted by one of them walks an
+// index instead of sorting every loan.
+QStringList version6(const Dialect &dialect)
+{
+    QStringList statements;
+    auto orderIndexes = [&](const char *name, std::initializer_list<const char *> texts,
+                            std::initializer_list<const char *> others) {
+        const QString table = QString::fromLatin1(name);
+        auto indexName = [&](const char *column) {
+            return QStringLiteral("ix_%1_%2_order").arg(table.toLower(), QString::fromLatin1(column).toLower());
+        };
+        for (const char *column : texts)
+            statements << TextOrderIndex(dialect, indexName(column), table, QString::fromLatin1(column));
+        for (const char *column : others)
+            statements << OrderIndex(dialect, indexName(column), table, QString::fromLatin1(column));
+    };
+    orderIndexes("Readerinfo", {"Name", "SortCode", "Department", "TelDay", "HandTel"}, {});
+    orderIndexes("Borrowinfo", {"State", "Operator"}, {"ReturnDate", "RenewDate", "RenewTimes"});
+    orderIndexes("Borrowinfo1", {"State", "Operator"}, {"ReturnDate"});
+    orderIndexes("Magzinfo", {"Orderyear", "PeriodNo"}, {});
+    return statements;
+}
+
 void RunEach(const Connection &connection, const QStringList &statements)
 {
     for (const QString &statement : statements)
@@ -118,6 +153,8 @@ void upgradeLibrarySchema(const Connection &connection, int fromVersion)
         RunEach(connection, version4(connection.dialect()));
     if (fromVersion < 5)
         RunEach(connection, version5(connection.dialect()));
+    if (fromVersion < 6)
+        RunEach(connection, version6(connection.dialect()));
     connection.query(connection.dialect().writeSchemaVersionStatement(kLibrarySchemaVersion));
     transaction.commit();
     // The new indexes have no statistics yet.

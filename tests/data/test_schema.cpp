@@ -276,7 +276,9 @@ private Q_SLOTS:
             "ix_bookinfo_scode_folded", "ix_magzinfo_scode_folded", "ix_bookinfopre_scode_folded",
             "ix_bookinfo_py_folded", "ix_bookinfo_wb_folded", "ix_bookinfo_wbh_folded", "ix_bookinfopre_wbh_folded",
             "ix_bookinfo_code_sortcode", "ix_magzinfo_code_sortcode", "ix_borrowinfo_borrowdate_code",
-            "ix_borrowinfo1_borrowdate_code", "ix_bookinfo_codeset_order", "ix_magzinfo_codeset_order"};
+            "ix_borrowinfo1_borrowdate_code", "ix_bookinfo_codeset_order", "ix_magzinfo_codeset_order",
+            "ix_readerinfo_name_order", "ix_readerinfo_department_order", "ix_borrowinfo_returndate_order",
+            "ix_borrowinfo_renewtimes_order", "ix_borrowinfo1_state_order", "ix_magzinfo_periodno_order"};
         const QStringList built = indexes();
         for (const QString &index : added)
             QVERIFY2(built.contains(index), qPrintable(index));

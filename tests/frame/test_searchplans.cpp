@@ -254,9 +254,9 @@ private Q_SLOTS:
         QVERIFY2(!steps.contains(QLatin1String("TEMP B-TREE")) && !steps.contains(kSortStep), qPrintable(steps));
     }
 
-    // A loan list sorted by a column of its copy walks the copy table's
-    // index in that order, and finds the loans whose copy is gone among the
-    // loan table's codes: no loan of the period is read before the first
+    // A loan list sorted by a column of its copy or reader walks the copy
+    // or reader table's index in that order, and finds the loans whose copy
+    // or reader is gone among the loan table's codes: no loan of the period is read before the first
     // rows, whatever the list's condition.
     void aLoanListSortWalksTheCopyOrLoanIndex_data()
     {
@@ -276,7 +276,7 @@ private Q_SLOTS:
         const QString loans
             = QStringLiteral("(SELECT * FROM %1 WHERE BorrowDate >= ? AND BorrowDate <= ?) q").arg(kind.loanView);
         const QVariantList period{QDate(2010, 1, 1), QDate(2026, 12, 31)};
-        for (const auto &[field, joined] : circulation::CopyColumnsWalked(kind)) {
+        for (const auto &[field, joined] : circulation::CopyColumnsWalked(kind) + circulation::ReaderColumnsWalked(kind)) {
             const QString steps
                 = plan(data::JoinedSort{m_db->dialect(), joined, loans, {QStringLiteral("w.Id")}, 0, true, descending}
                             .statement()
@@ -284,10 +284,15 @@ private Q_SLOTS:
                     period + period);
             const QString walk = steps.section(QStringLiteral("RIGHT"), 0, 0);
             QVERIFY2(walk.contains(QRegularExpression(
-                         QStringLiteral("SCAN s USING (COVERING )?INDEX ix_%1_").arg(kind.copyTable.toLower()))),
+                         QStringLiteral("SCAN s USING (COVERING )?INDEX ix_%1_").arg(joined.table.toLower()))),
                 qPrintable(field + u'\n' + steps));
             QVERIFY2(!walk.contains(QLatin1String("TEMP B-TREE")), qPrintable(field + u'\n' + steps));
-            QVERIFY2(!steps.contains(QLatin1String("borrowdate")), qPrintable(field + u'\n' + steps));
+            // The loans lacking a reader are looked for by card number once
+            // the period holds more loans than this small library has (the
+            // engine weighs twenty loans a reader against a sixty-fourth of
+            // the period); a copy has two loans here.
+            if (joined.table == kind.copyTable)
+                QVERIFY2(!steps.contains(QLatin1String("borrowdate")), qPrintable(field + u'\n' + steps));
         }
         // By a column of the loan itself (its code, reader or loan date) it
         // walks that column's index of the loan table and takes each loan's
@@ -295,8 +300,8 @@ private Q_SLOTS:
         // own row. At most the loans of one value are sorted, by their Id.
         const QString table = kind.loanTable.toLower();
         for (const auto &[field, joined] : circulation::LoanColumnsWalked(kind)) {
-            data::JoinedSort sort{m_db->dialect(), joined, loans, {QStringLiteral("w.Id")}, 0,
-                field != QLatin1String("BorrowDate"), descending};
+            const bool text = QStringList{"Code", "Rcode", "State", "Operator"}.contains(field);
+            data::JoinedSort sort{m_db->dialect(), joined, loans, {QStringLiteral("w.Id")}, 0, text, descending};
             sort.withMissing = false;
             const QString steps = plan(sort.statement() + QStringLiteral(" LIMIT 100"), period);
             QVERIFY2(steps.startsWith(QStringLiteral("SCAN s USING COVERING INDEX ix_%1_%2").arg(table, field.toLower()))

@@ -540,16 +540,21 @@ private Q_SLOTS:
     // order and takes the loans of each: loans whose copy is gone come
     // first (last when descending), then the copies without a title, then
     // by title without regard to case, ties by the copy's and the loan's
-    // key. The first rows come at once and the rest of the keys later.
+    // key. The first rows come at once and the rest of the keys later. A
+    // list of fewer rows than a walk is worth is sorted by the engine: ties
+    // by the loan's key alone.
     void aSortByAJoinedColumnWalksThatTable_data()
     {
         QTest::addColumn<bool>("descending");
-        QTest::newRow("ascending") << false;
-        QTest::newRow("descending") << true;
+        QTest::addColumn<bool>("walked");
+        QTest::newRow("ascending") << false << true;
+        QTest::newRow("descending") << true << true;
+        QTest::newRow("fewer rows than a walk is for") << false << false;
     }
     void aSortByAJoinedColumnWalksThatTable()
     {
         QFETCH(bool, descending);
+        QFETCH(bool, walked);
         auto lend = [&](const QString &code, int times) {
             for (int i = 0; i < times; ++i) {
                 m_db->exec(
@@ -563,7 +568,7 @@ private Q_SLOTS:
         lend(QStringLiteral("B2"), 2);
         lend(QStringLiteral("b3"), 1);
         lend(QStringLiteral("B5"), 60);
-        QStringList expected{"X9", "b3", "B2", "B2", "B4"};
+        QStringList expected = walked ? QStringList{"X9", "b3", "B2", "B2", "B4"} : QStringList{"X9", "b3", "B4", "B2", "B2"};
         for (int i = 0; i < 60; ++i)
             expected << QStringLiteral("B1");
         for (int i = 0; i < 60; ++i)
@@ -581,6 +586,8 @@ private Q_SLOTS:
         set.setSql(QStringLiteral("SELECT * FROM QryBorrow WHERE Rcode = ? ORDER BY Id"), {QStringLiteral("R1")});
         set.setJoinedColumn(
             QStringLiteral("BName"), {QStringLiteral("Bookinfo"), QStringLiteral("Name"), QStringLiteral("Code")});
+        if (walked)
+            set.setFewestRowsWalked(int(expected.size()));
         set.open();
         set.sort(QStringLiteral("BName"), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
         QVERIFY(set.isReading());
@@ -590,9 +597,9 @@ private Q_SLOTS:
             listed << set.recordIdAt(row);
         QCOMPARE(listed, loanIds);
         QCOMPARE(set.valueAt(descending ? 0 : 2, set.requireField(QStringLiteral("BName"))).toString(),
-            descending ? QStringLiteral("中文") : QStringLiteral("Alpha"));
+            descending ? QStringLiteral("中文") : walked ? QStringLiteral("Alpha") : QStringLiteral("alpha"));
         QVERIFY(set.locate(QStringLiteral("Code"), QStringLiteral("B4")));
-        QCOMPARE(set.recNo(), descending ? int(expected.size()) - 5 : 4);
+        QCOMPARE(set.recNo(), descending ? int(expected.size()) - 5 : walked ? 4 : 2);
     }
 
     // Once the reader has found that every loan has its copy, a sort by the
@@ -618,6 +625,7 @@ private Q_SLOTS:
         set.setSql(QStringLiteral("SELECT * FROM QryBorrow ORDER BY Id"));
         set.setJoinedColumn(QStringLiteral("BName"),
             {QStringLiteral("Bookinfo"), QStringLiteral("Name"), QStringLiteral("Code"), QStringLiteral("Borrowinfo")});
+        set.setFewestRowsWalked(100);
         set.open();
         QSignalSpy finished(&set, &DataSet::readFinished);
         QVERIFY(finished.wait());
