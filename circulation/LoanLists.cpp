@@ -129,10 +129,12 @@ QList<std::pair<QString, data::JoinedColumn>> LoanColumnsWalked(const ItemKind &
     return walked;
 }
 
-void SortLoansByIndexes(data::PagedDataSet &loans, const ItemKind &kind)
+void SortLoansByIndexes(data::PagedDataSet &loans, const ItemKind &kind, const QStringList &bounded)
 {
-    for (const auto &[field, joined] : CopyColumnsWalked(kind) + ReaderColumnsWalked(kind) + LoanColumnsWalked(kind))
-        loans.setJoinedColumn(field, joined);
+    for (const auto &[field, joined] : CopyColumnsWalked(kind) + ReaderColumnsWalked(kind) + LoanColumnsWalked(kind)) {
+        if (!bounded.contains(field, Qt::CaseInsensitive))
+            loans.setJoinedColumn(field, joined);
+    }
 }
 
 } // namespace circulation

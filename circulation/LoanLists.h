@@ -65,7 +65,11 @@ QList<std::pair<QString, data::JoinedColumn>> LoanColumnsWalked(const ItemKind &
 // copy table's, the reader table's or the loan table's index in that order
 // (the loans of each copy or reader by its code, each loan by its Id), so
 // that the first rows of a long list show without every loan being sorted
-// first.
-void SortLoansByIndexes(data::PagedDataSet &loans, const ItemKind &kind);
+// first. The loan's columns that the list's condition always bounds (the
+// period's date, the state of a list of returns) are left to the engine,
+// which reads its index within the bound in the sort's order: a walk would
+// go through every loan outside it first (4.7 s for a month's loans sorted
+// by their date among 1,000,000).
+void SortLoansByIndexes(data::PagedDataSet &loans, const ItemKind &kind, const QStringList &bounded);
 
 } // namespace circulation

@@ -18,7 +18,10 @@ TFrmQryLoan::TFrmQryLoan(const circulation::LoanQueryForm &form, QWidget *parent
     setObjectName(form.formName);
     setWindowTitle(form.caption);
     HelpTopic = QStringLiteral("040301.html");
-    circulation::SortLoansByIndexes(ADOQueryBill, *form.kind);
+    QStringList bounded{form.condition->dateColumn};
+    if (form.returnedOnly)
+        bounded << QStringLiteral("State");
+    circulation::SortLoansByIndexes(ADOQueryBill, *form.kind, bounded);
     if (form.check != circulation::LoanQueryForm::Check::None) {
         ChkDest = MakeNamed<QCheckBox>(QStringLiteral("ChkDest"), form.checkCaption, Panel1);
         Panel1->layout()->addWidget(ChkDest);

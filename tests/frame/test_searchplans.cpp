@@ -309,6 +309,15 @@ private Q_SLOTS:
                 qPrintable(field + u'\n' + steps));
             QVERIFY2(!steps.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")), qPrintable(field + u'\n' + steps));
         }
+        // By the period's own date, which the loan query window leaves to
+        // the engine: it reads that date's index within the period in the
+        // sort's order, no loan outside the period and no sort of all of it.
+        const QString direction = m_db->dialect().direction(descending);
+        const QString byDate = plan(QStringLiteral("SELECT * FROM %1 ORDER BY q.BorrowDate %2, q.Id %2 LIMIT 100")
+                                        .arg(loans, direction),
+            period);
+        QVERIFY2(byDate.startsWith(QStringLiteral("SEARCH a USING INDEX ix_%1_borrowdate_code").arg(table)), qPrintable(byDate));
+        QVERIFY2(!byDate.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")), qPrintable(byDate));
     }
 
     // An item ranking's keys past its first rows: the items lent in the
