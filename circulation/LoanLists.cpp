@@ -117,7 +117,8 @@ QList<std::pair<QString, data::JoinedColumn>> ReaderColumnsWalked(const ItemKind
 QList<std::pair<QString, data::JoinedColumn>> LoanColumnsWalked(const ItemKind &kind)
 {
     QStringList columns{QStringLiteral("Code"), QStringLiteral("Rcode"), QStringLiteral("BorrowDate"),
-        QStringLiteral("State"), QStringLiteral("ReturnDate"), QStringLiteral("Operator")};
+        QStringLiteral("State"), QStringLiteral("ReturnDate"), QStringLiteral("Operator"), QStringLiteral("ExceedDay"),
+        QStringLiteral("ExceedFund"), QStringLiteral("IsPay")};
     if (kind.isRenewed())
         columns << QStringLiteral("RenewDate") << QStringLiteral("RenewTimes");
     QList<std::pair<QString, data::JoinedColumn>> walked;

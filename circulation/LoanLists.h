@@ -58,8 +58,9 @@ QList<std::pair<QString, data::JoinedColumn>> CopyColumnsWalked(const ItemKind &
 QList<std::pair<QString, data::JoinedColumn>> ReaderColumnsWalked(const ItemKind &kind);
 // The columns of the kind's loan view that are the loan's own and that an
 // index of the loan table keeps in order (code, reader, loan date, state,
-// due date, operator; the renewals where the kind is renewed), each with the
-// loan table's column; the view's loans are the table's by Id.
+// due date, operator, days overdue, fine, fine paid; the renewals where the
+// kind is renewed), each with the loan table's column; the view's loans are
+// the table's by Id.
 QList<std::pair<QString, data::JoinedColumn>> LoanColumnsWalked(const ItemKind &kind);
 // A list of the kind's loan view sorted by one of those columns walks the
 // copy table's, the reader table's or the loan table's index in that order

@@ -107,9 +107,9 @@ QString OrderIndex(const Dialect &dialect, const QString &name, const QString &t
 
 // Version 6: the loan lists' other columns in the order of a click on their
 // title: the reader's (name, class, department, telephones), the loan's own
-// (state, due date, operator; the renewals of books) and the (year
-// and number), so that a list of every loan sorted by one of them walks an
-// index instead of sorting every loan.
+// (state, due date, operator, days overdue, fine, fine paid; the renewals of
+// books) and the (year and number), so that a list of every loan
+// sorted by one of them walks an index instead of sorting every loan.
 QStringList version6(const Dialect &dialect)
 {
     QStringList statements;
@@ -125,8 +125,9 @@ QStringList version6(const Dialect &dialect)
             statements << OrderIndex(dialect, indexName(column), table, QString::fromLatin1(column));
     };
     orderIndexes("Readerinfo", {"Name", "SortCode", "Department", "TelDay", "HandTel"}, {});
-    orderIndexes("Borrowinfo", {"State", "Operator"}, {"ReturnDate", "RenewDate", "RenewTimes"});
-    orderIndexes("Borrowinfo1", {"State", "Operator"}, {"ReturnDate"});
+    orderIndexes("Borrowinfo", {"State", "Operator"},
+        {"ReturnDate", "RenewDate", "RenewTimes", "ExceedDay", "ExceedFund", "IsPay"});
+    orderIndexes("Borrowinfo1", {"State", "Operator"}, {"ReturnDate", "ExceedDay", "ExceedFund", "IsPay"});
     orderIndexes("Magzinfo", {"Orderyear", "PeriodNo"}, {});
     return statements;
 }
