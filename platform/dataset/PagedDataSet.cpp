@@ -444,7 +444,7 @@ bool PagedDataSet::manyRowsToWalk() const
         const qint64 counted
             = m_connection
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM (%1) c LIMIT %2) q")
-                              .arg(rows.sql)
+                              .arg(withoutClosingOrder(rows.sql))
                               .arg(m_fewestRowsWalked),
                       rows.binds)
                   .toLongLong();
