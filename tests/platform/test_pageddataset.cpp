@@ -646,6 +646,46 @@ private Q_SLOTS:
         }
     }
 
+    // A loan list sorted by its reader's name walks the readers, each with
+    // the loans naming its card number under another column's name: the
+    // loans whose reader is gone first (last when descending), then by name
+    // without regard to case, ties by the reader's key: not by the loan's,
+    // as the engine's sort of few rows would have them.
+    void aSortByTheReadersNameWalksTheReaders_data()
+    {
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("ascending") << false;
+        QTest::newRow("descending") << true;
+    }
+    void aSortByTheReadersNameWalksTheReaders()
+    {
+        QFETCH(bool, descending);
+        m_db->exec(QStringLiteral(
+            "INSERT INTO Readerinfo (Code, Name) VALUES ('R1', 'beta'), ('R2', 'Alpha'), ('R3', 'alpha')"));
+        for (const char *reader : {"R1", "RX", "R3", "R2"}) {
+            for (int i = 0; i < 20; ++i) {
+                m_db->exec(QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State) VALUES ('B1', ?, '已还')"),
+                    {QString::fromLatin1(reader)});
+            }
+        }
+        PagedDataSet set(*m_db);
+        set.setSql(QStringLiteral("SELECT * FROM QryBorrow ORDER BY Id"));
+        data::JoinedColumn reader{
+            QStringLiteral("Readerinfo"), QStringLiteral("Name"), QStringLiteral("Code"), QStringLiteral("Borrowinfo")};
+        reader.listLink = QStringLiteral("Rcode");
+        set.setJoinedColumn(QStringLiteral("RName"), reader);
+        set.setFewestRowsWalked(80);
+        set.open();
+        set.sort(QStringLiteral("RName"), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        QStringList expected;
+        for (const QString code : {"RX", "R2", "R3", "R1"})
+            for (int i = 0; i < 20; ++i)
+                expected << code;
+        if (descending)
+            std::reverse(expected.begin(), expected.end());
+        QCOMPARE(column(set, "Rcode"), expected);
+    }
+
     // Whenever the keys are read again, the count and the sums are read
     // with them: a row another desk added meanwhile counts in both.
     void sumsFollowTheKeysReadAgain()
