@@ -182,11 +182,13 @@ int main(int argc, char *argv[])
     // "共 N 条记录".
     ScriptedPrompter prompter;
     QElapsedTimer confirmed;
+    QDate periodFrom(2010, 1, 1);
+    QDate periodTo = kToday;
     auto confirmPeriod = [&](QDialog &dialog) {
         auto &condition = dynamic_cast<TFrmLoanCond &>(dialog);
         condition.show();
-        condition.DateFrom->setDate(QDate(2010, 1, 1));
-        condition.DateTo->setDate(kToday);
+        condition.DateFrom->setDate(periodFrom);
+        condition.DateTo->setDate(periodTo);
         confirmed.start();
         QTest::mouseClick(condition.BtConfirm, Qt::LeftButton);
         condition.hide();
@@ -298,6 +300,46 @@ int main(int argc, char *argv[])
         report(QStringLiteral("  click-sort by %1").arg(click.name), MedianClick(click.ours),
             bareFloors(click.firstRows, click.keys, false));
     }
+
+    // The same window over one month, sorted by the due date, which follows
+    // the loan date as the month does: the list is sorted by the engine, as
+    // beside it, each click after one on the first column.
+    periodFrom = from;
+    periodTo = to;
+    prompter.onNextDialog(confirmPeriod);
+    figures.require(window->AskCondition(), QStringLiteral("the one-month loan query's condition was not taken"));
+    const db::Condition monthList
+        = circulation::LoanQuery(circulation::QryBorrowForm(books), window->QueryCondition, false);
+    const QString monthRows = QStringLiteral("FROM (%1) ORDER BY ReturnDate, Id")
+                                  .arg(data::PagedDataSet::withoutClosingOrder(monthList.sql));
+    const QString monthFirst = QStringLiteral("SELECT * %1 LIMIT %2").arg(monthRows).arg(kShownRows);
+    TZKColumn *due = nullptr;
+    for (int i = 0; i < columns.Count(); ++i) {
+        if (columns.Items(i)->FieldName.compare(QLatin1String("ReturnDate"), Qt::CaseInsensitive) == 0)
+            due = columns.Items(i);
+    }
+    figures.require(due != nullptr, QStringLiteral("the loan list shows no due date"));
+    std::vector<ClickTimes> dueClicks;
+    for (int run = 0; due && run < kClickRuns; ++run) {
+        Q_EMIT window->DBGridEh1->TitleClick(clicks.front().column);
+        while (loans.isReading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        dueClicks.push_back(TimeClick(
+            [&] {
+                Q_EMIT window->DBGridEh1->TitleClick(due);
+                shown = ShowFirstRows(loans);
+            },
+            reading, footerShown));
+        QList<qint64> listed;
+        for (int row = 0; row < shown; ++row)
+            listed << loans.recordIdAt(row);
+        figures.require(bare.keys(monthFirst, monthList.binds, kShownRows) == listed,
+            QStringLiteral("the bare first rows of the month by its due date are not the list's"));
+    }
+    const qint64 monthCount = bare.integer(TotalsOf(monthList.sql), monthList.binds);
+    PrintClick(figures, QStringLiteral("借书查询, one month: click-sort by ReturnDate"), MedianClick(dueClicks),
+        BareClickFloors(bare, monthFirst, QStringLiteral("SELECT Id %1").arg(monthRows), monthList.binds, std::nullopt),
+        shown, monthCount);
     figures.require(prompter.messages().isEmpty(), QStringLiteral("the loan query showed a message"));
     window.reset();
     DMData = nullptr;

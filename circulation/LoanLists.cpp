@@ -125,6 +125,8 @@ QList<std::pair<QString, data::JoinedColumn>> LoanColumnsWalked(const ItemKind &
     for (const QString &column : std::as_const(columns)) {
         data::JoinedColumn own{kind.loanTable, column, QStringLiteral("Id")};
         own.listsOwnRows = true;
+        // A loan's dates follow its entry, as a period's loans do.
+        own.followsEntryOrder = column.endsWith(QLatin1String("Date"));
         walked.append({column, own});
     }
     return walked;

@@ -29,6 +29,11 @@ struct JoinedColumn {
     // the table's (a loan names its reader's card number Rcode); empty when
     // both are `link`.
     QString listLink = {};
+    // The column's order follows the order the table's rows were added in (a
+    // loan's dates), as a list's condition often does (a month's loans): a
+    // walk may go through every earlier row before the list's first, so
+    // only a list holding a quarter of the table or more walks it.
+    bool followsEntryOrder = false;
 
     const QString &codeInList() const { return listLink.isEmpty() ? link : listLink; }
 };

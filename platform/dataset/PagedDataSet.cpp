@@ -428,15 +428,31 @@ const PagedDataSet::JoinedColumn *PagedDataSet::joinedSort() const
     if (fieldIndex(sortField()) < 0)
         return nullptr;
     const auto found = m_joined.constFind(sortField().toLower());
-    return found == m_joined.cend() || !manyRowsToWalk() ? nullptr : &*found;
+    if (found == m_joined.cend() || !manyRowsToWalk() || (found->followsEntryOrder && !holdsMuchOf(found->table)))
+        return nullptr;
+    return &*found;
+}
+
+std::optional<qint64> PagedDataSet::knownRowCount() const
+{
+    if (m_totalCount)
+        return m_totalCount;
+    if (!m_reading && !m_cut && !m_keys.empty())
+        return qint64(m_keys.size());
+    return std::nullopt;
+}
+
+bool PagedDataSet::holdsMuchOf(const QString &table) const
+{
+    const std::optional<qint64> rows = knownRowCount();
+    return !rows
+        || *rows * 4 >= m_connection.scalar(QStringLiteral("SELECT MAX(Id) FROM %1").arg(table)).toLongLong();
 }
 
 bool PagedDataSet::manyRowsToWalk() const
 {
-    if (m_totalCount)
-        return *m_totalCount >= m_fewestRowsWalked;
-    if (!m_reading && !m_cut && !m_keys.empty())
-        return qsizetype(m_keys.size()) >= m_fewestRowsWalked;
+    if (const std::optional<qint64> rows = knownRowCount())
+        return *rows >= m_fewestRowsWalked;
     if (!m_manyRowsCounted) {
         // Counted no further than the bound, from the count's cheaper source
         // where there is one: a large list answers at once.

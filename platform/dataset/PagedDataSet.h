@@ -250,6 +250,11 @@ private:
     // Whether the list holds at least the rows worth a walk: its count when
     // known, else counted up to that many.
     bool manyRowsToWalk() const;
+    // Whether the list, when its count is known, holds a quarter of the
+    // table's rows or more (the table's largest Id standing for their number).
+    bool holdsMuchOf(const QString &table) const;
+    // The list's count when known: the engine's, or the keys of a list read whole.
+    std::optional<qint64> knownRowCount() const;
     // The statement of the query's rows (only their keys when asked) in
     // the present order, with its binds.
     QString sortedRows(bool keysOnly, QVariantList &binds) const;
