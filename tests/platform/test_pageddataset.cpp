@@ -650,18 +650,28 @@ private Q_SLOTS:
     // the loans naming its card number under another column's name: the
     // loans whose reader is gone first (last when descending), then by name
     // without regard to case, ties by the reader's key: not by the loan's,
-    // as the engine's sort of few rows would have them.
+    // as the engine's sort of few rows would have them. A column whose order
+    // follows the rows' entry walks only for a list of a quarter of its
+    // table or more.
     void aSortByTheReadersNameWalksTheReaders_data()
     {
         QTest::addColumn<bool>("descending");
-        QTest::newRow("ascending") << false;
-        QTest::newRow("descending") << true;
+        QTest::addColumn<bool>("followsEntry");
+        QTest::addColumn<int>("readerIds");
+        QTest::newRow("ascending") << false << false << 1000;
+        QTest::newRow("descending") << true << false << 1000;
+        QTest::newRow("following entry, a quarter of the table") << false << true << 320;
+        QTest::newRow("following entry, less than a quarter") << false << true << 321;
     }
     void aSortByTheReadersNameWalksTheReaders()
     {
         QFETCH(bool, descending);
+        QFETCH(bool, followsEntry);
+        QFETCH(int, readerIds);
         m_db->exec(QStringLiteral(
             "INSERT INTO Readerinfo (Code, Name) VALUES ('R1', 'beta'), ('R2', 'Alpha'), ('R3', 'alpha')"));
+        // A reader without loans, whose Id tells the table's size.
+        m_db->exec(QStringLiteral("INSERT INTO Readerinfo (Id, Code, Name) VALUES (?, 'R9', 'omega')"), {readerIds});
         for (const char *reader : {"R1", "RX", "R3", "R2"}) {
             for (int i = 0; i < 20; ++i) {
                 m_db->exec(QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State) VALUES ('B1', ?, '已还')"),
@@ -673,12 +683,17 @@ private Q_SLOTS:
         data::JoinedColumn reader{
             QStringLiteral("Readerinfo"), QStringLiteral("Name"), QStringLiteral("Code"), QStringLiteral("Borrowinfo")};
         reader.listLink = QStringLiteral("Rcode");
+        reader.followsEntryOrder = followsEntry;
         set.setJoinedColumn(QStringLiteral("RName"), reader);
         set.setFewestRowsWalked(80);
         set.open();
+        // The list's count known, as at a click.
+        QSignalSpy finished(&set, &DataSet::readFinished);
+        QVERIFY(finished.wait());
         set.sort(QStringLiteral("RName"), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        const bool walked = !followsEntry || readerIds <= 4 * 80;
         QStringList expected;
-        for (const QString code : {"RX", "R2", "R3", "R1"})
+        for (const QString code : walked ? QStringList{"RX", "R2", "R3", "R1"} : QStringList{"RX", "R3", "R2", "R1"})
             for (int i = 0; i < 20; ++i)
                 expected << code;
         if (descending)
