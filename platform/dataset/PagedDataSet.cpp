@@ -281,7 +281,7 @@ void PagedDataSet::close()
     m_fields.clear();
     m_keys.clear();
     m_totalCount.reset();
-    m_manyRowsCounted.reset();
+    m_rowsReached.clear();
     m_keyField = m_idField = m_rowNumberField = -1;
     m_buffer.clear();
     m_before.clear();
@@ -360,7 +360,7 @@ void PagedDataSet::load(std::optional<qint64> keepRecord, bool waitForKept)
     setRow(-1);
     clearCache();
     m_totalCount.reset();
-    m_manyRowsCounted.reset();
+    m_rowsReached.clear();
     if (fieldIndex(sortField()) < 0)
         setSortOrder({}, Qt::AscendingOrder);
     if (keyField < 0) {
@@ -444,29 +444,34 @@ std::optional<qint64> PagedDataSet::knownRowCount() const
 
 bool PagedDataSet::holdsMuchOf(const QString &table) const
 {
+    const qint64 tableRows = m_connection.scalar(QStringLiteral("SELECT MAX(Id) FROM %1").arg(table)).toLongLong();
+    const qint64 quarter = (tableRows + 3) / 4;
     const std::optional<qint64> rows = knownRowCount();
-    return !rows
-        || *rows * 4 >= m_connection.scalar(QStringLiteral("SELECT MAX(Id) FROM %1").arg(table)).toLongLong();
+    return rows ? *rows >= quarter : rowsReach(quarter);
 }
 
 bool PagedDataSet::manyRowsToWalk() const
 {
-    if (const std::optional<qint64> rows = knownRowCount())
-        return *rows >= m_fewestRowsWalked;
-    if (!m_manyRowsCounted) {
-        // Counted no further than the bound, from the count's cheaper source
-        // where there is one: a large list answers at once.
-        const db::Condition rows = m_countSource.value_or(db::Condition{m_unorderedSql, m_binds});
-        const qint64 counted
-            = m_connection
-                  .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM (%1) c LIMIT %2) q")
-                              .arg(withoutClosingOrder(rows.sql))
-                              .arg(m_fewestRowsWalked),
-                      rows.binds)
-                  .toLongLong();
-        m_manyRowsCounted = counted >= m_fewestRowsWalked;
-    }
-    return *m_manyRowsCounted;
+    const std::optional<qint64> rows = knownRowCount();
+    return rows ? *rows >= m_fewestRowsWalked : rowsReach(m_fewestRowsWalked);
+}
+
+bool PagedDataSet::rowsReach(qint64 bound) const
+{
+    const auto known = m_rowsReached.constFind(bound);
+    if (known != m_rowsReached.cend())
+        return *known;
+    // Counted no further than the bound, from the count's cheaper source
+    // where there is one: a large list answers at once.
+    const db::Condition rows = m_countSource.value_or(db::Condition{m_unorderedSql, m_binds});
+    const qint64 counted = m_connection
+                               .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM (%1) c LIMIT %2) q")
+                                           .arg(withoutClosingOrder(rows.sql))
+                                           .arg(bound),
+                                   rows.binds)
+                               .toLongLong();
+    m_rowsReached.insert(bound, counted >= bound);
+    return counted >= bound;
 }
 
 QString PagedDataSet::sortedRows(bool keysOnly, QVariantList &binds) const

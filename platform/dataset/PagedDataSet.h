@@ -247,14 +247,16 @@ private:
     QString orderBy(bool ofTable = false) const;
     // The joined column the present sort walks, if any.
     const JoinedColumn *joinedSort() const;
-    // Whether the list holds at least the rows worth a walk: its count when
-    // known, else counted up to that many.
+    // Whether the list holds at least the rows worth a walk.
     bool manyRowsToWalk() const;
-    // Whether the list, when its count is known, holds a quarter of the
-    // table's rows or more (the table's largest Id standing for their number).
+    // Whether the list holds a quarter of the table's rows or more (the
+    // table's largest Id standing for their number).
     bool holdsMuchOf(const QString &table) const;
     // The list's count when known: the engine's, or the keys of a list read whole.
     std::optional<qint64> knownRowCount() const;
+    // Whether the query as opened gives that many rows, counted no further,
+    // while its count is not known.
+    bool rowsReach(qint64 bound) const;
     // The statement of the query's rows (only their keys when asked) in
     // the present order, with its binds.
     QString sortedRows(bool keysOnly, QVariantList &binds) const;
@@ -294,7 +296,7 @@ private:
     QHash<QString, FieldType> m_fieldTypes; // by lower-case name
     QHash<QString, JoinedColumn> m_joined; // by lower-case field name
     int m_fewestRowsWalked = kFewestRowsWalked;
-    mutable std::optional<bool> m_manyRowsCounted; // of the query as opened, while its count is not known
+    mutable QHash<qint64, bool> m_rowsReached; // by bound: rowsReach's answers for the query as opened
     QList<db::Condition> m_keyParts;
     std::optional<db::Condition> m_countSource;
     int m_rowNumberField = -1;

@@ -658,16 +658,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("descending");
         QTest::addColumn<bool>("followsEntry");
         QTest::addColumn<int>("readerIds");
-        QTest::newRow("ascending") << false << false << 1000;
-        QTest::newRow("descending") << true << false << 1000;
-        QTest::newRow("following entry, a quarter of the table") << false << true << 320;
-        QTest::newRow("following entry, less than a quarter") << false << true << 321;
+        QTest::addColumn<bool>("countFirst");
+        QTest::newRow("ascending") << false << false << 1000 << true;
+        QTest::newRow("descending") << true << false << 1000 << true;
+        QTest::newRow("following entry, a quarter of the table") << false << true << 320 << true;
+        QTest::newRow("following entry, less than a quarter") << false << true << 321 << true;
+        // Sorted as it opens, before its count may have come: the list
+        // counts itself as far as a quarter of the table.
+        QTest::newRow("following entry, a quarter, at once") << false << true << 320 << false;
+        QTest::newRow("following entry, less than a quarter, at once") << false << true << 321 << false;
     }
     void aSortByTheReadersNameWalksTheReaders()
     {
         QFETCH(bool, descending);
         QFETCH(bool, followsEntry);
         QFETCH(int, readerIds);
+        QFETCH(bool, countFirst);
         m_db->exec(QStringLiteral(
             "INSERT INTO Readerinfo (Code, Name) VALUES ('R1', 'beta'), ('R2', 'Alpha'), ('R3', 'alpha')"));
         // A reader without loans, whose Id tells the table's size.
@@ -689,7 +695,8 @@ private Q_SLOTS:
         set.open();
         // The list's count known, as at a click.
         QSignalSpy finished(&set, &DataSet::readFinished);
-        QVERIFY(finished.wait());
+        if (countFirst)
+            QVERIFY(finished.wait());
         set.sort(QStringLiteral("RName"), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
         const bool walked = !followsEntry || readerIds <= 4 * 80;
         QStringList expected;
