@@ -269,9 +269,9 @@ int main(int argc, char *argv[])
         QString all = QStringLiteral("*");
         QString key = QStringLiteral("Id");
         for (const auto &[walkedField, joined] : walked) {
-            // The period's own date is left to the engine, as the window leaves it.
+            // The columns the query bounds are left to the engine, as the window leaves them.
             if (walkedField.compare(name, Qt::CaseInsensitive) != 0
-                || walkedField == circulation::QryBorrowForm(books).condition->dateColumn)
+                || circulation::LoanQueryBounds(circulation::QryBorrowForm(books)).contains(walkedField))
                 continue;
             rows = QStringLiteral("FROM %1 s CROSS JOIN (%2) q ON q.%3 = s.%4 ORDER BY s.%5%6, s.Id, q.Id")
                        .arg(joined.table, unordered, joined.codeInList(), joined.link, joined.column, collation);

@@ -162,6 +162,14 @@ db::Condition LoanQuery(const LoanQueryForm &form, const db::Condition &conditio
     return SelectWhere(form.kind->loanView, limits && condition);
 }
 
+QStringList LoanQueryBounds(const LoanQueryForm &form)
+{
+    QStringList bounded{form.condition->dateColumn};
+    if (form.returnedOnly)
+        bounded << QStringLiteral("State");
+    return bounded;
+}
+
 std::optional<db::Condition> LoansInTable(const ItemKind &kind, const db::Condition &query)
 {
     // The columns the loan views take from the copy and the reader. Each
@@ -185,6 +193,11 @@ db::Condition OverdueQuery(const ItemKind &kind, const QDate &day, bool dueThatD
     if (!department.isEmpty())
         condition = condition && Equals(QStringLiteral("Department"), department);
     return SelectWhere(kind.loanView, condition);
+}
+
+QStringList OverdueQueryBounds()
+{
+    return {QStringLiteral("State"), QStringLiteral("ReturnDate")};
 }
 
 } // namespace circulation

@@ -85,10 +85,15 @@ const LoanQueryForm &QryOperatorForm(const ItemKind &kind);
 // The window's query: the loan view under the dialog's condition, and the
 // check box's limit when it is ticked.
 db::Condition LoanQuery(const LoanQueryForm &form, const db::Condition &condition, bool checked);
+// The loan columns every query of the window bounds: the period's date, and
+// the state of a list of returns.
+QStringList LoanQueryBounds(const LoanQueryForm &form);
 
 // The open loans overdue on a day ("今日超期": due before it) or due that
 // day ("今日到期"), of one department when one is given.
 db::Condition OverdueQuery(const ItemKind &kind, const QDate &day, bool dueThatDay, const QString &department);
+// The loan columns every overdue query bounds: the state and the due date.
+QStringList OverdueQueryBounds();
 
 // The same loans as a query over the loan view, from the loan table alone,
 // when its condition names only the loan's own columns: counted there, no

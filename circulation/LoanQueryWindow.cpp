@@ -18,10 +18,7 @@ TFrmQryLoan::TFrmQryLoan(const circulation::LoanQueryForm &form, QWidget *parent
     setObjectName(form.formName);
     setWindowTitle(form.caption);
     HelpTopic = QStringLiteral("040301.html");
-    QStringList bounded{form.condition->dateColumn};
-    if (form.returnedOnly)
-        bounded << QStringLiteral("State");
-    circulation::SortLoansByIndexes(ADOQueryBill, *form.kind, bounded);
+    circulation::SortLoansByIndexes(ADOQueryBill, *form.kind, circulation::LoanQueryBounds(form));
     if (form.check != circulation::LoanQueryForm::Check::None) {
         ChkDest = MakeNamed<QCheckBox>(QStringLiteral("ChkDest"), form.checkCaption, Panel1);
         Panel1->layout()->addWidget(ChkDest);

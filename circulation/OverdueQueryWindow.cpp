@@ -21,8 +21,7 @@ TFrmQryBorrowList::TFrmQryBorrowList(const ItemKind &kind, QWidget *parent)
     setObjectName(kind.isMagazine ? QStringLiteral("FrmQryBorrowList1") : QStringLiteral("FrmQryBorrowList"));
     setWindowTitle(QStringLiteral("逾期查询"));
     HelpTopic = QStringLiteral("040301.html");
-    // Open loans due before a day.
-    circulation::SortLoansByIndexes(ADOQueryBill, kind, {QStringLiteral("State"), QStringLiteral("ReturnDate")});
+    circulation::SortLoansByIndexes(ADOQueryBill, kind, circulation::OverdueQueryBounds());
     DTPDate = MakeDateBox(QStringLiteral("DTPDate"), Panel1);
     Rbt1 = MakeNamed<QRadioButton>(QStringLiteral("Rbt1"), QStringLiteral("今日超期"), Panel1);
     Rbt2 = MakeNamed<QRadioButton>(QStringLiteral("Rbt2"), QStringLiteral("今日到期"), Panel1);
