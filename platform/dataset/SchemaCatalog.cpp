@@ -69,8 +69,12 @@ SchemaCatalog SchemaCatalog::fromScript(const QString &script)
             continue;
         }
         Field field;
-        if (parseColumn(line, &field))
+        if (parseColumn(line, &field)) {
             catalog.m_columns[table] << field;
+            const QString name = field.name.toLower();
+            if (!catalog.m_firstOfName.contains(name))
+                catalog.m_firstOfName.insert(name, {table, int(catalog.m_columns[table].size() - 1)});
+        }
     }
     return catalog;
 }
@@ -117,11 +121,8 @@ const Field *SchemaCatalog::column(const QString &table, const QString &name) co
 
 const Field *SchemaCatalog::anyColumn(const QString &name) const
 {
-    for (const QString &table : m_tables) {
-        if (const Field *field = column(table, name))
-            return field;
-    }
-    return nullptr;
+    const auto found = m_firstOfName.constFind(name.toLower());
+    return found == m_firstOfName.constEnd() ? nullptr : &m_columns.constFind(found->first)->at(found->second);
 }
 
 Field SchemaCatalog::describeColumn(const QSqlField &column, const QString &updateTable)

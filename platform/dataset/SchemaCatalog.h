@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QString>
+#include <utility>
 
 class QSqlField;
 
@@ -42,6 +43,10 @@ public:
 private:
     QStringList m_tables; // lower case, schema order
     QHash<QString, QList<Field>> m_columns;
+    // Each column name in lower case: the table and place of its first
+    // column in schema order. A list describes every column of its query
+    // by it as it opens.
+    QHash<QString, std::pair<QString, int>> m_firstOfName;
 };
 
 } // namespace data
