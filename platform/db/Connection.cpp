@@ -36,9 +36,21 @@ QString nextConnectionName()
     return QStringLiteral("library-db-%1").arg(++counter);
 }
 
+// SQLite keeps statistics of its memory under one lock for the whole
+// process unless told not to before it starts: a list's first rows and its
+// count, read at once on two threads, each allocating per row, then wait on
+// each other. Once the engine has started the call is refused and changes
+// nothing, which is harmless.
+void leaveOutMemoryStatistics()
+{
+    static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(once);
+}
+
 std::unique_ptr<QSqlDatabase> openSqlite(
     const QString &path, bool create, const QString &name, Connection::Access access)
 {
+    leaveOutMemoryStatistics();
     // Without create SQLite refuses a missing file instead of quietly
     // making an empty one.
     const bool readOnly = access == Connection::Access::ReadOnly;
