@@ -92,6 +92,27 @@ inline ClickTimes TimeClick(const std::function<void()> &click, const std::funct
     return times;
 }
 
+// The pause before each click here: the event loop run kSettleMs, ticking
+// every kTickMs, as at the end of the click before it. Each bare run beside
+// a click follows the same pause: run again right after itself, a statement
+// of a millisecond found the processor warm as no click after a pause does,
+// and took half the time or less that it takes after a pause of 5 ms.
+inline void PauseAsBeforeAClick()
+{
+    QEventLoop loop;
+    QElapsedTimer since;
+    since.start();
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(kTickMs);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (since.elapsed() >= kSettleMs)
+            loop.quit();
+    });
+    tick.start();
+    loop.exec();
+}
+
 // The median of one figure over several runs.
 template <class Runs> double MedianOf(const std::vector<Runs> &runs, double Runs::*figure)
 {
@@ -137,14 +158,15 @@ inline ClickFloors MedianFloors(const std::vector<ClickFloors> &runs)
 }
 
 // The medians of the bare statements beside a click, each run kClickRuns
-// times (the read of every key within kEveryKeyBudgetMs). Each run
-// prepares its statement again, as the program does per click. Without a
-// count (a sort) the count's floor is -1.
+// times (the read of every key within kEveryKeyBudgetMs), each run after
+// the pause a click follows. Each run prepares its statement again, as the
+// program does per click. Without a count (a sort) the count's floor is -1.
 inline ClickFloors MedianBareFloors(
     const std::function<void()> &firstRows, const std::function<void()> &everyKey, const std::function<void()> &count)
 {
-    return {MedianTimed(kClickRuns, firstRows), MedianTimed(kClickRuns, everyKey, kEveryKeyBudgetMs),
-        count ? MedianTimed(kClickRuns, count) : -1};
+    return {MedianTimed(kClickRuns, firstRows, -1, PauseAsBeforeAClick),
+        MedianTimed(kClickRuns, everyKey, kEveryKeyBudgetMs, PauseAsBeforeAClick),
+        count ? MedianTimed(kClickRuns, count, -1, PauseAsBeforeAClick) : -1};
 }
 
 // The click's lines: "<what>: first rows" beside the bare first rows; the

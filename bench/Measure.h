@@ -24,12 +24,16 @@ inline double Timed(const std::function<void()> &work)
 // The median of several runs of the work, in milliseconds: one run of a
 // quick step is mostly noise. With a budget the runs end once they took
 // that long in all: a read of many seconds varies little against its own
-// length, and five of them would add minutes to a benchmark.
-inline double MedianTimed(int runs, const std::function<void()> &work, double budgetMs = -1)
+// length, and five of them would add minutes to a benchmark. What is given
+// as before runs ahead of each run, untimed.
+inline double MedianTimed(int runs, const std::function<void()> &work, double budgetMs = -1,
+    const std::function<void()> &before = {})
 {
     std::vector<double> times;
     double spent = 0;
     for (int i = 0; i < runs && (budgetMs < 0 || spent < budgetMs); ++i) {
+        if (before)
+            before();
         times.push_back(Timed(work));
         spent += times.back();
     }

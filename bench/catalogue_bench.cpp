@@ -106,8 +106,9 @@ int main(int argc, char *argv[])
     const QString order = BookKind().catalogueOrder;
 
     // The bare work beside a click listing the rows of the condition in the
-    // order, each statement prepared again as per click; the medians of
-    // runs (the read of every key within its budget). A sort runs no count.
+    // order, each statement prepared again as per click and run after the
+    // pause a click follows; the medians of runs (the read of every key
+    // within its budget). A sort runs no count.
     auto bareFloors = [&](int runs, const db::Condition &shown, const QString &orderBy, bool counts = true) {
         const QString where = WhereOf(shown);
         auto statement = [&](const QString &sql, int limit) {
@@ -118,12 +119,14 @@ int main(int argc, char *argv[])
         };
         return ClickFloors{
             MedianTimed(runs,
-                statement(QStringLiteral("SELECT * FROM Bookinfo%1 ORDER BY %2 LIMIT 50").arg(where, orderBy), 50)),
+                statement(QStringLiteral("SELECT * FROM Bookinfo%1 ORDER BY %2 LIMIT 50").arg(where, orderBy), 50), -1,
+                PauseAsBeforeAClick),
             MedianTimed(runs,
                 statement(QStringLiteral("SELECT Id FROM Bookinfo%1 ORDER BY %2").arg(where, orderBy), -1),
-                kEveryKeyBudgetMs),
+                kEveryKeyBudgetMs, PauseAsBeforeAClick),
             counts ? MedianTimed(runs,
-                         statement(QStringLiteral("SELECT COUNT(*), SUM(BookPrice) FROM Bookinfo%1").arg(where), -1))
+                         statement(QStringLiteral("SELECT COUNT(*), SUM(BookPrice) FROM Bookinfo%1").arg(where), -1),
+                         -1, PauseAsBeforeAClick)
                    : -1};
     };
     std::unique_ptr<TFrmBookData> window;
@@ -179,14 +182,21 @@ int main(int argc, char *argv[])
         for (int i = 0; i < kClickRuns; ++i)
             runs.push_back(TimeClick(enter, reading, footerShown));
         ClickFloors floors = bareFloors(kClickRuns, window->ShownCondition(), order);
-        const double byIndex = MedianTimed(kClickRuns, [&] {
-            bare.forgetStatements();
-            bare.run(indexSql, binds, 50);
-        });
-        const double byScan = MedianTimed(kClickRuns, [&] {
-            bare.forgetStatements();
-            bare.run(scan, {QStringLiteral("%") + text + QStringLiteral("%"), text, text + QStringLiteral("%")}, 50);
-        });
+        const double byIndex = MedianTimed(
+            kClickRuns,
+            [&] {
+                bare.forgetStatements();
+                bare.run(indexSql, binds, 50);
+            },
+            -1, PauseAsBeforeAClick);
+        const double byScan = MedianTimed(
+            kClickRuns,
+            [&] {
+                bare.forgetStatements();
+                bare.run(
+                    scan, {QStringLiteral("%") + text + QStringLiteral("%"), text, text + QStringLiteral("%")}, 50);
+            },
+            -1, PauseAsBeforeAClick);
         floors.firstRows = std::min(byIndex, byScan);
         report(QString::fromUtf8(what), MedianClick(runs), floors);
     };
@@ -275,6 +285,7 @@ int main(int argc, char *argv[])
     for (int pass = 0; pass < kClickRuns; ++pass) {
         for (Click &click : clicks) {
             EvictProcessorCaches();
+            PauseAsBeforeAClick();
             click.ours.push_back(TimeClick(
                 [&] {
                     Q_EMIT window->DBGrid1->TitleClick(click.column);
