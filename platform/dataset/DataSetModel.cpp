@@ -128,6 +128,11 @@ int DataSetModel::columnCount(const QModelIndex &parent) const
 
 void DataSetModel::setColumnFields(const QList<int> &fields)
 {
+    // The same columns again, as when a grid lays itself out after its
+    // rows were reset (a sort): the views have the columns already, and a
+    // second reset would make them measure every column again.
+    if (fields == m_columnFields)
+        return;
     beginResetModel();
     m_columnFields = fields;
     endResetModel();
