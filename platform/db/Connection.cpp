@@ -202,7 +202,9 @@ std::unique_ptr<Connection> Connection::open(const QString &target, Access acces
         throw DbError(QStringLiteral("Database file not found: %1").arg(target));
     const QString real = file.canonicalFilePath();
     const QString name = nextConnectionName();
-    return finishOpen(Engine::Sqlite, real, openSqlite(real, false, name, access), name, access);
+    auto connection = finishOpen(Engine::Sqlite, real, openSqlite(real, false, name, access), name, access);
+    connection->runSessionSetup();
+    return connection;
 }
 
 std::unique_ptr<Connection> Connection::openServer(const QString &uri, Access access, const WakeUp *cut)
@@ -231,9 +233,13 @@ std::unique_ptr<Connection> Connection::openServer(const QString &uri, Access ac
     handle->setDatabaseName(database);
     handle->setConnectOptions(options);
     auto connection = finishOpen(Engine::Postgres, uri, std::move(handle), name, access);
+    // The session's settings are the first statements on the new
+    // connection: a server that stops answering then is given up on as
+    // in any other statement.
     connection->m_watch = std::make_unique<ServerWatch>(server.host, server.port);
     connection->m_server = server;
     connection->m_cut = cut;
+    connection->runSessionSetup();
     return connection;
 }
 
@@ -253,7 +259,6 @@ std::unique_ptr<Connection> Connection::finishOpen(
     }
     std::unique_ptr<Connection> connection(new Connection(Dialect::forEngine(engine), target, *handle, name, access));
     handle.reset();
-    connection->runSessionSetup();
     return connection;
 }
 
@@ -263,8 +268,10 @@ std::unique_ptr<Connection> Connection::createFile(const QString &path)
         throw DbError(QStringLiteral("Database file already exists: %1").arg(path));
     createPrivateFile(path);
     const QString name = nextConnectionName();
-    return finishOpen(Engine::Sqlite, QFileInfo(path).absoluteFilePath(),
+    auto connection = finishOpen(Engine::Sqlite, QFileInfo(path).absoluteFilePath(),
         openSqlite(path, true, name, Access::ReadWrite), name, Access::ReadWrite);
+    connection->runSessionSetup();
+    return connection;
 }
 
 QSqlQuery Connection::prepareAndRun(const QString &sql, const QVariantList &binds, Rows rows) const

@@ -134,6 +134,8 @@ private:
     // The server's socket while a statement waits on it, or -1.
     int serverSocket() const;
     static std::unique_ptr<Connection> openServer(const QString &uri, Access access, const WakeUp *cut);
+    // The driver's connection opened and taken over; the caller runs the
+    // session's settings (runSessionSetup) once the connection is watched.
     static std::unique_ptr<Connection> finishOpen(
         Engine engine, const QString &target, std::unique_ptr<QSqlDatabase> handle, const QString &name, Access access);
     // How a server's result reaches the program: read whole at the
