@@ -255,6 +255,7 @@ int main(int argc, char *argv[])
         std::vector<ClickTimes> ours;
     };
     std::vector<Click> clicks;
+    const QStringList bounded = circulation::LoanQueryBounds(circulation::QryBorrowForm(books));
     TZKDBGridColumns &columns = window->DBGridEh1->Columns();
     for (int i = 0; i < columns.Count(); ++i) {
         TZKColumn *column = columns.Items(i);
@@ -270,8 +271,7 @@ int main(int argc, char *argv[])
         QString key = QStringLiteral("Id");
         for (const auto &[walkedField, joined] : walked) {
             // The columns the query bounds are left to the engine, as the window leaves them.
-            if (walkedField.compare(name, Qt::CaseInsensitive) != 0
-                || circulation::LoanQueryBounds(circulation::QryBorrowForm(books)).contains(walkedField))
+            if (walkedField.compare(name, Qt::CaseInsensitive) != 0 || bounded.contains(walkedField))
                 continue;
             rows = QStringLiteral("FROM %1 s CROSS JOIN (%2) q ON q.%3 = s.%4 ORDER BY s.%5%6, s.Id, q.Id")
                        .arg(joined.table, unordered, joined.codeInList(), joined.link, joined.column, collation);

@@ -282,6 +282,7 @@ void PagedDataSet::close()
     m_keys.clear();
     m_totalCount.reset();
     m_rowsReached.clear();
+    m_tableSizes.clear();
     m_keyField = m_idField = m_rowNumberField = -1;
     m_buffer.clear();
     m_before.clear();
@@ -361,6 +362,7 @@ void PagedDataSet::load(std::optional<qint64> keepRecord, bool waitForKept)
     clearCache();
     m_totalCount.reset();
     m_rowsReached.clear();
+    m_tableSizes.clear();
     if (fieldIndex(sortField()) < 0)
         setSortOrder({}, Qt::AscendingOrder);
     if (keyField < 0) {
@@ -444,8 +446,14 @@ std::optional<qint64> PagedDataSet::knownRowCount() const
 
 bool PagedDataSet::holdsMuchOf(const QString &table) const
 {
-    const qint64 tableRows = m_connection.scalar(QStringLiteral("SELECT MAX(Id) FROM %1").arg(table)).toLongLong();
-    const qint64 quarter = (tableRows + 3) / 4;
+    // Asked once per opening: a click asks for the walk it sorts by more
+    // than once (its first rows, then its keys).
+    auto size = m_tableSizes.constFind(table);
+    if (size == m_tableSizes.cend()) {
+        size = m_tableSizes.insert(
+            table, m_connection.scalar(QStringLiteral("SELECT MAX(Id) FROM %1").arg(table)).toLongLong());
+    }
+    const qint64 quarter = (*size + 3) / 4;
     const std::optional<qint64> rows = knownRowCount();
     return rows ? *rows >= quarter : rowsReach(quarter);
 }

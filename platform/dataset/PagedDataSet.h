@@ -297,6 +297,7 @@ private:
     QHash<QString, JoinedColumn> m_joined; // by lower-case field name
     int m_fewestRowsWalked = kFewestRowsWalked;
     mutable QHash<qint64, bool> m_rowsReached; // by bound: rowsReach's answers for the query as opened
+    mutable QHash<QString, qint64> m_tableSizes; // by table: its largest Id, read once per opening
     QList<db::Condition> m_keyParts;
     std::optional<db::Condition> m_countSource;
     int m_rowNumberField = -1;
