@@ -727,6 +727,24 @@ private Q_SLOTS:
         QCOMPARE(grid->columnWidth(0), 91);
     }
 
+    // A sort resets the rows under the grid: the columns keep the widths
+    // they were given, and the grid shows the rows in the new order.
+    void aSortKeepsTheColumnsWidths()
+    {
+        auto set = Letters(3, 4);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        grid->Columns().Items(1)->setWidth(91);
+        grid->Columns().Items(2)->setWidth(57);
+        QSignalSpy reset(set.get(), &data::DataSet::reset);
+        set->sort(u"F1"_qs, Qt::DescendingOrder);
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(grid->model()->columnCount(), 3);
+        QCOMPARE(grid->columnWidth(1), 91);
+        QCOMPARE(grid->columnWidth(2), 57);
+        QCOMPARE(grid->model()->index(0, 1).data().toString(), u"b3"_qs);
+    }
+
     void movingAColumnIsAnnounced()
     {
         auto set = Letters(3, 1);
