@@ -32,6 +32,12 @@ public:
     }
     // The file itself is opened for reading only.
     QStringList readOnlySessionSetup() const override { return {}; }
+    // The windows' connection keeps the pages of the lists shown before: the
+    // engine's own 2 MB hold the pages of a sort or two, and a click back to
+    // a column read each of its pages from the file again (up to twice the
+    // time of its first rows). A read of every key in the background runs
+    // on connections of their own, with the engine's own cache.
+    QStringList readWriteSessionSetup() const override { return {QStringLiteral("PRAGMA cache_size=-32768")}; }
     // Dates are kept as ISO text so that they sort and compare as text.
     QVariant toEngine(const QVariant &value) const override
     {
@@ -102,6 +108,7 @@ public:
     {
         return {QStringLiteral("SET default_transaction_read_only = on")};
     }
+    QStringList readWriteSessionSetup() const override { return {}; }
     QVariant toEngine(const QVariant &value) const override { return boolAsInteger(value); }
     // The version sits in the comment of the settings table.
     QString readSchemaVersionStatement() const override

@@ -28,6 +28,9 @@ public:
     // Statements run after those on a connection opened for reading only, so
     // that the engine refuses every write on it.
     virtual QStringList readOnlySessionSetup() const = 0;
+    // Statements run after those on the program's own connection, the one
+    // its windows read and write through.
+    virtual QStringList readWriteSessionSetup() const = 0;
     // A bound value in the form the engine stores it (dates as text on SQLite).
     virtual QVariant toEngine(const QVariant &value) const = 0;
     // Version number stamped on a library database when it was built.
