@@ -310,6 +310,30 @@ void PagedDataSet::load(std::optional<qint64> keepRecord, bool waitForKept)
         QStringLiteral(R"(\b(LIMIT|OFFSET|FETCH)\b)"), QRegularExpression::CaseInsensitiveOption);
     m_plainRows = m_tableRows && !limited.match(m_sql).hasMatch();
 
+    // A count alone needs nothing of the result's shape: asked for at once,
+    // it runs beside the preparation of the first rows instead of after it
+    // (sums wait for the shape, which tells which of their fields hold
+    // numbers). A list still reading keeps its read until the new one opens.
+    const bool countAsked = m_totalFields.isEmpty() && !m_reading;
+    if (countAsked)
+        m_reader.start(totalsRequest());
+    try {
+        loadShaped(keepRecord, waitForKept, countAsked);
+    } catch (...) {
+        if (countAsked && !m_reading)
+            m_reader.stop();
+        throw;
+    }
+}
+
+db::ReadRequest PagedDataSet::totalsRequest()
+{
+    // More requests follow: the keys after the first rows.
+    return {.rows = {{kTotalsRow, totalsStatement()}}, .endsRead = false};
+}
+
+void PagedDataSet::loadShaped(std::optional<qint64> keepRecord, bool waitForKept, bool countAsked)
+{
     // The shape of the result first. Without a sort of the set's own the
     // statement of the first rows needs nothing of it: on SQLite the shape
     // is then read from that statement, prepared once instead of twice (a
@@ -366,6 +390,8 @@ void PagedDataSet::load(std::optional<qint64> keepRecord, bool waitForKept)
     if (fieldIndex(sortField()) < 0)
         setSortOrder({}, Qt::AscendingOrder);
     if (keyField < 0) {
+        if (countAsked)
+            m_reader.stop();
         m_cache = std::move(whole);
         for (size_t i = 0; i < keys.size(); ++i)
             m_slots.insert(keys[i], int(i));
@@ -374,7 +400,8 @@ void PagedDataSet::load(std::optional<qint64> keepRecord, bool waitForKept)
     } else {
         try {
             // The count and the sums are worked out while the first rows are read.
-            m_reader.start({.rows = {{kTotalsRow, totalsStatement()}}, .endsRead = false});
+            if (!countAsked)
+                m_reader.start(totalsRequest());
             m_reading = true;
             std::vector<qint64> first;
             std::optional<db::ReadRequest> rest

@@ -183,6 +183,9 @@ private:
     // Opens the query; the record kept is found among every key when asked
     // to wait for them, else among the first rows or when its key arrives.
     void load(std::optional<qint64> keepRecord, bool waitForKept = true);
+    // The rest of load, from the result's shape on; the count was asked for
+    // before it when countAsked.
+    void loadShaped(std::optional<qint64> keepRecord, bool waitForKept, bool countAsked);
     // The query as a subquery named q: as written; without its closing
     // ORDER BY; and the one a read of the keys runs under the present order.
     QString source() const;
@@ -210,6 +213,8 @@ private:
     std::optional<db::ReadRequest> readFirstRows(db::RowReader &rows, std::vector<qint64> &first, bool withTotals);
     // The count and the totalled fields' sums over the query, in one statement.
     db::Condition totalsStatement();
+    // The read of that statement, ahead of the keys.
+    db::ReadRequest totalsRequest();
     // Whether some row of the list lacks a row of each joined table, in one
     // statement read before the rest of the keys.
     db::Condition joinedRowChecks();
