@@ -508,7 +508,8 @@ void Connection::runSessionSetup() const
         sqlite3_busy_handler(static_cast<sqlite3 *>(driverHandle()), &Connection::onBusy, const_cast<Connection *>(this));
     for (const QString &statement : m_dialect->sessionSetup())
         query(statement);
-    for (const QString &statement : isReadOnly() ? m_dialect->readOnlySessionSetup() : m_dialect->readWriteSessionSetup())
+    const QStringList access = isReadOnly() ? m_dialect->readOnlySessionSetup() : m_dialect->readWriteSessionSetup();
+    for (const QString &statement : access)
         query(statement);
 }
 
