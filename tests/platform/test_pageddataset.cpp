@@ -465,6 +465,23 @@ private Q_SLOTS:
         });
     }
 
+    // A new query whose statement cannot be read leaves the list as it
+    // was: its rows and count stay, and the count the new query asked for
+    // at once is dropped without a word.
+    void aQueryThatCannotOpenLeavesTheListItHad()
+    {
+        ScriptedPrompter prompter;
+        auto set = books();
+        QVERIFY(!set->isReading());
+        set->setSql(QStringLiteral("SELECT * FROM NoSuchTable ORDER BY Code"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, set->open());
+        QVERIFY(!set->isReading());
+        QTest::qWait(50);
+        QCOMPARE(set->knownCount(), std::optional<int>(5));
+        QCOMPARE(column(*set, "Code"), (QStringList{"B1", "B2", "B3", "B4", "B5"}));
+        QVERIFY(prompter.texts().isEmpty());
+    }
+
     void closeRequeryOrSortDropTheReadUnderWay()
     {
         auto set = reading();
