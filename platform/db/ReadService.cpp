@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <libpq-fe.h>
-#include <pthread.h>
-#include <sched.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
 
@@ -52,19 +50,6 @@ int WaitUnlessAbandoned(void *abandon, int attempt)
         return 0;
     sqlite3_sleep(kSleepMs);
     return 1;
-}
-
-// A worker woken for a request never takes the processor from the thread
-// that woke it: that is the window's, which goes on to read the list's
-// first rows and lay out its view. Woken on the same processor, a worker
-// in the common policy would run first and keep the window waiting for up
-// to a millisecond (after a window's opening); in the batch policy it waits
-// for a free processor instead. A system refusing the policy leaves the
-// worker in the common one.
-void YieldToTheWindows()
-{
-    const sched_param none{};
-    pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
 }
 
 QVariantList RowOf(const Connection &connection, const Condition &statement)
@@ -325,7 +310,6 @@ void ReadService::stepAsideForWrite()
 
 void ReadService::run(Worker &worker)
 {
-    YieldToTheWindows();
     std::unique_lock lock(m_mutex);
     while (!m_closing) {
         std::shared_ptr<ReadTicket> ticket = m_closed ? nullptr : newestQueued();
