@@ -96,6 +96,24 @@ bool IsBarcode(const db::Connection &connection, const QString &table, const QSt
     return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Code = ?").arg(table), {text}).toInt() > 0;
 }
 
+// The start every barcode of the table shares (letters without regard to
+// case, as the barcodes' index orders them), read from the two ends of
+// that index.
+QString SharedBarcodeStart(const db::Connection &connection, const QString &table)
+{
+    auto end = [&](const char *which) {
+        return connection.scalar(QStringLiteral("SELECT %1(Code) FROM %2").arg(QLatin1String(which), table))
+            .toString();
+    };
+    const QString first = end("MIN");
+    const QString last = end("MAX");
+    auto folded = [](QChar c) { return c.unicode() < 128 ? c.toLower() : c; };
+    qsizetype shared = 0;
+    while (shared < first.size() && shared < last.size() && folded(first[shared]) == folded(last[shared]))
+        ++shared;
+    return first.left(shared);
+}
+
 db::Condition Equals(const QString &column, const QVariant &value)
 {
     return {QStringLiteral("%1 = ?").arg(column), {value}};
@@ -211,7 +229,7 @@ db::Condition QuickSearchCondition(
         QStringList columns{QStringLiteral("Name")};
         if (kind == CatalogueTable::Copies)
             columns.prepend(QStringLiteral("Code"));
-        const db::TextSearch texts(connection, table, columns);
+        db::TextSearch texts(connection, table, columns);
         const QList<LookUp> codes{{CallNumberIs(t), QStringLiteral("ix_%1_scode_folded").arg(table.toLower())},
             {StartsWith(connection, QStringLiteral("Py"), t), {}},
             {StartsWith(connection, QStringLiteral("Wb"), t), {}},
@@ -223,6 +241,8 @@ db::Condition QuickSearchCondition(
         // look-up itself, the pairs of a barcode's digits being in most
         // barcodes.
         const bool server = connection.dialect().engine() == db::Engine::Postgres;
+        if (!server && kind == CatalogueTable::Copies)
+            texts.setSharedStart(SharedBarcodeStart(connection, table));
         const bool lookUp = !server && texts.isIndexed(t)
             && ((kind == CatalogueTable::Copies && IsBarcode(connection, table, t))
                 || !TooCommonForIndex(connection, table, texts, t));

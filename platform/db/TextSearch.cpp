@@ -84,10 +84,18 @@ Condition TextSearch::contains(const QString &text) const
     return found;
 }
 
+void TextSearch::setSharedStart(const QString &start)
+{
+    m_sharedPairs = SearchPairs(start);
+}
+
 QString TextSearch::matchQuery(const QString &text) const
 {
+    const QStringList pairs = SearchPairs(text);
+    QStringList narrowing = pairs;
+    narrowing.removeIf([this](const QString &pair) { return m_sharedPairs.contains(pair); });
     QStringList terms;
-    for (const QString &pair : SearchPairs(text))
+    for (const QString &pair : narrowing.isEmpty() ? pairs : narrowing)
         terms << u'"' + pair + u'"';
     return QStringLiteral("{%1} : (%2)").arg(m_columns.join(u' '), terms.join(QStringLiteral(" AND ")));
 }

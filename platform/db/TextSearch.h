@@ -31,6 +31,12 @@ public:
     Condition like(const QString &pattern) const;
     // Whether contains() of the text is looked up in the index.
     bool isIndexed(const QString &text) const;
+    // The start every value of one of the columns shares (every barcode's
+    // letter and first digits): its pairs are in every row, so the index
+    // narrows nothing by them, and reading their entries (one per row)
+    // would take most of a look-up's time. They are left out of look-ups
+    // unless they are all the text has.
+    void setSharedStart(const QString &start);
     // The Id of the nth row, in the order of Id, that SQLite's index finds
     // for contains() of the text (before the pattern is compared): reading
     // stops there, so a common text costs no more than n entries. -1 when
@@ -48,6 +54,7 @@ private:
     const Connection &m_connection;
     QString m_table;
     QStringList m_columns;
+    QStringList m_sharedPairs;
 };
 
 } // namespace db

@@ -276,6 +276,30 @@ private Q_SLOTS:
         QCOMPARE(matching(QStringLiteral("Bookinfo"), condition, QStringLiteral("Code")), expected);
     }
 
+    // Every barcode starting alike (the library's letter and first digit):
+    // a whole barcode still finds the longer barcodes and the titles holding
+    // it, and that start alone still finds every copy.
+    void quickSearchWhereEveryBarcodeStartsAlike_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a whole barcode") << "B0110" << QStringList{"B0110", "B01100", "B0200"};
+        QTest::newRow("the shared start alone") << "b0" << QStringList{"B0100", "B0110", "B01100", "B0200"};
+    }
+    void quickSearchWhereEveryBarcodeStartsAlike()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        for (const auto &[code, name] :
+            {std::pair{"B0100", "地理"}, {"B0110", "图书"}, {"B01100", "手册"}, {"B0200", "型号B0110说明"}}) {
+            add(QStringLiteral("Bookinfo"),
+                {{QStringLiteral("Code"), QString::fromUtf8(code)}, {QStringLiteral("Name"), QString::fromUtf8(name)}});
+        }
+        const db::Condition condition
+            = catalog::QuickSearchCondition(db(), QStringLiteral("Bookinfo"), {text, {}, {}}, CatalogueTable::Copies);
+        QCOMPARE(matching(QStringLiteral("Bookinfo"), condition, QStringLiteral("Code")), expected);
+    }
+
     // The pre-catalogue's box searches titles and codes, not barcodes it has not.
     void quickSearchOfThePreCatalogue()
     {
