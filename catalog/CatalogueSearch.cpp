@@ -241,7 +241,7 @@ db::Condition QuickSearchCondition(
         // look-up itself, the pairs of a barcode's digits being in most
         // barcodes.
         const bool server = connection.dialect().engine() == db::Engine::Postgres;
-        if (!server && kind == CatalogueTable::Copies)
+        if (!server && kind == CatalogueTable::Copies && texts.isIndexed(t))
             texts.setSharedStart(SharedBarcodeStart(connection, table));
         const bool lookUp = !server && texts.isIndexed(t)
             && ((kind == CatalogueTable::Copies && IsBarcode(connection, table, t))
