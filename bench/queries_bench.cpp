@@ -40,6 +40,9 @@
 namespace {
 
 const QDate kToday(2024, 3, 15);
+// The generated loans are lent from 2015 to early 2023: those lent since
+// this date are their last three years, more than a quarter of them.
+const QDate kLastYearsFrom(2020, 3, 15);
 
 // The first rows of the statement as the bare engine gives them: it stops
 // at the rows a grid shows, as the program's first read does. Without the
@@ -303,45 +306,56 @@ int main(int argc, char *argv[])
             bareFloors(click.firstRows, click.keys, false));
     }
 
-    // The same window over one month, sorted by the due date, which follows
-    // the loan date as the month does: the list is sorted by the engine, as
-    // beside it, each click after one on the first column.
-    periodFrom = from;
-    periodTo = to;
-    prompter.onNextDialog(confirmPeriod);
-    figures.require(window->AskCondition(), QStringLiteral("the one-month loan query's condition was not taken"));
-    const db::Condition monthList
-        = circulation::LoanQuery(circulation::QryBorrowForm(books), window->QueryCondition, false);
-    const QString monthRows = QStringLiteral("FROM (%1) ORDER BY ReturnDate, Id")
-                                  .arg(data::PagedDataSet::withoutClosingOrder(monthList.sql));
-    const QString monthFirst = QStringLiteral("SELECT * %1 LIMIT %2").arg(monthRows).arg(kShownRows);
+    // The same window over a period, sorted by the due date, each click
+    // after one on the first column. The due date follows the loan date, as
+    // the period does: over one month the list is sorted by the engine, as
+    // beside it; over the last years of loans (more than a quarter of them)
+    // it walks the due dates' index from the earliest, through every loan
+    // before the period, while the bare statement beside it is the engine's
+    // sort of the period.
     TZKColumn *due = nullptr;
     for (int i = 0; i < columns.Count(); ++i) {
         if (columns.Items(i)->FieldName.compare(QLatin1String("ReturnDate"), Qt::CaseInsensitive) == 0)
             due = columns.Items(i);
     }
     figures.require(due != nullptr, QStringLiteral("the loan list shows no due date"));
-    std::vector<ClickTimes> dueClicks;
-    for (int run = 0; due && run < kClickRuns; ++run) {
-        Q_EMIT window->DBGridEh1->TitleClick(clicks.front().column);
-        while (loans.isReading())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        dueClicks.push_back(TimeClick(
-            [&] {
-                Q_EMIT window->DBGridEh1->TitleClick(due);
-                shown = ShowFirstRows(loans);
-            },
-            reading, footerShown));
-        QList<qint64> listed;
-        for (int row = 0; row < shown; ++row)
-            listed << loans.recordIdAt(row);
-        figures.require(bare.keys(monthFirst, monthList.binds, kShownRows) == listed,
-            QStringLiteral("the bare first rows of the month by its due date are not the list's"));
-    }
-    const qint64 monthCount = bare.integer(TotalsOf(monthList.sql), monthList.binds);
-    PrintClick(figures, QStringLiteral("借书查询, one month: click-sort by ReturnDate"), MedianClick(dueClicks),
-        BareClickFloors(bare, monthFirst, QStringLiteral("SELECT Id %1").arg(monthRows), monthList.binds, std::nullopt),
-        shown, monthCount);
+    auto sortPeriodByDueDate = [&](const QString &what, const QDate &first, const QDate &last) {
+        periodFrom = first;
+        periodTo = last;
+        prompter.onNextDialog(confirmPeriod);
+        figures.require(window->AskCondition(), QStringLiteral("the condition of %1 was not taken").arg(what));
+        const db::Condition list
+            = circulation::LoanQuery(circulation::QryBorrowForm(books), window->QueryCondition, false);
+        const QString rows = QStringLiteral("FROM (%1) ORDER BY ReturnDate, Id")
+                                 .arg(data::PagedDataSet::withoutClosingOrder(list.sql));
+        const QString firstRows = QStringLiteral("SELECT * %1 LIMIT %2").arg(rows).arg(kShownRows);
+        std::vector<ClickTimes> dueClicks;
+        for (int run = 0; due && run < kClickRuns; ++run) {
+            Q_EMIT window->DBGridEh1->TitleClick(clicks.front().column);
+            while (loans.isReading())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            dueClicks.push_back(TimeClick(
+                [&] {
+                    Q_EMIT window->DBGridEh1->TitleClick(due);
+                    shown = ShowFirstRows(loans);
+                },
+                reading, footerShown));
+            QList<qint64> listed;
+            for (int row = 0; row < shown; ++row)
+                listed << loans.recordIdAt(row);
+            figures.require(bare.keys(firstRows, list.binds, kShownRows) == listed,
+                QStringLiteral("the bare first rows of %1 by its due date are not the list's").arg(what));
+        }
+        if (dueClicks.empty())
+            return;
+        const qint64 count = bare.integer(TotalsOf(list.sql), list.binds);
+        PrintClick(figures, QStringLiteral("%1: click-sort by ReturnDate").arg(what), MedianClick(dueClicks),
+            BareClickFloors(bare, firstRows, QStringLiteral("SELECT Id %1").arg(rows), list.binds, std::nullopt), shown,
+            count);
+    };
+    sortPeriodByDueDate(QStringLiteral("借书查询, one month"), from, to);
+    sortPeriodByDueDate(QStringLiteral("借书查询, since %1").arg(kLastYearsFrom.toString(Qt::ISODate)),
+        kLastYearsFrom, kToday);
     figures.require(prompter.messages().isEmpty(), QStringLiteral("the loan query showed a message"));
     window.reset();
     DMData = nullptr;
