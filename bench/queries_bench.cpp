@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -61,6 +62,31 @@ QString TotalsOf(const QString &sql, const QString &sumField = {})
 {
     const QString sum = sumField.isEmpty() ? QString() : QStringLiteral(", SUM(%1)").arg(sumField);
     return QStringLiteral("SELECT COUNT(*)%1 FROM (%2)").arg(sum, data::PagedDataSet::withoutClosingOrder(sql));
+}
+
+// The rows of a list (its statement without its closing order) in the
+// order of a click on one of its columns: sorted whole by the engine, or
+// walked through the index of the joined table's column, each of its rows
+// with the list's rows of its code, as the list walks them (JoinedSort).
+QString RowsInOrder(
+    const QString &unordered, const QString &name, const QString &collation, const data::JoinedColumn *walked)
+{
+    if (!walked)
+        return QStringLiteral("FROM (%1) ORDER BY %2%3, Id").arg(unordered, name, collation);
+    return QStringLiteral("FROM %1 s CROSS JOIN (%2) q ON q.%3 = s.%4 ORDER BY s.%5%6, s.Id, q.Id")
+        .arg(walked->table, unordered, walked->codeInList(), walked->link, walked->column, collation);
+}
+
+// The first rows and every key of those rows, as bare statements.
+struct BareRows {
+    QString firstRows;
+    QString keys;
+};
+
+BareRows BareRowsOf(const QString &rows, bool walked)
+{
+    return {QStringLiteral("SELECT %1 %2 LIMIT %3").arg(walked ? "q.*" : "*", rows).arg(kShownRows),
+        QStringLiteral("SELECT %1 %2").arg(walked ? "q.Id" : "Id", rows)};
 }
 
 // The bare statements beside a click: its first rows, its every key and,
@@ -250,6 +276,13 @@ int main(int argc, char *argv[])
         ? circulation::CopyColumnsWalked(books) + circulation::ReaderColumnsWalked(books)
             + circulation::LoanColumnsWalked(books)
         : QList<std::pair<QString, data::JoinedColumn>>{};
+    auto walkOf = [&](const QString &name) -> const data::JoinedColumn * {
+        for (const auto &[field, joined] : walked) {
+            if (field.compare(name, Qt::CaseInsensitive) == 0)
+                return &joined;
+        }
+        return nullptr;
+    };
     struct Click {
         TZKColumn *column;
         QString name;
@@ -268,21 +301,10 @@ int main(int argc, char *argv[])
         const QString name = loans.fields()[field].name;
         const QString collation
             = data::isText(loans.fields()[field].type) ? QStringLiteral(" COLLATE NOCASE") : QString();
-        // The loans in the click's order: sorted whole, or walked.
-        QString rows = QStringLiteral("FROM (%1) ORDER BY %2%3, Id").arg(unordered, name, collation);
-        QString all = QStringLiteral("*");
-        QString key = QStringLiteral("Id");
-        for (const auto &[walkedField, joined] : walked) {
-            // The columns the query bounds are left to the engine, as the window leaves them.
-            if (walkedField.compare(name, Qt::CaseInsensitive) != 0 || bounded.contains(walkedField))
-                continue;
-            rows = QStringLiteral("FROM %1 s CROSS JOIN (%2) q ON q.%3 = s.%4 ORDER BY s.%5%6, s.Id, q.Id")
-                       .arg(joined.table, unordered, joined.codeInList(), joined.link, joined.column, collation);
-            all = QStringLiteral("q.*");
-            key = QStringLiteral("q.Id");
-        }
-        clicks.push_back({column, name, QStringLiteral("SELECT %1 %2 LIMIT %3").arg(all, rows).arg(kShownRows),
-            QStringLiteral("SELECT %1 %2").arg(key, rows), {}});
+        // The columns the query bounds are left to the engine, as the window leaves them.
+        const data::JoinedColumn *walk = bounded.contains(name, Qt::CaseInsensitive) ? nullptr : walkOf(name);
+        const BareRows bareRows = BareRowsOf(RowsInOrder(unordered, name, collation, walk), walk != nullptr);
+        clicks.push_back({column, name, bareRows.firstRows, bareRows.keys, {}});
     }
     // Two clicks in a row on one title would sort the other way.
     figures.require(clicks.size() >= 2, QStringLiteral("the loan list shows fewer than two columns"));
@@ -308,11 +330,11 @@ int main(int argc, char *argv[])
 
     // The same window over a period, sorted by the due date, each click
     // after one on the first column. The due date follows the loan date, as
-    // the period does: over one month the list is sorted by the engine, as
-    // beside it; over the last years of loans (more than a quarter of them)
-    // it walks the due dates' index from the earliest, through every loan
-    // before the period, while the bare statement beside it is the engine's
-    // sort of the period.
+    // the period does: over one month the list is sorted by the engine;
+    // over the last years of loans (more than a quarter of them) it walks
+    // the due dates' index from the earliest, through every loan before the
+    // period. Beside it, each figure's cheaper bare statement of the two:
+    // the engine's sort of the period, and the walk.
     TZKColumn *due = nullptr;
     for (int i = 0; i < columns.Count(); ++i) {
         if (columns.Items(i)->FieldName.compare(QLatin1String("ReturnDate"), Qt::CaseInsensitive) == 0)
@@ -326,9 +348,10 @@ int main(int argc, char *argv[])
         figures.require(window->AskCondition(), QStringLiteral("the condition of %1 was not taken").arg(what));
         const db::Condition list
             = circulation::LoanQuery(circulation::QryBorrowForm(books), window->QueryCondition, false);
-        const QString rows = QStringLiteral("FROM (%1) ORDER BY ReturnDate, Id")
-                                 .arg(data::PagedDataSet::withoutClosingOrder(list.sql));
-        const QString firstRows = QStringLiteral("SELECT * %1 LIMIT %2").arg(rows).arg(kShownRows);
+        const QString listRows = data::PagedDataSet::withoutClosingOrder(list.sql);
+        std::vector<BareRows> plans{BareRowsOf(RowsInOrder(listRows, QStringLiteral("ReturnDate"), {}, nullptr), false)};
+        if (const data::JoinedColumn *walk = walkOf(QStringLiteral("ReturnDate")))
+            plans.push_back(BareRowsOf(RowsInOrder(listRows, QStringLiteral("ReturnDate"), {}, walk), true));
         std::vector<ClickTimes> dueClicks;
         for (int run = 0; due && run < kClickRuns; ++run) {
             Q_EMIT window->DBGridEh1->TitleClick(clicks.front().column);
@@ -343,15 +366,22 @@ int main(int argc, char *argv[])
             QList<qint64> listed;
             for (int row = 0; row < shown; ++row)
                 listed << loans.recordIdAt(row);
-            figures.require(bare.keys(firstRows, list.binds, kShownRows) == listed,
-                QStringLiteral("the bare first rows of %1 by its due date are not the list's").arg(what));
+            for (const BareRows &plan : plans) {
+                figures.require(bare.keys(plan.firstRows, list.binds, kShownRows) == listed,
+                    QStringLiteral("the bare first rows of %1 by its due date are not the list's").arg(what));
+            }
         }
         if (dueClicks.empty())
             return;
         const qint64 count = bare.integer(TotalsOf(list.sql), list.binds);
-        PrintClick(figures, QStringLiteral("%1: click-sort by ReturnDate").arg(what), MedianClick(dueClicks),
-            BareClickFloors(bare, firstRows, QStringLiteral("SELECT Id %1").arg(rows), list.binds, std::nullopt), shown,
-            count);
+        ClickFloors floors{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+        for (const BareRows &plan : plans) {
+            const ClickFloors planFloors = BareClickFloors(bare, plan.firstRows, plan.keys, list.binds, std::nullopt);
+            floors.firstRows = std::min(floors.firstRows, planFloors.firstRows);
+            floors.everyKey = std::min(floors.everyKey, planFloors.everyKey);
+        }
+        PrintClick(figures, QStringLiteral("%1: click-sort by ReturnDate").arg(what), MedianClick(dueClicks), floors,
+            shown, count);
     };
     sortPeriodByDueDate(QStringLiteral("借书查询, one month"), from, to);
     sortPeriodByDueDate(QStringLiteral("借书查询, since %1").arg(kLastYearsFrom.toString(Qt::ISODate)),

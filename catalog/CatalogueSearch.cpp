@@ -241,9 +241,10 @@ db::Condition QuickSearchCondition(
         // look-up itself, the pairs of a barcode's digits being in most
         // barcodes.
         const bool server = connection.dialect().engine() == db::Engine::Postgres;
-        if (!server && kind == CatalogueTable::Copies && texts.isIndexed(t))
+        const bool indexed = !server && texts.isIndexed(t);
+        if (indexed && kind == CatalogueTable::Copies)
             texts.setSharedStart(SharedBarcodeStart(connection, table));
-        const bool lookUp = !server && texts.isIndexed(t)
+        const bool lookUp = indexed
             && ((kind == CatalogueTable::Copies && IsBarcode(connection, table, t))
                 || !TooCommonForIndex(connection, table, texts, t));
         // Without the look-ups the table is read once, comparing each row.
