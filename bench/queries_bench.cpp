@@ -352,6 +352,10 @@ int main(int argc, char *argv[])
         std::vector<BareRows> plans{BareRowsOf(RowsInOrder(listRows, QStringLiteral("ReturnDate"), {}, nullptr), false)};
         if (const data::JoinedColumn *walk = walkOf(QStringLiteral("ReturnDate")))
             plans.push_back(BareRowsOf(RowsInOrder(listRows, QStringLiteral("ReturnDate"), {}, walk), true));
+        // Each plan's first rows, read once: each click's are to be the same.
+        std::vector<QList<qint64>> planRows;
+        for (const BareRows &plan : plans)
+            planRows.push_back(bare.keys(plan.firstRows, list.binds, kShownRows));
         std::vector<ClickTimes> dueClicks;
         for (int run = 0; due && run < kClickRuns; ++run) {
             Q_EMIT window->DBGridEh1->TitleClick(clicks.front().column);
@@ -366,8 +370,8 @@ int main(int argc, char *argv[])
             QList<qint64> listed;
             for (int row = 0; row < shown; ++row)
                 listed << loans.recordIdAt(row);
-            for (const BareRows &plan : plans) {
-                figures.require(bare.keys(plan.firstRows, list.binds, kShownRows) == listed,
+            for (const QList<qint64> &rows : planRows) {
+                figures.require(rows == listed,
                     QStringLiteral("the bare first rows of %1 by its due date are not the list's").arg(what));
             }
         }
