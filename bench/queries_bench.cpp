@@ -67,26 +67,39 @@ QString TotalsOf(const QString &sql, const QString &sumField = {})
 // The rows of a list (its statement without its closing order) in the
 // order of a click on one of its columns: sorted whole by the engine, or
 // walked through the index of the joined table's column, each of its rows
-// with the list's rows of its code, as the list walks them (JoinedSort).
-QString RowsInOrder(
-    const QString &unordered, const QString &name, const QString &collation, const data::JoinedColumn *walked)
+// with the list's rows of its code, as the list walks them (JoinedSort). A
+// walk of the loans' own index applies the list's condition to the walked
+// loans, through that index, where the list's rows are loans of the table
+// (inTable). Answers "FROM …" with its binds.
+db::Condition RowsInOrder(const db::Condition &unordered, const QString &name, const QString &collation,
+    const data::JoinedColumn *walked, const std::optional<db::TableRows> &inTable)
 {
     if (!walked)
-        return QStringLiteral("FROM (%1) ORDER BY %2%3, Id").arg(unordered, name, collation);
-    return QStringLiteral("FROM %1 s CROSS JOIN (%2) q ON q.%3 = s.%4 ORDER BY s.%5%6, s.Id, q.Id")
-        .arg(walked->table, unordered, walked->codeInList(), walked->link, walked->column, collation);
+        return {QStringLiteral("FROM (%1) ORDER BY %2%3, Id").arg(unordered.sql, name, collation), unordered.binds};
+    QString table = walked->table;
+    QVariantList binds = unordered.binds;
+    if (walked->listsOwnRows && inTable && !inTable->where.isEmpty()) {
+        table = QStringLiteral("(SELECT * FROM %1 INDEXED BY %2 WHERE %3)")
+                    .arg(walked->table, walked->orderIndex, inTable->where.sql);
+        binds = inTable->where.binds + binds;
+    }
+    return {QStringLiteral("FROM %1 s CROSS JOIN (%2) q ON q.%3 = s.%4 ORDER BY s.%5%6, s.Id, q.Id")
+                .arg(table, unordered.sql, walked->codeInList(), walked->link, walked->column, collation),
+        binds};
 }
 
-// The first rows and every key of those rows, as bare statements.
+// The first rows and every key of those rows, as bare statements, with
+// their binds.
 struct BareRows {
     QString firstRows;
     QString keys;
+    QVariantList binds;
 };
 
-BareRows BareRowsOf(const QString &rows, bool walked)
+BareRows BareRowsOf(const db::Condition &rows, bool walked)
 {
-    return {QStringLiteral("SELECT %1 %2 LIMIT %3").arg(walked ? "q.*" : "*", rows).arg(kShownRows),
-        QStringLiteral("SELECT %1 %2").arg(walked ? "q.Id" : "Id", rows)};
+    return {QStringLiteral("SELECT %1 %2 LIMIT %3").arg(walked ? "q.*" : "*", rows.sql).arg(kShownRows),
+        QStringLiteral("SELECT %1 %2").arg(walked ? "q.Id" : "Id", rows.sql), rows.binds};
 }
 
 // The bare statements beside a click: its first rows, its every key and,
@@ -122,7 +135,7 @@ ClickFloors BareClickFloors(BareSqlite &bare, const QString &firstRows, const QS
 // count beside it.
 void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection, const char *what,
     const db::Condition &query, const QString &sumField = {}, const QString &rankField = {},
-    const QList<db::Condition> &keyParts = {}, const std::optional<db::Condition> &countRows = {})
+    const QList<db::Condition> &keyParts = {}, const std::optional<db::TableRows> &countRows = {})
 {
     std::vector<ClickTimes> runs;
     int shown = 0;
@@ -134,7 +147,7 @@ void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection,
         set.setSql(query.sql, query.binds);
         set.setOrderedKeyParts(keyParts);
         if (countRows)
-            set.setCountSource(*countRows);
+            set.setTableRows(*countRows);
         if (!sumField.isEmpty())
             set.addTotalField(sumField);
         ClickTimes ours = TimeClick(
@@ -150,7 +163,7 @@ void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection,
     }
     // A list read whole has no key of its own: its every row is the work.
     const QString keys = paged ? QStringLiteral("SELECT Id FROM (%1)").arg(query.sql) : query.sql;
-    const db::Condition counted = countRows ? *countRows : query;
+    const db::Condition counted = countRows ? db::Condition{countRows->select(), countRows->where.binds} : query;
     const QString totals = TotalsOf(counted.sql, sumField);
     const ClickFloors floors
         = BareClickFloors(bare, FirstRowsOf(query.sql), keys, query.binds, db::Condition{totals, counted.binds});
@@ -243,13 +256,14 @@ int main(int argc, char *argv[])
     const db::Condition every
         = circulation::LoanQuery(circulation::QryBorrowForm(books), window->QueryCondition, false);
     const QString unordered = data::PagedDataSet::withoutClosingOrder(every.sql);
-    const std::optional<db::Condition> everyInTable = circulation::LoansInTable(books, every);
+    const std::optional<db::TableRows> everyInTable = circulation::LoansInTable(books, every);
     figures.require(
         everyInTable.has_value(), QStringLiteral("the loan list over a period is not counted in its table"));
-    const db::Condition counted = everyInTable.value_or(every);
+    const db::Condition counted
+        = everyInTable ? db::Condition{everyInTable->select(), everyInTable->where.binds} : every;
     const QString count = TotalsOf(counted.sql);
-    auto bareFloors = [&](const QString &firstRows, const QString &keys, bool counts) {
-        return BareClickFloors(bare, firstRows, keys, every.binds,
+    auto bareFloors = [&](const QString &firstRows, const QString &keys, const QVariantList &binds, bool counts) {
+        return BareClickFloors(bare, firstRows, keys, binds,
             counts ? std::optional(db::Condition{count, counted.binds}) : std::nullopt);
     };
     const qint64 loanCount = bare.integer(count, counted.binds);
@@ -260,7 +274,7 @@ int main(int argc, char *argv[])
             what + QStringLiteral(": the footer's count is not the list's"));
     };
     report(QStringLiteral("借书查询, every loan"), MedianClick(asked),
-        bareFloors(FirstRowsOf(every.sql), QStringLiteral("SELECT Id FROM (%1)").arg(every.sql), true));
+        bareFloors(FirstRowsOf(every.sql), QStringLiteral("SELECT Id FROM (%1)").arg(every.sql), every.binds, true));
     // Shown and painted once, so that the first click's gap is not the window's first paint.
     window->show();
     QCoreApplication::processEvents();
@@ -286,8 +300,7 @@ int main(int argc, char *argv[])
     struct Click {
         TZKColumn *column;
         QString name;
-        QString firstRows; // the bare statement of the click's first rows
-        QString keys; // and of its every key
+        BareRows bare; // the bare statements of the click's first rows and every key
         std::vector<ClickTimes> ours;
     };
     std::vector<Click> clicks;
@@ -303,8 +316,9 @@ int main(int argc, char *argv[])
             = data::isText(loans.fields()[field].type) ? QStringLiteral(" COLLATE NOCASE") : QString();
         // The columns the query bounds are left to the engine, as the window leaves them.
         const data::JoinedColumn *walk = bounded.contains(name, Qt::CaseInsensitive) ? nullptr : walkOf(name);
-        const BareRows bareRows = BareRowsOf(RowsInOrder(unordered, name, collation, walk), walk != nullptr);
-        clicks.push_back({column, name, bareRows.firstRows, bareRows.keys, {}});
+        clicks.push_back({column, name,
+            BareRowsOf(RowsInOrder({unordered, every.binds}, name, collation, walk, everyInTable), walk != nullptr),
+            {}});
     }
     // Two clicks in a row on one title would sort the other way.
     figures.require(clicks.size() >= 2, QStringLiteral("the loan list shows fewer than two columns"));
@@ -319,13 +333,13 @@ int main(int argc, char *argv[])
             QList<qint64> listed;
             for (int row = 0; row < shown; ++row)
                 listed << loans.recordIdAt(row);
-            figures.require(bare.keys(click.firstRows, every.binds, kShownRows) == listed,
+            figures.require(bare.keys(click.bare.firstRows, click.bare.binds, kShownRows) == listed,
                 QStringLiteral("the bare first rows by %1 are not the list's").arg(click.name));
         }
     }
     for (const Click &click : clicks) {
         report(QStringLiteral("  click-sort by %1").arg(click.name), MedianClick(click.ours),
-            bareFloors(click.firstRows, click.keys, false));
+            bareFloors(click.bare.firstRows, click.bare.keys, click.bare.binds, false));
     }
 
     // The same window over a period, sorted by the due date, each click
@@ -348,14 +362,16 @@ int main(int argc, char *argv[])
         figures.require(window->AskCondition(), QStringLiteral("the condition of %1 was not taken").arg(what));
         const db::Condition list
             = circulation::LoanQuery(circulation::QryBorrowForm(books), window->QueryCondition, false);
-        const QString listRows = data::PagedDataSet::withoutClosingOrder(list.sql);
-        std::vector<BareRows> plans{BareRowsOf(RowsInOrder(listRows, QStringLiteral("ReturnDate"), {}, nullptr), false)};
+        const db::Condition listRows{data::PagedDataSet::withoutClosingOrder(list.sql), list.binds};
+        const std::optional<db::TableRows> inTable = circulation::LoansInTable(books, list);
+        std::vector<BareRows> plans{
+            BareRowsOf(RowsInOrder(listRows, QStringLiteral("ReturnDate"), {}, nullptr, inTable), false)};
         if (const data::JoinedColumn *walk = walkOf(QStringLiteral("ReturnDate")))
-            plans.push_back(BareRowsOf(RowsInOrder(listRows, QStringLiteral("ReturnDate"), {}, walk), true));
+            plans.push_back(BareRowsOf(RowsInOrder(listRows, QStringLiteral("ReturnDate"), {}, walk, inTable), true));
         // Each plan's first rows, read once: each click's are to be the same.
         std::vector<QList<qint64>> planRows;
         for (const BareRows &plan : plans)
-            planRows.push_back(bare.keys(plan.firstRows, list.binds, kShownRows));
+            planRows.push_back(bare.keys(plan.firstRows, plan.binds, kShownRows));
         std::vector<ClickTimes> dueClicks;
         for (int run = 0; due && run < kClickRuns; ++run) {
             Q_EMIT window->DBGridEh1->TitleClick(clicks.front().column);
@@ -380,7 +396,7 @@ int main(int argc, char *argv[])
         const qint64 count = bare.integer(TotalsOf(list.sql), list.binds);
         ClickFloors floors{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
         for (const BareRows &plan : plans) {
-            const ClickFloors planFloors = BareClickFloors(bare, plan.firstRows, plan.keys, list.binds, std::nullopt);
+            const ClickFloors planFloors = BareClickFloors(bare, plan.firstRows, plan.keys, plan.binds, std::nullopt);
             floors.firstRows = std::min(floors.firstRows, planFloors.firstRows);
             floors.everyKey = std::min(floors.everyKey, planFloors.everyKey);
         }

@@ -27,6 +27,18 @@ db::Condition CodeAmong(const QStringList &codes)
     return condition;
 }
 
+// The loan table's index keeping one of its columns in the order of a click
+// on its title, as the schema names it.
+QString LoanOrderIndex(const ItemKind &kind, const QString &column)
+{
+    const QString table = kind.loanTable.toLower();
+    if (column == QLatin1String("Code") || column == QLatin1String("Rcode"))
+        return QStringLiteral("ix_%1_%2").arg(table, column.toLower());
+    if (column == QLatin1String("BorrowDate"))
+        return QStringLiteral("ix_%1_borrowdate_code").arg(table);
+    return QStringLiteral("ix_%1_%2_order").arg(table, column.toLower());
+}
+
 } // namespace
 
 ListQuery ReservationQuery(const ItemKind &kind, const db::Condition &condition)
@@ -127,6 +139,7 @@ QList<std::pair<QString, data::JoinedColumn>> LoanColumnsWalked(const ItemKind &
         own.listsOwnRows = true;
         // A loan's dates follow its entry, as a period's loans do.
         own.followsEntryOrder = column.endsWith(QLatin1String("Date"));
+        own.orderIndex = LoanOrderIndex(kind, column);
         walked.append({column, own});
     }
     return walked;

@@ -170,7 +170,7 @@ QStringList LoanQueryBounds(const LoanQueryForm &form)
     return bounded;
 }
 
-std::optional<db::Condition> LoansInTable(const ItemKind &kind, const db::Condition &query)
+std::optional<db::TableRows> LoansInTable(const ItemKind &kind, const db::Condition &query)
 {
     // The columns the loan views take from the copy and the reader. Each
     // loan meets at most one of either (their codes are unique), so a
@@ -182,8 +182,7 @@ std::optional<db::Condition> LoansInTable(const ItemKind &kind, const db::Condit
     const QString view = QStringLiteral("SELECT * FROM %1 WHERE ").arg(kind.loanView);
     if (!query.sql.startsWith(view) || joined.match(query.sql).hasMatch())
         return std::nullopt;
-    return db::Condition{
-        QStringLiteral("SELECT * FROM %1 WHERE ").arg(kind.loanTable) + query.sql.mid(view.size()), query.binds};
+    return db::TableRows{kind.loanTable, {query.sql.mid(view.size()), query.binds}};
 }
 
 db::Condition OverdueQuery(const ItemKind &kind, const QDate &day, bool dueThatDay, const QString &department)

@@ -98,7 +98,7 @@ QStringList OverdueQueryBounds();
 // The same loans as a query over the loan view, from the loan table alone,
 // when its condition names only the loan's own columns: counted there, no
 // copy and no reader is looked up for each loan. Nothing otherwise.
-std::optional<db::Condition> LoansInTable(const ItemKind &kind, const db::Condition &query);
+std::optional<db::TableRows> LoansInTable(const ItemKind &kind, const db::Condition &query);
 
 // The full SELECT over a source with a condition.
 db::Condition SelectWhere(const QString &source, const db::Condition &condition);

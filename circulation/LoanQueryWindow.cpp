@@ -69,6 +69,6 @@ void TFrmQryLoan::RunQuery()
     const db::Condition query = circulation::LoanQuery(m_form, QueryCondition, ChkDest && ChkDest->isChecked());
     ADOQueryBill.setSql(query.sql, query.binds);
     if (const auto loans = circulation::LoansInTable(*m_form.kind, query))
-        ADOQueryBill.setCountSource(*loans);
+        ADOQueryBill.setTableRows(*loans);
     ADOQueryBill.open();
 }

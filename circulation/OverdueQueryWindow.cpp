@@ -70,6 +70,6 @@ void TFrmQryBorrowList::Reload()
         = circulation::OverdueQuery(m_kind, day, Rbt2->isChecked(), CmbDepartment->currentText().trimmed());
     ADOQueryBill.setSql(query.sql, query.binds);
     if (const auto loans = circulation::LoansInTable(m_kind, query))
-        ADOQueryBill.setCountSource(*loans);
+        ADOQueryBill.setTableRows(*loans);
     ADOQueryBill.open();
 }

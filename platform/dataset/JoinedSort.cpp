@@ -31,11 +31,17 @@ QString JoinedSort::statement() const
     // The table's names are written plain, so that the server folds them as
     // it folded them when the table was made.
     const QString value = QStringLiteral("s.") + joined.column;
+    QString walked = joined.table;
+    if (!walkedWhere.isEmpty()) {
+        const QString index
+            = sqlite && !joined.orderIndex.isEmpty() ? QStringLiteral(" INDEXED BY ") + joined.orderIndex : QString();
+        walked = QStringLiteral("(SELECT * FROM %1%2 WHERE %3)").arg(joined.table, index, walkedWhere);
+    }
     // SQLite is held to the walk: the table outside, the list's rows looked
     // up by their code.
     const QString walk = QStringLiteral("SELECT %1 AS \"_sortvalue\", s.Id AS \"_sortrow\", q.* FROM %2 s "
                                         "%3 %4 ON q.%5 = s.%6")
-                             .arg(text ? dialect.textOrder(value) : value, joined.table,
+                             .arg(text ? dialect.textOrder(value) : value, walked,
                                  sqlite ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"), rows,
                                  joined.codeInList(), joined.link);
     const QString order = QStringLiteral("ORDER BY 1 %1, 2 %1, %2 %1").arg(direction).arg(keyColumn + 3);

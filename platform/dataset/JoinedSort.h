@@ -34,6 +34,11 @@ struct JoinedColumn {
     // walk may go through every earlier row before the list's first, so
     // only a list holding a quarter of the table or more walks it.
     bool followsEntryOrder = false;
+    // SQLite's index of the table keeping the column in the sort's order,
+    // named where a walk of the list's own rows (listsOwnRows) goes through
+    // it under the list's condition: the engine would otherwise read the
+    // rows the condition picks by another index and sort them all.
+    QString orderIndex = {};
 
     const QString &codeInList() const { return listLink.isEmpty() ? link : listLink; }
 };
@@ -59,6 +64,12 @@ struct JoinedSort {
     // alone is the statement, without the search for such rows, which
     // reads every code of a large list before its first row.
     bool withMissing = true;
+    // The list's condition on the table's own columns, where the list's
+    // rows are the table's (listsOwnRows): the walk leaves out the rows it
+    // fails on before it looks up any row of the list, from the index alone
+    // where the index holds the columns it names. Its binds come before the
+    // list's. Empty: every row of the table is walked.
+    QString walkedWhere = {};
 
     QString statement() const;
 };

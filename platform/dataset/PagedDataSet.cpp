@@ -122,11 +122,18 @@ void PagedDataSet::setSql(const QString &sql, const QVariantList &binds)
     m_binds = binds;
     m_keyParts.clear();
     m_countSource.reset();
+    m_rowsInTable.reset();
 }
 
 void PagedDataSet::setCountSource(const db::Condition &rows)
 {
     m_countSource = rows;
+}
+
+void PagedDataSet::setTableRows(const db::TableRows &rows)
+{
+    m_countSource = db::Condition{rows.select(), rows.where.binds};
+    m_rowsInTable = rows;
 }
 
 void PagedDataSet::setUpdateTable(const QString &table)
@@ -539,6 +546,11 @@ QString PagedDataSet::sortedRows(bool keysOnly, QVariantList &binds) const
         = !joined->listsOwnRows && (keysOnly || !m_fieldsWithEveryJoinedRow.contains(sortField().toLower()));
     if (sort.withMissing)
         binds += m_binds;
+    if (joined->listsOwnRows && m_rowsInTable && !m_rowsInTable->where.isEmpty()
+        && m_rowsInTable->table.compare(joined->table, Qt::CaseInsensitive) == 0) {
+        sort.walkedWhere = m_rowsInTable->where.sql;
+        binds = m_rowsInTable->where.binds + binds;
+    }
     return sort.statement();
 }
 

@@ -101,6 +101,12 @@ public:
     // the count runs over it when no sum is asked with it. Given after
     // setSql, which drops it.
     void setCountSource(const db::Condition &rows);
+    // The query's rows as rows of one table (a loan view's, when its
+    // condition names only the loan's own columns): counted there, as by
+    // setCountSource, and walked there with the condition when a sort walks
+    // one of that table's own indexes (JoinedColumn::listsOwnRows). Given
+    // after setSql, which drops it.
+    void setTableRows(const db::TableRows &rows);
     // A field whose sum is shown: it is added up with the count as soon as
     // the first rows are shown, as money (sumMoney) when asked or when it is
     // a Currency field, else as a number (sum). Given before open.
@@ -305,6 +311,7 @@ private:
     mutable QHash<QString, qint64> m_tableSizes; // by table: its largest Id, read once per opening
     QList<db::Condition> m_keyParts;
     std::optional<db::Condition> m_countSource;
+    std::optional<db::TableRows> m_rowsInTable;
     int m_rowNumberField = -1;
     std::vector<qint64> m_keys; // the record keys in the present order, as far as read
     db::KeyReader m_reader;

@@ -17,4 +17,13 @@ struct Condition {
     QString sqlOrTrue() const { return isEmpty() ? QStringLiteral("1 = 1") : sql; }
 };
 
+// The rows of one table under a condition on its own columns.
+struct TableRows {
+    QString table;
+    Condition where;
+
+    // "SELECT * FROM <table> WHERE <where>"; its binds are where's.
+    QString select() const { return QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.sqlOrTrue()); }
+};
+
 } // namespace db

@@ -6,7 +6,7 @@ namespace db {
 // Version stamped on the library database by the tool that builds it. A
 // database of an earlier version (from the oldest on) is brought up to date
 // when it is opened for use; one of another version is refused.
-inline constexpr int kLibrarySchemaVersion = 6;
+inline constexpr int kLibrarySchemaVersion = 7;
 // The version that added the shared module's tables.
 inline constexpr int kSharedModuleSchemaVersion = 3;
 inline constexpr int kOldestLibrarySchemaVersion = 1;

@@ -132,6 +132,25 @@ QStringList version6(const Dialect &dialect)
     return statements;
 }
 
+// Version 7: the due dates' index also holds each loan's date, so that a
+// period's loans sorted by their due date are walked in that index without
+// reading the row of every loan due before the first of them.
+QStringList version7(const Dialect &dialect)
+{
+    QStringList statements;
+    for (const char *name : {"Borrowinfo", "Borrowinfo1"}) {
+        const QString table = QString::fromLatin1(name);
+        const QString index = QStringLiteral("ix_%1_returndate_order").arg(table.toLower());
+        statements << QStringLiteral("DROP INDEX %1").arg(index)
+                   << (dialect.engine() == Engine::Postgres
+                              ? QStringLiteral("CREATE INDEX %1 ON %2 (ReturnDate NULLS FIRST, Id NULLS FIRST) "
+                                               "INCLUDE (BorrowDate)")
+                              : QStringLiteral("CREATE INDEX %1 ON %2 (ReturnDate, Id, BorrowDate)"))
+                                 .arg(index, table);
+    }
+    return statements;
+}
+
 void RunEach(const Connection &connection, const QStringList &statements)
 {
     for (const QString &statement : statements)
@@ -156,6 +175,8 @@ void upgradeLibrarySchema(const Connection &connection, int fromVersion)
         RunEach(connection, version5(connection.dialect()));
     if (fromVersion < 6)
         RunEach(connection, version6(connection.dialect()));
+    if (fromVersion < 7)
+        RunEach(connection, version7(connection.dialect()));
     connection.query(connection.dialect().writeSchemaVersionStatement(kLibrarySchemaVersion));
     transaction.commit();
     // The new indexes have no statistics yet.

@@ -205,10 +205,11 @@ private Q_SLOTS:
         QCOMPARE(listed(window), expected);
         // Counted in the loan table unless a box names the copy or the reader.
         const db::Condition shown = circulation::LoanQuery(form, window.QueryCondition, false);
-        const std::optional<db::Condition> loans = circulation::LoansInTable(kind, shown);
+        const std::optional<db::TableRows> loans = circulation::LoansInTable(kind, shown);
         QCOMPARE(loans.has_value(), typed.department.isEmpty());
         if (loans) {
-            QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) q").arg(loans->sql), loans->binds).toInt(),
+            QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) q").arg(loans->select()), loans->where.binds)
+                         .toInt(),
                 int(expected.size()));
         }
         const QString prefix = query == 1 ? QStringLiteral("还书日期: 从") : QStringLiteral("借书日期: 从");

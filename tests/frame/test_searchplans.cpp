@@ -298,16 +298,28 @@ private Q_SLOTS:
         // walks that column's index of the loan table and takes each loan's
         // row of the view by its Id; no loan is looked for that lacks its
         // own row. At most the loans of one value are sorted, by their Id.
+        // With the period on the walked loans, as the list puts it there, the
+        // walk stays in that index, and by the due date it tells the loans
+        // outside the period from the index alone, reading no row of theirs.
         const QString table = kind.loanTable.toLower();
         for (const auto &[field, joined] : circulation::LoanColumnsWalked(kind)) {
             const bool text = QStringList{"Code", "Rcode", "State", "Operator"}.contains(field);
             data::JoinedSort sort{m_db->dialect(), joined, loans, {QStringLiteral("w.Id")}, 0, text, descending};
             sort.withMissing = false;
-            const QString steps = plan(sort.statement() + QStringLiteral(" LIMIT 100"), period);
-            QVERIFY2(steps.startsWith(QStringLiteral("SCAN s USING COVERING INDEX ix_%1_%2").arg(table, field.toLower()))
-                    || steps.startsWith(QStringLiteral("SCAN s USING INDEX ix_%1_%2").arg(table, field.toLower())),
-                qPrintable(field + u'\n' + steps));
-            QVERIFY2(!steps.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")), qPrintable(field + u'\n' + steps));
+            for (const bool periodWalked : {false, true}) {
+                sort.walkedWhere = periodWalked ? QStringLiteral("BorrowDate >= ? AND BorrowDate <= ?") : QString();
+                const QString steps
+                    = plan(sort.statement() + QStringLiteral(" LIMIT 100"), periodWalked ? period + period : period);
+                const bool fromIndexAlone = periodWalked && field == QLatin1String("ReturnDate");
+                const QRegularExpression walk(QStringLiteral("^(SCAN|SEARCH) %1 USING %2INDEX ix_%3_%4")
+                                                  .arg(periodWalked ? kind.loanTable : QStringLiteral("s"),
+                                                      fromIndexAlone ? QStringLiteral("COVERING ")
+                                                                     : QStringLiteral("(COVERING )?"),
+                                                      table, field.toLower()));
+                QVERIFY2(steps.contains(walk), qPrintable(field + u'\n' + steps));
+                QVERIFY2(
+                    !steps.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")), qPrintable(field + u'\n' + steps));
+            }
         }
         // By the period's own date, which the loan query window leaves to
         // the engine: it reads that date's index within the period in the

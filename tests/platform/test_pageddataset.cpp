@@ -619,6 +619,67 @@ private Q_SLOTS:
         QCOMPARE(set.recNo(), descending ? int(expected.size()) - 5 : walked ? 4 : 2);
     }
 
+    // A sort by a loan's own column over a period of loans walks that
+    // column's index of the loan table with the period on the walked loans
+    // (the list's rows as rows of the table): every loan of the period, in
+    // the column's order (no due date first), ties by Id, either way round;
+    // none from outside it, and the count from the table's rows.
+    void aSortByTheLoansOwnColumnWalksThePeriodsLoans_data()
+    {
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("ascending") << false;
+        QTest::newRow("descending") << true;
+    }
+    void aSortByTheLoansOwnColumnWalksThePeriodsLoans()
+    {
+        QFETCH(bool, descending);
+        // 150 loans over 150 days, due 30 days after lending, every seventh
+        // with no due date and every fifth due on one day; the period holds
+        // the last 90 of them.
+        struct Loan {
+            qint64 id;
+            QDate due;
+        };
+        std::vector<Loan> inPeriod;
+        const QDate first(2026, 1, 1);
+        for (int i = 0; i < 150; ++i) {
+            const QDate lent = first.addDays(i);
+            const QDate due = i % 7 == 0 ? QDate() : i % 5 == 0 ? QDate(2026, 6, 1) : lent.addDays(30);
+            m_db->exec(QStringLiteral("INSERT INTO Borrowinfo (Code, Rcode, State, BorrowDate, ReturnDate) "
+                                      "VALUES ('B1', 'R1', '已还', ?, ?)"),
+                {lent, due.isValid() ? QVariant(due) : QVariant()});
+            if (i >= 60)
+                inPeriod.push_back({m_db->scalar(QStringLiteral("SELECT MAX(Id) FROM Borrowinfo")).toLongLong(), due});
+        }
+        std::stable_sort(inPeriod.begin(), inPeriod.end(), [](const Loan &a, const Loan &b) {
+            return a.due != b.due ? (!a.due.isValid() || (b.due.isValid() && a.due < b.due)) : a.id < b.id;
+        });
+        QList<qint64> expected;
+        for (const Loan &loan : inPeriod)
+            expected << loan.id;
+        if (descending)
+            std::reverse(expected.begin(), expected.end());
+
+        const db::Condition period{QStringLiteral("BorrowDate >= ? AND BorrowDate <= ?"),
+            {first.addDays(60), first.addDays(149)}};
+        PagedDataSet set(*m_db);
+        set.setSql(QStringLiteral("SELECT * FROM QryBorrow WHERE %1 ORDER BY Id").arg(period.sql), period.binds);
+        set.setTableRows({QStringLiteral("Borrowinfo"), period});
+        data::JoinedColumn due{QStringLiteral("Borrowinfo"), QStringLiteral("ReturnDate"), QStringLiteral("Id")};
+        due.listsOwnRows = true;
+        due.followsEntryOrder = true;
+        due.orderIndex = QStringLiteral("ix_borrowinfo_returndate_order");
+        set.setJoinedColumn(QStringLiteral("ReturnDate"), due);
+        set.setFewestRowsWalked(50);
+        set.open();
+        set.sort(QStringLiteral("ReturnDate"), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        QList<qint64> listed;
+        for (int row = 0; row < set.recordCount(); ++row)
+            listed << set.recordIdAt(row);
+        QCOMPARE(listed, expected);
+        QCOMPARE(set.recordCount(), 90);
+    }
+
     // Once the reader has found that every loan has its copy, a sort by the
     // copy's title takes its first rows from the walk alone; a loan whose
     // copy went since still comes, with the keys read after them.
