@@ -68,9 +68,9 @@ QString TotalsOf(const QString &sql, const QString &sumField = {})
 // order of a click on one of its columns: sorted whole by the engine, or
 // walked through the index of the joined table's column, each of its rows
 // with the list's rows of its code, as the list walks them (JoinedSort). A
-// walk of the loans' own index applies the list's condition to the walked
-// loans, through that index, where the list's rows are loans of the table
-// (inTable). Answers "FROM …" with its binds.
+// walk of the index of a loan's date applies the list's condition to the
+// walked loans, through that index, where the list's rows are loans of the
+// table (inTable). Answers "FROM …" with its binds.
 db::Condition RowsInOrder(const db::Condition &unordered, const QString &name, const QString &collation,
     const data::JoinedColumn *walked, const std::optional<db::TableRows> &inTable)
 {
@@ -78,7 +78,7 @@ db::Condition RowsInOrder(const db::Condition &unordered, const QString &name, c
         return {QStringLiteral("FROM (%1) ORDER BY %2%3, Id").arg(unordered.sql, name, collation), unordered.binds};
     QString table = walked->table;
     QVariantList binds = unordered.binds;
-    if (walked->listsOwnRows && inTable && !inTable->where.isEmpty()) {
+    if (walked->listsOwnRows && walked->followsEntryOrder && inTable && !inTable->where.isEmpty()) {
         table = QStringLiteral("(SELECT * FROM %1 INDEXED BY %2 WHERE %3)")
                     .arg(walked->table, walked->orderIndex, inTable->where.sql);
         binds = inTable->where.binds + binds;

@@ -27,13 +27,11 @@ db::Condition CodeAmong(const QStringList &codes)
     return condition;
 }
 
-// The loan table's index keeping one of its columns in the order of a click
+// The loan table's index keeping one of its dates in the order of a click
 // on its title, as the schema names it.
-QString LoanOrderIndex(const ItemKind &kind, const QString &column)
+QString LoanDateOrderIndex(const ItemKind &kind, const QString &column)
 {
     const QString table = kind.loanTable.toLower();
-    if (column == QLatin1String("Code") || column == QLatin1String("Rcode"))
-        return QStringLiteral("ix_%1_%2").arg(table, column.toLower());
     if (column == QLatin1String("BorrowDate"))
         return QStringLiteral("ix_%1_borrowdate_code").arg(table);
     return QStringLiteral("ix_%1_%2_order").arg(table, column.toLower());
@@ -139,7 +137,8 @@ QList<std::pair<QString, data::JoinedColumn>> LoanColumnsWalked(const ItemKind &
         own.listsOwnRows = true;
         // A loan's dates follow its entry, as a period's loans do.
         own.followsEntryOrder = column.endsWith(QLatin1String("Date"));
-        own.orderIndex = LoanOrderIndex(kind, column);
+        if (own.followsEntryOrder)
+            own.orderIndex = LoanDateOrderIndex(kind, column);
         walked.append({column, own});
     }
     return walked;

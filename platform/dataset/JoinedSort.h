@@ -35,9 +35,10 @@ struct JoinedColumn {
     // only a list holding a quarter of the table or more walks it.
     bool followsEntryOrder = false;
     // SQLite's index of the table keeping the column in the sort's order,
-    // named where a walk of the list's own rows (listsOwnRows) goes through
-    // it under the list's condition: the engine would otherwise read the
-    // rows the condition picks by another index and sort them all.
+    // named where a walk of the list's own rows (listsOwnRows) in the order
+    // of their entry (followsEntryOrder) goes through it under the list's
+    // condition: the engine would otherwise read the rows the condition
+    // picks by another index and sort them all.
     QString orderIndex = {};
 
     const QString &codeInList() const { return listLink.isEmpty() ? link : listLink; }

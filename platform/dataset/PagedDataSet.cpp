@@ -546,7 +546,9 @@ QString PagedDataSet::sortedRows(bool keysOnly, QVariantList &binds) const
         = !joined->listsOwnRows && (keysOnly || !m_fieldsWithEveryJoinedRow.contains(sortField().toLower()));
     if (sort.withMissing)
         binds += m_binds;
-    if (joined->listsOwnRows && m_rowsInTable && !m_rowsInTable->where.isEmpty()
+    // Only a column whose order follows the rows' entry has the list's rows
+    // bunched in its index: elsewhere they are met all along the walk.
+    if (joined->listsOwnRows && joined->followsEntryOrder && m_rowsInTable && !m_rowsInTable->where.isEmpty()
         && m_rowsInTable->table.compare(joined->table, Qt::CaseInsensitive) == 0) {
         sort.walkedWhere = m_rowsInTable->where.sql;
         binds = m_rowsInTable->where.binds + binds;

@@ -298,15 +298,16 @@ private Q_SLOTS:
         // walks that column's index of the loan table and takes each loan's
         // row of the view by its Id; no loan is looked for that lacks its
         // own row. At most the loans of one value are sorted, by their Id.
-        // With the period on the walked loans, as the list puts it there, the
-        // walk stays in that index, and by the due date it tells the loans
-        // outside the period from the index alone, reading no row of theirs.
+        // By a date, with the period on the walked loans as the list puts it
+        // there, the walk stays in that index, and by the due date it tells
+        // the loans outside the period from the index alone, reading no row
+        // of theirs.
         const QString table = kind.loanTable.toLower();
         for (const auto &[field, joined] : circulation::LoanColumnsWalked(kind)) {
             const bool text = QStringList{"Code", "Rcode", "State", "Operator"}.contains(field);
             data::JoinedSort sort{m_db->dialect(), joined, loans, {QStringLiteral("w.Id")}, 0, text, descending};
             sort.withMissing = false;
-            for (const bool periodWalked : {false, true}) {
+            for (const bool periodWalked : {false, joined.followsEntryOrder}) {
                 sort.walkedWhere = periodWalked ? QStringLiteral("BorrowDate >= ? AND BorrowDate <= ?") : QString();
                 const QString steps
                     = plan(sort.statement() + QStringLiteral(" LIMIT 100"), periodWalked ? period + period : period);
