@@ -11,6 +11,8 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
+#include <pthread.h>
+#include <sched.h>
 
 namespace db {
 namespace {
@@ -111,8 +113,25 @@ void ReadService::add(const std::shared_ptr<ReadTicket> &ticket, ReadRequest req
                 startWorkerIfNeeded(*ticket);
             }
         }
+        keepWorkersOffThisProcessor();
     }
     m_changed.notify_all();
+}
+
+void ReadService::keepWorkersOffThisProcessor()
+{
+    const int here = sched_getcpu();
+    cpu_set_t elsewhere;
+    CPU_ZERO(&elsewhere);
+    if (here < 0 || sched_getaffinity(0, sizeof elsewhere, &elsewhere) != 0)
+        return;
+    CPU_CLR(here, &elsewhere);
+    if (CPU_COUNT(&elsewhere) == 0)
+        return;
+    for (Worker &worker : m_workers) {
+        if (!worker.ended)
+            pthread_setaffinity_np(worker.thread.native_handle(), sizeof elsewhere, &elsewhere);
+    }
 }
 
 void ReadService::enqueue(const std::shared_ptr<ReadTicket> &ticket)

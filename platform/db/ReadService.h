@@ -144,6 +144,12 @@ private:
     enum class Failure { GiveUp, ReadOn, RetryLater, EndShort };
 
     void startWorkerIfNeeded(const ReadTicket &ticket);
+    // Lets the workers run on any processor but the asking thread's. A
+    // scheduler that takes the other processors for busy (a virtual
+    // machine's idle ones) wakes a worker on the processor of the thread
+    // that woke it: a list's first rows and its count, asked for side by
+    // side, would take turns there.
+    void keepWorkersOffThisProcessor();
     // Makes the worker give up its statement; under the lock.
     void abandon(Worker &worker);
     std::shared_ptr<ReadTicket> newestQueued();
