@@ -87,7 +87,6 @@ TZKDBGrid::TZKDBGrid(QWidget *parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_frozen = new TZKFrozenColumns(*this);
     // The view is given rows as it comes near them: a thumb dragged to the
     // end would be sent back up each time more came. It goes to the last
     // row read instead, with every row read given at once.
@@ -273,7 +272,11 @@ void TZKDBGrid::layoutTitles()
 
 void TZKDBGrid::layoutFrozen()
 {
-    // The frozen part takes the title's height, which the geometry sets first.
+    // The frozen part is a view of its own, made once columns are frozen:
+    // setting one up costs as much as the grid's, each time a list opens.
+    if (m_frozenShown > 0 && !m_frozen)
+        m_frozen = new TZKFrozenColumns(*this);
+    // It takes the title's height, which the geometry sets first.
     updateGeometries();
     if (m_frozen)
         m_frozen->follow();

@@ -41,15 +41,16 @@ TZKFrozenColumns::TZKFrozenColumns(TZKDBGrid &grid)
 
 void TZKFrozenColumns::follow()
 {
+    // Without frozen columns it stays hidden, and takes no new model.
+    const int frozen = m_grid.frozenViewColumns();
+    if (!m_grid.model() || frozen <= 0) {
+        hide();
+        return;
+    }
     if (model() != m_grid.model()) {
         setModel(m_grid.model());
         if (m_grid.selectionModel())
             setSelectionModel(m_grid.selectionModel());
-    }
-    const int frozen = m_grid.frozenViewColumns();
-    if (!model() || frozen <= 0) {
-        hide();
-        return;
     }
     const int columns = model()->columnCount();
     for (int column = 0; column < columns; ++column) {

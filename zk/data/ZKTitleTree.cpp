@@ -160,6 +160,15 @@ bool GroupOneRun(THeadTreeNode &root, const QList<THeadTreeNode *> &leaves)
 
 } // namespace
 
+TTitleTextHeights::TTitleTextHeights(const QFont &font)
+    : m_metrics(font)
+    , m_heights([&]() -> Heights & {
+        static QHash<QString, Heights> byFont;
+        return byFont[font.key()];
+    }())
+{
+}
+
 int TTitleTextHeights::height(const QString &text, int width) const
 {
     if (text.isEmpty())

@@ -68,16 +68,16 @@ QList<THeadTreeNode *> BuildTitleTree(THeadTreeNode &root, const QList<TTitleCol
 // every caption again was most of that work.
 class TTitleTextHeights {
 public:
-    explicit TTitleTextHeights(const QFont &font)
-        : m_metrics(font)
-    {
-    }
+    explicit TTitleTextHeights(const QFont &font);
     int height(const QString &text, int width) const;
     const QFontMetrics &metrics() const { return m_metrics; }
 
 private:
+    using Heights = QHash<std::pair<QString, int>, int>;
     QFontMetrics m_metrics;
-    mutable QHash<std::pair<QString, int>, int> m_heights;
+    // Shared by the titles of every grid in the same font (GUI thread only):
+    // a list opened again measures none of its captions.
+    Heights &m_heights;
 };
 
 // Sets every node's height from its text wrapped into its width and returns

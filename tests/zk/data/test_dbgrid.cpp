@@ -454,9 +454,10 @@ private Q_SLOTS:
         QCOMPARE(set->recNo(), 599);
         QVERIFY2(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())),
             qPrintable(QString::number(grid->verticalScrollBar()->value())));
+        // The frozen part exists only while columns are frozen.
         auto *frozen = grid->findChild<QTableView *>(u"FrozenColumns"_qs);
-        QVERIFY(frozen);
-        if (frozenCols > 0)
+        QCOMPARE(frozen != nullptr, frozenCols > 0);
+        if (frozen)
             QCOMPARE(frozen->rowAt(0), grid->rowAt(0));
     }
 
