@@ -163,7 +163,7 @@ void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection,
     }
     // A list read whole has no key of its own: its every row is the work.
     const QString keys = paged ? QStringLiteral("SELECT Id FROM (%1)").arg(query.sql) : query.sql;
-    const db::Condition counted = countRows ? db::Condition{countRows->select(), countRows->where.binds} : query;
+    const db::Condition counted = countRows ? countRows->select() : query;
     const QString totals = TotalsOf(counted.sql, sumField);
     const ClickFloors floors
         = BareClickFloors(bare, FirstRowsOf(query.sql), keys, query.binds, db::Condition{totals, counted.binds});
@@ -259,8 +259,7 @@ int main(int argc, char *argv[])
     const std::optional<db::TableRows> everyInTable = circulation::LoansInTable(books, every);
     figures.require(
         everyInTable.has_value(), QStringLiteral("the loan list over a period is not counted in its table"));
-    const db::Condition counted
-        = everyInTable ? db::Condition{everyInTable->select(), everyInTable->where.binds} : every;
+    const db::Condition counted = everyInTable ? everyInTable->select() : every;
     const QString count = TotalsOf(counted.sql);
     auto bareFloors = [&](const QString &firstRows, const QString &keys, const QVariantList &binds, bool counts) {
         return BareClickFloors(bare, firstRows, keys, binds,
@@ -346,9 +345,9 @@ int main(int argc, char *argv[])
     // after one on the first column. The due date follows the loan date, as
     // the period does: over one month the list is sorted by the engine;
     // over the last years of loans (more than a quarter of them) it walks
-    // the due dates' index from the earliest, through every loan before the
-    // period. Beside it, each figure's cheaper bare statement of the two:
-    // the engine's sort of the period, and the walk.
+    // the due dates' index from the earliest, passing over the loans before
+    // the period by that index alone. Beside it, each figure's cheaper bare
+    // statement of the two: the engine's sort of the period, and the walk.
     TZKColumn *due = nullptr;
     for (int i = 0; i < columns.Count(); ++i) {
         if (columns.Items(i)->FieldName.compare(QLatin1String("ReturnDate"), Qt::CaseInsensitive) == 0)

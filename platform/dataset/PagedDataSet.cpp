@@ -132,7 +132,7 @@ void PagedDataSet::setCountSource(const db::Condition &rows)
 
 void PagedDataSet::setTableRows(const db::TableRows &rows)
 {
-    m_countSource = db::Condition{rows.select(), rows.where.binds};
+    m_countSource = rows.select();
     m_rowsInTable = rows;
 }
 

@@ -22,8 +22,11 @@ struct TableRows {
     QString table;
     Condition where;
 
-    // "SELECT * FROM <table> WHERE <where>"; its binds are where's.
-    QString select() const { return QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.sqlOrTrue()); }
+    // "SELECT * FROM <table> WHERE <where>", with where's binds.
+    Condition select() const
+    {
+        return {QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.sqlOrTrue()), where.binds};
+    }
 };
 
 } // namespace db

@@ -208,8 +208,8 @@ private Q_SLOTS:
         const std::optional<db::TableRows> loans = circulation::LoansInTable(kind, shown);
         QCOMPARE(loans.has_value(), typed.department.isEmpty());
         if (loans) {
-            QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) q").arg(loans->select()), loans->where.binds)
-                         .toInt(),
+            const db::Condition rows = loans->select();
+            QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) q").arg(rows.sql), rows.binds).toInt(),
                 int(expected.size()));
         }
         const QString prefix = query == 1 ? QStringLiteral("还书日期: 从") : QStringLiteral("借书日期: 从");
