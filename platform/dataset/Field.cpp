@@ -23,8 +23,12 @@ bool isNumeric(FieldType type)
 
 int indexOfField(const QList<Field> &fields, const QString &name)
 {
+    // Letters are folded one for one, so only names of the same length can
+    // match: the length is looked at first, as names are looked up by the
+    // hundred on every read of a list.
     for (int i = 0; i < fields.size(); ++i) {
-        if (fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+        const QString &own = fields.at(i).name;
+        if (own.size() == name.size() && own.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

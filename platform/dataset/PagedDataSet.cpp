@@ -345,22 +345,42 @@ void PagedDataSet::loadShaped(std::optional<qint64> keepRecord, bool waitForKept
     // statement of the first rows needs nothing of it: on SQLite the shape
     // is then read from that statement, prepared once instead of twice (a
     // search's statement takes longer to prepare than its first rows to read).
+    // A statement read before has the same columns: a list read again (a
+    // click, a search for other text) keeps the fields it described, as
+    // describing a row of thirty columns takes longer than reading fifty rows.
+    auto described = [&](const QString &statement) {
+        return statement == m_described.statement && m_updateTable == m_described.updateTable;
+    };
+    const bool sqlite = m_connection.dialect().engine() == db::Engine::Sqlite;
     std::unique_ptr<db::RowReader> firstRows;
-    QSqlRecord shape;
-    if (m_connection.dialect().engine() == db::Engine::Sqlite && sortField().isEmpty()) {
+    std::unique_ptr<db::RowReader> shapeOnly;
+    QString shapeStatement;
+    if (sqlite && sortField().isEmpty()) {
         QVariantList binds;
-        const QString statement = firstRowsStatement(binds);
-        firstRows = std::make_unique<db::RowReader>(m_connection, statement, binds);
-        shape = firstRows->record();
+        shapeStatement = firstRowsStatement(binds);
+        firstRows = std::make_unique<db::RowReader>(m_connection, shapeStatement, binds);
     } else {
-        shape = db::RowReader(m_connection, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(source()), m_binds).record();
+        shapeStatement = QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(source());
+        // The statement also fails, before the list is touched, where the
+        // server is lost or the file closed: only an open file spares it
+        // once its shape is known.
+        if (!sqlite || !described(shapeStatement) || !m_connection.isConnected())
+            shapeOnly = std::make_unique<db::RowReader>(m_connection, shapeStatement, m_binds);
     }
-    QList<Field> fields;
-    for (int i = 0; i < shape.count(); ++i) {
-        fields << SchemaCatalog::describeColumn(shape.field(i), m_updateTable);
-        const auto type = m_fieldTypes.constFind(fields.last().name.toLower());
+    if (!described(shapeStatement)) {
+        const QSqlRecord shape = (firstRows ? firstRows : shapeOnly)->record();
+        m_described.fields.clear();
+        for (int i = 0; i < shape.count(); ++i)
+            m_described.fields << SchemaCatalog::describeColumn(shape.field(i), m_updateTable);
+        m_described.statement = shapeStatement;
+        m_described.updateTable = m_updateTable;
+    }
+    shapeOnly.reset();
+    QList<Field> fields = m_described.fields;
+    for (qsizetype i = 0; i < fields.size() && !m_fieldTypes.isEmpty(); ++i) {
+        const auto type = m_fieldTypes.constFind(fields.at(i).name.toLower());
         if (type != m_fieldTypes.cend())
-            fields.last().type = *type;
+            fields[i].type = *type;
     }
     const int keyField = indexOfField(fields, m_keyName);
     const int idField = m_updateTable.isEmpty() ? -1 : indexOfField(fields, QStringLiteral("Id"));
@@ -375,7 +395,7 @@ void PagedDataSet::loadShaped(std::optional<qint64> keepRecord, bool waitForKept
         while (rows.next()) {
             const int slot = whole.appendSlot();
             for (int f = 0; f < fields.size(); ++f)
-                whole.setValue(slot, f, rows.value(f));
+                whole.setCell(slot, f, rows.cell(f));
             keys.push_back(slot + 1);
         }
     }
@@ -647,22 +667,26 @@ QString PagedDataSet::sumColumn(int field, bool money) const
 
 void PagedDataSet::makeRoom(int count) const
 {
-    if (m_cache.slotCount() + count <= kCacheLimit)
-        return;
-    const QHash<int, Sum> sums = m_sums;
-    m_cache.reset(m_fields);
-    m_slots.clear();
-    m_sums = sums;
+    if (m_cache.slotCount() + count > kCacheLimit) {
+        const QHash<int, Sum> sums = m_sums;
+        m_cache.reset(m_fields);
+        m_slots.clear();
+        m_sums = sums;
+    }
+    // Room made at once rather than grown row by row: each column's arrays
+    // would otherwise be moved several times over a list's first rows.
+    m_cache.reserve(m_cache.slotCount() + count);
+    m_slots.reserve(m_slots.size() + count);
 }
 
 qint64 PagedDataSet::holdRow(const db::RowReader &rows) const
 {
-    const qint64 key = rows.value(m_keyField).toLongLong();
+    const qint64 key = rows.integer(m_keyField);
     if (m_slots.value(key, -1) >= 0)
         return key;
     const int slot = m_cache.appendSlot();
     for (int f = 0; f < m_fields.size(); ++f)
-        m_cache.setValue(slot, f, rows.value(f));
+        m_cache.setCell(slot, f, rows.cell(f));
     m_slots.insert(key, slot);
     return key;
 }

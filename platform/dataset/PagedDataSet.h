@@ -305,6 +305,12 @@ private:
     int m_idField = -1;
     QString m_rowNumberName;
     QHash<QString, FieldType> m_fieldTypes; // by lower-case name
+    // The columns a statement last gave, as described for the table written.
+    struct Described {
+        QString statement;
+        QString updateTable;
+        QList<Field> fields;
+    } m_described;
     QHash<QString, JoinedColumn> m_joined; // by lower-case field name
     int m_fewestRowsWalked = kFewestRowsWalked;
     mutable QHash<qint64, bool> m_rowsReached; // by bound: rowsReach's answers for the query as opened

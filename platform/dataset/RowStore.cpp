@@ -4,20 +4,32 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringDecoder>
+#include <algorithm>
 
 namespace data {
 namespace {
 
-// "yyyy-MM-dd" at the start of a text, read without a format parser: a list
-// of many thousand rows reads one date per row.
-QDate isoDate(QStringView text)
+int unitAt(QStringView text, qsizetype i)
 {
-    if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
+    return text.at(i).unicode();
+}
+
+int unitAt(QByteArrayView text, qsizetype i)
+{
+    return uchar(text.at(i));
+}
+
+// "yyyy-MM-dd" at the start of a text (or of its UTF-8 bytes), read without
+// a format parser: a list of many thousand rows reads one date per row.
+template <class View> QDate isoDate(View text)
+{
+    if (text.size() < 10 || unitAt(text, 4) != '-' || unitAt(text, 7) != '-')
         return {};
     auto number = [&](qsizetype from, qsizetype count) {
         int result = 0;
         for (qsizetype i = from; i < from + count; ++i) {
-            const int digit = text.at(i).unicode() - u'0';
+            const int digit = unitAt(text, i) - '0';
             if (digit < 0 || digit > 9)
                 return -1;
             result = result * 10 + digit;
@@ -36,7 +48,7 @@ QDate toDate(const QVariant &value)
         return value.toDate();
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().date();
-    return isoDate(value.toString());
+    return isoDate(QStringView(value.toString()));
 }
 
 QDateTime toDateTime(const QVariant &value)
@@ -47,7 +59,7 @@ QDateTime toDateTime(const QVariant &value)
         return value.toDate().startOfDay();
     const QString text = value.toString();
     const QDateTime withTime = QDateTime::fromString(text.left(19), u"yyyy-MM-dd HH:mm:ss");
-    return withTime.isValid() ? withTime : isoDate(text).startOfDay();
+    return withTime.isValid() ? withTime : isoDate(QStringView(text)).startOfDay();
 }
 
 // The value a field of that type holds for a value as an engine returns it
@@ -134,6 +146,33 @@ int RowStore::appendSlot()
     return m_slots++;
 }
 
+void RowStore::reserve(int slotCount)
+{
+    auto grow = [slotCount](auto &array) {
+        const size_t wanted = size_t(slotCount);
+        if (array.capacity() < wanted)
+            array.reserve(std::max(wanted, array.capacity() + array.capacity() / 2));
+    };
+    for (Column &c : m_columns) {
+        grow(c.nulls);
+        switch (c.kind) {
+        case Kind::Integer:
+            grow(c.integers);
+            break;
+        case Kind::Real:
+            grow(c.reals);
+            break;
+        case Kind::Text:
+            grow(c.textStart);
+            grow(c.textLength);
+            break;
+        case Kind::Bytes:
+            grow(c.bytes);
+            break;
+        }
+    }
+}
+
 QVariant RowStore::value(int slot, int field) const
 {
     const Column &c = m_columns[field];
@@ -175,12 +214,7 @@ void RowStore::setValue(int slot, int field, const QVariant &value)
         switch (c.type) {
         case FieldType::String:
         case FieldType::Memo: {
-            // A changed text is appended to the pool; the old characters
-            // stay unused until the store is reset.
-            const QString text = value.toString();
-            c.textStart[slot] = quint32(m_pool.size());
-            c.textLength[slot] = quint32(text.size());
-            m_pool.append(reinterpret_cast<const char16_t *>(text.constData()), size_t(text.size()));
+            setText(c, slot, value.toString());
             break;
         }
         case FieldType::Float:
@@ -215,6 +249,83 @@ void RowStore::setValue(int slot, int field, const QVariant &value)
         }
     }
     c.nulls[slot] = null;
+}
+
+void RowStore::setCell(int slot, int field, const db::Cell &cell)
+{
+    Column &c = m_columns[field];
+    using Cell = db::Cell::Kind;
+    const bool date = c.type == FieldType::Date || c.type == FieldType::DateTime;
+    switch (cell.kind) {
+    case Cell::Null:
+        c.nulls[slot] = true;
+        return;
+    case Cell::Integer:
+        if (c.kind == Kind::Integer && !date) {
+            const qint64 n = cell.integer;
+            c.integers[slot] = c.type == FieldType::Currency ? n * money::kScale
+                : c.type == FieldType::Boolean                ? qint64(n != 0)
+                                                              : n;
+            c.nulls[slot] = false;
+            return;
+        }
+        if (c.kind == Kind::Real) {
+            c.reals[slot] = double(cell.integer);
+            c.nulls[slot] = false;
+            return;
+        }
+        break;
+    case Cell::Real:
+        if (c.kind == Kind::Real) {
+            c.reals[slot] = cell.real;
+            c.nulls[slot] = false;
+            return;
+        }
+        break;
+    case Cell::Text:
+        if (c.kind == Kind::Text) {
+            setUtf8(c, slot, cell.bytes);
+            c.nulls[slot] = false;
+            return;
+        }
+        if (c.type == FieldType::Date) {
+            const QDate day = isoDate(cell.bytes);
+            c.integers[slot] = day.toJulianDay();
+            c.nulls[slot] = !day.isValid();
+            return;
+        }
+        break;
+    case Cell::Bytes:
+    case Cell::Value:
+        break;
+    }
+    // Whatever else (money as a fraction, a moment as text, a server's value)
+    // goes the way of any value.
+    setValue(slot, field, cell.toVariant());
+}
+
+void RowStore::setText(Column &column, int slot, QStringView text)
+{
+    // A changed text is appended to the pool; the old characters stay
+    // unused until the store is reset.
+    column.textStart[slot] = quint32(m_pool.size());
+    column.textLength[slot] = quint32(text.size());
+    m_pool.append(reinterpret_cast<const char16_t *>(text.data()), size_t(text.size()));
+}
+
+void RowStore::setUtf8(Column &column, int slot, QByteArrayView utf8)
+{
+    // Decoded straight into the pool: UTF-8 never takes fewer units than
+    // UTF-16, so its length is room enough. A leading byte-order mark goes,
+    // as in any other text read.
+    const size_t start = m_pool.size();
+    m_pool.resize(start + size_t(utf8.size()));
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QChar *const begin = reinterpret_cast<QChar *>(m_pool.data() + start);
+    const QChar *end = decoder.appendToBuffer(begin, utf8);
+    m_pool.resize(start + size_t(end - begin));
+    column.textStart[slot] = quint32(start);
+    column.textLength[slot] = quint32(end - begin);
 }
 
 double RowStore::number(int slot, int field) const

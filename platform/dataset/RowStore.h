@@ -1,5 +1,6 @@
 #pragma once
 #include "Field.h"
+#include "db/Cell.h"
 
 #include <QVariant>
 #include <string>
@@ -18,9 +19,14 @@ public:
     int slotCount() const { return m_slots; }
     // A new slot with every value null.
     int appendSlot();
+    // Room for this many slots in all, grown by at least half again.
+    void reserve(int slotCount);
 
     QVariant value(int slot, int field) const;
     void setValue(int slot, int field, const QVariant &value);
+    // The same from a cell as a reader hands it over: numbers, text and
+    // dates go into the columns without a value object between.
+    void setCell(int slot, int field, const db::Cell &cell);
     bool isNull(int slot, int field) const { return m_columns[field].nulls[slot]; }
     // Exact money (ten-thousandths) or a number, for sums.
     qint64 integer(int slot, int field) const { return m_columns[field].integers[slot]; }
@@ -48,9 +54,13 @@ private:
         std::vector<quint32> textStart;
         std::vector<quint32> textLength;
         std::vector<QByteArray> bytes;
-        std::vector<bool> nulls;
+        // Bytes, not bits: a bit vector's push_back costs several times
+        // more, and a slot is added for every row read.
+        std::vector<char> nulls;
     };
     static Kind kindOf(FieldType type);
+    void setText(Column &column, int slot, QStringView text);
+    void setUtf8(Column &column, int slot, QByteArrayView utf8);
 
     std::vector<Column> m_columns;
     std::u16string m_pool;

@@ -120,11 +120,16 @@ void ReadService::add(const std::shared_ptr<ReadTicket> &ticket, ReadRequest req
 
 void ReadService::keepWorkersOffThisProcessor()
 {
+    // Setting a thread's processors costs a call into the system, and may
+    // move the thread: done only when the asking thread has moved.
     const int here = sched_getcpu();
+    if (here == m_workersKeptOff)
+        return;
     cpu_set_t elsewhere;
     CPU_ZERO(&elsewhere);
     if (here < 0 || sched_getaffinity(0, sizeof elsewhere, &elsewhere) != 0)
         return;
+    m_workersKeptOff = here;
     CPU_CLR(here, &elsewhere);
     if (CPU_COUNT(&elsewhere) == 0)
         return;
@@ -173,6 +178,7 @@ void ReadService::startWorkerIfNeeded(const ReadTicket &ticket)
     if (staying < kWorkers) {
         Worker &worker = m_workers.emplace_back();
         worker.thread = std::thread(&ReadService::run, this, std::ref(worker));
+        m_workersKeptOff = -1;
         return;
     }
     // Every worker is busy: the one serving the oldest ticket takes this one.

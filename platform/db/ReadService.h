@@ -191,6 +191,8 @@ private:
     std::list<Worker> m_workers;
     std::deque<std::shared_ptr<ReadTicket>> m_queue;
     std::uint64_t m_nextAge = 0;
+    // The processor the workers were last kept off; -1 once a worker starts.
+    int m_workersKeptOff = -1;
     bool m_closing = false;
     bool m_closed = false;
     // Woken while closing: cuts the workers' waits for a server to answer.

@@ -97,24 +97,62 @@ bool RowReader::next()
 
 QVariant RowReader::value(int column) const
 {
-    if (!m_statement)
-        return m_query.value(column);
+    return cell(column).toVariant();
+}
+
+Cell RowReader::cell(int column) const
+{
+    Cell cell;
+    if (!m_statement) {
+        cell.kind = Cell::Kind::Value;
+        cell.value = m_query.value(column);
+        return cell;
+    }
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(m_statement, column));
+        cell.kind = Cell::Kind::Integer;
+        cell.integer = sqlite3_column_int64(m_statement, column);
+        break;
     case SQLITE_FLOAT:
-        return sqlite3_column_double(m_statement, column);
+        cell.kind = Cell::Kind::Real;
+        cell.real = sqlite3_column_double(m_statement, column);
+        break;
     case SQLITE_BLOB: {
+        // The pointer first, then the length of what it points to.
         const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
-        return QByteArray(bytes, sqlite3_column_bytes(m_statement, column));
+        cell.kind = Cell::Kind::Bytes;
+        cell.bytes = QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column));
+        break;
     }
     case SQLITE_NULL:
-        return {};
+        break;
     default: {
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-        return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column));
+        cell.kind = Cell::Kind::Text;
+        cell.bytes = QByteArrayView(text, sqlite3_column_bytes(m_statement, column));
+        break;
     }
     }
+    return cell;
+}
+
+QVariant Cell::toVariant() const
+{
+    switch (kind) {
+    case Kind::Null:
+        return {};
+    case Kind::Integer:
+        return integer;
+    case Kind::Real:
+        return real;
+    case Kind::Text:
+        return QString::fromUtf8(bytes);
+    case Kind::Bytes:
+        return bytes.toByteArray();
+    case Kind::Value:
+        break;
+    }
+    return value;
 }
 
 qint64 RowReader::integer(int column) const

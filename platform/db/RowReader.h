@@ -1,4 +1,5 @@
 #pragma once
+#include "Cell.h"
 #include "ServerWatch.h"
 
 #include <QSqlQuery>
@@ -37,6 +38,8 @@ public:
     // A cell of the present row: a whole number, a fraction, a text, bytes
     // or null, as the engine holds it.
     QVariant value(int column) const;
+    // The same cell without a value object on SQLite.
+    Cell cell(int column) const;
     // A cell of the present row as a whole number, without a value object:
     // a list's keys are read a million at a time.
     qint64 integer(int column) const;

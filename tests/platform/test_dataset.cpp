@@ -2,8 +2,10 @@
 #include "dataset/DataSetModel.h"
 #include "dataset/Money.h"
 #include "dataset/QueryDataSet.h"
+#include "dataset/RowStore.h"
 #include "db/DbError.h"
 #include "db/LibraryDatabase.h"
+#include "db/RowReader.h"
 #include "db/Transaction.h"
 
 #include <QSignalSpy>
@@ -231,6 +233,56 @@ private Q_SLOTS:
         QCOMPARE(
             m_db->scalar(QStringLiteral("SELECT ExceedFund FROM Borrowinfo WHERE Code = 'B001'")).toString().left(6),
             QStringLiteral("2.0001"));
+    }
+
+    // A cell copied from SQLite's row straight into a store holds what the
+    // same cell holds when it goes through a value: every field type, from
+    // each form the engine may hold it in.
+    void cellsKeepWhatTheirValuesHold_data()
+    {
+        QTest::addColumn<FieldType>("type");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("whole number") << FieldType::Integer << "7";
+        QTest::newRow("whole number as text") << FieldType::Integer << "'12'";
+        QTest::newRow("money, whole") << FieldType::Currency << "3";
+        QTest::newRow("money, fraction") << FieldType::Currency << "1.35";
+        QTest::newRow("money as text") << FieldType::Currency << "'2.0001'";
+        QTest::newRow("flag set") << FieldType::Boolean << "1";
+        QTest::newRow("flag clear") << FieldType::Boolean << "0";
+        QTest::newRow("fraction, whole") << FieldType::Float << "2";
+        QTest::newRow("fraction") << FieldType::Float << "2.5";
+        QTest::newRow("day") << FieldType::Date << "'2024-03-15'";
+        QTest::newRow("day with a time") << FieldType::Date << "'2024-03-15 10:00:00'";
+        QTest::newRow("day unreadable") << FieldType::Date << "'15.03.2024'";
+        QTest::newRow("day null") << FieldType::Date << "NULL";
+        QTest::newRow("moment") << FieldType::DateTime << "'2024-03-15 10:11:12'";
+        QTest::newRow("text") << FieldType::String << "'红楼梦 B0001'";
+        QTest::newRow("text empty") << FieldType::String << "''";
+        QTest::newRow("text null") << FieldType::String << "NULL";
+        QTest::newRow("text of a number") << FieldType::String << "12";
+        QTest::newRow("text, bad UTF-8") << FieldType::Memo << "CAST(X'41FF42E7BA' AS TEXT)";
+        QTest::newRow("text after a byte-order mark") << FieldType::Memo << "CAST(X'EFBBBF41' AS TEXT)";
+        QTest::newRow("bytes") << FieldType::Blob << "X'0102'";
+    }
+    void cellsKeepWhatTheirValuesHold()
+    {
+        if (ProgramFixture::onServer())
+            QSKIP("a server's cells are the driver's values");
+        QFETCH(FieldType, type);
+        QFETCH(QString, cell);
+        data::RowStore store;
+        data::Field field;
+        field.type = type;
+        store.reset({field});
+        db::RowReader row(*m_db, QStringLiteral("SELECT %1").arg(cell), {});
+        QVERIFY(row.next());
+        const int direct = store.appendSlot();
+        store.setCell(direct, 0, row.cell(0));
+        const int throughValue = store.appendSlot();
+        store.setValue(throughValue, 0, row.value(0));
+        QCOMPARE(store.isNull(direct, 0), store.isNull(throughValue, 0));
+        QCOMPARE(store.value(direct, 0), store.value(throughValue, 0));
+        QCOMPARE(store.text(direct, 0), store.text(throughValue, 0));
     }
 
     void moneyText_data()
