@@ -18,6 +18,14 @@ TZKIndicatorHeader::TZKIndicatorHeader(TZKDBGrid &grid)
     setFixedWidth(20);
 }
 
+QSize TZKIndicatorHeader::sizeHint() const
+{
+    // The column is as wide as it is fixed: a header's own hint measures
+    // the labels of up to two hundred rows, which this one never draws,
+    // each time the grid's rows are reset.
+    return {minimumWidth(), defaultSectionSize()};
+}
+
 int TZKIndicatorHeader::imageOfRow(int row) const
 {
     const data::DataSet *dataSet = m_grid.DataSource();

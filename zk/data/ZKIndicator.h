@@ -11,6 +11,7 @@ class TZKIndicatorHeader : public QHeaderView {
 public:
     explicit TZKIndicatorHeader(TZKDBGrid &grid);
 
+    QSize sizeHint() const override;
     // The picture a row shows, as an index of IndicatorImage; -1 for none.
     int imageOfRow(int row) const;
 
