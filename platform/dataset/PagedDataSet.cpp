@@ -433,7 +433,7 @@ void PagedDataSet::loadShaped(std::optional<qint64> keepRecord, bool waitForKept
             std::vector<qint64> first;
             std::optional<db::ReadRequest> rest
                 = firstRows ? readFirstRows(*firstRows, first, false) : openKeys(first, false);
-            m_keys = std::move(first);
+            takeFirstKeys(first);
             m_fieldsWithEveryJoinedRow.clear();
             if (rest) {
                 if (db::Condition checks = joinedRowChecks(); !checks.sql.isEmpty())
@@ -694,12 +694,21 @@ qint64 PagedDataSet::holdRow(const db::RowReader &rows) const
 void PagedDataSet::beginReading(std::vector<qint64> first, std::optional<db::ReadRequest> rest)
 {
     stopReading();
-    m_keys = std::move(first);
+    takeFirstKeys(first);
     if (!rest)
         return;
     m_reading = true;
     m_rest = rest;
     m_reader.start(std::move(*rest));
+}
+
+void PagedDataSet::takeFirstKeys(const std::vector<qint64> &first)
+{
+    // Copied into the room the list's keys had: giving the room of a
+    // million keys back to the system stopped the window for up to a
+    // millisecond, more than a click's first rows take; and the rest of
+    // the keys arrive into room already made.
+    m_keys.assign(first.begin(), first.end());
 }
 
 void PagedDataSet::readOnAfterCut()

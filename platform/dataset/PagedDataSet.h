@@ -279,6 +279,8 @@ private:
     void makeRoom(int count) const;
     // Holds the query's current row unless its key is held already; its key.
     qint64 holdRow(const db::RowReader &rows) const;
+    // The first rows' keys as the list's keys.
+    void takeFirstKeys(const std::vector<qint64> &first);
     void clearCache() const;
     QVariantList valuesOfSlot(int slot) const;
     void moveRow(int from, int to);
