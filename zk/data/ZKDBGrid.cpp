@@ -250,6 +250,15 @@ void TZKDBGrid::DefaultRowHeightChanged()
 
 void TZKDBGrid::layoutTitles()
 {
+    QList<TTitleColumn> columns;
+    if (m_options.testFlag(TZKDBGridOption::dgTitles)) {
+        columns.reserve(m_shown.size());
+        for (const TZKColumn *column : std::as_const(m_shown))
+            columns << TTitleColumn{column->Title.Caption, column->Width};
+        if (m_titleColumns == columns && m_titleHeights)
+            return;
+    }
+    m_titleColumns.reset();
     m_titleLeaves.clear();
     m_titleRoot.FreeAllChild();
     m_titleHeight = 0;
@@ -258,9 +267,7 @@ void TZKDBGrid::layoutTitles()
     if (!m_titleHeights)
         m_titleHeights.emplace(m_titleFont);
     const QFontMetrics &metrics = m_titleHeights->metrics();
-    QList<TTitleColumn> columns;
-    for (const TZKColumn *column : std::as_const(m_shown))
-        columns << TTitleColumn{column->Title.Caption, column->Width};
+    m_titleColumns = columns;
     m_titleLeaves = BuildTitleTree(m_titleRoot, columns, metrics.height() + 4);
     // The title row is the measured tree less the line below it.
     m_titleHeight = MeasureTitleTree(m_titleRoot, *m_titleHeights) - 1;

@@ -287,6 +287,9 @@ private:
     QColor m_titleFontColor;
     THeadTreeNode m_titleRoot{QStringLiteral("根接点"), 0, 10};
     QList<THeadTreeNode *> m_titleLeaves;
+    // The columns the tree was built from: a reset or a sort that changes
+    // no caption or width keeps the tree.
+    std::optional<QList<TTitleColumn>> m_titleColumns;
     int m_titleHeight = 0;
     TZKTitleHeader *m_titleHeader;
     TZKIndicatorHeader *m_indicator;

@@ -56,6 +56,7 @@ public:
 struct TTitleColumn {
     QString caption;
     int width = 0;
+    bool operator==(const TTitleColumn &) const = default;
 };
 
 // Rebuilds the tree below the root from the visible columns' captions and
