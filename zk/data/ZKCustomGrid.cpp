@@ -122,17 +122,13 @@ void TZKCustomGrid::paintCell(QPainter &painter, const QRect &rect, const QModel
     DrawCell(painter, cell, index, state);
     painter.restore();
 
-    painter.save();
-    painter.setPen(m_lineColor);
-    if (vertLine)
-        painter.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
-    if (horzLine)
-        painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+    DrawCellLines(painter, rect, m_lineColor, vertLine, horzLine);
     if (focusedCell && !m_gridOptions.testFlag(TSWGridOption::goRowSelect)) {
+        painter.save();
         painter.setPen(QPen(SystemColor(SysColor::WindowText), 1, Qt::DotLine));
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        painter.restore();
     }
-    painter.restore();
 }
 
 void TZKCustomGrid::paintCorner(QWidget *corner)
@@ -140,11 +136,8 @@ void TZKCustomGrid::paintCorner(QWidget *corner)
     QPainter painter(corner);
     const QRect rect = corner->rect();
     painter.fillRect(rect, m_fixedColor);
-    painter.setPen(m_lineColor);
-    if (m_gridOptions.testFlag(TSWGridOption::goFixedVertLine))
-        painter.drawLine(rect.topRight(), rect.bottomRight());
-    if (m_gridOptions.testFlag(TSWGridOption::goFixedHorzLine))
-        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    DrawCellLines(painter, rect, m_lineColor, m_gridOptions.testFlag(TSWGridOption::goFixedVertLine),
+        m_gridOptions.testFlag(TSWGridOption::goFixedHorzLine));
 }
 
 bool TZKCustomGrid::eventFilter(QObject *watched, QEvent *event)

@@ -81,17 +81,26 @@ void WriteCellText(QPainter &painter, const QRect &rect, const QString &text, Qt
         return;
     }
     const QFontMetrics metrics = painter.fontMetrics();
-    const int width = metrics.horizontalAdvance(text);
+    // Only text placed by its end or its middle is measured: measuring lays
+    // the text out as much as drawing it does.
     int x = rect.left() + margin;
     if (alignment & Qt::AlignRight)
-        x = rect.right() + 1 - width - 3;
+        x = rect.right() + 1 - metrics.horizontalAdvance(text) - 3;
     else if (alignment & Qt::AlignHCenter)
-        x = rect.left() + rect.width() / 2 - width / 2;
+        x = rect.left() + rect.width() / 2 - metrics.horizontalAdvance(text) / 2;
     const int y = rect.top() + rect.height() / 2 - metrics.height() / 2;
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.drawText(QPoint(x, y + metrics.ascent()), text);
     painter.restore();
+}
+
+void DrawCellLines(QPainter &painter, const QRect &cell, const QColor &colour, bool right, bool bottom)
+{
+    if (right)
+        painter.fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), colour);
+    if (bottom)
+        painter.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), colour);
 }
 
 QRect CheckBoxRect(const QRect &cell)

@@ -59,5 +59,10 @@ void WriteCellText(QPainter &painter, const QRect &rect, const QString &text, Qt
 // Whether the device shows the colour exactly.
 bool IsPureDeviceColour(const QPaintDevice *device, const QColor &colour);
 
+// The one-pixel lines at a cell's right and bottom edges, in the colour.
+// Filled as rectangles, the pixels a pen of one pixel would draw: a line
+// through the painter's stroker costs several times the cell's text.
+void DrawCellLines(QPainter &painter, const QRect &cell, const QColor &colour, bool right, bool bottom);
+
 // The 13 x 13 square of a Yes/No cell, centred in the cell.
 QRect CheckBoxRect(const QRect &cell);

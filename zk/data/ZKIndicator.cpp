@@ -1,6 +1,7 @@
 #include "ZKIndicator.h"
 
 #include "ZKDBGrid.h"
+#include "ZKGridPainting.h"
 #include "ZKGridPictures.h"
 #include "zk/controls/Drawing.h"
 
@@ -78,11 +79,7 @@ void TZKIndicatorHeader::paintRow(QPainter &painter, const QRect &rect, int row)
         const int y = (cell.top() + cell.bottom() + 1 - picture.height()) / 2 + 1;
         painter.drawPixmap(x, y, picture);
     }
-    painter.setPen(m_grid.LineColor());
-    if (colLines)
-        painter.drawLine(rect.topRight(), rect.bottomRight());
-    if (rowLines)
-        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    DrawCellLines(painter, rect, m_grid.LineColor(), colLines, rowLines);
 }
 
 void TZKIndicatorHeader::mousePressEvent(QMouseEvent *event)

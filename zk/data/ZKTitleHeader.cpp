@@ -1,6 +1,7 @@
 #include "ZKTitleHeader.h"
 
 #include "ZKDBGrid.h"
+#include "ZKGridPainting.h"
 #include "ZKTitleTree.h"
 #include "zk/controls/Drawing.h"
 #include "zk/controls/SystemColors.h"
@@ -78,11 +79,7 @@ void TZKTitleHeader::paintLeaf(QPainter &painter, const QRect &cell, const THead
     painter.drawText(inner.adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextWordWrap, leaf ? leaf->Text : fallback);
     if (!options.testFlag(TZKDBGridOption::dgReceiptMode))
         zk::Draw3DEdge(painter, inner, true);
-    painter.setPen(m_grid.LineColor());
-    if (colLines)
-        painter.drawLine(cell.topRight(), cell.bottomRight());
-    if (rowLines)
-        painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+    DrawCellLines(painter, cell, m_grid.LineColor(), colLines, rowLines);
 }
 
 TZKTitleHeader::BandExtent TZKTitleHeader::bandExtent(const THeadTreeNode &band) const

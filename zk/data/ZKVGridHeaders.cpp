@@ -1,23 +1,11 @@
 #include "ZKVGridHeaders.h"
 
 #include "ZKDBVGrid.h"
+#include "ZKGridPainting.h"
 #include "ZKGridPictures.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-
-void DrawFixedLines(QPainter &painter, const QRect &rect, const QColor &color, bool vertical, bool horizontal)
-{
-    painter.setPen(color);
-    if (vertical)
-        painter.drawLine(rect.topRight(), rect.bottomRight());
-    if (horizontal)
-        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-}
-
-} // namespace
 
 TVGridTitleHeader::TVGridTitleHeader(TZKDBVGrid &grid)
     : QHeaderView(Qt::Vertical, &grid)
@@ -52,7 +40,7 @@ void TVGridTitleHeader::paintSection(QPainter *painter, const QRect &rect, int l
             column->Title.Caption);
         painter->setClipping(false);
     }
-    DrawFixedLines(*painter, rect, m_grid.LineColor(), vertical, horizontal);
+    DrawCellLines(*painter, rect, m_grid.LineColor(), vertical, horizontal);
     painter->restore();
 }
 
@@ -122,6 +110,6 @@ void TVGridIndicatorHeader::paintSection(QPainter *painter, const QRect &rect, i
         const QSize size = picture.deviceIndependentSize().toSize();
         painter->drawPixmap(cell.left() + margin, cell.top() + (cell.height() - size.height()) / 2, picture);
     }
-    DrawFixedLines(*painter, rect, m_grid.LineColor(), vertical, horizontal);
+    DrawCellLines(*painter, rect, m_grid.LineColor(), vertical, horizontal);
     painter->restore();
 }

@@ -694,6 +694,24 @@ private Q_SLOTS:
         QCOMPARE(alignment(2), Qt::AlignRight);
     }
 
+    void cellLinesRunAlongTheRightAndBottomEdges()
+    {
+        auto set = Letters(3, 2);
+        auto grid = ShownGrid(*set);
+        QVERIFY(grid);
+        grid->setLineColor(Qt::red);
+        const QImage image = grid->viewport()->grab().toImage();
+        // The first cell: no line of a neighbour reaches its top or left end.
+        const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            QCOMPARE(image.pixelColor(cell.right(), y), QColor(Qt::red));
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            QCOMPARE(image.pixelColor(x, cell.bottom()), QColor(Qt::red));
+        // One pixel wide: the cell's own colour is next to them.
+        QVERIFY(image.pixelColor(cell.right() - 1, cell.center().y()) != QColor(Qt::red));
+        QVERIFY(image.pixelColor(cell.center().x(), cell.bottom() - 1) != QColor(Qt::red));
+    }
+
     void ownerDrawingComesOverTheGridsOwn()
     {
         auto set = Letters(3, 2);
