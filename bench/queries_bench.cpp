@@ -301,6 +301,7 @@ int main(int argc, char *argv[])
         QString name;
         BareRows bare; // the bare statements of the click's first rows and every key
         std::vector<ClickTimes> ours;
+        std::vector<double> bareFirstRows; // each timed just after a click
     };
     std::vector<Click> clicks;
     const QStringList bounded = circulation::LoanQueryBounds(circulation::QryBorrowForm(books));
@@ -317,18 +318,37 @@ int main(int argc, char *argv[])
         const data::JoinedColumn *walk = bounded.contains(name, Qt::CaseInsensitive) ? nullptr : walkOf(name);
         clicks.push_back({column, name,
             BareRowsOf(RowsInOrder({unordered, every.binds}, name, collation, walk, everyInTable), walk != nullptr),
-            {}});
+            {}, {}});
     }
-    // Two clicks in a row on one title would sort the other way.
+    // Two clicks in a row on one title would sort the other way. The first
+    // rows are timed as the catalogue's clicks are: over several passes along
+    // the titles, each click and then its bare statement after the
+    // processor's caches are emptied, so that the clicks and bare statements
+    // of the other columns before them leave both connections' page caches
+    // as a librarian's clicks would. Run five times in a row instead, the
+    // bare statement found every page of its walk in its connection's cache
+    // from the second run on, while each click found those the other
+    // columns' walks had left. The read of every key, seconds long, is timed
+    // after the passes.
     figures.require(clicks.size() >= 2, QStringLiteral("the loan list shows fewer than two columns"));
     for (int pass = 0; pass < kClickRuns; ++pass) {
         for (Click &click : clicks) {
+            EvictProcessorCaches();
+            PauseAsBeforeAClick();
             click.ours.push_back(TimeClick(
                 [&] {
                     Q_EMIT window->DBGridEh1->TitleClick(click.column);
                     shown = ShowFirstRows(loans);
                 },
                 reading, footerShown));
+            EvictProcessorCaches();
+            click.bareFirstRows.push_back(MedianTimed(
+                1,
+                [&] {
+                    bare.forgetStatements();
+                    bare.firstRows(click.bare.firstRows, click.bare.binds);
+                },
+                -1, PauseAsBeforeAClick));
             QList<qint64> listed;
             for (int row = 0; row < shown; ++row)
                 listed << loans.recordIdAt(row);
@@ -336,9 +356,11 @@ int main(int argc, char *argv[])
                 QStringLiteral("the bare first rows by %1 are not the list's").arg(click.name));
         }
     }
-    for (const Click &click : clicks) {
-        report(QStringLiteral("  click-sort by %1").arg(click.name), MedianClick(click.ours),
-            bareFloors(click.bare.firstRows, click.bare.keys, click.bare.binds, false));
+    for (Click &click : clicks) {
+        ClickFloors floors = bareFloors(click.bare.firstRows, click.bare.keys, click.bare.binds, false);
+        std::sort(click.bareFirstRows.begin(), click.bareFirstRows.end());
+        floors.firstRows = click.bareFirstRows[click.bareFirstRows.size() / 2];
+        report(QStringLiteral("  click-sort by %1").arg(click.name), MedianClick(click.ours), floors);
     }
 
     // The same window over a period, sorted by the due date, each click
