@@ -21,6 +21,13 @@ inline double Timed(const std::function<void()> &work)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// The middle of the values (the upper of the two middle ones of an even count).
+inline double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // The median of several runs of the work, in milliseconds: one run of a
 // quick step is mostly noise. With a budget the runs end once they took
 // that long in all: a read of many seconds varies little against its own
@@ -37,8 +44,7 @@ inline double MedianTimed(int runs, const std::function<void()> &work, double bu
         times.push_back(Timed(work));
         spent += times.back();
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Median(std::move(times));
 }
 
 // Sweeps a buffer larger than the processor's caches, so that the step

@@ -105,6 +105,22 @@ BareRows BareRowsOf(const db::Condition &rows, bool walked)
 // The bare statements beside a click: its first rows, its every key and,
 // where the click runs one, its count, each prepared again per run as the
 // program prepares them per click.
+std::function<void()> BareFirstRows(BareSqlite &bare, const QString &firstRows, const QVariantList &binds)
+{
+    return [&bare, firstRows, binds] {
+        bare.forgetStatements();
+        bare.firstRows(firstRows, binds);
+    };
+}
+
+std::function<void()> BareEveryKey(BareSqlite &bare, const QString &keys, const QVariantList &binds)
+{
+    return [&bare, keys, binds] {
+        bare.forgetStatements();
+        bare.run(keys, binds, -1, 0);
+    };
+}
+
 ClickFloors BareClickFloors(BareSqlite &bare, const QString &firstRows, const QString &keys, const QVariantList &binds,
     const std::optional<db::Condition> &count)
 {
@@ -115,16 +131,7 @@ ClickFloors BareClickFloors(BareSqlite &bare, const QString &firstRows, const QS
             bare.run(count->sql, count->binds);
         };
     }
-    return MedianBareFloors(
-        [&] {
-            bare.forgetStatements();
-            bare.firstRows(firstRows, binds);
-        },
-        [&] {
-            bare.forgetStatements();
-            bare.run(keys, binds, -1, 0);
-        },
-        counting);
+    return MedianBareFloors(BareFirstRows(bare, firstRows, binds), BareEveryKey(bare, keys, binds), counting);
 }
 
 // The query opened as its window opens it, kClickRuns times, each by a new
@@ -342,13 +349,8 @@ int main(int argc, char *argv[])
                 },
                 reading, footerShown));
             EvictProcessorCaches();
-            click.bareFirstRows.push_back(MedianTimed(
-                1,
-                [&] {
-                    bare.forgetStatements();
-                    bare.firstRows(click.bare.firstRows, click.bare.binds);
-                },
-                -1, PauseAsBeforeAClick));
+            click.bareFirstRows.push_back(
+                MedianTimed(1, BareFirstRows(bare, click.bare.firstRows, click.bare.binds), -1, PauseAsBeforeAClick));
             QList<qint64> listed;
             for (int row = 0; row < shown; ++row)
                 listed << loans.recordIdAt(row);
@@ -356,10 +358,10 @@ int main(int argc, char *argv[])
                 QStringLiteral("the bare first rows by %1 are not the list's").arg(click.name));
         }
     }
-    for (Click &click : clicks) {
-        ClickFloors floors = bareFloors(click.bare.firstRows, click.bare.keys, click.bare.binds, false);
-        std::sort(click.bareFirstRows.begin(), click.bareFirstRows.end());
-        floors.firstRows = click.bareFirstRows[click.bareFirstRows.size() / 2];
+    for (const Click &click : clicks) {
+        const ClickFloors floors{Median(click.bareFirstRows),
+            MedianTimed(kClickRuns, BareEveryKey(bare, click.bare.keys, click.bare.binds), kEveryKeyBudgetMs,
+                PauseAsBeforeAClick)};
         report(QStringLiteral("  click-sort by %1").arg(click.name), MedianClick(click.ours), floors);
     }
 
