@@ -172,7 +172,8 @@ private Q_SLOTS:
         prompter.onNextDialog([&](QDialog &dialog) {
             auto &login = dynamic_cast<TFrmLogin &>(dialog);
             login.show();
-            QTest::qWaitForWindowActive(&login);
+            // A window that never became active fails the focus checks below.
+            static_cast<void>(QTest::qWaitForWindowActive(&login));
             login.CmbId()->setCurrentIndex(1);
             login.EditPassword()->setText(QStringLiteral("pw"));
             for (QWidget *box : {static_cast<QWidget *>(login.CmbId()), static_cast<QWidget *>(login.EditName()),

@@ -778,7 +778,7 @@ private Q_SLOTS:
         set.sort(QStringLiteral("RName"), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
         const bool walked = !followsEntry || readerIds <= 4 * 80;
         QStringList expected;
-        for (const QString code : walked ? QStringList{"RX", "R2", "R3", "R1"} : QStringList{"RX", "R3", "R2", "R1"})
+        for (const QString &code : walked ? QStringList{"RX", "R2", "R3", "R1"} : QStringList{"RX", "R3", "R2", "R1"})
             for (int i = 0; i < 20; ++i)
                 expected << code;
         if (descending)
