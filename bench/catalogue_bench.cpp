@@ -200,9 +200,31 @@ int main(int argc, char *argv[])
         floors.firstRows = std::min(byIndex, byScan);
         report(QString::fromUtf8(what), MedianClick(runs), floors);
     };
-    const QString barcode = QStringLiteral("B%1").arg(copies / 2, 7, 10, QLatin1Char('0'));
+    // A barcode's piece is the code holding it, whose index is the text
+    // index: looked up as the program looks it up, without the pairs that
+    // every generated barcode holds at its start. The seek of the one equal
+    // barcode is printed under the search's lines as a figure alone: it
+    // answers "equal", which the box does not ask.
+    auto generated = [](int copy) { return QStringLiteral("B%1").arg(copy, 7, 10, QLatin1Char('0')); };
+    const QString barcode = generated(copies / 2);
+    const QString firstCode = generated(0);
+    const QString lastCode = generated(copies - 1);
+    qsizetype shared = 0;
+    while (shared < firstCode.size() && firstCode[shared] == lastCode[shared])
+        ++shared;
+    db::TextSearch codes(connection, QStringLiteral("Bookinfo"), QStringLiteral("Code"));
+    codes.setSharedStart(firstCode.left(shared));
+    const db::Condition holding = codes.contains(barcode);
     quickSearch("quick search: a barcode", barcode,
-        QStringLiteral("SELECT * FROM Bookinfo WHERE Code = ? ORDER BY %1").arg(order), {barcode});
+        QStringLiteral("SELECT * FROM Bookinfo WHERE %1 ORDER BY %2 LIMIT 50").arg(holding.sql, order), holding.binds);
+    const double seek = MedianTimed(
+        kClickRuns,
+        [&] {
+            bare.forgetStatements();
+            bare.run(QStringLiteral("SELECT * FROM Bookinfo WHERE Code = ? ORDER BY %1").arg(order), {barcode}, 50);
+        },
+        -1, PauseAsBeforeAClick);
+    figures.figure("  the seek of the equal barcode alone (Code = ?)", seek, 1);
     quickSearch("quick search: an input code (wlhx)", QStringLiteral("wlhx"),
         QStringLiteral("SELECT * FROM Bookinfo WHERE Py >= ? AND Py < ? ORDER BY %1 LIMIT 50").arg(order),
         {QStringLiteral("wlhx"), QStringLiteral("wlhy")});
