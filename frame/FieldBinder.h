@@ -74,7 +74,7 @@ private:
         bool number = false;
         data::FieldType type = data::FieldType::String;
         // The row's value before the box's text was first changed by typing.
-        QVariant before;
+        QVariant before{};
         bool typing = false;
     };
     void add(QWidget *control, const QString &field, std::function<void(const QVariant &)> show);

@@ -350,8 +350,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("books");
         QTest::addColumn<int>("xmlPast"); // the sheet's XML is just past this size; 0: any size
         for (const char *writer : {"openpyxl", "export"}) {
+            const QString name = QString::fromLatin1(writer);
             for (int books : {1, 65, 66, 5000})
-                QTest::addRow("%s %d", writer, books) << QString::fromLatin1(writer) << books << 0;
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(name).arg(books))) << name << books << 0;
         }
         QTest::newRow("openpyxl just under 16 KB") << u"openpyxl"_qs << 140 << 0;
         QTest::newRow("openpyxl past 16 KB") << u"openpyxl"_qs << 141 << 16 * 1024;

@@ -45,7 +45,7 @@ struct ReportText {
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft;
     int frames = FrameNone;
-    QColor fill;
+    QColor fill{};
 };
 
 struct ReportLine {
