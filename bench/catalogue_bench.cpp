@@ -8,8 +8,10 @@
 // event loop then stops while the list reads the rest of its keys, against
 // its 50 ms bound; the time until every key is read, beside the bare
 // statement reading every key of the sorted result; and the time until the
-// footer shows its count, beside the bare COUNT and SUM(BookPrice) the
-// footer shows where the step runs them (a sort keeps the count it had).
+// footer shows its count, beside the bare COUNT and sum of prices the
+// footer shows where the step runs them (a sort keeps the count it had):
+// the prices summed exactly, in whole ten-thousandths, as the footer sums
+// money, not as floating values whose total can be off by a cent.
 //   catalogue_bench [copies]   (readers: a tenth, loans: twice the copies)
 #include "AfterClick.h"
 #include "Arguments.h"
@@ -111,6 +113,9 @@ int main(int argc, char *argv[])
     // within its budget). A sort runs no count.
     auto bareFloors = [&](int runs, const db::Condition &shown, const QString &orderBy, bool counts = true) {
         const QString where = WhereOf(shown);
+        const QString totals
+            = QStringLiteral("SELECT COUNT(*), SUM(CAST(ROUND(BookPrice * 10000) AS BIGINT)) FROM Bookinfo%1")
+                  .arg(where);
         auto statement = [&](const QString &sql, int limit) {
             return [&, sql, limit] {
                 bare.forgetStatements();
@@ -124,10 +129,7 @@ int main(int argc, char *argv[])
             MedianTimed(runs,
                 statement(QStringLiteral("SELECT Id FROM Bookinfo%1 ORDER BY %2").arg(where, orderBy), -1),
                 kEveryKeyBudgetMs, PauseAsBeforeAClick),
-            counts ? MedianTimed(runs,
-                         statement(QStringLiteral("SELECT COUNT(*), SUM(BookPrice) FROM Bookinfo%1").arg(where), -1),
-                         -1, PauseAsBeforeAClick)
-                   : -1};
+            counts ? MedianTimed(runs, statement(totals, -1), -1, PauseAsBeforeAClick) : -1};
     };
     std::unique_ptr<TFrmBookData> window;
     int shownRows = 0;
