@@ -102,9 +102,8 @@ BareRows BareRowsOf(const db::Condition &rows, bool walked)
         QStringLiteral("SELECT %1 %2").arg(walked ? "q.Id" : "Id", rows.sql), rows.binds};
 }
 
-// The bare statements beside a click: its first rows, its every key and,
-// where the click runs one, its count, each prepared again per run as the
-// program prepares them per click.
+// A click's bare first rows, the statement prepared again per run as the
+// program prepares it per click.
 std::function<void()> BareFirstRows(BareSqlite &bare, const QString &firstRows, const QVariantList &binds)
 {
     return [&bare, firstRows, binds] {
@@ -113,6 +112,7 @@ std::function<void()> BareFirstRows(BareSqlite &bare, const QString &firstRows, 
     };
 }
 
+// A click's bare read of every key, prepared again per run.
 std::function<void()> BareEveryKey(BareSqlite &bare, const QString &keys, const QVariantList &binds)
 {
     return [&bare, keys, binds] {
@@ -121,6 +121,9 @@ std::function<void()> BareEveryKey(BareSqlite &bare, const QString &keys, const 
     };
 }
 
+// The bare statements beside a click: its first rows, its every key and,
+// where the click runs one, its count, each prepared again per run as the
+// program prepares them per click.
 ClickFloors BareClickFloors(BareSqlite &bare, const QString &firstRows, const QString &keys, const QVariantList &binds,
     const std::optional<db::Condition> &count)
 {
