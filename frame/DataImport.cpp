@@ -89,6 +89,43 @@ QVariant columnValue(const data::Field &column, const QString &text)
     return text;
 }
 
+// The characters of a text as the engines count a column's length: a
+// character outside the Basic Multilingual Plane is one, not two.
+qsizetype characterCount(const QString &text)
+{
+    qsizetype count = 0;
+    for (const QChar c : text)
+        count += c.isLowSurrogate() ? 0 : 1;
+    return count;
+}
+
+// The column's title as the mapping shows it, else its name.
+QString columnTitle(const ImportMapping &map)
+{
+    return map.CFieldName.isEmpty() ? map.FieldName : map.CFieldName;
+}
+
+// Why the database refused a row, in the librarian's words. The engine's
+// own words follow a refusal of another kind: their first line only, as a
+// server appends the whole failing row below it.
+QString refusalCause(const db::DbError &failed)
+{
+    const QString engine = failed.engineText().section(u'\n', 0, 0).trimmed();
+    if (engine.contains(QLatin1String("UNIQUE constraint failed"))
+        || engine.contains(QLatin1String("duplicate key value")))
+        return QStringLiteral("与已有的记录重复");
+    QString words = engine;
+    if (words.startsWith(QLatin1String("ERROR:")))
+        words = words.mid(6).trimmed();
+    return QStringLiteral("数据库拒绝保存这一行（%1）").arg(words);
+}
+
+// A failure of the database itself rather than of a row's values.
+bool isDatabaseFault(const db::DbError &failed)
+{
+    return failed.isBusy() || failed.isConnectionLost() || failed.isDamaged() || failed.isRefused();
+}
+
 // Which row, column and value a column refused, in front of the reason: the
 // value as the source holds it (a serial day, not the date made of it).
 QString refusedValue(int row, const ImportMapping &map, const data::DataSet &preview, const QString &reason)
@@ -96,8 +133,7 @@ QString refusedValue(int row, const ImportMapping &map, const data::DataSet &pre
     const int source = map.SFieldName.isEmpty() ? -1 : preview.fieldIndex(map.SFieldName);
     const QString value
         = source >= 0 ? preview.valueAt(row, source).toString() : DataImport::MappedText(map, preview, row);
-    const QString column = map.CFieldName.isEmpty() ? map.FieldName : map.CFieldName;
-    return QStringLiteral("第%1行“%2”的值“%3”：%4").arg(row + 1).arg(column, value, reason);
+    return QStringLiteral("第%1行“%2”的值“%3”：%4").arg(row + 1).arg(columnTitle(map), value, reason);
 }
 
 // A row of a table searched by input codes (copies by their title, readers
@@ -146,6 +182,19 @@ public:
         }
     }
 
+    // The mapped text column whose value in the row is longer than the
+    // column holds; nullptr when every value fits.
+    const ImportMapping *tooLong(const QVariantList &values) const
+    {
+        for (const Mapped &mapped : m_mapped) {
+            const data::Field &column = m_columns.at(mapped.column);
+            if (column.type == data::FieldType::String && column.size > 0
+                && characterCount(values.at(mapped.column).toString()) > column.size)
+                return &mapped.map;
+        }
+        return nullptr;
+    }
+
     // Writes one row of the preview and counts it; raises ConversionError
     // before anything of the row is written, or db::DbError.
     void import(int row, ImportOutcome &outcome)
@@ -166,6 +215,13 @@ public:
         // A row without a key of its own (the blank rows below a sheet's
         // last one) would add a record of prefix or default alone.
         if (m_preview.valueAt(row, m_keySource).toString().trimmed().isEmpty()) {
+            ++outcome.skipped;
+            return;
+        }
+        // A value is stored whole or not at all: its row is left out and
+        // named, and the import goes on.
+        if (const ImportMapping *map = tooLong(values)) {
+            outcome.notes << QStringLiteral("第%1行 %2 超长").arg(row + 1).arg(columnTitle(*map));
             ++outcome.skipped;
             return;
         }
@@ -408,9 +464,16 @@ ImportOutcome DataImport::run(const QList<ImportMapping> &mapping, const data::D
             // The guard has rolled the batch back.
             rows.forget();
             outcome = before;
-            if (committing) {
-                // The import stops where the lost batch began.
-                error = failed.engineText();
+            if (isDatabaseFault(failed) || committing) {
+                // The import stops where the lost batch began; a busy or
+                // lost database is no row's fault.
+                error = isDatabaseFault(failed) ? failed.engineText() : refusalCause(failed);
+                // A server that broke off while committing may have stored
+                // the batch all the same.
+                if (committing && failed.isConnectionLost()) {
+                    outcome.uncertainFirst = row + 1;
+                    outcome.uncertainLast = next;
+                }
                 limit = row;
                 break;
             }
@@ -419,13 +482,17 @@ ImportOutcome DataImport::run(const QList<ImportMapping> &mapping, const data::D
             // the batch is written again, a row to a statement until the row
             // that fails is known, then up to it.
             if (rows.storesOneByOne()) {
-                error = failed.engineText();
+                error = QStringLiteral("第%1行：%2").arg(next + 1).arg(refusalCause(failed));
                 limit = next;
             }
             rows.storeOneByOne();
             continue;
         }
         row = next;
+        if (row < limit && m_goOn && !m_goOn()) {
+            outcome.cancelled = true;
+            return outcome;
+        }
     }
     if (limit < count) {
         outcome.error = error;
@@ -436,4 +503,19 @@ ImportOutcome DataImport::run(const QList<ImportMapping> &mapping, const data::D
             progress(outcome.failedRow, count);
     }
     return outcome;
+}
+
+QString ImportReport(const ImportOutcome &outcome)
+{
+    QStringList lines;
+    if (outcome.cancelled)
+        lines << QStringLiteral("导入已取消。");
+    if (!outcome.error.isEmpty())
+        lines << outcome.error;
+    lines += outcome.notes;
+    QString count = QStringLiteral("已导入%1条").arg(outcome.imported());
+    if (outcome.uncertainFirst > 0)
+        count += QStringLiteral("，第%1行至第%2行可能已导入").arg(outcome.uncertainFirst).arg(outcome.uncertainLast);
+    lines << count + QStringLiteral("。");
+    return lines.join(u'\n');
 }

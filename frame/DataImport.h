@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -47,13 +48,32 @@ struct ImportOutcome {
     int added = 0;
     int overwritten = 0;
     int skipped = 0;
+    // The rows left out while the import went on, one line each: a value
+    // longer than its column ("第3行 书名 超长").
+    QStringList notes;
     // The error that stopped the import (the rows before it stay stored);
     // empty when every row was read. A value its column cannot take is
     // named with its row (of the preview, from 1), the column's title and
-    // the value as the source holds it: "第3行“登记日期”的值“20260305”：您输入的日期不合法".
+    // the value as the source holds it: "第3行“登记日期”的值“20260305”：您输入的日期不合法";
+    // a row the database refused with its row and why ("第3行：与已有的记录重复");
+    // a busy, lost or damaged database as such, without a row.
     QString error;
     int failedRow = 0; // 1-based
+    // The rows of the batch whose commit the server was sent but never
+    // answered (the connection broke): it may have stored them. 1-based,
+    // 0 when there are none.
+    int uncertainFirst = 0;
+    int uncertainLast = 0;
+    // The librarian stopped the import between two batches.
+    bool cancelled = false;
+
+    int imported() const { return added + overwritten; }
 };
+
+// What the librarian is told after an import that stopped, was cancelled
+// or left rows out: the error, the rows left out, then "已导入M条" (and the
+// rows that may have been stored as well).
+QString ImportReport(const ImportOutcome &outcome);
 
 // Imports the rows of a preview into one table of the library. Each row is
 // matched on the table's key column: a new key is added, an existing one is
@@ -78,6 +98,10 @@ public:
     // the default when the result is blank. Exposed for the tests.
     static QString MappedText(const ImportMapping &mapping, const data::DataSet &preview, int row);
 
+    // Called after each batch is committed, before the next begins; the
+    // import stops there (cancelled) when it returns false.
+    void setBetweenBatches(std::function<bool()> goOn) { m_goOn = std::move(goOn); }
+
     // How long one transaction of the import holds rows before they are
     // committed: short enough that another workstation waiting on the
     // database, and the open lists, are not kept waiting. Tests lengthen it.
@@ -91,4 +115,5 @@ private:
     QString m_table; // as the schema names it
     QString m_key; // as the schema names it; empty when none
     int m_batchMs = 200;
+    std::function<bool()> m_goOn;
 };

@@ -1,6 +1,7 @@
 #include "ImportDataWindow.h"
 
 #include "Globals.h"
+#include "Messages.h"
 #include "ListWindowBase.h"
 #include "office/XlsReader.h"
 #include "prompt/Prompter.h"
@@ -9,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -339,21 +341,52 @@ void TFrmImportData::BtnPreClick()
     }
 }
 
+void TFrmImportData::setImporting(bool importing)
+{
+    m_importing = importing ? Importing::Yes : Importing::No;
+    // Nothing but 取消 may act while the rows are stored: no second import,
+    // no page change, no edit of the mapping being used.
+    for (QWidget *control : std::initializer_list<QWidget *>{Notebook1, BtnPre, BtnNext})
+        control->setEnabled(!importing);
+}
+
+void TFrmImportData::reject()
+{
+    if (m_importing == Importing::No) {
+        TFrmDlgBase::reject();
+        return;
+    }
+    if (m_importing == Importing::Yes
+        && ConfirmBox(QStringLiteral("数据导入"), QStringLiteral("要停止导入吗？正在导入的这一批完成后停止，已导入的行保留。"), 2))
+        m_importing = Importing::StopAsked;
+}
+
 void TFrmImportData::runImport()
 {
     if (tblSetFields.state() != data::DataSet::State::Browse)
         tblSetFields.post();
     if (Kind == QLatin1String("Share") && tblImportData.isActive()) {
-        const DataImport import(CurrentSession().connection(), TableName);
+        DataImport import(CurrentSession().connection(), TableName);
+        import.setBatchTime(ImportBatchTime);
+        // Between batches the window repaints, shows the bar where it is and
+        // takes the librarian's clicks.
+        import.setBetweenBatches([this] {
+            QCoreApplication::processEvents();
+            return m_importing != Importing::StopAsked;
+        });
+        setImporting(true);
         const ImportOutcome outcome
             = import.run(Mapping(), tblImportData, ckbUpdate->isChecked(), [this](int row, int count) {
                   Process->setMaximum(count);
                   Process->setValue(row);
               });
+        setImporting(false);
         if (!outcome.error.isEmpty()) {
-            prompt::error(outcome.error);
+            prompt::error(ImportReport(outcome));
             return;
         }
+        if (outcome.cancelled || !outcome.notes.isEmpty())
+            ShowInfo(ImportReport(outcome));
     }
     accept();
 }

@@ -69,6 +69,14 @@ public:
     // The rows of tblSetFields.
     QList<ImportMapping> Mapping() const;
 
+    // How long the import holds rows before it commits them and lets the
+    // window answer (repaint, move the bar, take 取消). Tests shorten it.
+    int ImportBatchTime = 200;
+
+    // While rows are being stored the wizard does not close: 取消 (or the
+    // window's close) asks, and the import stops after the batch under way.
+    void reject() override;
+
 private:
     QWidget *buildImportTypePage();
     QWidget *buildPreDataPage();
@@ -84,6 +92,10 @@ private:
     QStringList m_tableNotes;
     void showPreview();
     void runImport();
+    // Where the wizard is while it stores rows.
+    enum class Importing { No, Yes, StopAsked };
+    Importing m_importing = Importing::No;
+    void setImporting(bool importing);
 };
 
 // Opens the wizard for a list window's grid and table, modally; afterwards

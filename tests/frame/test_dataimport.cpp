@@ -1,6 +1,9 @@
 #include "FrameFixture.h"
+#include "FailureInjection.h"
 #include "MemoryDataSet.h"
 #include "frame/DataImport.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
 #include "frame/InputCodes.h"
 
 #include <QTest>
@@ -241,17 +244,25 @@ private Q_SLOTS:
         QVERIFY(bookValue(QStringLiteral("B1"), QStringLiteral("Id")).toInt() != 999);
     }
 
+    // The first row a column or the database refuses stops the import; the
+    // report names its row and why in Chinese, and the rows stored before it.
     void anErrorStopsAtItsRowAndKeepsTheRowsBefore_data()
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("bad");
-        QTest::newRow("no number") << QStringLiteral("BookPrice") << QStringLiteral("十二元");
-        QTest::newRow("too long for the column") << QStringLiteral("SortCode") << QString(40, QLatin1Char('x'));
+        QTest::addColumn<QString>("report");
+        QTest::newRow("no number") << QStringLiteral("BookPrice") << QStringLiteral("十二元")
+                                   << QStringLiteral("第2行“BookPrice”的值“十二元”：不是有效的数值\n已导入1条。");
+        QTest::newRow("refused by the database")
+            << QStringLiteral("Name") << QStringLiteral("拒收")
+            << QStringLiteral("第2行：数据库拒绝保存这一行（refused by the test）\n已导入1条。");
     }
     void anErrorStopsAtItsRowAndKeepsTheRowsBefore()
     {
         QFETCH(QString, column);
         QFETCH(QString, bad);
+        QFETCH(QString, report);
+        RefuseWrites(db(), QStringLiteral("Bookinfo"), QStringLiteral("INSERT"), QStringLiteral("NEW.Name = '拒收'"));
         std::unique_ptr<MemoryDataSet> rows(preview({QStringLiteral("条码"), QStringLiteral("值")},
             {{QStringLiteral("B1"), QString()}, {QStringLiteral("B2"), bad}, {QStringLiteral("B3"), QString()}}));
         const QList<ImportMapping> mapping{
@@ -264,10 +275,97 @@ private Q_SLOTS:
         const ImportOutcome outcome = import.run(mapping, *rows, false, [&steps](int row, int) { steps << row; });
         QCOMPARE(steps.last(), 2); // the progress shows where it stopped
         QCOMPARE(outcome.failedRow, 2);
-        QVERIFY(!outcome.error.isEmpty());
+        QCOMPARE(ImportReport(outcome), report);
         QCOMPARE(outcome.added, 1);
         QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 1);
         QVERIFY(bookValue(QStringLiteral("B1"), QStringLiteral("Code")).isValid());
+    }
+
+    // A value longer than its column, counted in characters as the engines
+    // count them, leaves its row out, named, and the import goes on; a value
+    // that fits is stored whole, also of characters outside the Basic
+    // Multilingual Plane (two UTF-16 units each).
+    void aValueLongerThanItsColumnLeavesItsRowOut()
+    {
+        QString wide = QStringLiteral("甲");
+        for (char32_t c = 0x20000; c < 0x20000 + 64; ++c)
+            wide += QString::fromUcs4(&c, 1);
+        std::unique_ptr<MemoryDataSet> rows(
+            preview({QStringLiteral("条码"), QStringLiteral("书名"), QStringLiteral("作者")},
+                {{QStringLiteral("B1"), QString(150, u'书'), QStringLiteral("某人")},
+                    {QStringLiteral("B2"), wide, QString(30, u'作')},
+                    {QStringLiteral("B3"), QStringLiteral("第三本"), QString(31, u'作')},
+                    {QString(31, u'C'), QStringLiteral("第四本"), QString()},
+                    {QStringLiteral("B5"), QString(100, u'书'), QString()}}));
+        const QList<ImportMapping> mapping{
+            {QStringLiteral("Code"), QStringLiteral("条码"), QString(), QStringLiteral("条码"), QString()},
+            {QStringLiteral("Name"), QStringLiteral("书名"), QString(), QStringLiteral("书名"), QString()},
+            {QStringLiteral("Writer"), QStringLiteral("作者"), QString(), QStringLiteral("作者"), QString()}};
+        const ImportOutcome outcome = DataImport(db(), QStringLiteral("BookInfo")).run(mapping, *rows, false);
+        QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
+        QCOMPARE(outcome.notes,
+            QStringList({QStringLiteral("第1行 书名 超长"), QStringLiteral("第3行 作者 超长"),
+                QStringLiteral("第4行 条码 超长")}));
+        QCOMPARE(ImportReport(outcome),
+            QStringLiteral("第1行 书名 超长\n第3行 作者 超长\n第4行 条码 超长\n已导入2条。"));
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 2);
+        QCOMPARE(bookValue(QStringLiteral("B2"), QStringLiteral("Name")).toString(), wide);
+        QCOMPARE(bookValue(QStringLiteral("B5"), QStringLiteral("Name")).toString(), QString(100, u'书'));
+    }
+
+    // A database that stays busy, or a server lost, stops the import without
+    // blaming a row; the rows stored before stay and are counted. A server
+    // lost while committing a batch may have stored it: the report says so.
+    void aBusyOrLostDatabaseIsNamedAsSuch_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("lead");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("busy") << "busy" << db::kBusyText << QStringLiteral("已导入1条。");
+        QTest::newRow("lost while storing")
+            << "lost" << db::kConnectionLostText << QStringLiteral("已导入1条。");
+        QTest::newRow("lost while committing")
+            << "lost at commit" << db::kConnectionLostText << QStringLiteral("已导入1条，第2行至第2行可能已导入。");
+    }
+    void aBusyOrLostDatabaseIsNamedAsSuch()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, lead);
+        QFETCH(QString, count);
+        const bool server = db().dialect().engine() == db::Engine::Postgres;
+        if (fault != QLatin1String("busy") && !server)
+            QSKIP("a database file is never lost");
+        std::unique_ptr<MemoryDataSet> rows(preview({QStringLiteral("条码")},
+            {{QStringLiteral("B1")}, {QStringLiteral("B2")}, {QStringLiteral("B3")}}));
+        if (fault != QLatin1String("busy")) {
+            // The server ends the import's own connection when B2 is stored,
+            // or only once its batch is being committed.
+            db().exec(QStringLiteral("CREATE FUNCTION cut_import() RETURNS trigger LANGUAGE plpgsql AS "
+                                     "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$"));
+            db().exec(QStringLiteral("CREATE CONSTRAINT TRIGGER cut_import AFTER INSERT ON Bookinfo %1 "
+                                     "FOR EACH ROW WHEN (NEW.Code = 'B2') EXECUTE FUNCTION cut_import()")
+                          .arg(fault == QLatin1String("lost") ? QString() : QStringLiteral("DEFERRABLE INITIALLY DEFERRED")));
+        }
+        const auto other = db::Connection::open(db().target());
+        std::unique_ptr<db::Transaction> holding;
+        DataImport import(db(), QStringLiteral("BookInfo"));
+        import.setBatchTime(0); // a batch a row
+        import.setBetweenBatches([&] {
+            // Another workstation writes B2 and holds its transaction.
+            if (fault == QLatin1String("busy") && !holding) {
+                holding = std::make_unique<db::Transaction>(*other);
+                other->exec(QStringLiteral("INSERT INTO Bookinfo (Code) VALUES ('B2')"));
+            }
+            return true;
+        });
+        const ImportOutcome outcome = import.run({map(QStringLiteral("Code"), QStringLiteral("条码"))}, *rows, false);
+        holding.reset();
+        QVERIFY2(outcome.error.startsWith(lead), qPrintable(outcome.error));
+        QVERIFY2(!outcome.error.contains(u'行'), qPrintable(outcome.error));
+        QVERIFY(ImportReport(outcome).endsWith(u'\n' + count));
+        QCOMPARE(outcome.added, 1);
+        QCOMPARE(Count(*other, QStringLiteral("SELECT COUNT(*) FROM Bookinfo WHERE Code = 'B1'")), 1);
+        QCOMPARE(Count(*other, QStringLiteral("SELECT COUNT(*) FROM Bookinfo WHERE Code = 'B3'")), 0);
     }
 
     // Rows are written in transactions of many rows, each committed once it

@@ -1,3 +1,4 @@
+#include "FailureInjection.h"
 #include "FrameFixture.h"
 #include "ImportSheets.h"
 #include "PythonTools.h"
@@ -26,6 +27,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <functional>
@@ -470,7 +472,8 @@ private Q_SLOTS:
     {
         if (!pythonHas(QStringLiteral("openpyxl")))
             QSKIP("python3-openpyxl is not installed: the workbooks cannot be written");
-        const QString file = books(QStringLiteral("long.xlsx"));
+        const QString file = books(QStringLiteral("books.xlsx"));
+        RefuseWrites(db(), QStringLiteral("Bookinfo"), QStringLiteral("INSERT"), QStringLiteral("NEW.Code = 'B2'"));
         auto list = OpenList<TFrmBookData>();
         QVERIFY(list);
         m_prompter->onNextDialog([&](QDialog &dialog) {
@@ -483,7 +486,8 @@ private Q_SLOTS:
                 wizard.BtnNext->click();
                 QCOMPARE(wizard.Notebook1->currentWidget(), wizard.SetField);
                 QCOMPARE(wizard.result(), int(QDialog::Rejected));
-                QCOMPARE(m_prompter->texts().size(), 1);
+                QCOMPARE(m_prompter->texts(),
+                    QStringList{QStringLiteral("第2行：数据库拒绝保存这一行（refused by the test）\n已导入1条。")});
                 QCOMPARE(wizard.Process->value(), 2);
                 // Back on the preview and back again to the first page.
                 wizard.BtnPre->click();
@@ -494,6 +498,50 @@ private Q_SLOTS:
             return int(QDialog::Rejected);
         });
         list->BtExcel->click();
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 1);
+        QCOMPARE(list->ADOqData.recordCount(), 1);
+    }
+
+    // While the rows are stored the wizard answers between batches: the bar
+    // shows where the import is, 下一步 cannot start a second import, and
+    // 取消 asks, then stops the import with the rows stored so far kept.
+    void cancellingAnImportKeepsTheRowsStored()
+    {
+        if (!pythonHas(QStringLiteral("openpyxl")))
+            QSKIP("python3-openpyxl is not installed: the workbooks cannot be written");
+        const QString file = m_dir.filePath(QStringLiteral("many.xlsx"));
+        QVERIFY(runPython(QString::fromUtf8(importsheets::kManyBooks), file));
+        auto list = OpenList<TFrmBookData>();
+        QVERIFY(list);
+        bool answered = false;
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
+            wizard.show();
+            wizard.ImportBatchTime = 0; // a batch a row
+            [&] {
+                previewFile(wizard, file);
+                QTest::mouseClick(wizard.BtnNext, Qt::LeftButton);
+                mapSource(wizard, QStringLiteral("Code"), QStringLiteral("条码"));
+                QTimer::singleShot(0, &wizard, [&] {
+                    answered = true;
+                    QCOMPARE(wizard.Process->maximum(), 30);
+                    QCOMPARE(wizard.Process->value(), 1);
+                    QVERIFY(!wizard.BtnNext->isEnabled());
+                    QTest::mouseClick(wizard.BtnNext, Qt::LeftButton);
+                    // The window's close asks as 取消 does; answered No, the import goes on.
+                    wizard.close();
+                    QVERIFY(wizard.isVisible());
+                    m_prompter->answerNext(QMessageBox::Ok);
+                    QTest::mouseClick(wizard.BtnCancel, Qt::LeftButton);
+                });
+                wizard.BtnNext->click();
+            }();
+            return wizard.result();
+        });
+        list->BtExcel->click();
+        QVERIFY(answered);
+        const QString asked = QStringLiteral("要停止导入吗？正在导入的这一批完成后停止，已导入的行保留。");
+        QCOMPARE(m_prompter->texts(), QStringList({asked, asked, QStringLiteral("导入已取消。\n已导入1条。")}));
         QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 1);
         QCOMPARE(list->ADOqData.recordCount(), 1);
     }
