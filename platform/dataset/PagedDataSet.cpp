@@ -848,7 +848,7 @@ void PagedDataSet::readRemainingKeys(bool notify)
         throw *m_stall;
     if (m_cut) {
         m_failureShown = true; // told by the caller, with what it was doing
-        throw m_failure ? *m_failure : db::DbError(QStringLiteral("The database is not open"));
+        throw m_failure ? *m_failure : db::DbError(db::kNotOpenText);
     }
 }
 

@@ -429,7 +429,7 @@ sqlite3_stmt *Connection::prepareSqlite(const QString &sql, const QVariantList &
     auto *handle = static_cast<sqlite3 *>(driverHandle());
     // A closed database has no handle; the engine would call that "out of memory".
     if (!handle)
-        throw DbError(QStringLiteral("The database is not open"), sql);
+        throw DbError(kNotOpenText, sql);
     sqlite3_stmt *statement = nullptr;
     const QByteArray text = sql.toUtf8();
     auto fail = [&] {

@@ -17,6 +17,10 @@ QString serverReason(const QString &engineText)
             return engineText.contains(QLatin1String(phrase), Qt::CaseInsensitive);
         });
     };
+    // A server at its connection limit refuses a new one before the login;
+    // its words name no fault of the address.
+    if (says({"too many clients already", "remaining connection slots are reserved", "too many connections for"}))
+        return kServerFullText;
     // A connection that broke first: its words may name the encryption it
     // ran over.
     if (says({"terminating connection due to administrator command", "the database system is shutting down",
@@ -97,8 +101,9 @@ DbError::Fault DbError::faultOfCode(const QString &code)
         }
     }
     // PostgreSQL: lock_not_available and query_canceled, which its lock and
-    // statement timeouts raise; the connection exceptions (class 08) and the
-    // server shutting down.
+    // statement timeouts raise (a cancel the program sent itself raises the
+    // latter too: whoever sent it knows it and does not ask this); the
+    // connection exceptions (class 08) and the server shutting down.
     if (code == QLatin1String("55P03") || code == QLatin1String("57014"))
         return Fault::Busy;
     if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02")

@@ -74,6 +74,11 @@ inline const QString kConnectionLostText = QStringLiteral("与数据库服务器
 // What the operator is told when the engine finds the file damaged.
 inline const QString kDamagedText
     = QStringLiteral("数据库文件已损坏！请先用“数据修复”修复；如仍不能使用，请用“数据恢复”恢复最近的备份。");
+// What the operator is told when the server takes no more connections.
+inline const QString kServerFullText = QStringLiteral("数据库服务器的连接数已满,请稍后再试。");
+// What the operator is told of a statement or read asked for while the
+// database is closed (during a backup or a restore).
+inline const QString kNotOpenText = QStringLiteral("数据库没有打开，请稍后再试。");
 // Shown when the engine gave no text at all.
 inline const QString kNoEngineText = QStringLiteral("数据库操作失败，数据库没有说明原因。");
 

@@ -144,7 +144,7 @@ void ReadService::add(const std::shared_ptr<ReadTicket> &ticket, ReadRequest req
             ticket->age = ++m_nextAge;
             enqueue(ticket);
             if (m_closed) {
-                ticket->stall = DbError(QStringLiteral("The database is not open"));
+                ticket->stall = DbError(kNotOpenText);
                 announce(*ticket);
             } else {
                 startWorkerIfNeeded(*ticket);

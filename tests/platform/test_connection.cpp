@@ -201,6 +201,13 @@ private Q_SLOTS:
             << silent;
         QTest::newRow("connection gone under encryption") << "SSL SYSCALL error: EOF detected" << silent;
         QTest::newRow("no connection") << "no connection to the server" << silent;
+        const QString full = QStringLiteral("数据库服务器的连接数已满,请稍后再试。");
+        QTest::newRow("server full")
+            << "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  sorry, too many clients already"
+            << full;
+        QTest::newRow("server full but for its superusers")
+            << "FATAL:  remaining connection slots are reserved for non-replication superuser connections" << full;
+        QTest::newRow("the login's own limit reached") << "FATAL:  too many connections for role \"desk\"" << full;
         QTest::newRow("anything else") << "FATAL:  database \"library\" does not exist"
                                        << "FATAL:  database \"library\" does not exist";
     }

@@ -1119,7 +1119,12 @@ private Q_SLOTS:
                 return !QString::fromUtf8(e.what()).contains(QLatin1String("out of memory"));
             }
         };
-        QVERIFY(refused([&] { set->recordCount(); }));
+        try {
+            set->recordCount();
+            QFAIL("the count was given while the database was closed");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.engineText(), db::kNotOpenText);
+        }
         QVERIFY(set->isReadStalled());
         QVERIFY(!set->knownCount() || set->knownCount() == std::optional<int>(kLong));
         QVERIFY(refused([&] { set->requery(); }));
