@@ -113,10 +113,12 @@ int main(int argc, char *argv[])
     });
     figures.time("refresh the edited row in the list", ours, floor, probes);
 
+    // The list answers its footer from what it holds (the rows read, or the
+    // engine's sum kept since the open): no bare work gives that answer, so
+    // the time stands alone rather than beside an aggregate it never runs.
     double total = 0;
     ours = Timed([&] { total = set.sum(set.requireField(QStringLiteral("BookPrice"))); });
-    floor = Timed([&] { bare.run(QStringLiteral("SELECT COUNT(*), SUM(BookPrice) FROM Bookinfo")); });
-    figures.time("count and sum of prices", ours, floor, set.recordCount());
+    figures.figure("count and sum of prices, as the list holds them", ours, set.recordCount());
     figures.require(total > 0, QStringLiteral("the sum of prices is nothing"));
 
     // A search as the list runs it: its first rows, then every key, then a

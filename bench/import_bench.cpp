@@ -1,27 +1,42 @@
 // The import wizard's "Excel导入" of a generated workbook into the book
-// catalogue: the sheet read into the preview (LoadExcelToMemTable) and its
-// rows stored (DataImport), beside bare SQLite doing the same work on the
-// same values: a lookup by code and an insert per row, prepared, in one
-// transaction.
+// catalogue: the sheet read into the preview (LoadExcelToMemTable) beside a
+// bare read of the same sheet's cells, and its rows stored (DataImport)
+// beside the least bare SQLite work that stores the same rows: the codes
+// looked up 200 to a prepared statement, the new rows inserted 200 to a
+// prepared statement, in one transaction, into the same table with the same
+// indexes and text index.
 //   import_bench [rows]
 // With BOOK_BENCH_PG set to a PostgreSQL server ("postgresql://user@host:port"
 // holding the template database library_template, as scripts/pg-test-server.sh
 // lays out), the same import is also timed on the server, beside bare libpq
-// doing the same lookups and inserts, prepared, in one transaction.
+// doing the same batched lookups and inserts in one transaction.
+//
+// A floor that inserts one row per statement is no floor: each statement
+// that fires the text index's trigger ends with the full-text table writing
+// what it holds as a segment of its own, so each row becomes a segment that
+// is merged again and again; past a few ten thousand rows those merges
+// outgrow SQLite's default page cache and spill to the file within the
+// transaction (3,700 rows/s with a large cache, 750 rows/s at 60,000 rows
+// with the default one, against 16,000 rows/s at 200 rows a statement). The
+// floor keeps the program's page cache and stores 200 rows a statement.
 #include "Arguments.h"
 #include "Measure.h"
 #include "ProgramFolder.h"
 #include "db/LibraryDatabase.h"
 #include "frame/DataImport.h"
+#include "office/ZipArchive.h"
 #include "zk/data/ZKADODB.h"
 #include "zk/data/ZkMemTable.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cstdio>
 #include <libpq-fe.h>
+#include <map>
 #include <sqlite3.h>
 #include <vector>
 #include <xlsxwriter.h>
@@ -62,9 +77,77 @@ bool writeWorkbook(const QString &path, int rows)
     return workbook_close(book) == LXW_NO_ERROR;
 }
 
+// New rows and looked-up codes to a statement, in the floors as in the import.
+constexpr int kRowsPerStatement = 200;
+
+// "?, ?, ?" (SQLite) or "$first, ..." (libpq) for count values.
+QByteArray marks(int count, int first = 0)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            text += ", ";
+        text += first > 0 ? "$" + QByteArray::number(first + i) : QByteArray("?");
+    }
+    return text;
+}
+
+// The lookup of count codes and the insert of count rows.
+QByteArray lookupSql(int count, bool server)
+{
+    return "SELECT Code FROM Bookinfo WHERE Code IN (" + marks(count, server ? 1 : 0) + ")";
+}
+QByteArray insertSql(int count, bool server)
+{
+    QByteArray rows;
+    for (int r = 0; r < count; ++r)
+        rows += (r > 0 ? ", (" : "(") + marks(kStoredCount, server ? 1 + r * kStoredCount : 0) + ")";
+    return QByteArray("INSERT INTO Bookinfo (") + kStored + ") VALUES " + rows;
+}
+
+// A bare read of the workbook's first sheet: its cells' texts (shared,
+// inline or numbers) in order, as the preview holds them. The cells read.
+qsizetype bareRead(const QString &path, std::vector<QString> &cells)
+{
+    office::ZipArchive zip;
+    QString error;
+    if (!zip.open(path, &error))
+        return -1;
+    std::vector<QString> shared;
+    QByteArray bytes;
+    if (zip.read(QStringLiteral("xl/sharedStrings.xml"), bytes, &error)) {
+        QXmlStreamReader xml(bytes);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("si"))
+                shared.emplace_back();
+            else if (xml.name() == QLatin1String("t") && !shared.empty())
+                shared.back() += xml.readElementText();
+        }
+    }
+    if (!zip.read(QStringLiteral("xl/worksheets/sheet1.xml"), bytes, &error))
+        return -1;
+    QXmlStreamReader xml(bytes);
+    bool sharedCell = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("c"))
+            sharedCell = xml.attributes().value(QLatin1String("t")) == QLatin1String("s");
+        else if (xml.name() == QLatin1String("v"))
+            cells.push_back(sharedCell ? shared.at(size_t(xml.readElementText().toInt())) : xml.readElementText());
+        else if (xml.name() == QLatin1String("t"))
+            cells.push_back(xml.readElementText());
+    }
+    return xml.hasError() ? -1 : qsizetype(cells.size());
+}
+
 // Bare SQLite storing the rows the import stored (read back from its
-// database, so the very same values), each looked up by its code first, in
-// one transaction; only the lookups and inserts are timed. The rows stored.
+// database, so the very same values): in one transaction, each batch of
+// codes looked up by one prepared statement, then the batch's new rows
+// inserted by one. Only the lookups and inserts are timed. The rows stored,
+// or -1 when a statement failed.
 int bareImport(const QString &ourPath, const QString &barePath, double &elapsed)
 {
     sqlite3 *source = nullptr;
@@ -81,30 +164,51 @@ int bareImport(const QString &ourPath, const QString &barePath, double &elapsed)
 
     sqlite3 *handle = nullptr;
     sqlite3_open_v2(barePath.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt *lookup = nullptr;
-    sqlite3_prepare_v2(handle, "SELECT Id FROM Bookinfo WHERE Code = ?", -1, &lookup, nullptr);
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(handle,
-        QByteArray("INSERT INTO Bookinfo (") + kStored + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", -1, &insert,
-        nullptr);
+    // The page cache the program's connection writes with.
+    sqlite3_exec(handle, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    // Prepared once per number of values, as the import keeps them.
+    std::map<std::pair<bool, int>, sqlite3_stmt *> statements;
+    const auto statement = [&](bool insert, int count) {
+        sqlite3_stmt *&prepared = statements[{insert, count}];
+        if (!prepared)
+            sqlite3_prepare_v2(handle, (insert ? insertSql(count, false) : lookupSql(count, false)).constData(), -1,
+                &prepared, nullptr);
+        return prepared;
+    };
+    const size_t rows = values.size() / kStoredCount;
     int stored = 0;
     elapsed = Timed([&] {
         sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
-        for (size_t row = 0; row < values.size(); row += kStoredCount) {
-            sqlite3_bind_value(lookup, 1, values[row]);
-            const bool found = sqlite3_step(lookup) == SQLITE_ROW;
+        for (size_t first = 0; first < rows && stored >= 0; first += kRowsPerStatement) {
+            const int count = int(std::min<size_t>(kRowsPerStatement, rows - first));
+            sqlite3_stmt *lookup = statement(false, count);
+            for (int r = 0; r < count; ++r)
+                sqlite3_bind_value(lookup, r + 1, values[(first + size_t(r)) * kStoredCount]);
+            QSet<QString> found;
+            while (sqlite3_step(lookup) == SQLITE_ROW)
+                found.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lookup, 0)))
+                                 .toCaseFolded());
             sqlite3_reset(lookup);
-            if (found)
+            std::vector<size_t> fresh;
+            for (size_t r = first; r < first + size_t(count); ++r)
+                if (!found.contains(
+                        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(values[r * kStoredCount])))
+                            .toCaseFolded()))
+                    fresh.push_back(r);
+            if (fresh.empty())
                 continue;
-            for (int c = 0; c < kStoredCount; ++c)
-                sqlite3_bind_value(insert, c + 1, values[row + size_t(c)]);
-            stored += sqlite3_step(insert) == SQLITE_DONE ? 1 : 0;
+            sqlite3_stmt *insert = statement(true, int(fresh.size()));
+            int at = 1;
+            for (size_t r : fresh)
+                for (int c = 0; c < kStoredCount; ++c)
+                    sqlite3_bind_value(insert, at++, values[r * kStoredCount + size_t(c)]);
+            stored = sqlite3_step(insert) == SQLITE_DONE ? stored + int(fresh.size()) : -1;
             sqlite3_reset(insert);
         }
         sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
     });
-    sqlite3_finalize(lookup);
-    sqlite3_finalize(insert);
+    for (auto &[kind, prepared] : statements)
+        sqlite3_finalize(prepared);
     sqlite3_close(handle);
     std::for_each(values.begin(), values.end(), sqlite3_value_free);
     return stored;
@@ -126,7 +230,8 @@ void dropServerLibrary(const QString &server, const QString &name)
 }
 
 // Bare libpq storing on the server the rows the import stored there (read
-// back as text), each looked up by its code first, prepared, in one
+// back as text) as bareImport does: batches of codes looked up by one
+// prepared statement, the batch's new rows inserted by one, in one
 // transaction. The rows stored, or -1 when a statement failed.
 int bareServerImport(const QString &ourUri, const QString &bareUri, double &elapsed)
 {
@@ -148,31 +253,65 @@ int bareServerImport(const QString &ourUri, const QString &bareUri, double &elap
         PQclear(result);
         return fine;
     };
-    bool prepared = ok(PQprepare(handle, "lookup", "SELECT Id FROM Bookinfo WHERE Code = $1", 1, nullptr))
-        && ok(PQprepare(handle, "insert",
-            QByteArray("INSERT INTO Bookinfo (") + kStored + ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
-            kStoredCount, nullptr));
-    int stored = prepared ? 0 : -1;
-    if (prepared)
-        elapsed = Timed([&] {
-            ok(PQexec(handle, "BEGIN"));
-            const char *params[kStoredCount];
-            for (size_t row = 0; row < values.size() && stored >= 0; row += kStoredCount) {
-                for (int c = 0; c < kStoredCount; ++c)
-                    params[c] = nulls[row + size_t(c)] ? nullptr : values[row + size_t(c)].constData();
-                PGresult *found = PQexecPrepared(handle, "lookup", 1, params, nullptr, nullptr, 0);
-                const bool already = PQntuples(found) > 0;
+    // Prepared once per number of values, named by it.
+    std::map<QByteArray, bool> prepared;
+    const auto statement = [&](bool insert, int count) {
+        const QByteArray name = (insert ? "insert" : "lookup") + QByteArray::number(count);
+        auto known = prepared.find(name);
+        if (known == prepared.end())
+            known = prepared
+                        .emplace(name,
+                            ok(PQprepare(handle, name.constData(),
+                                (insert ? insertSql(count, true) : lookupSql(count, true)).constData(),
+                                insert ? count * kStoredCount : count, nullptr)))
+                        .first;
+        return known->second ? name : QByteArray();
+    };
+    const size_t rowCount = values.size() / kStoredCount;
+    int stored = 0;
+    elapsed = Timed([&] {
+        ok(PQexec(handle, "BEGIN"));
+        std::vector<const char *> params;
+        for (size_t first = 0; first < rowCount && stored >= 0; first += kRowsPerStatement) {
+            const int count = int(std::min<size_t>(kRowsPerStatement, rowCount - first));
+            params.clear();
+            for (int r = 0; r < count; ++r)
+                params.push_back(values[(first + size_t(r)) * kStoredCount].constData());
+            const QByteArray lookup = statement(false, count);
+            PGresult *found = lookup.isEmpty()
+                ? nullptr
+                : PQexecPrepared(handle, lookup.constData(), count, params.data(), nullptr, nullptr, 0);
+            if (PQresultStatus(found) != PGRES_TUPLES_OK) {
                 PQclear(found);
-                if (already)
-                    continue;
-                if (ok(PQexecPrepared(handle, "insert", kStoredCount, params, nullptr, nullptr, 0)))
-                    ++stored;
-                else
-                    stored = -1;
-            }
-            if (!ok(PQexec(handle, "COMMIT")))
                 stored = -1;
-        });
+                break;
+            }
+            QSet<QString> held;
+            for (int r = 0; r < PQntuples(found); ++r)
+                held.insert(QString::fromUtf8(PQgetvalue(found, r, 0)).toCaseFolded());
+            PQclear(found);
+            params.clear();
+            int fresh = 0;
+            for (size_t r = first; r < first + size_t(count); ++r) {
+                if (held.contains(QString::fromUtf8(values[r * kStoredCount]).toCaseFolded()))
+                    continue;
+                ++fresh;
+                for (int c = 0; c < kStoredCount; ++c)
+                    params.push_back(nulls[r * kStoredCount + size_t(c)] ? nullptr
+                                                                         : values[r * kStoredCount + size_t(c)].constData());
+            }
+            if (fresh == 0)
+                continue;
+            const QByteArray insert = statement(true, fresh);
+            stored = !insert.isEmpty()
+                    && ok(PQexecPrepared(handle, insert.constData(), int(params.size()), params.data(), nullptr,
+                        nullptr, 0))
+                ? stored + fresh
+                : -1;
+        }
+        if (!ok(PQexec(handle, "COMMIT")))
+            stored = -1;
+    });
     PQfinish(handle);
     return stored;
 }
@@ -235,6 +374,9 @@ int main(int argc, char *argv[])
     const double reading
         = Timed([&] { loaded = LoadExcelToMemTable(workbook, 1, 1, 6, rows, preview); });
     figures.require(loaded && preview.recordCount() == rows, QStringLiteral("the workbook was not read"));
+    std::vector<QString> cells;
+    const double bareReading = Timed([&] { bareRead(workbook, cells); });
+    figures.require(qsizetype(cells.size()) == qsizetype(rows + 1) * 6, QStringLiteral("the bare read missed cells"));
 
     const QList<ImportMapping> mapping = workbookMapping();
     ImportOutcome outcome;
@@ -250,8 +392,9 @@ int main(int argc, char *argv[])
     const int bareRows = bareImport(ourPath, barePath, bare);
     figures.require(bareRows == outcome.added, QStringLiteral("the bare import stored other rows"));
     std::printf("imported %d, skipped %d\n", outcome.added, outcome.skipped);
+    figures.time("import: reading the workbook", reading, bareReading, rows);
     figures.time("import: storing the rows", storing, bare, outcome.added);
-    figures.time("  reading the workbook + storing", reading + storing, bare, outcome.added);
+    figures.time("import: both", reading + storing, bareReading + bare, outcome.added);
     if (storing > 0)
         std::printf("  %.0f rows/s (bare %.0f rows/s)\n", outcome.added / (storing / 1000.0),
             bare > 0 ? bareRows / (bare / 1000.0) : 0.0);
