@@ -13,8 +13,6 @@
 #include <sys/socket.h>
 #include <pthread.h>
 #include <sched.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace db {
 namespace {
@@ -54,40 +52,6 @@ int WaitUnlessAbandoned(void *abandon, int attempt)
         return 0;
     sqlite3_sleep(kSleepMs);
     return 1;
-}
-
-// What arrives wakes the thread that asked for the read, which the kernel
-// may place on a busy worker's processor (on a virtual machine its idle
-// processors count as busy) and keep waiting there until the worker's time
-// slice ends: up to 3 ms with eight processors, a footer's count ready
-// meanwhile. Both ask for the shortest slices: the woken thread then runs
-// before the worker, or once the worker's short slice ends (Linux 6.12 and
-// later; earlier kernels ignore the ask). Asked once per thread, keeping
-// its policy and niceness.
-void AskForShortTimeSlices()
-{
-    // The system's scheduling attributes (their first version, which every
-    // kernel with the call takes); the C library has no declaration of them.
-    struct {
-        std::uint32_t size;
-        std::uint32_t sched_policy;
-        std::uint64_t sched_flags;
-        std::int32_t sched_nice;
-        std::uint32_t sched_priority;
-        std::uint64_t sched_runtime;
-        std::uint64_t sched_deadline;
-        std::uint64_t sched_period;
-    } attributes{};
-    constexpr std::uint64_t kShortestSliceNs = 100000;
-    thread_local bool asked = false;
-    if (std::exchange(asked, true))
-        return;
-    if (syscall(SYS_sched_getattr, 0, &attributes, sizeof attributes, 0) != 0 || attributes.sched_policy != SCHED_OTHER)
-        return;
-    attributes.size = sizeof attributes;
-    attributes.sched_flags = 0;
-    attributes.sched_runtime = kShortestSliceNs;
-    syscall(SYS_sched_setattr, 0, &attributes, 0);
 }
 
 QVariantList RowOf(const Connection &connection, const Condition &statement)
@@ -133,7 +97,6 @@ std::shared_ptr<ReadTicket> ReadService::newTicket(KeyReader *owner)
 
 void ReadService::add(const std::shared_ptr<ReadTicket> &ticket, ReadRequest request)
 {
-    AskForShortTimeSlices();
     std::sort(request.keysHeld.begin(), request.keysHeld.end());
     {
         const std::lock_guard lock(m_mutex);
@@ -372,7 +335,6 @@ void ReadService::stepAsideForWrite()
 
 void ReadService::run(Worker &worker)
 {
-    AskForShortTimeSlices();
     std::unique_lock lock(m_mutex);
     while (!m_closing) {
         std::shared_ptr<ReadTicket> ticket = m_closed ? nullptr : newestQueued();
