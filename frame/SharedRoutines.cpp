@@ -21,8 +21,14 @@ QString RowCountText(const data::PagedDataSet &rows)
 {
     if (!rows.isActive())
         return QStringLiteral("0");
-    if (const std::optional<int> count = rows.knownCount())
-        return QString::number(*count);
-    // A read that cannot go on shows the rows it has, marked as not all.
-    return rows.isReadStalled() ? QString::number(rows.rowsRead()) + u'+' : QString();
+    switch (rows.shownTotals().count) {
+    case data::ShownTotals::Count::Final:
+        return QString::number(rows.knownCount().value_or(rows.rowsRead()));
+    case data::ShownTotals::Count::RowsHeldAndMore:
+        // A read that cannot go on shows the rows it has, marked as not all.
+        return QString::number(rows.rowsRead()) + u'+';
+    case data::ShownTotals::Count::Nothing:
+        break;
+    }
+    return {};
 }

@@ -852,13 +852,20 @@ void PagedDataSet::readRemainingKeys(bool notify)
     }
 }
 
+ReadState PagedDataSet::readState() const
+{
+    if (m_cut)
+        return ReadState::Cut;
+    if (!m_reading)
+        return ReadState::Whole;
+    return m_stall ? ReadState::Stalled : ReadState::Reading;
+}
+
 std::optional<int> PagedDataSet::knownCount() const
 {
-    if (m_totalCount)
-        return int(*m_totalCount);
-    if (!m_reading && !m_cut)
-        return int(m_keys.size());
-    return std::nullopt;
+    if (shownTotals().count != ShownTotals::Count::Final)
+        return std::nullopt;
+    return int(m_totalCount.value_or(qint64(m_keys.size())));
 }
 
 void PagedDataSet::addKeys(std::vector<qint64> more, bool last, bool notify)
@@ -1371,7 +1378,7 @@ double PagedDataSet::sum(int field) const
 {
     if (m_fields.value(field).type == FieldType::Currency)
         return money::toDouble(sumMoney(field));
-    if (m_keyField < 0 || (!isReading() && EveryRowHeld(m_keys, m_slots, m_cache.slotCount()))) {
+    if (m_keyField < 0 || (shownTotals().sumsOfRowsHeld && EveryRowHeld(m_keys, m_slots, m_cache.slotCount()))) {
         double total = 0;
         for (qint64 key : m_keys)
             total += m_cache.number(m_slots.value(key), field);
@@ -1397,7 +1404,7 @@ qint64 PagedDataSet::sumMoney(int field) const
         }
         return total;
     }
-    if (!isReading() && EveryRowHeld(m_keys, m_slots, m_cache.slotCount())) {
+    if (shownTotals().sumsOfRowsHeld && EveryRowHeld(m_keys, m_slots, m_cache.slotCount())) {
         const db::Engine engine = m_connection.dialect().engine();
         qint64 total = 0;
         for (qint64 key : m_keys)

@@ -1,6 +1,7 @@
 #pragma once
 #include "CursorDataSet.h"
 #include "JoinedSort.h"
+#include "ReadState.h"
 #include "RowStore.h"
 #include "db/Condition.h"
 #include "db/KeyReader.h"
@@ -145,7 +146,11 @@ public:
     int recordCount() const override;
     int rowsRead() const override { return int(m_keys.size()); }
     bool isReading() const override { return m_reading; }
-    bool totalsKnown() const override { return m_totalCount.has_value() || (!m_reading && !m_cut); }
+    bool totalsKnown() const override { return shownTotals().sums; }
+    // How far the read of the keys has come.
+    ReadState readState() const;
+    // What the list may show of its count and sums now.
+    ShownTotals shownTotals() const { return data::shownTotals(readState(), m_totalCount.has_value()); }
     // The number of records as far as it is known without waiting: every
     // key's count once they are read, before that the engine's count.
     std::optional<int> knownCount() const;

@@ -1076,6 +1076,67 @@ private Q_SLOTS:
         QCOMPARE(money::toText(set->sumMoney(price)), QStringLiteral("357.05"));
     }
 
+    // What a list shows of its count and sums follows its read's state
+    // alone, and never passes a figure of the rows held for the whole
+    // result's: a read cut or stalled after the engine's totals came shows
+    // them, one cut or stalled before shows its rows as not all and no sum.
+    void theFooterShowsOnlyFinalTotalsInEveryReadState_data()
+    {
+        using Count = data::ShownTotals::Count;
+        QTest::addColumn<QString>("fault");
+        // The statement the fault meets: the totals (1) or the keys (2).
+        QTest::addColumn<int>("statement");
+        QTest::addColumn<data::ReadState>("state");
+        QTest::addColumn<data::ShownTotals::Count>("count");
+        QTest::addColumn<bool>("sums");
+        QTest::newRow("read whole") << "none" << 0 << data::ReadState::Whole << Count::Final << true;
+        QTest::newRow("reading, no totals yet") << "hold" << 1 << data::ReadState::Reading << Count::Nothing << false;
+        QTest::newRow("reading, totals come") << "hold" << 2 << data::ReadState::Reading << Count::Final << true;
+        QTest::newRow("stalled before the totals")
+            << "busy" << 1 << data::ReadState::Stalled << Count::RowsHeldAndMore << false;
+        QTest::newRow("stalled after the totals") << "busy" << 2 << data::ReadState::Stalled << Count::Final << true;
+        QTest::newRow("cut before the totals")
+            << "fail" << 1 << data::ReadState::Cut << Count::RowsHeldAndMore << false;
+        QTest::newRow("cut after the totals") << "fail" << 2 << data::ReadState::Cut << Count::Final << true;
+    }
+    void theFooterShowsOnlyFinalTotalsInEveryReadState()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, statement);
+        QFETCH(data::ReadState, state);
+        QFETCH(data::ShownTotals::Count, count);
+        QFETCH(bool, sums);
+        ScriptedPrompter prompter;
+        addManyCopies();
+        ReadSeam &seam = Seam();
+        auto unhook = qScopeGuard([&] { seam.unhook(); });
+        if (fault == QLatin1String("hold"))
+            seam.holdOnce(db::ReadPoint::StatementSent, statement);
+        else if (fault == QLatin1String("busy"))
+            seam.failFrom(db::ReadPoint::StatementSent, statement, db::DbError(db::DbError::Fault::Busy, {}));
+        else if (fault == QLatin1String("fail"))
+            seam.failFrom(db::ReadPoint::StatementSent, statement, db::DbError(QStringLiteral("the statement failed")));
+        PagedDataSet set(*m_db);
+        set.setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"));
+        set.setUpdateTable(QStringLiteral("Bookinfo"));
+        set.addTotalField(QStringLiteral("BookPrice"), true);
+        set.open();
+        if (fault != QLatin1String("none"))
+            QVERIFY(seam.waitUntilHeld());
+        // The totals, where they come, and the state reach the list.
+        QTRY_VERIFY_WITH_TIMEOUT(set.readState() == state && (statement != 2 || set.shownTotals().sums), 10000);
+        QCOMPARE(set.readState(), state);
+        const data::ShownTotals shown = set.shownTotals();
+        QCOMPARE(shown.count, count);
+        QCOMPARE(shown.sums, sums);
+        QCOMPARE(set.totalsKnown(), sums);
+        QCOMPARE(set.knownCount(), count == data::ShownTotals::Count::Final ? std::optional<int>(kLong) : std::nullopt);
+        QCOMPARE(set.isReadStalled(), state == data::ReadState::Stalled || state == data::ReadState::Cut);
+        QCOMPARE(set.rowsRead(), state == data::ReadState::Whole ? kLong : 50);
+        if (sums)
+            QCOMPARE(money::toText(set.sumMoney(set.requireField(QStringLiteral("BookPrice")))), QStringLiteral("357.05"));
+    }
+
     // A view is shown a long list's rows as it comes near them: a header
     // section for each of a million rows would hold up the program each
     // time the list grew.

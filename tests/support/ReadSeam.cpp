@@ -19,9 +19,13 @@ void ReadSeam::pass(db::ReadPoint point, const db::ReadTicket *ticket)
             seam.heldLetGo = true;
         seam.changed.notify_all();
     }
+    if (seam.fault && !seam.released && (ticket == seam.held || seam.holdOn == 0) && point == seam.holdAt)
+        throw *seam.fault;
     if (point != seam.holdAt || seam.held || ++seam.seen != seam.holdOn)
         return;
     seam.held = ticket;
     seam.changed.notify_all();
+    if (seam.fault)
+        throw *seam.fault;
     seam.changed.wait(lock, [&] { return seam.released; });
 }

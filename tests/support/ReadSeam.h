@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 // Holds a background read at one point of it, counting the statements the
 // read held sends: a test stops the read while it is held there. One for
@@ -11,7 +12,8 @@ struct ReadSeam {
     std::mutex mutex;
     std::condition_variable changed;
     db::ReadPoint holdAt = db::ReadPoint::BeforeCheck;
-    // The occurrence of that point held, counted over every read from 1.
+    // The occurrence of that point held, counted over every read from 1;
+    // 0 for every one (with a fault).
     int holdOn = 1;
     int seen = 0;
     const db::ReadTicket *held = nullptr;
@@ -22,9 +24,21 @@ struct ReadSeam {
     int sentAfterStop = 0;
     bool heldLetGo = false;
 
+    // Given, the read held is failed with it instead, there and every
+    // later time it comes to the point until released: a file held by
+    // another program (a busy error), a statement failing.
+    std::optional<db::DbError> fault;
+
     // Holds the read that comes to the point on its occurrence-th time
     // from now on.
-    void holdOnce(db::ReadPoint point, int occurrence)
+    void holdOnce(db::ReadPoint point, int occurrence) { hookAt(point, occurrence, std::nullopt); }
+    // Fails the read that comes to the point on its occurrence-th time from
+    // now on, as said of fault.
+    void failFrom(db::ReadPoint point, int occurrence, db::DbError error) { hookAt(point, occurrence, std::move(error)); }
+    // Fails every read that comes to the point with error until released:
+    // the file held by another program for every reader, say.
+    void failEvery(db::ReadPoint point, db::DbError error) { hookAt(point, 0, std::move(error)); }
+    void hookAt(db::ReadPoint point, int occurrence, std::optional<db::DbError> failure)
     {
         {
             const std::lock_guard lock(mutex);
@@ -34,6 +48,7 @@ struct ReadSeam {
             held = nullptr;
             released = stopped = heldLetGo = false;
             sent = sentAfterStop = 0;
+            fault = std::move(failure);
         }
         db::ReadService::setReadHook(pass);
     }
