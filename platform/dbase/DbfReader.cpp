@@ -68,6 +68,15 @@ QString gbText(QByteArrayView bytes, bool &cleaned)
     return *std::move(decoded);
 }
 
+// A field's name, or the bytes of a field of a type the reader does not
+// know: code page 936 as the table's writer wrote it, or GB18030 where it
+// is not (these are never refused).
+QString gbName(const QByteArray &bytes)
+{
+    std::optional<QString> text = codepage::tryDecodeGb(bytes);
+    return text ? *std::move(text) : codepage::decodeGb(bytes);
+}
+
 QVariant value(const DbfField &field, const QByteArray &raw, QIODevice *memo, bool dbase3, bool &cleaned)
 {
     const QByteArray trimmed = raw.trimmed();
@@ -100,7 +109,7 @@ QVariant value(const DbfField &field, const QByteArray &raw, QIODevice *memo, bo
         return gbText(readMemo(*memo, block, dbase3), cleaned);
     }
     default:
-        return codepage::decodeGb(trimmed);
+        return gbName(trimmed);
     }
 }
 
@@ -110,7 +119,7 @@ bool readDbf(QIODevice &table, QIODevice *memo, DbfTable &result, QString *error
 {
     const QByteArray header = table.read(32);
     if (header.size() < 32)
-        return fail(error, QStringLiteral("The file is not a dBASE table"));
+        return fail(error, QStringLiteral("文件不是dBASE表"));
     const unsigned char version = quint8(header[0]);
     const quint32 count = qFromLittleEndian<quint32>(header.constData() + 4);
     const int headerLength = qFromLittleEndian<quint16>(header.constData() + 8);
@@ -120,14 +129,14 @@ bool readDbf(QIODevice &table, QIODevice *memo, DbfTable &result, QString *error
 
     const QByteArray descriptors = table.read(headerLength - 32);
     if (descriptors.size() != headerLength - 32)
-        return fail(error, QStringLiteral("The dBASE header is cut short"));
+        return fail(error, QStringLiteral("dBASE表的文件头不完整，文件已损坏"));
     int offset = 1;
     QList<int> offsets;
     for (int at = 0; at + 32 <= descriptors.size() && descriptors[at] != '\x0D'; at += 32) {
         const QByteArray d = descriptors.mid(at, 32);
         DbfField field;
         const QByteArray name = d.left(11);
-        field.name = codepage::decodeGb(name.left(name.indexOf('\0') < 0 ? 11 : name.indexOf('\0')));
+        field.name = gbName(name.left(name.indexOf('\0') < 0 ? 11 : name.indexOf('\0')));
         field.type = d[11];
         field.length = quint8(d[16]);
         field.decimals = quint8(d[17]);
@@ -136,13 +145,13 @@ bool readDbf(QIODevice &table, QIODevice *memo, DbfTable &result, QString *error
         result.fields << field;
     }
     if (offset > recordLength)
-        return fail(error, QStringLiteral("The dBASE fields are longer than a record"));
+        return fail(error, QStringLiteral("dBASE表的字段比记录长，文件已损坏"));
 
     const bool dbase3 = version == kDbase3WithMemo;
     for (quint32 r = 0; r < count; ++r) {
         const QByteArray record = table.read(recordLength);
         if (record.size() != recordLength)
-            return fail(error, QStringLiteral("The dBASE table ends after %1 of %2 records").arg(r).arg(count));
+            return fail(error, QStringLiteral("dBASE表应有%2条记录，读到第%1条后就结束了，文件已损坏").arg(r).arg(count));
         if (record[0] == '*')
             continue;
         QVariantList values;

@@ -23,21 +23,6 @@ void putLe16(QByteArray &bytes, int at, quint16 value)
     qToLittleEndian(value, bytes.data() + at);
 }
 
-// The first bytes of GBK text that fit into a length, never half a character.
-QByteArray cutGbk(const QByteArray &bytes, int length)
-{
-    if (bytes.size() <= length)
-        return bytes;
-    int end = 0;
-    while (end < bytes.size()) {
-        const int step = quint8(bytes[end]) >= 0x81 ? 2 : 1;
-        if (end + step > length)
-            break;
-        end += step;
-    }
-    return bytes.left(end);
-}
-
 } // namespace
 
 DbfWriter::DbfWriter(QIODevice &table, QIODevice *memo)
@@ -82,7 +67,7 @@ bool DbfWriter::begin(const QList<DbfField> &fields, int recordCount, QString *e
     header[29] = char(kLanguageCp936);
     for (const DbfField &f : fields) {
         QByteArray descriptor(32, '\0');
-        const QByteArray name = cutGbk(codepage::encodeGb(f.name), 10);
+        const QByteArray name = codepage::cutGbk(m_encoder.encode(f.name), 10);
         std::copy(name.begin(), name.end(), descriptor.begin());
         descriptor[11] = f.type;
         descriptor[16] = char(f.length);
@@ -159,7 +144,7 @@ QByteArray DbfWriter::field(const DbfField &field, const QVariant &value, QStrin
         return field.type == 'L' ? QByteArray("?") : blank;
     switch (field.type) {
     case 'C':
-        return cutGbk(m_encoder.encode(value.toString()), field.length).leftJustified(field.length, ' ');
+        return codepage::cutGbk(m_encoder.encode(value.toString()), field.length).leftJustified(field.length, ' ');
     case 'N':
     case 'F':
         return number(field, value, error);

@@ -40,13 +40,28 @@ std::optional<QString> tryDecodeGb(QByteArrayView bytes)
     // error, so it is made anew after one.
     thread_local std::optional<QStringDecoder> gb;
     if (!gb)
-        gb.emplace("GB18030", QStringDecoder::Flag::Stateless);
+        gb.emplace("GBK", QStringDecoder::Flag::Stateless);
     QString text = gb->decode(bytes);
     if (gb->hasError()) {
         gb.reset();
         return std::nullopt;
     }
     return text;
+}
+
+QByteArray cutGbk(const QByteArray &bytes, qsizetype length)
+{
+    if (bytes.size() <= length)
+        return bytes;
+    qsizetype end = 0;
+    while (end < bytes.size()) {
+        // 0x81 to 0xFE lead a double-byte character; 0x80 is the euro sign.
+        const qsizetype step = quint8(bytes[end]) >= 0x81 ? 2 : 1;
+        if (end + step > length)
+            break;
+        end += step;
+    }
+    return bytes.left(end);
 }
 
 Cp936Encoder::Cp936Encoder()

@@ -44,4 +44,14 @@ bool RemoveStrayControls(QString &text)
     return true;
 }
 
+QString LeftCharacters(const QString &text, qsizetype count)
+{
+    if (text.size() <= count)
+        return text;
+    qsizetype end = 0;
+    for (qsizetype taken = 0; taken < count && end < text.size(); ++taken)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
+    return text.left(end);
+}
+
 } // namespace text

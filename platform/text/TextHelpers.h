@@ -18,4 +18,9 @@ bool InCommaList(const QString &list, const QString &value);
 // all but tabs and line breaks. True when it took any.
 bool RemoveStrayControls(QString &text);
 
+// The first `count` characters of the text. A character outside the Basic
+// Multilingual Plane (two UTF-16 units) counts as one and is never split, so
+// the result is always whole text.
+QString LeftCharacters(const QString &text, qsizetype count);
+
 } // namespace text

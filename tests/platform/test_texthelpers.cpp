@@ -82,6 +82,32 @@ private Q_SLOTS:
         QCOMPARE(InCommaList(list, value), found);
     }
 
+    // A text cut to a number of characters keeps each character whole: one
+    // outside the Basic Multilingual Plane counts once and is never halved.
+    void leftCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("expected");
+        const QString face = QString::fromUcs4(U"\U0001F600");
+        const QString ext = QString::fromUcs4(U"\U00020000");
+        QTest::newRow("shorter") << u"甲乙"_qs << 5 << u"甲乙"_qs;
+        QTest::newRow("plain cut") << u"abcdef"_qs << 3 << u"abc"_qs;
+        QTest::newRow("pairs count once") << u"甲"_qs + ext + ext + ext << 3 << u"甲"_qs + ext + ext;
+        QTest::newRow("a pair where one unit more would end") << u"a"_qs + face + u"b"_qs << 2 << u"a"_qs + face;
+        QTest::newRow("pairs within the count") << ext.repeated(4) << 4 << ext.repeated(4);
+        QTest::newRow("lone high surrogate counts once") << QString(QChar(0xD800)) + u"ab"_qs << 2
+                                                         << QString(QChar(0xD800)) + u"a"_qs;
+        QTest::newRow("nothing") << u"abc"_qs << 0 << QString();
+    }
+    void leftCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(QString, expected);
+        QCOMPARE(text::LeftCharacters(text, count), expected);
+    }
+
     // Values are decoded one after the other by the same converter: what one
     // leaves unfinished must not change the next.
     void codePageValuesStandAlone()

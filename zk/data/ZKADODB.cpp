@@ -16,8 +16,9 @@ const QString kExcelLoadFailed = QStringLiteral("没有发现Excel,或是设置�
 
 namespace {
 
-// The width of every field the spreadsheet loader makes.
-constexpr int kSheetFieldSize = 100;
+// Every field the spreadsheet loader makes is text without a size: a cell
+// is kept whole, and what does not fit where it goes is found there.
+constexpr int kSheetFieldSize = 0;
 
 // The reader's reason, when it gave one, goes on a second line.
 bool excelFailed(const QString &reason = {})
@@ -128,16 +129,21 @@ bool LoadExcelToMemTable(const QString &fileName, int titleRow, int firstColumn,
 
 bool LoadDbfToMemTable(const QString &fileName, TZKCustomMemTable &table, QString *error, QStringList *notes)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+    // The reason with the table's name: the librarian may have picked several.
+    const auto refused = [&](const QString &reason) {
+        *error = QStringLiteral("不能读取dBASE表“%1”：%2").arg(QFileInfo(fileName).fileName(), reason);
         return false;
-    }
+    };
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(file.exists() ? QStringLiteral("文件打不开（%1）").arg(file.errorString())
+                                     : QStringLiteral("文件不存在"));
     QFile memo(memoFileOf(fileName));
     const bool hasMemo = !memo.fileName().isEmpty() && memo.open(QIODevice::ReadOnly);
     dbase::DbfTable dbf;
-    if (!dbase::readDbf(file, hasMemo ? &memo : nullptr, dbf, error))
-        return false;
+    QString reason;
+    if (!dbase::readDbf(file, hasMemo ? &memo : nullptr, dbf, &reason))
+        return refused(reason);
     if (notes) {
         notes->clear();
         if (!dbf.undecodable.isEmpty())

@@ -13,9 +13,10 @@ extern const QString kExcelLoadFailed;
 // Fills a closed in-memory table from the first sheet of an .xlsx workbook.
 // The title row gives the fields: each column from the first column on, one
 // more than the column count, whose title is not blank becomes a text field
-// of 100 characters named as the title (a repeated title gets "1" appended).
-// Then exactly rowCount records follow from the row below the titles, empty
-// rows included; a cell holding only blanks leaves its field null. Any
+// without a size limit named as the title (a repeated title gets "1"
+// appended), so that every cell is read whole. Then exactly rowCount records
+// follow from the row below the titles, empty rows included; a cell holding
+// only blanks leaves its field null. Any
 // failure (no file, no workbook, a title taken three times) shows
 // kExcelLoadFailed, with the reader's reason on a second line when it gave
 // one (damaged, too large when inflated), and keeps the records appended so
@@ -28,8 +29,8 @@ bool LoadExcelToMemTable(const QString &fileName, int titleRow, int firstColumn,
 // Fills a closed in-memory table with the fields and records of a dBASE
 // table (its .dbt memo file read from beside it): C as text of its length,
 // N and F without decimals as whole numbers, with decimals as Float, D as
-// Date, L as Boolean, M as Memo. False with the reason when the file cannot
-// be read. notes, when given, gets a line for the records left out because
+// Date, L as Boolean, M as Memo. False with the reason, naming the file,
+// when it cannot be read. notes, when given, gets a line for the records left out because
 // their text is not code page 936 and one for those read with control
 // characters removed, each naming the records by their number.
 bool LoadDbfToMemTable(const QString &fileName, TZKCustomMemTable &table, QString *error, QStringList *notes = nullptr);

@@ -1,6 +1,7 @@
 #include "ZkMemValues.h"
 
 #include "dataset/Money.h"
+#include "text/TextHelpers.h"
 
 #include <QCollator>
 #include <QDateTime>
@@ -205,7 +206,7 @@ QVariant ZkStoredValue(const ZkMemField &field, const QVariant &value, bool empt
     case ZkFieldType::FixedChar:
     case ZkFieldType::WideString: {
         const QString text = value.toString();
-        return field.size > 0 ? text.left(field.size) : text;
+        return field.size > 0 ? text::LeftCharacters(text, field.size) : text;
     }
     case ZkFieldType::Memo:
     case ZkFieldType::FmtMemo: {

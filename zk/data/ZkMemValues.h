@@ -4,11 +4,12 @@
 #include <QLocale>
 
 // Values as an in-memory table keeps them: text as QString (cut to the
-// field's size), SmallInt, Word, Integer and AutoInc as int, LargeInt as
-// qlonglong, Boolean as bool, Float as double, Currency and BCD as qlonglong
-// ten-thousandths (exact money), Date as QDate, Time as QTime, DateTime as
-// QDateTime, memo kinds as QString, other binary kinds as QByteArray. An
-// invalid QVariant is null; ADT and Array fields are always null.
+// field's size in characters, never inside one), SmallInt, Word, Integer and
+// AutoInc as int, LargeInt as qlonglong, Boolean as bool, Float as double,
+// Currency and BCD as qlonglong ten-thousandths (exact money), Date as QDate,
+// Time as QTime, DateTime as QDateTime, memo kinds as QString, other binary
+// kinds as QByteArray. An invalid QVariant is null; ADT and Array fields are
+// always null.
 
 // The stored form of a value written into a field; raises DataSetError when
 // the value cannot be read as the field's type. An empty binary value is

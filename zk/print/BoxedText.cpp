@@ -52,16 +52,6 @@ void insertBlank(QByteArray &line, qsizetype position)
     }
 }
 
-// Cuts a cell's text to at most width bytes, a whole double-byte character at a time.
-QByteArray shortened(QByteArray text, qsizetype width)
-{
-    while (text.size() > width) {
-        const bool doubleByte = text.size() >= 2 && (uchar(text[text.size() - 2]) >= 0x80);
-        text.chop(doubleByte ? 2 : 1);
-    }
-    return text;
-}
-
 // The table lines drawn with "-" and "|" turned into box characters.
 QByteArrayList boxed(QByteArrayList lines)
 {
@@ -222,7 +212,7 @@ QByteArrayList BoxedTextLines(const ReportPage &page, double charWidth, int *rep
             // A framed cell fills every line of its row, so that its frame
             // lines run the row's height and every table line is as wide.
             for (qsizetype l = 0; l < height; ++l) {
-                QByteArray content = shortened(contents.at(t).value(l), width);
+                QByteArray content = codepage::cutGbk(contents.at(t).value(l), width);
                 const qsizetype room = width - content.size();
                 if (alignment & Qt::AlignRight)
                     content.prepend(QByteArray(room, ' '));

@@ -1,4 +1,6 @@
 #pragma once
+#include "text/TextHelpers.h"
+
 #include <QString>
 
 namespace zk {
@@ -34,12 +36,13 @@ struct ReportValue {
         v.number = value;
         return v;
     }
-    // Texts are cut at 255 characters, the most a report value holds.
+    // Texts are cut at 255 characters, the most a report value holds, never
+    // inside a character.
     static ReportValue String(const QString &value)
     {
         ReportValue v;
         v.kind = Kind::String;
-        v.text = value.left(255);
+        v.text = ::text::LeftCharacters(value, 255);
         return v;
     }
     static ReportValue Boolean(bool value)

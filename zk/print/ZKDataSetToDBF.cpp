@@ -14,19 +14,12 @@ namespace {
 
 using data::FieldType;
 
-// The name cut to 10 bytes in code page 936, never half a character.
+// The name cut to a number of bytes in code page 936 as the table writes it,
+// never inside a character.
 QString cutName(const QString &name, int bytes)
 {
-    QString cut;
-    int used = 0;
-    for (const QChar c : name) {
-        const int size = int(codepage::encodeGb(QString(c)).size());
-        if (used + size > bytes)
-            break;
-        cut += c;
-        used += size;
-    }
-    return cut;
+    codepage::Cp936Encoder encoder;
+    return codepage::tryDecodeGb(codepage::cutGbk(encoder.encode(name), bytes)).value_or(QString());
 }
 
 // Field names cut to 10 bytes; a name that is taken gets a number at its end.

@@ -31,4 +31,14 @@ data = open(sys.argv[1] + '.whole', 'rb').read()
 open(sys.argv[1], 'wb').write(data[:len(data) // 2])
 )";
 
+// Cells longer than the loader's old field width: 150 characters, and "甲"
+// with 64 characters outside the Basic Multilingual Plane (129 UTF-16 units).
+inline const char *const kLongCells = R"(
+import sys, openpyxl
+wb = openpyxl.Workbook(); ws = wb.active
+ws.append(['书名', '附注'])
+ws.append(['书' * 150, '甲' + ''.join(chr(0x20000 + n) for n in range(60)) + '\U0001F600' * 4])
+wb.save(sys.argv[1])
+)";
+
 } // namespace sheetscripts

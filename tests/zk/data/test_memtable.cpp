@@ -203,6 +203,13 @@ void TestMemTable::valuesTakeTheirFieldsStoredForm()
         ErrorOf([&] { table.setValue(1, QStringLiteral("x1")); }), QStringLiteral("'x1' is not a valid integer value"));
     table.setValue(0, QString());
     QVERIFY(table.value(0).isValid()); // an empty text is a value, not null
+    // The size counts characters: one outside the Basic Multilingual Plane
+    // is one, and is never cut in half.
+    const QString ext = QString::fromUcs4(U"\U00020000");
+    table.setValue(0, QStringLiteral("甲") + ext + ext + ext);
+    QCOMPARE(table.value(0).toString(), QStringLiteral("甲") + ext + ext);
+    table.setValue(0, QStringLiteral("甲乙") + ext);
+    QCOMPARE(table.value(0).toString(), QStringLiteral("甲乙") + ext);
     table.cancel();
 }
 

@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "MemoryDataSet.h"
 #include "PythonTools.h"
 #include "ScriptedPrompter.h"
 #include "SheetScripts.h"
@@ -8,7 +9,9 @@
 #include "zk/data/ZKADOQuery.h"
 #include "zk/data/ZKFieldFormats.h"
 #include "zk/data/ZkMemTable.h"
+#include "zk/print/ZKDataSetToDBF.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(fieldNames(table), names);
         for (const data::Field &field : table.fields()) {
             QCOMPARE(field.type, data::FieldType::String);
-            QCOMPARE(field.size, 100);
+            QCOMPARE(field.size, 0); // no limit: a cell is read whole
         }
         // Exactly the rows asked for, the empty ones included.
         QCOMPARE(table.recordCount(), 10);
@@ -95,6 +98,22 @@ private Q_SLOTS:
         for (int row = 2; row < 10; ++row)
             QCOMPARE(rowTexts(table, row), QStringList(names.size(), QStringLiteral("<null>")));
         QVERIFY(m_prompter->texts().isEmpty());
+    }
+
+    // A cell of any length is read whole, characters outside the Basic
+    // Multilingual Plane included.
+    void longCellsAreReadWhole()
+    {
+        if (!pythonHas(QStringLiteral("openpyxl")))
+            QSKIP("python3-openpyxl is not installed: the workbooks cannot be written");
+        const QString file = workbook(QString::fromUtf8(sheetscripts::kLongCells), QStringLiteral("long.xlsx"));
+        TZkMemTable table;
+        QVERIFY(LoadExcelToMemTable(file, 1, 1, 2, 1, table));
+        QString remark = QStringLiteral("甲");
+        for (char32_t c = 0x20000; c < 0x20000 + 60; ++c)
+            remark += QString::fromUcs4(&c, 1);
+        remark += QString::fromUcs4(U"\U0001F600").repeated(4);
+        QCOMPARE(rowTexts(table, 0), (QStringList{QStringLiteral("书").repeated(150), remark}));
     }
 
     // The loader's one failure text, and on a second line the reader's
@@ -202,7 +221,7 @@ rows = [
     (b'B1', '正常'.encode('gbk'), '甲\t乙\r\n丙'.encode('gbk')),
     (b'B2', '第'.encode('gbk') + b'\x81', None),
     (b'B3', '计算'.encode('gbk') + b'\x00\x07' + '机'.encode('gbk'), None),
-    (b'B4', '备注坏'.encode('gbk'), b'\xb1\xb8\xff\xff'),
+    (b'B4', '备注坏'.encode('gbk'), b'\xb1\xb8\x81\x20'),
     (b'B5', '最后'.encode('gbk'), None),
 ]
 fields = [(b'CODE', b'C', 10), (b'NAME', b'C', 20), (b'NOTE', b'M', 10)]
@@ -283,6 +302,91 @@ open(sys.argv[1][:-4] + '.dbt', 'wb').write(bytes(memo))
             return;
         }
         QVERIFY2(error.contains(QStringLiteral("备注文件已损坏：第2条记录")), qPrintable(error));
+    }
+
+    // A table that cannot be read is refused in Chinese, naming the file.
+    void dbaseRefusalsNameTheFile_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing") << u"missing"_qs << u"不能读取dBASE表“books.dbf”：文件不存在"_qs;
+        QTest::newRow("shorter than a header") << u"short"_qs << u"不能读取dBASE表“books.dbf”：文件不是dBASE表"_qs;
+        QTest::newRow("header cut") << u"header"_qs
+                                    << u"不能读取dBASE表“books.dbf”：dBASE表的文件头不完整，文件已损坏"_qs;
+        QTest::newRow("fields longer than a record")
+            << u"record length"_qs << u"不能读取dBASE表“books.dbf”：dBASE表的字段比记录长，文件已损坏"_qs;
+        QTest::newRow("records cut") << u"records"_qs
+                                     << u"不能读取dBASE表“books.dbf”：dBASE表应有3条记录，读到第1条后就结束了，文件已损坏"_qs;
+    }
+    void dbaseRefusalsNameTheFile()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("books.dbf"));
+        if (damage != QLatin1String("missing")) {
+            QBuffer table;
+            QVERIFY(table.open(QIODevice::WriteOnly));
+            dbase::DbfWriter writer(table, nullptr);
+            QString error;
+            QVERIFY(writer.begin({{QStringLiteral("CODE"), 'C', 10}, {QStringLiteral("NAME"), 'C', 20}}, 3, &error));
+            for (const char *code : {"B1", "B2", "B3"})
+                QVERIFY(writer.addRecord({QString::fromLatin1(code), QStringLiteral("书名")}, &error));
+            QVERIFY(writer.finish(&error));
+            QByteArray bytes = table.data();
+            if (damage == QLatin1String("short"))
+                bytes.truncate(20);
+            else if (damage == QLatin1String("header"))
+                bytes.truncate(40);
+            else if (damage == QLatin1String("record length"))
+                qToLittleEndian(quint16(20), bytes.data() + 10);
+            else
+                bytes.truncate(32 + 2 * 32 + 1 + 31 + 5);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        TZkMemTable table;
+        QString error;
+        QVERIFY(!LoadDbfToMemTable(path, table, &error));
+        QCOMPARE(error, text);
+    }
+
+    // The program's own dBASE export reads back whole: the euro sign it
+    // writes as code page 936's 0x80 included. A text of GB18030's
+    // four-byte sequences is no code page 936 and is listed, not taken.
+    void dbaseExportReadsBackWhole()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("export.dbf"));
+        MemoryDataSet rows({{QStringLiteral("Name"), data::FieldType::String, 20}},
+            {{QStringLiteral("价格€5")}, {QStringLiteral("《围城》·钱锺书")}});
+        TZKDataSetToDBF dbf;
+        dbf.DataSet = &rows;
+        const zk::ExportResult written = dbf.ExportToFile(path);
+        QVERIFY2(written.ok, qPrintable(written.error));
+        TZkMemTable table;
+        QString error;
+        QStringList notes;
+        QVERIFY2(LoadDbfToMemTable(path, table, &error, &notes), qPrintable(error));
+        QCOMPARE(table.recordCount(), 2);
+        QCOMPARE(table.valueAt(0, 0).toString(), QStringLiteral("价格€5"));
+        QCOMPARE(table.valueAt(1, 0).toString(), QStringLiteral("《围城》·钱锺书"));
+        QVERIFY(notes.isEmpty());
+
+        // The same table with the first name in GB18030's four-byte form.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const QByteArray euro = QByteArray("\xBC\xDB\xB8\xF1\x80" "5");
+        const qsizetype at = bytes.indexOf(euro);
+        QVERIFY(at > 0);
+        bytes.replace(at, euro.size(), QByteArray("\x95\x32\x82\x36\xBF\xBC"));
+        QVERIFY(file.seek(0));
+        file.write(bytes);
+        file.close();
+        QVERIFY2(LoadDbfToMemTable(path, table, &error, &notes), qPrintable(error));
+        QCOMPARE(table.recordCount(), 1);
+        QCOMPARE(notes, QStringList{u"第1条记录的文字不是有效的GBK编码，未导入。"_qs});
     }
 
     // The lookups' query shows money with two decimals; the in-memory

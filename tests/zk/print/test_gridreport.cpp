@@ -156,6 +156,7 @@ private Q_SLOTS:
     void expressionLines_data();
     void expressionLines();
     void boxedTextOfATwoPageReport();
+    void boxedCellsAreCutBetweenCharacters();
     void frameLinesAreDrawnWholeInColumnsOfAnyWidth_data();
     void frameLinesAreDrawnWholeInColumnsOfAnyWidth();
     void rtfReadsBackWithTheTableText();
@@ -445,6 +446,31 @@ void TestGridReport::boxedTextOfATwoPageReport()
                            u"│          │          │        │\n"
                            u"└─────┴─────┴────┘\n"
                            u"第 2 页"));
+}
+
+// A text wider than its framed cell loses whole characters at its end,
+// whichever byte the cell's width falls on: never half of a double-byte one.
+void TestGridReport::boxedCellsAreCutBetweenCharacters()
+{
+    const QString name = QStringLiteral("书a").repeated(12);
+    MemoryDataSet set({{QStringLiteral("Name"), data::FieldType::String, 40}}, {{name}});
+    for (int width = 20; width <= 70; ++width) {
+        GridReport report(set, {{QStringLiteral("Name"), QStringLiteral("名称"), width, Qt::AlignLeft}},
+            GridReportSettings(), m_metrics, true);
+        QVERIFY(report.build());
+        const QByteArrayList lines = zk::BoxedTextLines(report.page(0), report.textCharWidth());
+        bool sawCell = false;
+        for (const QByteArray &line : lines) {
+            const std::optional<QString> text = codepage::tryDecodeGb(line);
+            QVERIFY2(text, line.toHex().constData());
+            if (!text->startsWith(QStringLiteral("│书")))
+                continue;
+            const QString cell = text->section(QStringLiteral("│"), 1, 1).trimmed();
+            QVERIFY2(name.startsWith(cell), qPrintable(QStringLiteral("%1 px: %2").arg(width).arg(cell)));
+            sawCell = true;
+        }
+        QVERIFY2(sawCell, qPrintable(QStringLiteral("%1 px").arg(width)));
+    }
 }
 
 void TestGridReport::frameLinesAreDrawnWholeInColumnsOfAnyWidth_data()
