@@ -45,9 +45,16 @@ int escapeAt(const QString &text, qsizetype at)
     return escapeHeadAt(text, at);
 }
 
-bool needsEscape(QChar c)
+bool isControl(QChar c)
 {
     return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n');
+}
+
+// The characters stored as escapes: the control characters (a carriage
+// return too, which XML would read as a line feed), and those XML forbids.
+bool needsEscapeAt(const QString &text, qsizetype at)
+{
+    return isControl(text.at(at)) || XmlForbidsAt(text, at);
 }
 
 QString escaped(char16_t code)
@@ -62,10 +69,21 @@ bool readsAsEscape(const QString &text, qsizetype at)
 {
     const qsizetype closing = at + kEscapeLength - 1;
     return closing < text.size() && escapeHeadAt(text, at) >= 0
-        && (text.at(closing) == QLatin1Char('_') || needsEscape(text.at(closing)));
+        && (text.at(closing) == QLatin1Char('_') || needsEscapeAt(text, closing));
 }
 
 } // namespace
+
+bool XmlForbidsAt(const QString &text, qsizetype at)
+{
+    const QChar c = text.at(at);
+    if (c.isHighSurrogate())
+        return at + 1 >= text.size() || !text.at(at + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return at == 0 || !text.at(at - 1).isHighSurrogate();
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF;
+}
 
 QString DecodeCellText(const QString &stored)
 {
@@ -87,14 +105,15 @@ QString DecodeCellText(const QString &stored)
 
 QString EncodeCellText(const QString &text)
 {
-    const bool plain = std::none_of(text.cbegin(), text.cend(), needsEscape) && !text.contains(QLatin1String("_x"));
+    const auto special = [](QChar c) { return isControl(c) || c.isSurrogate() || c.unicode() >= 0xFFFE; };
+    const bool plain = std::none_of(text.cbegin(), text.cend(), special) && !text.contains(QLatin1String("_x"));
     if (plain)
         return text;
     QString stored;
     stored.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (needsEscape(c))
+        if (needsEscapeAt(text, i))
             stored += escaped(c.unicode());
         else if (readsAsEscape(text, i))
             stored += escaped(u'_');

@@ -14,8 +14,15 @@ namespace office {
 QString DecodeCellText(const QString &stored);
 
 // The text to store so that DecodeCellText gives the text back: control
-// characters other than tab and line feed escaped, and the underscore of a
-// literal "_xHHHH_" written "_x005F_".
+// characters other than tab and line feed escaped, and so are the characters
+// XML 1.0 forbids (U+FFFE, U+FFFF, a lone surrogate); the underscore of a
+// literal "_xHHHH_" is written "_x005F_".
 QString EncodeCellText(const QString &text);
+
+// Whether XML 1.0 forbids the character at `at`: a control character other
+// than tab, line feed and carriage return, U+FFFE, U+FFFF, or a surrogate
+// without its other half. A part holding one is not XML, and no reader
+// opens the file.
+bool XmlForbidsAt(const QString &text, qsizetype at);
 
 } // namespace office

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QtEndian>
 #include <algorithm>
 #include <climits>
 #include <freexl.h>
@@ -11,6 +12,7 @@ namespace office {
 namespace {
 
 const QByteArray kCompoundDocument("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+const QString kEncryptedText = QStringLiteral("文件已加密，不能读取");
 
 bool fail(QString *error, const QString &text)
 {
@@ -101,6 +103,37 @@ XlsxCell makeCell(const FreeXL_CellValue &value)
     return cell;
 }
 
+// Whether a compound file holds the stream of an encrypted .xlsx: such a
+// workbook is a compound file, not a zip file, and FreeXL finds no sheet in it.
+bool holdsEncryptedPackage(const QString &path)
+{
+    // The directory of a compound file is a chain of 128-byte entries, each
+    // at a multiple of 128 bytes past the header's first sector; an entry
+    // holds its name in UTF-16 (64 bytes), the name's byte length with its
+    // terminator, and its type (2: a stream). The chain is not followed:
+    // every such place is looked at, only in a file FreeXL has refused.
+    static const QByteArray name = [] {
+        const QString text = QStringLiteral("EncryptedPackage");
+        QByteArray bytes;
+        for (const QChar c : text)
+            bytes += char(c.unicode()) + QByteArray(1, '\0');
+        return bytes + QByteArray(2, '\0');
+    }();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(512).left(kCompoundDocument.size()) != kCompoundDocument)
+        return false;
+    constexpr qsizetype kEntry = 128;
+    for (QByteArray chunk = file.read(kEntry * 512); chunk.size() >= kEntry; chunk = file.read(kEntry * 512)) {
+        for (qsizetype at = 0; at + kEntry <= chunk.size(); at += kEntry) {
+            const QByteArrayView entry = QByteArrayView(chunk).sliced(at, kEntry);
+            if (entry.startsWith(name) && qFromLittleEndian<quint16>(entry.data() + 64) == name.size()
+                && entry.at(66) == 2)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Closes the workbook however the reading ends (FreeXL asks for it even
 // after a failed open).
 class XlsHandle {
@@ -127,10 +160,15 @@ bool ReadXlsFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, in
     XlsHandle xls;
     const int opened = freexl_open(QFile::encodeName(path).constData(), &xls.handle);
     if (opened != FREEXL_OK)
-        return fail(error, openFailureText(opened));
+        return fail(error, holdsEncryptedPackage(path) ? kEncryptedText : openFailureText(opened));
     unsigned int info = 0;
-    if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK || info != FREEXL_BIFF_PLAIN)
+    if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK)
+        return fail(error, QStringLiteral("文件已损坏"));
+    if (info == FREEXL_BIFF_OBFUSCATED)
         return fail(error, QStringLiteral("工作簿设有密码，不能读取"));
+    // Neither plain nor with a password: the reader found no sound workbook.
+    if (info != FREEXL_BIFF_PLAIN)
+        return fail(error, QStringLiteral("文件已损坏"));
     if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &info) != FREEXL_OK || info == 0)
         return fail(error, QStringLiteral("工作簿中没有工作表"));
     unsigned int rows = 0;

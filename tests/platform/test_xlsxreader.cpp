@@ -1,6 +1,7 @@
 #include "MemoryDataSet.h"
 #include "PythonTools.h"
 #include "XlsxScripts.h"
+#include "office/CellTextEscapes.h"
 #include "office/XlsxReader.h"
 #include "office/ZipArchive.h"
 #include "zk/print/ZKExcelExport.h"
@@ -189,6 +190,13 @@ private Q_SLOTS:
             {u"x_x000d_y"_qs, false},
             {u"_x0041\x01"_qs, false, false},
             {u"_x00G1_ __x_ _x1234"_qs},
+            // What XML cannot hold at all: only the export writes it (as
+            // escapes), and the file still opens.
+            {u"甲\xFFFF乙\xFFFE"_qs, false, false},
+            {u"a\xD800" u"b\xDC00"_qs, false, false},
+            {u"\xDE00\xD83D"_qs, false, false},
+            {u"_x0041\xFFFF"_qs, false, false},
+            {u"😀𠀀"_qs, false, false},
         };
         QStringList texts;
         for (const Text &t : all)
@@ -204,6 +212,20 @@ private Q_SLOTS:
             QVERIFY(zk::WriteSpreadsheet(list, {{QStringLiteral("Remark"), texts.first(), 100}},
                 zk::SpreadsheetEntry::ListWindow, {}, {}, file)
                         .ok);
+            // Another reader opens it too and finds the same texts (openpyxl
+            // leaves the escapes as they are stored).
+            if (pythonHas(QStringLiteral("openpyxl"))) {
+                const QJsonDocument read = readBack(QStringLiteral(R"(
+import sys, json, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(json.dumps([ws.cell(r, 1).value for r in range(1, ws.max_row + 1)]))
+)"),
+                    file);
+                QStringList opened;
+                for (const QJsonValue &value : read.array())
+                    opened << office::DecodeCellText(value.toString());
+                QCOMPARE(opened, texts);
+            }
         } else {
             if (!pythonHas(writer.section(QLatin1Char('-'), 0, 0)))
                 QSKIP(qPrintable(writer + QStringLiteral(" is not installed: the workbook cannot be written")));
@@ -484,33 +506,46 @@ private Q_SLOTS:
             QCOMPARE(sheet.cell(1, 1).toText(), QStringLiteral("书名"));
     }
 
+    // Workbooks in a compound file that cannot be read, each refused with
+    // what is wrong with it.
     void refusesADamagedXls_data()
     {
+        QTest::addColumn<QString>("script");
         QTest::addColumn<int>("kept");
-        QTest::newRow("cut after its header") << 600;
-        QTest::newRow("cut in half") << -2;
-        QTest::newRow("header only") << 8;
+        QTest::addColumn<QString>("reason");
+        const QString xlwt = QString::fromUtf8(xlsxscripts::kXlwtBook);
+        const QString damaged = QStringLiteral("文件已损坏");
+        QTest::newRow("cut after its header") << xlwt << 600 << damaged;
+        QTest::newRow("cut in half") << xlwt << -2 << damaged;
+        QTest::newRow("header only") << xlwt << 8 << damaged;
+        QTest::newRow("a cell naming a string past the table")
+            << QString::fromUtf8(xlsxscripts::kXlwtBookWithABadString).replace(QStringLiteral("XLWT"), xlwt) << 0
+            << damaged;
+        QTest::newRow("an encrypted .xlsx") << QString::fromUtf8(xlsxscripts::kEncryptedBook) << 0
+                                            << QStringLiteral("文件已加密，不能读取");
     }
     void refusesADamagedXls()
     {
+        QFETCH(QString, script);
         QFETCH(int, kept);
+        QFETCH(QString, reason);
         if (!pythonHas(QStringLiteral("xlwt")))
             QSKIP("python3-xlwt is not installed: the workbooks cannot be written");
-        const QString whole = path(QStringLiteral("xlwt.xls"));
-        if (!QFile::exists(whole))
-            QVERIFY(runPython(QString::fromUtf8(xlsxscripts::kXlwtBook), whole));
-        QFile in(whole);
-        QVERIFY(in.open(QIODevice::ReadOnly));
-        const QByteArray bytes = in.readAll();
-        const QString file = path(QStringLiteral("damaged-%1.xls").arg(kept));
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(bytes.left(kept > 0 ? kept : bytes.size() / -kept));
-        out.close();
+        const QString file = path(QStringLiteral("damaged-%1.xls").arg(QTest::currentDataTag()));
+        QVERIFY(runPython(script, file));
+        if (kept != 0) {
+            QFile in(file);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            const QByteArray bytes = in.readAll();
+            in.close();
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes.left(kept > 0 ? kept : bytes.size() / -kept));
+        }
         office::XlsxSheet sheet;
         QString error;
         QVERIFY(!office::ReadFirstSheet(file, sheet, &error));
-        QVERIFY(!error.isEmpty());
+        QCOMPARE(error, reason);
         QCOMPARE(sheet.rowCount(), 0);
     }
 };

@@ -77,6 +77,40 @@ for r in range(3, 200):
 wb.save(sys.argv[1])
 )";
 
+// An encrypted .xlsx as office programs write one: a compound file (512-byte
+// sectors: the FAT, the directory, then the streams) holding the streams
+// EncryptionInfo and EncryptedPackage, whose contents are left as zeros.
+inline const char *const kEncryptedBook = R"(
+import sys, struct
+END, FREE, FATSECT, NONE = 0xFFFFFFFE, 0xFFFFFFFF, 0xFFFFFFFD, 0xFFFFFFFF
+header = b'\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1' + b'\0' * 16 + struct.pack(
+    '<HHHHH6xIIIIIIIII', 0x3E, 3, 0xFFFE, 9, 6, 0, 1, 1, 0, 4096, END, 0, END, 0)
+header += struct.pack('<I', 0) + struct.pack('<I', FREE) * 108
+fat = [FATSECT, END] + list(range(3, 10)) + [END] + list(range(11, 18)) + [END]
+fat += [FREE] * (128 - len(fat))
+def entry(name, kind, child, right, start, size):
+    encoded = name.encode('utf-16-le') + b'\0\0'
+    return (encoded.ljust(64, b'\0') + struct.pack('<HBB', len(encoded), kind, 1)
+            + struct.pack('<III', NONE, right, child) + b'\0' * 36 + struct.pack('<IQ', start, size))
+directory = (entry('Root Entry', 5, 1, NONE, END, 0) + entry('EncryptionInfo', 2, NONE, 2, 2, 4096)
+             + entry('EncryptedPackage', 2, NONE, NONE, 10, 4096) + b'\0' * 128)
+with open(sys.argv[1], 'wb') as out:
+    out.write(header + struct.pack('<128I', *fat) + directory + b'\0' * 4096 * 2)
+)";
+
+// The workbook of kXlwtBook with its first cell naming a shared string far
+// past the table (the index of its first LABELSST record set to 0xFFFFFF).
+inline const char *const kXlwtBookWithABadString = R"(
+import sys, struct
+XLWT
+data = bytearray(open(sys.argv[1], 'rb').read())
+at = 512  # xlwt writes the Workbook stream from the first sector on
+while struct.unpack_from('<H', data, at)[0] != 0xFD:
+    at += 4 + struct.unpack_from('<H', data, at + 2)[0]
+struct.pack_into('<I', data, at + 10, 0xFFFFFF)
+open(sys.argv[1], 'wb').write(bytes(data))
+)";
+
 // A workbook whose worksheet inflates to MEGABYTES (replaced by a number) of blanks after its last element: a few KB in
 // the file.
 inline const char *const kInflatingBook = R"(
