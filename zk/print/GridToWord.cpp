@@ -4,6 +4,7 @@
 #include "FieldText.h"
 #include "OpenExported.h"
 #include "dataset/DataSet.h"
+#include "office/CellTextEscapes.h"
 #include "prompt/Prompter.h"
 
 #include <QBuffer>
@@ -19,10 +20,24 @@ namespace zk {
 
 namespace {
 
+// The text without the characters XML cannot hold (control characters,
+// U+FFFE, U+FFFF, a lone surrogate): the writer would put them into the
+// document as they are, and no word processor would open it.
+QString documentText(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!office::XmlForbidsAt(text, i))
+            kept += text.at(i);
+    return kept;
+}
+
 // A value's line breaks (LF, CR LF or CR) as line breaks inside its cell: a
 // paragraph break would start a new table cell in the written document.
-QString cellText(QString text)
+QString cellText(const QString &value)
 {
+    QString text = documentText(value);
     text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
     text.replace(QLatin1Char('\r'), QChar::LineSeparator);
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -94,7 +109,7 @@ bool WriteGridToOdt(data::DataSet &dataSet, const QList<ExportColumn> &columns, 
     QTextDocument text;
     QTextCursor cursor(&text);
     if (!heading.isEmpty())
-        cursor.insertText(heading);
+        cursor.insertText(documentText(heading));
     const int count = dataSet.recordCount();
     const int width = qMax(1, int(columns.size()));
     QTextTableFormat format;
@@ -123,7 +138,7 @@ bool WriteGridToOdt(data::DataSet &dataSet, const QList<ExportColumn> &columns, 
         return false;
     cursor.movePosition(QTextCursor::End);
     if (!closing.isEmpty())
-        cursor.insertText(closing);
+        cursor.insertText(documentText(closing));
     // The writer closes the device it writes to, which a file that is
     // committed afterwards must not be: it writes into memory first.
     QBuffer document;

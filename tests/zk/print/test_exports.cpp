@@ -539,6 +539,36 @@ private Q_SLOTS:
         QVERIFY(!content.contains(QStringLiteral("True")));
     }
 
+    // Characters XML cannot hold are left out of the document, which opens
+    // in another reader with the rest of each text.
+    void wordDocumentLeavesOutWhatXmlCannotHold()
+    {
+        if (!pythonHas(QStringLiteral("odf")))
+            QSKIP("python3-odf is not installed: the document cannot be read back");
+        MemoryDataSet rows({{QStringLiteral("Name"), data::FieldType::String, 40}},
+            {{u"甲\xFFFF乙\xFFFE"_qs}, {u"a\x01" u"b\x1F" u"c"_qs}, {u"d\xD800" u"e\xDC00"_qs}, {u"😀𠀀"_qs}});
+        QFile file(path("odd.odt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        zk::ExportResult result;
+        QVERIFY(zk::WriteGridToOdt(rows, {{QStringLiteral("Name"), u"书\xFFFF名"_qs, 100}}, u"目\x02录"_qs,
+            QStringLiteral("完"), file, nullptr, result));
+        file.close();
+        const QJsonDocument read = readBack(QStringLiteral(R"(
+import sys, json
+from odf.opendocument import load
+from odf import teletype, text, table
+doc = load(sys.argv[1])
+print(json.dumps([teletype.extractText(c).strip() for c in doc.getElementsByType(table.TableCell)]
+                 + [teletype.extractText(p).strip() for p in doc.getElementsByType(text.P)
+                    if p.parentNode.qname[1] != 'table-cell' and teletype.extractText(p).strip()]))
+)"),
+            path("odd.odt"));
+        QStringList texts;
+        for (const QJsonValue &value : read.array())
+            texts << value.toString();
+        QCOMPARE(texts, (QStringList{u"书名"_qs, u"甲乙"_qs, u"abc"_qs, u"de"_qs, u"😀𠀀"_qs, u"目录"_qs, u"完"_qs}));
+    }
+
     void cancellingLeavesNoFileBehind_data()
     {
         QTest::addColumn<QString>("extension");
