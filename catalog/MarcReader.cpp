@@ -189,6 +189,51 @@ Parsed parseRecord(QByteArrayView record, bool utf8)
     return parsed;
 }
 
+// The end of a record at `at` whose leader's length names its record
+// terminator (the terminator's place), or -1.
+qsizetype namedEnd(QByteArrayView bytes, qsizetype at)
+{
+    if (bytes.size() - at < LeaderLength)
+        return -1;
+    const std::optional<int> length = decimal(bytes.sliced(at, 5));
+    if (!length || *length <= LeaderLength || *length > bytes.size() - at || bytes[at + *length - 1] != RecordTerminator)
+        return -1;
+    return at + *length - 1;
+}
+
+// Where the record starting at `begin` ends (its terminator or line end, not
+// part of it). A value may hold line breaks, so the record runs to the byte
+// its leader's length names when that byte is the record terminator; else to
+// the first record terminator, unless a line ends before it where a record
+// whose own leader names its terminator begins; else to the line's end, a
+// record a line. nextTerminator carries the first terminator found from one
+// call to the next, so that a file without any is not searched to its end
+// for every line.
+qsizetype recordEnd(QByteArrayView bytes, qsizetype begin, qsizetype &nextTerminator)
+{
+    if (const qsizetype end = namedEnd(bytes, begin); end >= 0)
+        return end;
+    if (nextTerminator < begin) {
+        nextTerminator = bytes.indexOf(RecordTerminator, begin);
+        if (nextTerminator < 0)
+            nextTerminator = bytes.size();
+    }
+    const qsizetype terminator = nextTerminator;
+    for (qsizetype at = begin; at < terminator; ++at) {
+        if (bytes[at] != '\n' && bytes[at] != '\r')
+            continue;
+        if (terminator == bytes.size())
+            return at;
+        qsizetype next = at;
+        while (next < bytes.size() && (bytes[next] == '\n' || bytes[next] == '\r'))
+            ++next;
+        if (namedEnd(bytes, next) >= 0)
+            return at;
+        at = next - 1;
+    }
+    return terminator;
+}
+
 } // namespace
 
 const QStringList &MarcReader::textColumns()
@@ -219,10 +264,14 @@ MarcReadResult MarcReader::read(const QByteArray &bytes)
     int utf8Records = 0;
     int gbRecords = 0;
     qsizetype begin = 0;
+    qsizetype nextTerminator = -1;
     while (begin < bytes.size()) {
-        qsizetype end = begin;
-        while (end < bytes.size() && bytes[end] != RecordTerminator && bytes[end] != '\n' && bytes[end] != '\r')
-            ++end;
+        // Line breaks and blanks between records hold no record.
+        if (isBlankOrControl(bytes[begin])) {
+            ++begin;
+            continue;
+        }
+        const qsizetype end = recordEnd(bytes, begin, nextTerminator);
         const QByteArrayView record = QByteArrayView(bytes).sliced(begin, end - begin);
         begin = end + 1;
         // Blanks between records (a line end after a record terminator, a

@@ -26,8 +26,11 @@ struct MarcReadResult {
     int skipped = 0;
 };
 
-// Reads ISO 2709 records with CNMARC tags. Records end at a record
-// terminator (0x1D) or a line end; every position, length and start is
+// Reads ISO 2709 records with CNMARC tags. A record ends at the byte its
+// leader's length names when that byte is the record terminator (0x1D), else
+// at the first record terminator, else at the line end, so that a value
+// keeps its line breaks and a file of one record a line still reads; line
+// breaks between records are skipped. Every position, length and start is
 // counted on the bytes, and a value is decoded once cut out. Each record is
 // read in UTF-8 when its leader says so (position 9 "a") or its bytes are
 // valid UTF-8 only, in code page 936 when they are valid code page 936

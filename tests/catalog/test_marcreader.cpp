@@ -133,6 +133,11 @@ private slots:
                    false)
                 + "\n" + record({{"200", sub('a', "第二本")}}, false);
         QTest::newRow("trailing blanks") << first + "\n  \n" + second + " \n\n";
+        // Lengths that name no terminator: a record a line all the same.
+        const auto misLength = [](QByteArray record) { return record.replace(0, 5, "00030"); };
+        QTest::newRow("wrong lengths, terminated") << misLength(first) + "\n" + misLength(second) + "\n";
+        QTest::newRow("wrong lengths, a record a line")
+            << misLength(first.chopped(2)) + "\r\n" + misLength(second.chopped(2)) + "\r\n";
     }
     void recordsSplit()
     {
@@ -142,6 +147,35 @@ private slots:
         QCOMPARE(result.books.size(), 2);
         QCOMPARE(result.books.at(0).texts.value("Writer"), QStringLiteral("谢希仁"));
         QCOMPARE(result.books.at(1).texts.value("Name"), QStringLiteral("第二本"));
+    }
+
+    // A value's line breaks stay in it: a record runs to the terminator its
+    // leader's length names, or to its first terminator when that length is
+    // wrong. Records keep their numbers in the file among refused ones.
+    void valuesKeepTheirLineBreaks()
+    {
+        const QByteArray first = record({{"200", sub('a', u"甲"_qs)}, {"330", sub('a', u"第一行\n第二行"_qs)}});
+        QByteArray refused = record({{"200", sub('a', u"乙\r\n丙"_qs)}, {"330", sub('a', u"注\n"_qs)}});
+        refused.replace(24 + 3, 4, "00x5"); // the first entry's length
+        const QByteArray third = record({{"200", sub('a', u"甲\r\n乙"_qs) + sub('f', u"\n作者"_qs)}});
+        QByteArray wrongLength = record({{"200", sub('a', u"第四\n本"_qs)}});
+        wrongLength.replace(0, 5, "00010");
+        const QByteArray fifth = record({{"200", sub('a', u"第五本"_qs)}});
+        const QByteArray file = first + "\r\n" + refused + "\n" + third + wrongLength + "\n\n" + fifth;
+        const auto result = MarcReader::read(file);
+        QCOMPARE(result.skipped, 1);
+        QCOMPARE(result.messages.size(), 1);
+        QVERIFY2(result.messages.first().startsWith(u"第2条记录未导入："_qs), qPrintable(result.messages.first()));
+        QList<int> numbers;
+        QStringList names;
+        for (const auto &book : result.books) {
+            numbers << book.record;
+            names << book.texts.value("Name");
+        }
+        QCOMPARE(numbers, (QList<int>{1, 3, 4, 5}));
+        QCOMPARE(names, (QStringList{u"甲"_qs, u"甲\r\n乙"_qs, u"第四\n本"_qs, u"第五本"_qs}));
+        QCOMPARE(result.books.at(0).texts.value("Remarks1"), u"第一行\n第二行"_qs);
+        QCOMPARE(result.books.at(1).texts.value("Writer"), u"\n作者"_qs);
     }
 
     void malformedRecordSkipped_data()
@@ -191,7 +225,7 @@ private slots:
         QTest::newRow("code page 936 as before") << gbk << QString();
         QTest::newRow("leader says UTF-8, bytes are not") << coded(gbk, 'a') << u"200$a的文字不是有效的UTF-8编码"_qs;
         QTest::newRow("neither")
-            << record({{"200", QByteArray("\x1F" "a") + "\xE7\xBB\x9F\x80\xFF" + QByteArray("\x1F" "f") + "x"}})
+            << record({{"200", QByteArray("\x1F" "a") + "\xE7\xBB\x9F\x80\x81\x20" + QByteArray("\x1F" "f") + "x"}})
             << u"200$a的文字不是有效的GBK编码"_qs;
         // A field cut in the middle of a character by a directory that counts wrong.
         QByteArray cut = utf8('a');
