@@ -101,6 +101,12 @@ class TestPagedDataSet : public QObject {
         sqlite3_close(probe);
         return held;
     }
+    // Waits until a key reader is inside the slow statement: it comes,
+    // however loaded the machine; the bound only ends a test that broke.
+    void waitUntilSlowReadUnderWay() const
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 120000);
+    }
     static QStringList column(const DataSet &set, const char *name)
     {
         QStringList result;
@@ -879,7 +885,7 @@ private Q_SLOTS:
     void aSaveDuringAKeyReadNeitherFailsNorWaits()
     {
         auto set = slowlyRead(3);
-        QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 5000);
+        waitUntilSlowReadUnderWay();
         addCopy(QStringLiteral("A0"), QStringLiteral("书"), 1);
         set->moveTo(1);
         set->edit();
@@ -889,7 +895,8 @@ private Q_SLOTS:
         set->deleteRecord();
         // The saves are through, the read still under way (on SQLite it
         // starts its statement again after the last save).
-        QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 1000);
+        QVERIFY(set->isReading());
+        waitUntilSlowReadUnderWay();
         QVERIFY(set->isReading());
 
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Code = 'B2'")).toString(),
@@ -921,7 +928,7 @@ private Q_SLOTS:
         QFETCH(QString, how);
         // Long enough that nothing but a stop ends it within the waits below.
         auto set = slowlyRead(60);
-        QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 5000);
+        waitUntilSlowReadUnderWay();
         if (how == QLatin1String("close")) {
             set->close();
         } else if (how == QLatin1String("destroy")) {
@@ -944,7 +951,7 @@ private Q_SLOTS:
             QSKIP("only a server connection can be lost");
         ScriptedPrompter prompter;
         auto set = slowlyRead(3);
-        QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 5000);
+        waitUntilSlowReadUnderWay();
         m_db->exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE state = 'active' "
                                   "AND datname = current_database() "
                                   "AND query LIKE '%slow_keys%' AND pid <> pg_backend_pid()"));
@@ -1166,7 +1173,7 @@ private Q_SLOTS:
     void closingTheDatabaseEndsAReadShort()
     {
         auto set = slowlyRead(5);
-        QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 5000);
+        waitUntilSlowReadUnderWay();
         m_db->close();
         QVERIFY(!m_db->isConnected());
         // The reader let go of the file.
