@@ -841,15 +841,16 @@ void PagedDataSet::readRemainingKeys(bool notify)
         return;
     // Only the reader's worker waits on the database, and under the
     // connection's watch: this ends when every key is read, the read is cut
-    // short, or it cannot go on for now.
-    m_reader.waitForEnd();
+    // short, or a try made for this wait stalled. Short of every key, the
+    // reason is raised, never a part of the list taken for the whole.
+    const std::optional<db::DbError> stall = m_reader.waitForEnd();
     applyArrival(m_reader.take(), notify);
-    if (m_reading && m_stall)
-        throw *m_stall;
     if (m_cut) {
         m_failureShown = true; // told by the caller, with what it was doing
         throw m_failure ? *m_failure : db::DbError(db::kNotOpenText);
     }
+    if (m_reading && (stall || m_stall))
+        throw stall ? *stall : *m_stall;
 }
 
 ReadState PagedDataSet::readState() const

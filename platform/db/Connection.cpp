@@ -191,23 +191,27 @@ Connection::~Connection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-std::unique_ptr<Connection> Connection::open(const QString &target, Access access, const WakeUp *cut)
+std::unique_ptr<Connection> Connection::open(
+    const QString &target, Access access, const WakeUp *cut, const Opened &opened)
 {
     if (target.trimmed().isEmpty())
         throw DbError(QStringLiteral("No database given"));
     if (isServerUri(target))
-        return openServer(target, access, cut);
+        return openServer(target, access, cut, opened);
     const QFileInfo file(target);
     if (!file.exists() || !file.isFile())
         throw DbError(QStringLiteral("Database file not found: %1").arg(target));
     const QString real = file.canonicalFilePath();
     const QString name = nextConnectionName();
     auto connection = finishOpen(Engine::Sqlite, real, openSqlite(real, false, name, access), name, access);
+    if (opened)
+        opened(connection->driverHandle());
     connection->runSessionSetup();
     return connection;
 }
 
-std::unique_ptr<Connection> Connection::openServer(const QString &uri, Access access, const WakeUp *cut)
+std::unique_ptr<Connection> Connection::openServer(
+    const QString &uri, Access access, const WakeUp *cut, const Opened &opened)
 {
     const QUrl url(uri, QUrl::StrictMode);
     const QString database = url.path().mid(1);
@@ -239,6 +243,8 @@ std::unique_ptr<Connection> Connection::openServer(const QString &uri, Access ac
     connection->m_watch = std::make_unique<ServerWatch>(server.host, server.port);
     connection->m_server = server;
     connection->m_cut = cut;
+    if (opened)
+        opened(connection->driverHandle());
     connection->runSessionSetup();
     return connection;
 }
@@ -338,14 +344,14 @@ void Connection::close()
 
 void Connection::reopen()
 {
-    if (m_database.isOpen() && !m_lost)
+    if (m_database.isOpen() && !m_lost->load())
         return;
     m_database.close();
     if (m_cut)
         AwaitServer(m_server, *m_cut, DbError::Fault::ConnectionLost);
     if (!m_database.open())
         throw failure(m_database.lastError(), {});
-    m_lost = false;
+    m_lost->store(false);
     if (m_watch)
         m_watch->connectionOpened();
     runSessionSetup();
@@ -355,7 +361,7 @@ void Connection::reopen()
 
 void Connection::ensureConnected() const
 {
-    if (!m_lost)
+    if (!m_lost->load())
         return;
     // The transaction went with the connection: its remaining statements
     // fail until its guard ends it.
@@ -373,7 +379,7 @@ DbError Connection::failure(const QSqlError &error, const QString &sql) const
     const bool broken = !server || PQstatus(server) == CONNECTION_BAD || reported.isConnectionLost();
     if (!broken)
         return reported;
-    m_lost = true;
+    m_lost->store(true);
     return DbError(DbError::Fault::ConnectionLost, reasonOf(error), sql);
 }
 
@@ -476,7 +482,7 @@ sqlite3_stmt *Connection::prepareSqlite(const QString &sql, const QVariantList &
 std::shared_ptr<ReadService> Connection::readService() const
 {
     if (!m_reads)
-        m_reads = std::make_shared<ReadService>(m_target);
+        m_reads = std::make_shared<ReadService>(m_target, m_lost);
     return m_reads;
 }
 

@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,8 +62,13 @@ public:
     // once when cut is woken; a server silent or a wait cut raises DbError.
     // The driver's own connection waits on the server with nothing to cut it,
     // so this is for threads that another must be able to stop at once.
-    static std::unique_ptr<Connection> open(
-        const QString &target, Access access = Access::ReadWrite, const WakeUp *cut = nullptr);
+    //
+    // Given opened, it is called with the driver's handle (see driverHandle)
+    // as soon as the driver has connected, before the session's settings
+    // are run: another thread may then cut the connection's socket.
+    using Opened = std::function<void(void *driverHandle)>;
+    static std::unique_ptr<Connection> open(const QString &target, Access access = Access::ReadWrite,
+        const WakeUp *cut = nullptr, const Opened &opened = {});
     // Creates a new, empty database file (for the tool that builds the
     // delivered database). Refuses to overwrite an existing file.
     static std::unique_ptr<Connection> createFile(const QString &path);
@@ -133,7 +140,8 @@ private:
     DbError failure(const QSqlError &error, const QString &sql) const;
     // The server's socket while a statement waits on it, or -1.
     int serverSocket() const;
-    static std::unique_ptr<Connection> openServer(const QString &uri, Access access, const WakeUp *cut);
+    static std::unique_ptr<Connection> openServer(
+        const QString &uri, Access access, const WakeUp *cut, const Opened &opened);
     // The driver's connection opened and taken over; the caller runs the
     // session's settings (runSessionSetup) once the connection is watched.
     static std::unique_ptr<Connection> finishOpen(
@@ -164,8 +172,10 @@ private:
     const Dialect *m_dialect;
     QString m_target;
     mutable QSqlDatabase m_database;
-    // The server connection broke; it is opened again before the next statement.
-    mutable bool m_lost = false;
+    // The server connection broke; it is opened again before the next
+    // statement. Set also by the workers of the read service when they find
+    // the server lost, as this connection's socket went with it.
+    const std::shared_ptr<std::atomic<bool>> m_lost = std::make_shared<std::atomic<bool>>(false);
     // Watches statements on a server for a server that froze.
     std::unique_ptr<ServerWatch> m_watch;
     // The server, and what cuts a wait for it before a connection is made.

@@ -36,10 +36,9 @@ void KeyReader::stop()
     m_ticket.reset();
 }
 
-void KeyReader::waitForEnd()
+std::optional<DbError> KeyReader::waitForEnd()
 {
-    if (m_ticket)
-        m_service->waitForEnd(*m_ticket);
+    return m_ticket ? m_service->waitForEnd(*m_ticket) : std::nullopt;
 }
 
 std::optional<DbError> KeyReader::stalled() const

@@ -59,9 +59,11 @@ public:
     // Drops what is under way; nothing more arrives of it.
     void stop();
     // Blocks until every key has been read, the read ended short, or it
-    // cannot go on for now (stalled()). Only the read's worker waits on the
-    // database, under the connection's watch.
-    void waitForEnd();
+    // cannot go on for now: a stalled read is tried at once, and the reason
+    // of that try returned. The read is served before any other meanwhile.
+    // Only the read's worker waits on the database, under the connection's
+    // watch.
+    std::optional<DbError> waitForEnd();
     // Why the read cannot start or go on for now while its worker tries
     // again (the server full or refusing, the file held by another
     // program); none while it reads.

@@ -67,8 +67,9 @@ QVariantList RowOf(const Connection &connection, const Condition &statement)
 
 } // namespace
 
-ReadService::ReadService(QString target)
+ReadService::ReadService(QString target, std::shared_ptr<std::atomic<bool>> lost)
     : m_target(std::move(target))
+    , m_programLost(std::move(lost))
 {
 }
 
@@ -143,18 +144,53 @@ void ReadService::enqueue(const std::shared_ptr<ReadTicket> &ticket)
 {
     ticket->queued = true;
     m_queue.push_back(ticket);
+    shareStall();
 }
 
-std::shared_ptr<ReadTicket> ReadService::newestQueued()
+bool ReadService::outranks(const ReadTicket &a, const ReadTicket &b)
+{
+    return a.waitedOn != b.waitedOn ? a.waitedOn : a.age > b.age;
+}
+
+std::shared_ptr<ReadTicket> ReadService::nextQueued()
 {
     if (m_queue.empty())
         return nullptr;
-    const auto newest = std::max_element(
-        m_queue.begin(), m_queue.end(), [](const auto &a, const auto &b) { return a->age < b->age; });
-    std::shared_ptr<ReadTicket> ticket = *newest;
-    m_queue.erase(newest);
+    const auto next = std::max_element(
+        m_queue.begin(), m_queue.end(), [](const auto &a, const auto &b) { return outranks(*b, *a); });
+    std::shared_ptr<ReadTicket> ticket = *next;
+    m_queue.erase(next);
     ticket->queued = false;
     return ticket;
+}
+
+void ReadService::shareStall()
+{
+    std::optional<DbError> shared;
+    bool everyWorkerStalled = false;
+    for (const Worker &worker : m_workers) {
+        if (worker.leaving)
+            continue;
+        if (!worker.ticket || !worker.ticket->stall || worker.ticket->stallShared) {
+            everyWorkerStalled = false;
+            break;
+        }
+        everyWorkerStalled = true;
+        if (!shared)
+            shared = worker.ticket->stall;
+    }
+    if (!everyWorkerStalled)
+        shared.reset();
+    for (const std::shared_ptr<ReadTicket> &ticket : m_queue) {
+        if (ticket->stall && !ticket->stallShared)
+            continue; // its own, from a try before it was put back
+        const bool changed = ticket->stall.has_value() != shared.has_value()
+            || (shared && ticket->stall->engineText() != shared->engineText());
+        ticket->stall = shared;
+        ticket->stallShared = shared.has_value();
+        if (changed)
+            announce(*ticket);
+    }
 }
 
 void ReadService::startWorkerIfNeeded(const ReadTicket &ticket)
@@ -181,23 +217,24 @@ void ReadService::startWorkerIfNeeded(const ReadTicket &ticket)
         m_workersKeptOff = -1;
         return;
     }
-    // Every worker is busy: the one serving the oldest ticket takes this one.
-    Worker *oldest = nullptr;
+    // Every worker is busy: the one serving the ticket served last (the
+    // oldest one not waited on) takes this one.
+    Worker *last = nullptr;
     for (Worker &worker : m_workers) {
-        if (worker.ticket && !worker.ticket->putBack && (!oldest || worker.ticket->age < oldest->ticket->age))
-            oldest = &worker;
+        if (worker.ticket && !worker.ticket->putBack && (!last || outranks(*last->ticket, *worker.ticket)))
+            last = &worker;
     }
-    if (oldest && oldest->ticket->age < ticket.age) {
-        oldest->ticket->putBack = true;
-        abandon(*oldest);
+    if (last && outranks(ticket, *last->ticket)) {
+        last->ticket->putBack = true;
+        abandon(*last);
     }
 }
 
 void ReadService::abandon(Worker &worker)
 {
     worker.abandon = true;
-    if (worker.inStatement && worker.cancel) {
-        ++worker.cancelsPending;
+    if (worker.inStatement && worker.cancel && !worker.cancelSent) {
+        worker.cancelSent = true;
         SendServerCancel(worker.cancel);
     }
 }
@@ -222,10 +259,27 @@ void ReadService::stop(ReadTicket &ticket)
     m_changed.notify_all();
 }
 
-void ReadService::waitForEnd(const ReadTicket &ticket)
+std::optional<DbError> ReadService::waitForEnd(ReadTicket &ticket)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return ticket.dead || ticket.requests.empty() || ticket.stall; });
+    if (ticket.dead || ticket.requests.empty())
+        return std::nullopt;
+    // Nothing is tried while the database is closed.
+    if (m_closed)
+        return ticket.stall;
+    const std::uint64_t stallsBefore = ticket.triesStalled;
+    ticket.waitedOn = true;
+    ticket.tryNow = true;
+    if (ticket.queued)
+        startWorkerIfNeeded(ticket);
+    m_changed.notify_all();
+    m_changed.wait(lock,
+        [&] { return ticket.dead || ticket.requests.empty() || ticket.triesStalled != stallsBefore; });
+    ticket.waitedOn = false;
+    ticket.tryNow = false;
+    if (ticket.dead || ticket.requests.empty())
+        return std::nullopt;
+    return ticket.stall;
 }
 
 KeyReader::Arrival ReadService::take(ReadTicket &ticket)
@@ -337,7 +391,7 @@ void ReadService::run(Worker &worker)
 {
     std::unique_lock lock(m_mutex);
     while (!m_closing) {
-        std::shared_ptr<ReadTicket> ticket = m_closed ? nullptr : newestQueued();
+        std::shared_ptr<ReadTicket> ticket = m_closed ? nullptr : nextQueued();
         if (!ticket) {
             const bool asked = m_changed.wait_for(lock, std::chrono::milliseconds(kIdleMs),
                 [this] { return m_closing || (!m_closed && !m_queue.empty()); });
@@ -347,6 +401,10 @@ void ReadService::run(Worker &worker)
         }
         ticket->served = true;
         worker.ticket = ticket;
+        // A stop of the ticket served before is not this one's: its
+        // connection's set-up already looks at the flag.
+        worker.abandon = false;
+        shareStall();
         lock.unlock();
         serve(worker, ticket);
         pass(ReadPoint::LetGo, *ticket);
@@ -354,6 +412,7 @@ void ReadService::run(Worker &worker)
         ticket->served = false;
         ticket->putBack = false;
         worker.ticket.reset();
+        shareStall();
         // Put back, or given a request after the worker found it had none
         // left: it waits for the next worker, which may be this one.
         if (!ticket->dead && !ticket->requests.empty() && !m_closing)
@@ -371,14 +430,23 @@ bool ReadService::wanted(const ReadTicket &ticket) const
     return !ticket.dead && !ticket.putBack && !m_closing;
 }
 
-void ReadService::openConnection(Worker &worker)
+void ReadService::openConnection(Worker &worker, const ReadTicket &ticket)
 {
-    if (!worker.connection)
-        worker.connection = Connection::open(m_target, Connection::Access::ReadOnly, &m_cut);
-    else
-        worker.connection->ensureConnected();
-    void *handle = worker.connection->driverHandle();
-    const bool onFile = worker.connection->isLocalFile();
+    const auto opened = [&](void *handle) {
+        publish(worker, handle);
+        pass(ReadPoint::Connected, ticket);
+    };
+    if (!worker.connection) {
+        worker.connection = Connection::open(m_target, Connection::Access::ReadOnly, &m_cut, opened);
+        return;
+    }
+    worker.connection->ensureConnected();
+    publish(worker, worker.connection->driverHandle());
+}
+
+void ReadService::publish(Worker &worker, void *handle)
+{
+    const bool onFile = worker.connection ? worker.connection->isLocalFile() : !isServerUri(m_target);
     std::shared_ptr<pg_cancel> cancel;
     int socket = -1;
     if (onFile) {
@@ -392,6 +460,9 @@ void ReadService::openConnection(Worker &worker)
     worker.onFile = onFile;
     worker.cancel = std::move(cancel);
     worker.socket = socket;
+    // Closing began before the socket was known: it is cut now.
+    if (m_closing && socket >= 0)
+        ::shutdown(socket, SHUT_RDWR);
 }
 
 void ReadService::closeConnection(Worker &worker)
@@ -424,10 +495,17 @@ bool ReadService::beginStatement(Worker &worker, const ReadTicket &ticket)
     return true;
 }
 
-void ReadService::endStatement(Worker &worker)
+bool ReadService::endStatement(Worker &worker)
 {
-    const std::lock_guard lock(m_mutex);
-    worker.inStatement = false;
+    bool cancelled = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        worker.inStatement = false;
+        cancelled = std::exchange(worker.cancelSent, false);
+    }
+    if (cancelled)
+        closeConnection(worker);
+    return cancelled;
 }
 
 void ReadService::handKeys(ReadTicket &ticket, std::vector<qint64> &piece)
@@ -487,28 +565,34 @@ DbError ReadService::lostIfBroken(const Worker &worker, const DbError &error)
 }
 
 ReadService::Failure ReadService::classify(
-    Worker &worker, ReadTicket &ticket, const DbError &error, bool opening, bool mayReconnect)
+    Worker &, ReadTicket &ticket, const DbError &error, bool opening, bool mayReconnect, bool ours, bool silent)
 {
     const std::lock_guard lock(m_mutex);
-    if (ticket.dead || m_closing || ticket.putBack) {
-        // The cancel sent, if any, ended this statement.
-        worker.cancelsPending = 0;
+    // Closing cuts the connections itself: no loss of the server.
+    if (ticket.dead || m_closing || ticket.putBack)
         return Failure::GiveUp;
-    }
+    // The program's connection went with the server too.
+    if (error.isConnectionLost() && m_programLost)
+        m_programLost->store(true);
     if (ticket.steppedAside)
         return Failure::ReadOn;
-    if (worker.cancelsPending > 0) {
-        // A cancel meant for an earlier ticket's statement ended this one.
-        --worker.cancelsPending;
+    // A cancel of ours ended the statement of a read still wanted: read on,
+    // on a new connection. A server's own statement timeout raises the same
+    // code, and is a busy database.
+    if (ours && !silent)
         return Failure::ReadOn;
-    }
     if (opening || error.isBusy()) {
         ticket.stall = error;
+        ticket.stallShared = false;
+        ++ticket.triesStalled;
         announce(ticket);
+        shareStall();
         return Failure::RetryLater;
     }
     // A server connection kept idle may have gone meanwhile: one new one.
-    if (error.isConnectionLost() && mayReconnect)
+    // Not after the watch found the server silent: the statement would
+    // wait a second watch out.
+    if (error.isConnectionLost() && mayReconnect && !silent)
         return Failure::ReadOn;
     endShort(ticket, error);
     return Failure::EndShort;
@@ -530,6 +614,7 @@ void ReadService::serve(Worker &worker, const std::shared_ptr<ReadTicket> &ticke
             const std::lock_guard lock(m_mutex);
             if (!wanted(*ticket) || ticket->requests.empty())
                 return;
+            ticket->tryNow = false;
             pause = std::exchange(ticket->steppedAside, false);
             request = ticket->requests.front();
             rowsDone = ticket->rowStatementsRead;
@@ -549,9 +634,9 @@ void ReadService::serve(Worker &worker, const std::shared_ptr<ReadTicket> &ticke
         }
         bool opening = true;
         try {
-            if (!worker.connection || worker.connection->m_lost)
+            if (!worker.connection || worker.connection->m_lost->load())
                 pass(ReadPoint::Connecting, *ticket);
-            openConnection(worker);
+            openConnection(worker, *ticket);
             opening = false;
             const bool whole = readRequest(worker, ticket, request, rowsDone, keysDone, leftOut, mayReconnect);
             if (!whole)
@@ -559,11 +644,12 @@ void ReadService::serve(Worker &worker, const std::shared_ptr<ReadTicket> &ticke
             finishRequest(*ticket);
             retries = 0;
         } catch (const DbError &raised) {
-            endStatement(worker);
             const DbError error = lostIfBroken(worker, raised);
+            const bool silent = worker.connection && worker.connection->serverFoundSilent();
+            const bool ours = endStatement(worker);
             if (error.isConnectionLost())
                 closeConnection(worker);
-            const Failure failure = classify(worker, *ticket, error, opening, mayReconnect);
+            const Failure failure = classify(worker, *ticket, error, opening, mayReconnect, ours, silent);
             mayReconnect = false;
             switch (failure) {
             case Failure::GiveUp:
@@ -574,7 +660,8 @@ void ReadService::serve(Worker &worker, const std::shared_ptr<ReadTicket> &ticke
             case Failure::RetryLater: {
                 std::unique_lock lock(m_mutex);
                 const int wait = kRetryMs[std::min(retries++, int(std::size(kRetryMs)) - 1)];
-                m_changed.wait_for(lock, std::chrono::milliseconds(wait), [&] { return !wanted(*ticket); });
+                m_changed.wait_for(
+                    lock, std::chrono::milliseconds(wait), [&] { return !wanted(*ticket) || ticket->tryNow; });
                 continue;
             }
             }
@@ -591,7 +678,9 @@ bool ReadService::readRequest(Worker &worker, const std::shared_ptr<ReadTicket> 
             return false;
         }
         work();
-        endStatement(worker);
+        // A cancel sent meanwhile is for a read no longer wanted.
+        if (endStatement(worker))
+            return false;
         mayReconnect = false;
         clearStall(*ticket);
         return true;
@@ -624,7 +713,9 @@ void ReadService::clearStall(ReadTicket &ticket)
     const std::lock_guard lock(m_mutex);
     if (ticket.stall) {
         ticket.stall.reset();
+        ticket.stallShared = false;
         announce(ticket);
+        shareStall();
     }
 }
 

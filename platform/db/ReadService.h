@@ -38,6 +38,15 @@ struct ReadTicket {
     bool announced = false;
     // Why it cannot start or go on for now, while it is tried again.
     std::optional<DbError> stall;
+    // The stall is the service's, not of a try of its own: it waits in the
+    // queue while every worker is stalled.
+    bool stallShared = false;
+    // Tries of its own that stalled: a wait ends on one made after it began.
+    std::uint64_t triesStalled = 0;
+    // The window's thread waits for it: it is served before any other.
+    bool waitedOn = false;
+    // A wait asks for a try at once, not after the back-off between tries.
+    bool tryNow = false;
     // Waiting for a worker.
     bool queued = false;
     // Served by a worker.
@@ -55,6 +64,8 @@ struct ReadTicket {
 enum class ReadPoint {
     // The worker is about to connect for the ticket (first, or again).
     Connecting,
+    // The worker's connection is made; its session is set up next.
+    Connected,
     // Before the worker looks whether its ticket is still wanted, ahead of
     // a statement.
     BeforeCheck,
@@ -94,7 +105,9 @@ public:
     static constexpr int kWorkers = 2;
     static constexpr int kIdleMs = 60000;
 
-    explicit ReadService(QString target);
+    // lost is set when a worker finds the server lost: the program's
+    // connection then opens anew before its next statement.
+    ReadService(QString target, std::shared_ptr<std::atomic<bool>> lost);
     ~ReadService();
     ReadService(const ReadService &) = delete;
     ReadService &operator=(const ReadService &) = delete;
@@ -102,7 +115,12 @@ public:
     std::shared_ptr<ReadTicket> newTicket(KeyReader *owner);
     void add(const std::shared_ptr<ReadTicket> &ticket, ReadRequest request);
     void stop(ReadTicket &ticket);
-    void waitForEnd(const ReadTicket &ticket);
+    // Serves the ticket before any other and waits for the service's
+    // verdict: every key read (none), the read cut short (none: what
+    // arrives says why), or a try made for this wait stalled (its reason).
+    // A stalled read is tried at once. The wait is bounded by the worker's:
+    // a server that stops answering is cut by the connection's watch.
+    std::optional<DbError> waitForEnd(ReadTicket &ticket);
     KeyReader::Arrival take(ReadTicket &ticket);
     std::optional<DbError> stallOf(const ReadTicket &ticket) const;
 
@@ -135,13 +153,17 @@ private:
         // The server's cancel object and socket of the open connection.
         std::shared_ptr<pg_cancel> cancel;
         int socket = -1;
-        // Cancels sent that may yet end a statement of another ticket.
-        int cancelsPending = 0;
+        // A cancel was sent for the statement under way. It may still be
+        // queued or on its way to the server when the statement ends, and
+        // would then end the next one: the connection is dropped after it.
+        bool cancelSent = false;
         // The statement under way is to be given up (the engine looks at it
         // as it works; the worker between its rows).
         std::atomic<bool> abandon{false};
     };
     enum class Failure { GiveUp, ReadOn, RetryLater, EndShort };
+    // Whether a is served before b.
+    static bool outranks(const ReadTicket &a, const ReadTicket &b);
 
     void startWorkerIfNeeded(const ReadTicket &ticket);
     // Lets the workers run on any processor but the asking thread's. A
@@ -152,7 +174,11 @@ private:
     void keepWorkersOffThisProcessor();
     // Makes the worker give up its statement; under the lock.
     void abandon(Worker &worker);
-    std::shared_ptr<ReadTicket> newestQueued();
+    // The queued ticket served next: one waited on, else the newest.
+    std::shared_ptr<ReadTicket> nextQueued();
+    // Gives the queued tickets the workers' stall while every worker is
+    // stalled, and takes it back once one is not; under the lock.
+    void shareStall();
     void enqueue(const std::shared_ptr<ReadTicket> &ticket);
     void announce(ReadTicket &ticket);
     // Forgets the keys handed over of the front request; under the lock.
@@ -162,13 +188,18 @@ private:
     void run(Worker &worker);
     void serve(Worker &worker, const std::shared_ptr<ReadTicket> &ticket);
     // Opens the worker's connection, or opens it again after it broke.
-    void openConnection(Worker &worker);
+    void openConnection(Worker &worker, const ReadTicket &ticket);
+    // Makes the connection's socket and cancel known, as soon as the driver
+    // connected: closing cuts the socket from then on.
+    void publish(Worker &worker, void *handle);
     void closeConnection(Worker &worker);
     // Whether the worker is to read on for the ticket; under the lock.
     bool wanted(const ReadTicket &ticket) const;
     // Before each statement: false when the ticket is no longer wanted.
     bool beginStatement(Worker &worker, const ReadTicket &ticket);
-    void endStatement(Worker &worker);
+    // After each statement: true when a cancel was sent for it, and then
+    // the connection is closed.
+    bool endStatement(Worker &worker);
     // Reads the rest of the front request from where it was; false when
     // the ticket is no longer wanted or steps aside. A statement read
     // clears mayReconnect.
@@ -178,13 +209,17 @@ private:
     void clearStall(ReadTicket &ticket);
     // The error as the connection lost when the worker's server connection broke.
     static DbError lostIfBroken(const Worker &worker, const DbError &error);
-    Failure classify(Worker &worker, ReadTicket &ticket, const DbError &error, bool opening, bool mayReconnect);
+    // ours: a cancel this worker sent ended the statement. silent: the
+    // connection's watch found the server not answering.
+    Failure classify(Worker &worker, ReadTicket &ticket, const DbError &error, bool opening, bool mayReconnect,
+        bool ours, bool silent);
     void readKeys(Worker &worker, const std::shared_ptr<ReadTicket> &ticket, const Condition &statement,
         const std::vector<qint64> &leftOut);
     void handKeys(ReadTicket &ticket, std::vector<qint64> &piece);
     static void pass(ReadPoint point, const ReadTicket &ticket);
 
     const QString m_target;
+    const std::shared_ptr<std::atomic<bool>> m_programLost;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     // Under m_mutex:

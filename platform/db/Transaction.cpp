@@ -45,7 +45,7 @@ void Transaction::rollback()
     m_open = false;
     --m_connection.m_depth;
     // A broken server connection took the transaction with it.
-    if (m_connection.m_lost)
+    if (m_connection.m_lost->load())
         return;
     if (m_savepoint.isEmpty()) {
         m_connection.query(QStringLiteral("ROLLBACK"));

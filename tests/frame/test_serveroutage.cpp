@@ -542,20 +542,32 @@ private Q_SLOTS:
     void aWorkerWaitingOnAFrozenServerHoldsUpNoClose_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<bool>("connecting");
+        QTest::addColumn<QString>("where");
         for (const char *action : {"close the connection", "exit"}) {
-            QTest::addRow("connecting, %s", action) << QString::fromLatin1(action) << true;
-            QTest::addRow("watched, %s", action) << QString::fromLatin1(action) << false;
+            QTest::addRow("connecting, %s", action) << QString::fromLatin1(action) << "connecting";
+            QTest::addRow("setting up its session, %s", action) << QString::fromLatin1(action) << "setting up";
+            QTest::addRow("watched, %s", action) << QString::fromLatin1(action) << "watched";
         }
     }
     void aWorkerWaitingOnAFrozenServerHoldsUpNoClose()
     {
         QFETCH(QString, action);
-        QFETCH(bool, connecting);
+        QFETCH(QString, where);
+        const bool connecting = where == QLatin1String("connecting");
         const db::Connection &db = startProgramWithCopies(connecting ? QStringLiteral("?connect_timeout=60") : QString());
         const int port = QUrl(db.target()).port();
         std::unique_ptr<data::PagedDataSet> list;
-        if (connecting) {
+        if (where == QLatin1String("setting up")) {
+            // Connected, before its session's settings: the server freezes
+            // there, and thaws before the watch would give up on it.
+            ReadSeam &seam = Seam();
+            seam.holdOnce(db::ReadPoint::Connected, 1);
+            list = SlowList(db, 60);
+            QVERIFY(seam.waitUntilHeld());
+            freezeForAWhile();
+            seam.release();
+            thawIn(db::ServerWatch::kQuietMs / 2);
+        } else if (connecting) {
             ReadSeam &seam = Seam();
             seam.holdOnce(db::ReadPoint::Connecting, 1);
             list = SlowList(db, 60);
@@ -584,10 +596,25 @@ private Q_SLOTS:
 
     // A wait for every key of a list (Ctrl+End, the count) while the server
     // is frozen ends with the outage once the watch finds the server silent,
-    // not when it thaws; once it runs again, the list reads on.
+    // not when it thaws, also where the reader's connection was kept from
+    // an earlier read (which is not tried again on a new one, to wait for a
+    // second watch); once it runs again, the list reads on.
+    void aWaitForKeysEndsWithTheOutage_data()
+    {
+        QTest::addColumn<bool>("keptConnection");
+        QTest::newRow("a new connection") << false;
+        QTest::newRow("a connection kept from an earlier read") << true;
+    }
     void aWaitForKeysEndsWithTheOutage()
     {
+        QFETCH(bool, keptConnection);
         const db::Connection &db = startProgramWithCopies();
+        if (keptConnection) {
+            data::PagedDataSet earlier(db);
+            earlier.setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"));
+            earlier.open();
+            QCOMPARE(earlier.recordCount(), kCopies);
+        }
         auto list = SlowList(db, 60);
         QTRY_VERIFY_WITH_TIMEOUT(SlowReadUnderWay(db), 10000);
         freezeForAWhile();
@@ -656,6 +683,9 @@ private Q_SLOTS:
         QCOMPARE(prompter.texts().size(), 1);
         QVERIFY2(prompter.lastText().startsWith(db::kConnectionLostText), qPrintable(prompter.lastText()));
         QVERIFY(m_server->startAgain());
+        // The reader's finding stands for the program's connection too: its
+        // first statement once the server is back opens it anew and works.
+        QCOMPARE(Readers(db), 0);
         QCOMPARE(list->recordCount(), kCopies);
         QCOMPARE(RowCountText(*list), QString::number(kCopies));
         QCOMPARE(prompter.texts().size(), 1);

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <algorithm>
 #include <mutex>
+#include <thread>
 #include <sqlite3.h>
 
 using data::DataSet;
@@ -971,6 +972,29 @@ private Q_SLOTS:
         QCOMPARE(set->knownCount(), std::optional<int>(kLong));
     }
 
+    // A read stopped in a statement on a server is sent a cancel, which may
+    // reach the server only once the statement has ended: the connection it
+    // was sent for is then used no more, so that it cannot end the
+    // statement of another list.
+    void aConnectionSentACancelIsUsedNoMore()
+    {
+        if (!ProgramFixture::onServer())
+            QSKIP("only a server's statements are cancelled");
+        auto set = slowlyRead(60);
+        waitUntilSlowReadUnderWay();
+        const QString readerOfTheSlowKeys = QStringLiteral(
+            "SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+            "AND query LIKE '%slow_keys%' AND pid <> pg_backend_pid()");
+        const qint64 reader = m_db->scalar(readerOfTheSlowKeys).toLongLong();
+        QVERIFY(reader > 0);
+        set->close();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {reader}).toInt(), 0,
+            10000);
+        // The next list is read whole, on a connection of its own.
+        QCOMPARE(books()->recordCount(), kLong);
+    }
+
     // A stop that comes at any point of a read ends it there: no statement
     // of it is sent after the stop, and a read started right after it reads
     // its own keys only.
@@ -1202,6 +1226,64 @@ private Q_SLOTS:
         set->setOrderedKeyParts({});
         set->requery();
         QCOMPARE(set->recordCount(), kLong);
+    }
+
+    // While every reader is held up (the file held by another program, for
+    // every read) a list waiting in the queue for a reader shows its rows as
+    // not all, as the lists being read do, and a wait for the keys of any of
+    // them ends with the reason while the hold lasts. A wait once the hold is
+    // over tries at once and reads the list whole, not reporting the old
+    // reason.
+    void everyWaitEndsWithTheReasonWhileEveryReaderIsHeldUp()
+    {
+        addManyCopies();
+        ReadSeam &seam = Seam();
+        seam.failEvery(db::ReadPoint::StatementSent,
+            db::DbError(db::DbError::Fault::Busy, QStringLiteral("database is locked")));
+        auto unhook = qScopeGuard([&] { seam.unhook(); });
+        // Ends the hold after a minute, when a wait did not end by itself.
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool done = false;
+        bool letGoLate = false;
+        std::thread watchdog([&] {
+            std::unique_lock lock(mutex);
+            if (!changed.wait_for(lock, std::chrono::seconds(60), [&] { return done; })) {
+                letGoLate = true;
+                seam.release();
+            }
+        });
+        auto stopWatchdog = qScopeGuard([&] {
+            {
+                const std::lock_guard lock(mutex);
+                done = true;
+            }
+            changed.notify_all();
+            watchdog.join();
+        });
+        std::vector<std::unique_ptr<PagedDataSet>> lists;
+        for (int i = 0; i < db::ReadService::kWorkers + 1; ++i)
+            lists.push_back(books());
+        for (const auto &set : lists) {
+            QTRY_VERIFY_WITH_TIMEOUT(set->readState() == data::ReadState::Stalled, 20000);
+            QCOMPARE(set->shownTotals().count, data::ShownTotals::Count::RowsHeldAndMore);
+        }
+        for (const auto &set : lists) {
+            try {
+                set->recordCount();
+                QFAIL("a list held up gave its count");
+            } catch (const db::DbError &e) {
+                QVERIFY(e.isBusy());
+            }
+            QCOMPARE(set->rowsRead(), 50);
+            const std::lock_guard lock(mutex);
+            QVERIFY(!letGoLate);
+        }
+        seam.unhook();
+        for (const auto &set : lists) {
+            QCOMPARE(set->recordCount(), kLong);
+            QCOMPARE(set->readState(), data::ReadState::Whole);
+        }
     }
 
     // A read that cannot start while another program holds the file tries
