@@ -11,11 +11,15 @@
 #include <vector>
 
 // What the librarian waits for after a click (a sort, a search, a list's
-// opening): its first rows; then, while the list reads the rest of its keys
-// and its footer fills, how long the program stops answering; when every
-// key is read; and when the footer shows the count.
+// opening): its first rows, and how long of that wait the program does not
+// answer; then, while the list reads the rest of its keys and its footer
+// fills, how long the program stops answering; when every key is read; and
+// when the footer shows the count.
 struct ClickTimes {
     double firstRows = 0; // ms from the click until the first rows are shown
+    // ms: the longest the event loop did not run from the click until the
+    // first rows; all of them where their statement runs on the window's thread
+    double stopBeforeFirstRows = 0;
     double gap = 0; // ms: the longest the event loop did not run after them
     double everyKey = -1; // ms from the click until every key is read; -1: not within the cap
     double footer = -1; // ms from the click until the footer shows its count; -1: not within the cap
@@ -46,8 +50,10 @@ constexpr double kEveryKeyBudgetMs = 3000;
 // read every key (reading() false) and the footer shows its count, plus
 // kSettleMs, at most until kCapMs after the click: the gap is watched over
 // the whole read, and a small list is done in little more than kSettleMs.
-// A click that runs a dialog first starts the given clock itself, when the
-// dialog is confirmed.
+// The ticks already run during the click, so that an event loop the click
+// runs while it waits (a dialog's, or one waiting for a reader) counts as
+// answering. A click that runs a dialog first starts the given clock
+// itself, when the dialog is confirmed.
 inline ClickTimes TimeClick(const std::function<void()> &click, const std::function<bool()> &reading,
     const std::function<bool()> &footerShown, QElapsedTimer *confirmed = nullptr)
 {
@@ -56,38 +62,50 @@ inline ClickTimes TimeClick(const std::function<void()> &click, const std::funct
     QElapsedTimer &clock = confirmed ? *confirmed : started;
     if (!confirmed)
         clock.start();
-    click();
-    times.firstRows = clock.nsecsElapsed() / 1e6;
+    auto now = [&] { return clock.isValid() ? clock.nsecsElapsed() / 1e6 : 0.0; };
     auto lookAtFooter = [&] {
         if (times.footer < 0 && footerShown())
-            times.footer = clock.nsecsElapsed() / 1e6;
+            times.footer = now();
         if (times.everyKey < 0 && !reading())
-            times.everyKey = clock.nsecsElapsed() / 1e6;
+            times.everyKey = now();
     };
-    lookAtFooter();
-    double last = clock.nsecsElapsed() / 1e6;
+    // The time of the event loop's last tick (or of the click, or of the
+    // first rows).
+    double last = 0;
+    bool clicking = true;
     double settled = -1;
     QEventLoop loop;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(kTickMs);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        const double at = now();
+        if (clicking) {
+            times.stopBeforeFirstRows = std::max(times.stopBeforeFirstRows, at - last);
+            last = at;
+            return;
+        }
+        times.gap = std::max(times.gap, at - last);
+        last = at;
+        ++times.ticks;
+        lookAtFooter();
+        if (settled < 0 && times.footer >= 0 && times.everyKey >= 0)
+            settled = at;
+        if ((settled >= 0 && at - settled >= kSettleMs) || at >= kCapMs)
+            loop.quit();
+    });
+    tick.start();
+    click();
+    clicking = false;
+    times.firstRows = now();
+    times.stopBeforeFirstRows = std::max(times.stopBeforeFirstRows, times.firstRows - last);
+    lookAtFooter();
+    last = now();
     // The footer is looked at whenever the loop has handled what was
     // pending, not only on the ticks, so that its time is not rounded up
     // to the next tick.
     QObject::connect(
         QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, lookAtFooter);
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(kTickMs);
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        const double now = clock.nsecsElapsed() / 1e6;
-        times.gap = std::max(times.gap, now - last);
-        last = now;
-        ++times.ticks;
-        lookAtFooter();
-        if (settled < 0 && times.footer >= 0 && times.everyKey >= 0)
-            settled = now;
-        if ((settled >= 0 && now - settled >= kSettleMs) || now >= kCapMs)
-            loop.quit();
-    });
-    tick.start();
     loop.exec();
     return times;
 }
@@ -128,8 +146,9 @@ template <class Runs> double MedianOf(const std::vector<Runs> &runs, double Runs
 // run, when that happened in any run.
 inline ClickTimes MedianClick(const std::vector<ClickTimes> &runs)
 {
-    ClickTimes times{MedianOf(runs, &ClickTimes::firstRows), MedianOf(runs, &ClickTimes::gap),
-        MedianOf(runs, &ClickTimes::everyKey), MedianOf(runs, &ClickTimes::footer), runs.front().ticks};
+    ClickTimes times{MedianOf(runs, &ClickTimes::firstRows), MedianOf(runs, &ClickTimes::stopBeforeFirstRows),
+        MedianOf(runs, &ClickTimes::gap), MedianOf(runs, &ClickTimes::everyKey), MedianOf(runs, &ClickTimes::footer),
+        runs.front().ticks};
     for (const ClickTimes &run : runs) {
         times.ticks = std::min(times.ticks, run.ticks);
         if (run.everyKey < 0)
@@ -170,8 +189,10 @@ inline ClickFloors MedianBareFloors(
 }
 
 // The click's lines: "<what>: first rows" beside the bare first rows; the
-// longest event-loop gap after them, over the whole read, against its
-// bound; the time until every key is read beside the bare read of every
+// longest the event loop stopped until them, alone (it is the first rows'
+// time where their statement runs on the window's thread); the longest
+// event-loop gap after them, over the whole read, against its bound, which
+// fails the run when exceeded; the time until every key is read beside the bare read of every
 // key; the time until the footer's count beside the bare COUNT/SUM where
 // the click runs them, else as a figure alone. A click that did not read
 // every key or show its count within the cap, or during which the event
@@ -180,8 +201,9 @@ inline void PrintClick(
     Figures &figures, const QString &what, const ClickTimes &ours, const ClickFloors &floors, qint64 rows, qint64 count)
 {
     figures.time((what + QStringLiteral(": first rows")).toUtf8().constData(), ours.firstRows, floors.firstRows, rows);
+    figures.figure("  window not answering until first rows", ours.stopBeforeFirstRows, rows);
     figures.require(ours.ticks > 0, what + QStringLiteral(": the event loop never ran after the first rows"));
-    figures.time("  longest event-loop gap until every key (vs bound)", ours.gap, kGapBoundMs, count);
+    figures.bounded("  longest event-loop gap until every key (vs bound)", ours.gap, kGapBoundMs, count, what);
     if (ours.everyKey < 0)
         figures.fail(what + QStringLiteral(": the list was still reading %1 ms after the click").arg(kCapMs));
     else

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -76,14 +77,21 @@ inline qint64 MemoryKiB(const char *line)
     return 0;
 }
 
+// Set (to anything) where the bounds a benchmark prints are not to fail it:
+// the benchmark test runs every benchmark at a few thousand rows on a
+// machine busy with other work, where a time says little.
+constexpr const char *kBoundsNotJudged = "BOOK_BENCH_BOUNDS_NOT_JUDGED";
+
 // The figures of a benchmark, one line each: what the program does ("ours"),
 // the bare work giving the user the same result ("floor"), their ratio and
-// the rows handled. A figure whose work handled no rows, or a step the
-// program refused, fails the run: the benchmark then exits non-zero, so that
-// a benchmark measuring nothing is noticed (the benchmark test runs them all).
+// the rows handled. A figure whose work handled no rows, a step the program
+// refused, or a time past the bound printed beside it fails the run: the
+// benchmark then exits non-zero, so that a benchmark measuring nothing, or
+// missing its bound, is noticed (the benchmark test runs them all).
 class Figures {
 public:
     explicit Figures(const char *title)
+        : m_judgesBounds(qEnvironmentVariableIsEmpty(kBoundsNotJudged))
     {
         std::printf("%s\n%-52s %12s %12s %7s %9s\n", title, "figure", "ours", "floor", "ratio", "rows");
         std::fflush(stdout);
@@ -99,6 +107,26 @@ public:
         std::fflush(stdout);
         if (rows <= 0)
             fail(QStringLiteral("%1: no rows handled").arg(QString::fromUtf8(what)));
+    }
+    // A time in milliseconds beside the bound it is to keep within, which
+    // fails the run when exceeded (unless bounds are not judged); the
+    // failure names the step it is of, where one is given.
+    void bounded(const char *what, double ours, double bound, qint64 rows, const QString &step = {})
+    {
+        line(what, ours, bound, rows, "ms");
+        if (ours <= bound)
+            return;
+        const QString figure = QString::fromUtf8(what).trimmed();
+        const QString why = QStringLiteral("%1: %2 ms, past its bound of %3 ms")
+                                .arg(step.isEmpty() ? figure : step + QStringLiteral(", ") + figure)
+                                .arg(ours, 0, 'f', 1)
+                                .arg(bound, 0, 'f', 1);
+        if (m_judgesBounds) {
+            fail(why);
+        } else {
+            std::printf("not judged: %s\n", why.toUtf8().constData());
+            std::fflush(stdout);
+        }
     }
     // A memory figure in KiB.
     void memory(const char *what, qint64 oursKiB, qint64 floorKiB, qint64 rows)
@@ -129,6 +157,7 @@ private:
             fail(QStringLiteral("%1: no rows handled").arg(QString::fromUtf8(what)));
     }
 
+    const bool m_judgesBounds;
     bool m_failed = false;
 };
 

@@ -2,8 +2,10 @@
 # Runs every benchmark at a small size (a few thousand copies). A benchmark
 # exits non-zero when it fails, when a figure's work handled no rows or when
 # the program refused a step, so a benchmark that measures nothing fails
-# this test. The times themselves are not judged here. On the test server
-# (BOOK_TEST_PG), the import is timed there too.
+# this test. The times themselves are not judged here: a time past the
+# bound a benchmark prints beside it is reported without failing, as a
+# few thousand rows on a machine busy with other work say little about it.
+# On the test server (BOOK_TEST_PG), the import is timed there too.
 #   run-benchmarks.sh <folder of the benchmarks>
 set -u
 folder=$1
@@ -19,6 +21,7 @@ for name in startup_bench catalogue_bench dataset_bench lending_bench queries_be
   fi
 done
 export BOOK_BENCH_PG="${BOOK_TEST_PG:-}"
+export BOOK_BENCH_BOUNDS_NOT_JUDGED=1
 for run in "startup_bench 3000" "catalogue_bench 3000" "dataset_bench 3000" "lending_bench 3000" \
            "queries_bench 3000" "input_codes_bench 3000" "export_bench 3000" "report_bench 2000" "marc_bench 2000" \
            "import_bench 2000"; do
