@@ -14,6 +14,19 @@ ws.append(['B2', '第二本', '乙'])
 wb.save(sys.argv[1])
 )";
 
+// Three books under 条码 and 书名: a title of 150 characters, one of 甲
+// and 64 characters outside the Basic Multilingual Plane (65 characters,
+// 129 UTF-16 units), and a short one.
+inline const char *const kLongCells = R"(
+import sys, openpyxl
+wb = openpyxl.Workbook(); ws = wb.active
+ws.append(['条码', '书名'])
+ws.append(['L1', '书' * 150])
+ws.append(['L2', '甲' + ''.join(chr(0x20000 + i) for i in range(64))])
+ws.append(['L3', '第三本'])
+wb.save(sys.argv[1])
+)";
+
 // Two books in the older .xls format, written by xlwt: texts with Chinese,
 // a price, a register date and an empty cell.
 inline const char *const kXlsBooks = R"(

@@ -546,6 +546,38 @@ private Q_SLOTS:
         QCOMPARE(list->ADOqData.recordCount(), 1);
     }
 
+    // A cell longer than its column, written by an outside program, leaves
+    // its row out and named; the rest is imported, a title of characters
+    // outside the Basic Multilingual Plane that fits stored whole.
+    void aCellLongerThanItsColumnIsNamedAndTheRestImported()
+    {
+        if (!pythonHas(QStringLiteral("openpyxl")))
+            QSKIP("python3-openpyxl is not installed: the workbooks cannot be written");
+        const QString file = m_dir.filePath(QStringLiteral("long-cells.xlsx"));
+        QVERIFY(runPython(QString::fromUtf8(importsheets::kLongCells), file));
+        auto list = OpenList<TFrmBookData>();
+        QVERIFY(list);
+        m_prompter->onNextDialog([&](QDialog &dialog) {
+            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
+            wizard.show();
+            [&] {
+                previewFile(wizard, file);
+                QTest::mouseClick(wizard.BtnNext, Qt::LeftButton);
+                mapSource(wizard, QStringLiteral("Code"), QStringLiteral("条码"));
+                mapSource(wizard, QStringLiteral("Name"), QStringLiteral("书名"));
+                QTest::mouseClick(wizard.BtnNext, Qt::LeftButton);
+            }();
+            return wizard.result();
+        });
+        list->BtExcel->click();
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("第1行 中文名称 超长\n已导入2条。")});
+        QString wide = QStringLiteral("甲");
+        for (char32_t c = 0x20000; c < 0x20000 + 64; ++c)
+            wide += QString::fromUcs4(&c, 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Code = 'L2'")).toString(), wide);
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 2);
+    }
+
     // A reader whose name in the table is not code page 936 is not
     // imported, and the preview says which record it was; one whose name
     // holds a control character is imported without it and named too.
