@@ -16,6 +16,7 @@
 #include "frame/OperatorAccounts.h"
 #include "frame/ProgramQuit.h"
 #include "frame/Rights.h"
+#include "db/DbError.h"
 #include "prompt/Prompter.h"
 #include "zk/controls/GifButton.h"
 #include "zk/controls/HintWindow.h"
@@ -453,6 +454,15 @@ QWidget *TFrmMain::ShowMDIChild(const QMetaObject &windowClass, const std::funct
 
 void TFrmMain::ChangeOperator()
 {
+    // The login offers the operators the database holds: while it cannot
+    // be reached (the server lost) the change is refused, saying why, and
+    // the operator stays who it was.
+    try {
+        accounts::OperatorCodes(CurrentSession().connection());
+    } catch (const db::DbError &error) {
+        prompt::error(error.engineText());
+        return;
+    }
     const QString code = ShowLogin();
     if (code.isEmpty())
         return;

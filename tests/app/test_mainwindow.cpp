@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <QTest>
@@ -174,6 +175,25 @@ private Q_SLOTS:
         QCOMPARE(main.statusPanel(1)->text(), QStringLiteral("管理员：系统管理员"));
         VerifyRights(main, AllRights());
         QVERIFY(prompter.messages().isEmpty());
+    }
+
+    // While the database cannot be reached (here closed) the change is
+    // refused with the reason before any login opens, and the operator stays.
+    void aChangeOfOperatorIsRefusedWhileTheDatabaseCannotBeReached()
+    {
+        OpenLibrary library;
+        CurrentSession().setBusinessDate(QDate(2024, 1, 7));
+        library.addOperator(QStringLiteral("clerk"), QStringLiteral("王芳"), QVariant());
+        ScriptedPrompter prompter;
+        TFrmMain main;
+        CurrentSession().setOperator({QStringLiteral("Admin"), {}, {}});
+        CurrentSession().connection().close();
+        auto reopen = qScopeGuard([] { CurrentSession().connection().reopen(); });
+        prompter.onNextDialog(LoginAs(QStringLiteral("clerk"), QString()));
+        main.ChangeOperator();
+        QCOMPARE(OperatorCode(), QStringLiteral("Admin"));
+        QCOMPARE(prompter.messages().size(), 1);
+        QVERIFY(!prompter.lastText().isEmpty());
     }
 
     void shortcutsAndButtonsFollowTheRights()
