@@ -254,6 +254,13 @@ bool TCatalogueList::CanDelete()
     return Allowed(m_rules.checkDelete(CurrentRow(ADOqData).value(QStringLiteral("Id"))));
 }
 
+RuleResult TCatalogueList::BeforeDelete()
+{
+    if (m_table == catalog::CatalogueTable::PreCatalogue)
+        return RuleResult::Ok();
+    return m_rules.beforeDelete(CurrentRow(ADOqData).value(QStringLiteral("Id")));
+}
+
 void TCatalogueList::BtDeleteClick()
 {
     TMDIBaseData::BtDeleteClick();

@@ -37,6 +37,7 @@ public:
 protected:
     void InitForm() override;
     bool CanDelete() override;
+    RuleResult BeforeDelete() override;
     void BtAddClick() override;
     void BtEditClick() override;
     void BtDeleteClick() override;

@@ -3,6 +3,7 @@
 #include "Publishers.h"
 #include "dataset/QueryDataSet.h"
 #include "db/Connection.h"
+#include "db/Dialect.h"
 #include "frame/ItemKind.h"
 #include "frame/Session.h"
 
@@ -13,6 +14,7 @@ namespace catalog {
 namespace {
 
 const QString kOnLoan = QStringLiteral("外借");
+const QString kReserved = QStringLiteral("预约");
 
 QString text(const Row &row, const QString &field)
 {
@@ -117,12 +119,33 @@ RuleResult CopyRules::checkClass(const QString &classCode) const
 
 RuleResult CopyRules::checkDelete(const QVariant &id) const
 {
+    const db::Connection &db = m_session.connection();
     const int out
-        = m_session.connection()
-              .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Id = ? AND IsOut = ?").arg(m_kind.copyTable),
-                  {id, kOnLoan})
+        = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Id = ? AND IsOut = ?").arg(m_kind.copyTable),
+                {id, kOnLoan})
               .toInt();
-    return out > 0 ? RuleResult::Refuse(QStringLiteral("该书籍正在外借,不能删除!")) : RuleResult::Ok();
+    if (out > 0)
+        return RuleResult::Refuse(QStringLiteral("该书籍正在外借,不能删除!"));
+    // A reservation names the copy by its barcode; it would wait for a copy
+    // that no longer exists.
+    const int reserved
+        = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE State = ? AND Code IN (SELECT Code FROM %2 WHERE Id = ?)")
+                        .arg(m_kind.loanTable, m_kind.copyTable),
+                {kReserved, id})
+              .toInt();
+    return reserved > 0 ? RuleResult::Refuse(QStringLiteral("该书籍已被预约,不能删除!")) : RuleResult::Ok();
+}
+
+RuleResult CopyRules::beforeDelete(const QVariant &id) const
+{
+    const db::Connection &db = m_session.connection();
+    // A desk lending or reserving the copy holds its row first. With the row
+    // held here, a loan saved first is seen by the check, and one saved
+    // after finds no copy and rolls back whole. SQLite's write transaction
+    // holds the whole database already.
+    db.query(QStringLiteral("SELECT Id FROM %1 WHERE Id = ?%2").arg(m_kind.copyTable, db.dialect().holdRowsClause()),
+        {id});
+    return checkDelete(id);
 }
 
 std::optional<CallNumber> CopyRules::nextCallNumber(const QString &classCode, bool adding) const

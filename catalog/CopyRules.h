@@ -56,8 +56,12 @@ public:
     RuleResult checkCode(const QString &code, const QVariant &id) const;
     // The class code is in the classification.
     RuleResult checkClass(const QString &classCode) const;
-    // A copy out on loan stays.
+    // A copy out on loan stays, and so does one a reader has reserved.
     RuleResult checkDelete(const QVariant &id) const;
+    // Inside the delete transaction, after the question: holds the copy's
+    // row against the desks and asks checkDelete again (a desk may have lent
+    // or reserved the copy while the question was up).
+    RuleResult beforeDelete(const QVariant &id) const;
 
     // The next free number of the class: the largest number in use plus one
     // (gaps are not reused), 1 for the first copy. Numbers that are not

@@ -8,6 +8,7 @@
 #include "frame/ItemKind.h"
 #include "frame/Messages.h"
 #include "frame/PickerOpeners.h"
+#include "frame/RowChanged.h"
 #include "prompt/Prompter.h"
 
 #include <QHBoxLayout>
@@ -146,10 +147,10 @@ void TFrmRejectData::BtDeleteClick()
     try {
         db::Transaction transaction(DMData->ADOConnection1());
         if (!ADOqData.isEmpty())
-            m_rules.remove(ADOqData.bookmark());
+            m_rules.remove(ADOqData.bookmark(), ADOqData.value(QStringLiteral("Code")).toString());
         transaction.commit();
-    } catch (const db::DbError &) {
-        ShowInfo(QStringLiteral("删除出错！"));
+    } catch (const db::DbError &error) {
+        ShowInfo(WithCause(QStringLiteral("删除出错！"), error));
         return;
     }
     // The row after the deleted one stays current.

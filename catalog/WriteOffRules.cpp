@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "frame/ItemKind.h"
+#include "frame/RowChanged.h"
 #include "frame/Session.h"
 
 #include <QSqlRecord>
@@ -23,6 +24,13 @@ bool HasId(const QVariant &id)
 db::Condition Contains(const QString &column, const QString &text)
 {
     return {QStringLiteral("lower(%1) LIKE lower(?)").arg(column), {QLatin1Char('%') + text + QLatin1Char('%')}};
+}
+
+// The cause of a write-off changed or deleted at another workstation since
+// it was read, named by its barcode.
+QString WriteOffChangedCause(const QString &barcode)
+{
+    return QStringLiteral("条码%1的报废记录已被其他工作站修改或删除").arg(barcode);
 }
 
 } // namespace
@@ -79,7 +87,7 @@ void WriteOffRules::beforeSave(const Row &writeOff, bool copyShown) const
     const QVariant id = writeOff.value(QStringLiteral("Id"));
     const std::optional<QString> stored = HasId(id) ? storedCode(id, false) : std::optional<QString>(QString());
     if (!stored)
-        throw db::DbError(QStringLiteral("the write-off %1 is gone").arg(id.toString()));
+        throw RowChanged(WriteOffChangedCause(barcode));
     // Barcodes differing only in letter case name the same copy.
     const QString before = stored->compare(barcode, Qt::CaseInsensitive) != 0 ? *stored : QString();
     QStringList codes{barcode};
@@ -94,22 +102,22 @@ void WriteOffRules::beforeSave(const Row &writeOff, bool copyShown) const
     }
     // The copy shown has had its barcode changed or been deleted since.
     if (copyShown && !copyThere)
-        throw db::DbError(QStringLiteral("the copy %1 is gone").arg(barcode));
+        throw RowChanged(CodeChangedCause(QStringLiteral("条码"), barcode));
     if (HasId(id) && storedCode(id, true) != stored)
-        throw db::DbError(QStringLiteral("the write-off %1 has changed").arg(id.toString()));
+        throw RowChanged(WriteOffChangedCause(*stored));
     db.exec(QStringLiteral("UPDATE %1 SET IsOut = ? WHERE Code = ?").arg(m_kind.copyTable), {kWrittenOff, barcode});
     if (!before.isEmpty())
         restoreUnlessWrittenOff(before, id);
 }
 
-void WriteOffRules::remove(qint64 id) const
+void WriteOffRules::remove(qint64 id, const QString &shownCode) const
 {
     const std::optional<QString> barcode = storedCode(id, false);
     if (!barcode)
-        throw db::DbError(QStringLiteral("the write-off %1 is gone").arg(id));
+        throw RowChanged(WriteOffChangedCause(shownCode));
     holdCopy(*barcode);
     if (storedCode(id, true) != barcode)
-        throw db::DbError(QStringLiteral("the write-off %1 has changed").arg(id));
+        throw RowChanged(WriteOffChangedCause(shownCode));
     m_session.connection().exec(QStringLiteral("DELETE FROM %1 WHERE Id = ?").arg(m_kind.writeOffTable), {id});
     if (!barcode->isEmpty())
         restoreUnlessWrittenOff(*barcode, id);

@@ -47,10 +47,10 @@ public:
     // since it was read.
     void beforeSave(const Row &writeOff, bool copyShown) const;
     // Deletes the write-off of the Id and gives its copy the state back
-    // unless another write-off still names it. Throws, and nothing is
-    // written, when the write-off is gone or was moved to another barcode
-    // meanwhile.
-    void remove(qint64 id) const;
+    // unless another write-off still names it. Throws RowChanged, naming
+    // the barcode shown, and nothing is written, when the write-off is gone
+    // or was moved to another barcode meanwhile.
+    void remove(qint64 id, const QString &shownCode) const;
 
 private:
     // Holds the copy's row for the transaction; false when there is none.

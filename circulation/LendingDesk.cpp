@@ -6,6 +6,7 @@
 #include "db/Transaction.h"
 #include "frame/IsbnSearch.h"
 #include "frame/ItemKind.h"
+#include "frame/RowChanged.h"
 #include "frame/Session.h"
 
 #include <QFile>
@@ -47,7 +48,7 @@ QString SaveFailureText(const db::DbError &error)
         return db::kBusyText;
     if (error.isConnectionLost())
         return db::kConnectionLostText;
-    return kSaveFailed;
+    return WithCause(kSaveFailed, error);
 }
 
 // Whether a save of the mode writes a line in the state.
@@ -580,12 +581,12 @@ void LendingDesk::holdRows(const LendingBill &bill) const
         QSqlQuery copy
             = db.query(QStringLiteral("SELECT Id FROM %1 WHERE Code = ?%2").arg(m_kind.copyTable, hold), {code});
         if (!copy.next())
-            throw db::DbError(QStringLiteral("the copy %1 is gone").arg(code));
+            throw RowChanged(CodeChangedCause(QStringLiteral("条码"), code));
     }
     QSqlQuery reader
         = db.query(QStringLiteral("SELECT Id FROM Readerinfo WHERE Code = ?%1").arg(hold), {bill.reader.code});
     if (!reader.next())
-        throw db::DbError(QStringLiteral("the reader %1 is gone").arg(bill.reader.code));
+        throw RowChanged(CodeChangedCause(QStringLiteral("读者编号"), bill.reader.code));
 }
 
 void LendingDesk::saveBorrow(const LendingBill &bill) const
@@ -608,7 +609,7 @@ void LendingDesk::saveBorrow(const LendingBill &bill) const
                   {line.code, billstate::Open})
                 .toInt()
             > 0)
-            throw db::DbError(QStringLiteral("the copy %1 is already lent").arg(line.code));
+            throw RowChanged(QStringLiteral("条码%1已被其他工作站借出").arg(line.code));
         db.exec(QStringLiteral("DELETE FROM %1 WHERE Rcode = ? AND Code = ? AND State = ?").arg(loans),
             {reader, line.code, billstate::Reserved});
         ExpectOneRow(db.exec(QStringLiteral("UPDATE %1 SET IsOut = ?, Times = COALESCE(Times, 0) + 1, Borrowman = ?, "

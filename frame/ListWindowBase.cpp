@@ -7,6 +7,7 @@
 #include "HelpPages.h"
 #include "LayoutStore.h"
 #include "Messages.h"
+#include "RowChanged.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "prompt/Prompter.h"
@@ -201,17 +202,27 @@ void TMDIBaseData::BtDeleteClick()
         QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok});
     if (answer != QMessageBox::Ok)
         return;
+    RuleResult rechecked = RuleResult::Ok();
     try {
         db::Transaction transaction(DMData->ADOConnection1());
         if (!ADOqData.isEmpty()) {
-            BeforeDelete();
-            ADOqData.deleteRecord();
+            rechecked = BeforeDelete();
+            if (rechecked)
+                ADOqData.deleteRecord();
         }
-        transaction.commit();
-    } catch (const db::DbError &) {
+        // A refusal leaves the transaction to roll back whatever ran before it.
+        if (rechecked)
+            transaction.commit();
+    } catch (const db::DbError &error) {
         // The rows shown may no longer match the table: read them again.
         ADOqData.requery();
-        ShowInfo(QStringLiteral("删除出错！"));
+        ShowInfo(WithCause(QStringLiteral("删除出错！"), error));
+        return;
+    }
+    if (!rechecked) {
+        // The row changed while the question was up: show it as it is now.
+        ADOqData.refreshRecord(ADOqData.bookmark());
+        Allowed(rechecked);
         return;
     }
     const int key = KeyColumn.isEmpty() ? -1 : ADOqData.fieldIndex(KeyColumn);

@@ -1,6 +1,7 @@
 #pragma once
 #include "FormBase.h"
 #include "RowValues.h"
+#include "RuleResult.h"
 #include "dataset/PagedDataSet.h"
 #include "prompt/Prompter.h"
 
@@ -97,9 +98,12 @@ protected:
     // CurrentRow(ADOqData)). CanDelete answers Allowed(rules' check), which
     // shows a refusal's text; false cancels the delete.
     virtual bool CanDelete() = 0;
-    // Runs the rules' writes to other tables inside the delete transaction,
-    // before the row goes; an exception rolls everything back.
-    virtual void BeforeDelete() { }
+    // Runs inside the delete transaction, after the question, before the row
+    // goes: the rules hold the row, ask their check again (another
+    // workstation may have changed the row while the question was up) and
+    // write to other tables. A refusal rolls back, deletes nothing and shows
+    // its own text; an exception rolls everything back.
+    virtual RuleResult BeforeDelete() { return RuleResult::Ok(); }
     // Add and edit requery the list; derived windows open their record
     // dialog first, then call these, then relocate.
     virtual void BtAddClick();

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Messages.h"
+#include "RowChanged.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 
@@ -100,8 +101,8 @@ bool TFrmBaseDataEdit::SaveData()
         BeforePost();
         AdoqEdit.post();
         transaction.commit();
-    } catch (const std::exception &) {
-        ShowInfo(QStringLiteral("存盘失败！"));
+    } catch (const std::exception &error) {
+        ShowInfo(WithCause(QStringLiteral("存盘失败！"), error));
         return false;
     }
     LastSavedId = AdoqEdit.bookmark();

@@ -1,9 +1,11 @@
 #include "FailureInjection.h"
 #include "FormInput.h"
 #include "FrameFixture.h"
+#include "KindRows.h"
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
 #include "WheelEvents.h"
+#include "Workstations.h"
 #include "app/MainWindow.h"
 #include "app/PickerRegistration.h"
 #include "catalog/BookDataWindow.h"
@@ -12,6 +14,7 @@
 #include "catalog/FindCopyPicker.h"
 #include "catalog/MagzDataWindow.h"
 #include "circulation/FindReaderSortPicker.h"
+#include "circulation/LendingDesk.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "frame/Globals.h"
@@ -210,6 +213,92 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 1);
         QCOMPARE(window->EditQty->text(), QStringLiteral("1"));
         QCOMPARE(window->EditPrice->text(), QStringLiteral("10"));
+    }
+
+    // 删除 looks at the copy again once the question is answered, with its
+    // row held: a copy another desk lent or a reader reserved while the
+    // question was up stays, with the refusal's own text, and a loan made
+    // then is returned as any other; a copy on the shelf goes.
+    void deleteLooksAgainAfterTheQuestion_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QStringList>("texts");
+        const QString question = QStringLiteral("是否删除此记录？");
+        const QString lent = QStringLiteral("该书籍正在外借,不能删除!");
+        const QString reserved = QStringLiteral("该书籍已被预约,不能删除!");
+        for (const char *kind : {"book", "magazine"}) {
+            const QString k = QString::fromLatin1(kind);
+            QTest::addRow("%s on the shelf", kind) << k << QString() << QStringList{question};
+            QTest::addRow("%s lent during the question", kind) << k << QStringLiteral("lend")
+                                                               << QStringList{question, lent};
+            QTest::addRow("%s reserved during the question", kind)
+                << k << QStringLiteral("reserve") << QStringList{question, reserved};
+            QTest::addRow("%s reserved before", kind) << k << QStringLiteral("reserved") << QStringList{reserved};
+        }
+    }
+    void deleteLooksAgainAfterTheQuestion()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, meanwhile);
+        QFETCH(QStringList, texts);
+        const ItemKind &items = KindNamed(kind);
+        db().exec(QStringLiteral("UPDATE ReaderType SET CeQty = 5, LimitDay = 30, CeQty1 = 5, LimitDay1 = 10"));
+        db().exec(QStringLiteral("INSERT INTO Readerinfo (Code, Name, SortCode) "
+                                 "SELECT 'R1', '张三', Code FROM ReaderType ORDER BY Code LIMIT 1"));
+        db().exec(QStringLiteral("INSERT INTO %1 (Code, Name, IsOut, Times) VALUES ('C1', '书一', '', 0)")
+                      .arg(items.copyTable));
+        Workstation desk(db().target());
+        auto reserve = [&desk, &items] {
+            desk.connection->exec(
+                QStringLiteral("INSERT INTO %1 (Code, Rcode, State, BorrowDate) VALUES ('C1', 'R1', '预约', ?)")
+                    .arg(items.loanTable),
+                {kToday});
+        };
+        auto deskSaves = [&desk, &items](bool returning) {
+            circulation::LendingDesk rules(*desk.session, items);
+            circulation::LendingBill bill;
+            bill.mode = returning ? circulation::DeskMode::Return : circulation::DeskMode::Borrow;
+            return rules.loadReader(bill, QStringLiteral("R1")).ok()
+                && (returning ? rules.addReturnItem(bill, QStringLiteral("C1"), {})
+                              : rules.addBorrowItem(bill, QStringLiteral("C1"), {}))
+                       .ok()
+                && rules.save(bill).result.ok();
+        };
+        if (meanwhile == u"reserved")
+            reserve();
+
+        ScriptedPrompter prompter;
+        TFrmMain main;
+        main.show();
+        main.action(items.isMagazine ? QStringLiteral("NMagzSet") : QStringLiteral("NBookSet"))->trigger();
+        auto *list = qobject_cast<TCatalogueList *>(main.mdiArea()->activeSubWindow()->widget());
+        QVERIFY(list);
+        QTRY_VERIFY(!list->ADOqData.isReading());
+        bool done = false;
+        prompter.whileShowing([&](const Prompter::Message &) {
+            if (done)
+                return;
+            done = true;
+            if (meanwhile == u"lend")
+                QVERIFY(deskSaves(false));
+            else if (meanwhile == u"reserve")
+                reserve();
+        });
+        prompter.answerNext(QMessageBox::Ok);
+        QTest::mouseClick(list->BtDelete, Qt::LeftButton);
+        QCOMPARE(prompter.texts(), texts);
+        const bool stays = texts.size() > 1 || meanwhile == u"reserved";
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Code = 'C1'").arg(items.copyTable)), stays ? 1 : 0);
+        QCOMPARE(list->ADOqData.recordCount(), stays ? 1 : 0);
+        QCOMPARE(BrokenInvariants(db()), QStringList());
+        if (meanwhile == u"lend") {
+            QVERIFY(deskSaves(true));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Code = 'C1' AND State = '已还'")
+                               .arg(items.loanTable)),
+                1);
+            QCOMPARE(BrokenInvariants(db()), QStringList());
+        }
     }
 
     // 删除 reads the list again: the copy deleted is gone, the count is one

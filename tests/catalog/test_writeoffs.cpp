@@ -157,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.EditBName->text(), QStringLiteral("书C1"));
         db().exec(QStringLiteral("UPDATE %1 SET Code = 'N1' WHERE Code = 'C1'").arg(k.copyTable));
         dialog.BtSaveExit->click();
-        QCOMPARE(prompter().texts(), QStringList{QStringLiteral("存盘失败！")});
+        QCOMPARE(prompter().texts(), QStringList{QStringLiteral("存盘失败！\n条码C1已被其他工作站修改或删除")});
         QVERIFY(dialog.isVisible());
         QCOMPARE(writeOffs(k), 0);
         QCOMPARE(state(k, QStringLiteral("N1")), QString());
@@ -177,7 +177,7 @@ private Q_SLOTS:
         db().exec(QStringLiteral("DELETE FROM %1 WHERE Id = ?").arg(k.writeOffTable), {id});
         prompter().answerNext(QMessageBox::Ok);
         window->BtDelete->click();
-        QCOMPARE(prompter().lastText(), QStringLiteral("删除出错！"));
+        QCOMPARE(prompter().lastText(), QStringLiteral("删除出错！\n条码C1的报废记录已被其他工作站修改或删除"));
     }
 
     void aBarcodeIsRequired_data() { BothKinds(); }

@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "Workstations.h"
 #include "catalog/CopyRules.h"
 #include "catalog/WriteOffRules.h"
 #include "circulation/LendingDesk.h"
@@ -35,21 +36,6 @@ enum class Changed {
     Reader,
     LentCopy,
     ReservedCopy
-};
-
-// A workstation of its own: a connection and a session on the test library.
-struct Workstation {
-    std::unique_ptr<db::Connection> connection;
-    std::unique_ptr<Session> session;
-
-    explicit Workstation(const QString &target)
-        : connection(db::Connection::open(target))
-        , session(std::make_unique<Session>(*connection))
-    {
-        session->setBusinessDate(D);
-        session->setSettings(CurrentSession().settings());
-        session->setOperator({QStringLiteral("op"), QStringLiteral("管理员"), QString()});
-    }
 };
 
 // Saves the code change the way a record dialog does: the rules' cascade and
@@ -108,7 +94,7 @@ class TestCodeChanges : public QObject {
     std::unique_ptr<OpenLibrary> m_library;
 
     const db::Connection &db() const { return m_library->db(); }
-    bool onServer() const { return db().dialect().engine() == db::Engine::Postgres; }
+    bool onServer() const { return OnServer(db()); }
     int count(const QString &sql, const QVariantList &binds = {}) const { return Count(db(), sql, binds); }
 
     // Readers R1 and R2; copies C1 and C3 (on the shelf) and C2 (lent to
@@ -169,54 +155,11 @@ class TestCodeChanges : public QObject {
         return bill;
     }
 
-    // Makes the server wait in a write to a table, so that the other
-    // workstation comes in meanwhile: in the insert of an open loan (after
-    // the desk has written the copy's and the reader's rows), in the delete
-    // of a reservation or a write-off (the first write of a save that holds
-    // nothing yet, the row found and held), or in every update (the cascade
-    // of a code change, whether or not it finds rows). Without a row
-    // condition, once per statement.
     void slowDown(const QString &table, const QString &event, const QString &rowCondition = {}) const
     {
-        db().exec(QStringLiteral("CREATE OR REPLACE FUNCTION slow_write() RETURNS trigger LANGUAGE plpgsql AS "
-                                 "$$ BEGIN PERFORM pg_sleep(0.5); IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; "
-                                 "RETURN NEW; END $$"));
-        const QString when = rowCondition.isEmpty() ? QStringLiteral("FOR EACH STATEMENT")
-                                                    : QStringLiteral("FOR EACH ROW WHEN (%1)").arg(rowCondition);
-        db().exec(QStringLiteral("CREATE TRIGGER slow_%1_%2 BEFORE %2 ON %1 %3 EXECUTE FUNCTION slow_write()")
-                      .arg(table, event, when));
+        SlowDown(db(), table, event, rowCondition);
     }
-
-    // What must hold whatever the order: every loan and reservation names a
-    // reader and a copy that exist, every lent copy has exactly one open loan
-    // and every reader's count of held items equals their open loans.
-    void checkInvariants() const
-    {
-        for (const ItemKind *kind : ItemKinds()) {
-            const QString &loans = kind->loanTable;
-            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 l WHERE NOT EXISTS "
-                                          "(SELECT 1 FROM Readerinfo r WHERE r.Code = l.Rcode)")
-                               .arg(loans)),
-                0);
-            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 l WHERE NOT EXISTS "
-                                          "(SELECT 1 FROM %2 c WHERE c.Code = l.Code)")
-                               .arg(loans, kind->copyTable)),
-                0);
-            QCOMPARE(
-                count(QStringLiteral("SELECT COUNT(*) FROM %1 c WHERE (c.IsOut = '外借') <> "
-                                     "((SELECT COUNT(*) FROM %2 l WHERE l.Code = c.Code AND l.State = '未还') = 1)")
-                          .arg(kind->copyTable, loans)),
-                0);
-            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 l WHERE l.State = '未还' AND "
-                                          "(SELECT COUNT(*) FROM %1 o WHERE o.Code = l.Code AND o.State = '未还') > 1")
-                               .arg(loans)),
-                0);
-            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Readerinfo r WHERE COALESCE(r.%1, 0) <> "
-                                          "(SELECT COUNT(*) FROM %2 l WHERE l.Rcode = r.Code AND l.State = '未还')")
-                               .arg(kind->readerHeldColumn, loans)),
-                0);
-        }
-    }
+    void checkInvariants() const { QCOMPARE(BrokenInvariants(db()), QStringList()); }
 
     static void addRows()
     {
@@ -231,45 +174,10 @@ class TestCodeChanges : public QObject {
             }
     }
 
-    // Runs the first of two workstations until it waits in the statement
-    // slowed down, then the second. On SQLite, where the first write
-    // transaction holds the database, one after the other.
     void runInOrder(
         const std::function<void(const Session &)> &first, const std::function<void(const Session &)> &second) const
     {
-        if (!onServer()) {
-            first(CurrentSession());
-            second(CurrentSession());
-            return;
-        }
-        const QString target = db().target();
-        std::latch ready(2);
-        std::binary_semaphore goFirst(0);
-        std::binary_semaphore goSecond(0);
-        auto station = [&target, &ready](const std::function<void(const Session &)> &work, std::binary_semaphore &go) {
-            return [&target, &ready, &work, &go] {
-                Workstation workstation(target);
-                ready.count_down();
-                go.acquire();
-                work(*workstation.session);
-            };
-        };
-        std::unique_ptr<QThread> one(QThread::create(station(first, goFirst)));
-        std::unique_ptr<QThread> two(QThread::create(station(second, goSecond)));
-        one->start();
-        two->start();
-        ready.wait();
-        goFirst.release();
-        // Only this test's database: other tests on the same server sleep
-        // in their statements too.
-        QDeadlineTimer deadline(30000);
-        while (count(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep' "
-                                    "AND datname = current_database()")) == 0
-            && !deadline.hasExpired())
-            QThread::msleep(5);
-        goSecond.release();
-        one->wait();
-        two->wait();
+        RunInOrder(db(), first, second);
     }
 
 private Q_SLOTS:
@@ -321,7 +229,7 @@ private Q_SLOTS:
         QFETCH(int, changed);
         const ItemKind &kind = magazine ? MagazineKind() : BookKind();
         const LendingBill bill = readerOnesBill(kind);
-        bool saved = false;
+        QString refusal;
         bool changedOk = false;
         if (onServer())
             slowDown(kind.loanTable, QStringLiteral("UPDATE"));
@@ -329,9 +237,13 @@ private Q_SLOTS:
             [&](const Session &session) {
                 changedOk = ChangeCode(session, kind, Changed(changed), QStringLiteral("N1"));
             },
-            [&](const Session &session) { saved = LendingDesk(session, kind).save(bill).result.ok(); });
+            [&](const Session &session) { refusal = LendingDesk(session, kind).save(bill).result.text(); });
         QVERIFY(changedOk);
-        QVERIFY(!saved);
+        // The refusal names the code that changed, so that the librarian
+        // knows which row of the bill to take out.
+        const char *cause[] = {"读者编号R1已被其他工作站修改或删除", "条码C1已被其他工作站修改或删除",
+            "条码C2已被其他工作站修改或删除"};
+        QCOMPARE(refusal, QStringLiteral("存盘失败！\n") + QString::fromUtf8(cause[changed]));
         checkInvariants();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Rcode IN ('R1', 'N1')").arg(kind.loanTable)), 0);
     }
@@ -483,7 +395,7 @@ private Q_SLOTS:
         const auto remove = [&](const Session &session) {
             try {
                 db::Transaction transaction(session.connection());
-                catalog::WriteOffRules(session, kind).remove(id);
+                catalog::WriteOffRules(session, kind).remove(id, QStringLiteral("C1"));
                 transaction.commit();
                 deleted = true;
             } catch (const db::DbError &) {

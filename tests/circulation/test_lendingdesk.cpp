@@ -830,7 +830,11 @@ private Q_SLOTS:
         }
         QVERIFY(desk.save(bills[0]).result.ok());
         const QString after = tables(kind);
-        QCOMPARE(desk.save(bills[1]).result.text(), QStringLiteral("存盘失败！"));
+        // A copy lent meanwhile is named; a renewal or return that finds its
+        // loan changed fails plainly.
+        QCOMPARE(desk.save(bills[1]).result.text(),
+            mode == int(DeskMode::Borrow) ? QStringLiteral("存盘失败！\n条码C3已被其他工作站借出")
+                                          : QStringLiteral("存盘失败！"));
         QCOMPARE(tables(kind), after);
     }
 

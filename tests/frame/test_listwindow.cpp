@@ -4,6 +4,7 @@
 #include "frame/ColumnSettingsDialog.h"
 #include "frame/ListWindowBase.h"
 #include "frame/QueryWindowBase.h"
+#include "frame/RowChanged.h"
 #include "frame/RowValues.h"
 #include "frame/RuleResult.h"
 #include "zk/data/ZKDBGrid.h"
@@ -33,10 +34,12 @@ public:
             return RuleResult::Refuse(QStringLiteral("该出版社还有图书数据,不能删除!"));
         return RuleResult::Ok();
     }
-    void beforeDelete(const Row &row) const
+    // Asks the check again inside the delete, as every area's rules do.
+    RuleResult beforeDelete(const Row &row) const
     {
         if (cascade)
             cascade(m_session.connection(), row);
+        return checkDelete(row);
     }
 
     QString lentOut; // a publisher whose delete is refused
@@ -61,7 +64,7 @@ protected:
         ADOqData.open();
     }
     bool CanDelete() override { return Allowed(rules.checkDelete(CurrentRow(ADOqData))); }
-    void BeforeDelete() override { rules.beforeDelete(CurrentRow(ADOqData)); }
+    RuleResult BeforeDelete() override { return rules.beforeDelete(CurrentRow(ADOqData)); }
 };
 
 QStringList titles(const TZKDBGrid &grid)
@@ -265,16 +268,34 @@ private Q_SLOTS:
         QCOMPARE(publisherCodes(db()).size(), 3);
     }
 
+    // A refusal of the check asked again after the question, a failure, or
+    // a row another workstation changed meanwhile: the writes before it are
+    // rolled back and the librarian reads why.
+    void failedDeleteRollsBackEverything_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused after the question") << "refusal" << "该出版社还有图书数据,不能删除!";
+        QTest::newRow("database error") << "error" << "删除出错！";
+        QTest::newRow("row changed meanwhile") << "changed" << "删除出错！\n条码C1已被其他工作站修改或删除";
+    }
     void failedDeleteRollsBackEverything()
     {
+        QFETCH(QString, failure);
+        QFETCH(QString, text);
         auto list = openList();
-        list->rules.cascade = [](db::Connection &connection, const Row &) {
+        list->rules.cascade = [&failure, &list](db::Connection &connection, const Row &row) {
             connection.exec(QStringLiteral("INSERT INTO Booksupplier (Code) VALUES ('删除前写入')"));
-            throw db::DbError(QStringLiteral("injected failure"));
+            if (failure == u"refusal")
+                list->rules.lentOut = row.text(QStringLiteral("Code"));
+            else if (failure == u"error")
+                throw db::DbError(QStringLiteral("injected failure"));
+            else
+                throw RowChanged(CodeChangedCause(QStringLiteral("条码"), QStringLiteral("C1")));
         };
         m_prompter->answerNext(QMessageBox::Ok);
         list->BtDelete->click();
-        QCOMPARE(m_prompter->lastText(), QStringLiteral("删除出错！"));
+        QCOMPARE(m_prompter->texts(), (QStringList{QStringLiteral("是否删除此记录？"), text}));
         QCOMPARE(publisherCodes(db()).size(), 3);
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Booksupplier WHERE Code = '删除前写入'")).toInt(), 0);
         QCOMPARE(list->ADOqData.recordCount(), 3);
