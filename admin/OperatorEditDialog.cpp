@@ -115,7 +115,7 @@ void TFrmUseradd::BitBtn1Click()
         if (m_edited)
             CurrentSession().followOperatorRename(m_edited->code, m_savedUserCode, input.name.trimmed());
     } catch (const db::DbError &error) {
-        prompt::error(error.engineText());
+        prompt::error(admin::FailureText(error));
         return;
     }
     accept();

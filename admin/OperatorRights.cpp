@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Dialect.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "frame/Messages.h"
@@ -15,6 +16,21 @@ const char16_t kSuperUser[] = u"超级用户";
 bool CodeTaken(const db::Connection &connection, const QString &code)
 {
     return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM SystemUser WHERE UseCode = ?"), {code}).toInt() > 0;
+}
+
+// Holds the operator's row against other workstations and gives its code
+// as stored; none when no operator is stored under the code (deleted or
+// renamed meanwhile). Every save that writes both the operator and its
+// rights holds the operator's row first, so that two such saves wait for
+// each other instead of each holding a row the other needs.
+std::optional<OperatorRow> HoldOperator(const db::Connection &connection, const QString &code)
+{
+    QSqlQuery row = connection.query(QStringLiteral("SELECT UseCode, UseName, Duty FROM SystemUser WHERE UseCode = ?%1")
+                                         .arg(connection.dialect().holdRowsClause()),
+        {code.trimmed()});
+    if (!row.next())
+        return std::nullopt;
+    return OperatorRow{row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
 }
 
 void InsertRights(const db::Connection &connection, const QString &code, const OperatorRights &rights)
@@ -55,12 +71,16 @@ std::optional<OperatorRow> FindOperator(const db::Connection &connection, const 
     return OperatorRow{row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
 }
 
-void SaveRights(const db::Connection &connection, const QString &code, const OperatorRights &rights)
+RuleResult SaveRights(const db::Connection &connection, const QString &code, const OperatorRights &rights)
 {
     db::Transaction transaction(connection);
-    connection.exec(QStringLiteral("DELETE FROM UserModule WHERE Usecode = ?"), {code});
-    InsertRights(connection, code, rights);
+    const std::optional<OperatorRow> stored = HoldOperator(connection, code);
+    if (!stored)
+        return RuleResult::Refuse(kRecordGone);
+    connection.exec(QStringLiteral("DELETE FROM UserModule WHERE Usecode = ?"), {stored->code});
+    InsertRights(connection, stored->code, rights);
     transaction.commit();
+    return RuleResult::Ok();
 }
 
 InputProblem CheckOperatorInput(const db::Connection &connection, const OperatorInput &input, const QString &editedCode)
@@ -93,7 +113,7 @@ QString UpdateOperator(const db::Connection &connection, const QString &editedCo
     db::Transaction transaction(connection);
     // An operator deleted at another workstation since the dialog opened
     // is refused, not reported saved.
-    const std::optional<OperatorRow> stored = FindOperator(connection, editedCode);
+    const std::optional<OperatorRow> stored = HoldOperator(connection, editedCode);
     if (!stored)
         throw db::DbError(kRecordGone);
     const QString code = IsBuiltInAdmin(stored->code) ? stored->code : input.code.trimmed();
@@ -115,12 +135,21 @@ bool MayDelete(const OperatorRow &row)
     return !(row.duty == SuperUserDuty() && IsBuiltInAdmin(row.code));
 }
 
-void DeleteOperator(const db::Connection &connection, const QString &code)
+RuleResult DeleteOperator(const db::Connection &connection, const QString &code)
 {
     db::Transaction transaction(connection);
-    connection.exec(QStringLiteral("DELETE FROM UserModule WHERE Usecode = ?"), {code});
-    connection.exec(QStringLiteral("DELETE FROM SystemUser WHERE UseCode = ?"), {code});
+    const std::optional<OperatorRow> stored = HoldOperator(connection, code);
+    if (!stored)
+        return RuleResult::Refuse(kOperatorGone);
+    connection.exec(QStringLiteral("DELETE FROM UserModule WHERE Usecode = ?"), {stored->code});
+    connection.exec(QStringLiteral("DELETE FROM SystemUser WHERE UseCode = ?"), {stored->code});
     transaction.commit();
+    return RuleResult::Ok();
+}
+
+QString FailureText(const db::DbError &error)
+{
+    return error.isBusy() ? db::kBusyText : error.engineText();
 }
 
 PasswordChange ChangeOwnPassword(const db::Connection &connection, const QString &code, const QString &oldPassword,

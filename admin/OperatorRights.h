@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/Rights.h"
+#include "frame/RuleResult.h"
 
 #include <QList>
 #include <QString>
@@ -8,6 +9,7 @@
 
 namespace db {
 class Connection;
+class DbError;
 }
 
 // The administration of operators (SystemUser) and their rights (UserModule).
@@ -50,9 +52,11 @@ struct InputProblem {
 QList<OperatorRow> ListOperators(const db::Connection &connection);
 std::optional<OperatorRow> FindOperator(const db::Connection &connection, const QString &code);
 
-// Replaces the operator's rights rows by all 35 rights in one transaction:
-// a failure keeps the old rows.
-void SaveRights(const db::Connection &connection, const QString &code, const OperatorRights &rights);
+// Replaces the operator's rights rows by all 35 rights in one transaction,
+// with the operator's row held: a failure keeps the old rows, and an
+// operator no longer stored under the code (deleted or renamed meanwhile)
+// is refused with "要修改的记录不存在！" and nothing is written.
+RuleResult SaveRights(const db::Connection &connection, const QString &code, const OperatorRights &rights);
 
 // Checks the dialog's input; editedCode is the code of the operator being
 // edited, empty when a new one is added. In edit mode two empty password
@@ -71,8 +75,16 @@ QString UpdateOperator(const db::Connection &connection, const QString &editedCo
 
 // The built-in "Admin" holding the super user's duty cannot be deleted.
 bool MayDelete(const OperatorRow &row);
-// Deletes the operator and its rights rows in one transaction.
-void DeleteOperator(const db::Connection &connection, const QString &code);
+// Deletes the operator and its rights rows in one transaction, with the
+// operator's row held first; an operator no longer stored under the code
+// (deleted or renamed meanwhile) is refused with kOperatorGone.
+RuleResult DeleteOperator(const db::Connection &connection, const QString &code);
+inline const QString kOperatorGone = QStringLiteral("要删除的用户已被其他工作站修改或删除！");
+
+// What the librarian is told of a failed write: the engine's text, or only
+// that the database is busy when another workstation's write stood in the
+// way (a lock waited out, a deadlock, a serialization failure).
+QString FailureText(const db::DbError &error);
 
 enum class PasswordChange {
     Changed,

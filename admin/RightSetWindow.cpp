@@ -233,9 +233,10 @@ void TFrmRightSet::SaveRightsClick()
             m_rightFlags.set(right, m_boxes[right]->isChecked());
     }
     try {
-        admin::SaveRights(Connection(), code, m_rightFlags);
-    } catch (const db::DbError &) {
-        ShowInfo(QStringLiteral("存盘失败！"));
+        if (!Allowed(admin::SaveRights(Connection(), code, m_rightFlags)))
+            ReloadOperators();
+    } catch (const db::DbError &error) {
+        ShowInfo(error.isBusy() ? db::kBusyText : QStringLiteral("存盘失败！"));
         LoadRights();
     }
 }
@@ -270,9 +271,9 @@ void TFrmRightSet::DeleteClick()
         return;
     }
     try {
-        admin::DeleteOperator(Connection(), row->code);
+        Allowed(admin::DeleteOperator(Connection(), row->code));
     } catch (const db::DbError &error) {
-        prompt::error(error.engineText());
+        prompt::error(admin::FailureText(error));
     }
     ReloadOperators();
 }

@@ -102,9 +102,12 @@ DbError::Fault DbError::faultOfCode(const QString &code)
     }
     // PostgreSQL: lock_not_available and query_canceled, which its lock and
     // statement timeouts raise (a cancel the program sent itself raises the
-    // latter too: whoever sent it knows it and does not ask this); the
-    // connection exceptions (class 08) and the server shutting down.
-    if (code == QLatin1String("55P03") || code == QLatin1String("57014"))
+    // latter too: whoever sent it knows it and does not ask this), and a
+    // deadlock or serialization failure, after which the transaction is
+    // rolled back whole and can be tried again; the connection exceptions
+    // (class 08) and the server shutting down.
+    if (code == QLatin1String("55P03") || code == QLatin1String("57014") || code == QLatin1String("40P01")
+        || code == QLatin1String("40001"))
         return Fault::Busy;
     if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02")
         || code == QLatin1String("57P03"))

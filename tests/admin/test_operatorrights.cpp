@@ -1,6 +1,7 @@
 #include "FailureInjection.h"
 #include "FrameFixture.h"
 #include "ScriptedPrompter.h"
+#include "Workstations.h"
 #include "admin/ChangePasswordDialog.h"
 #include "admin/OperatorEditDialog.h"
 #include "admin/OperatorRights.h"
@@ -306,6 +307,100 @@ private Q_SLOTS:
         QCOMPARE(prompter.lastText(), QStringLiteral("要修改的记录不存在！"));
         QVERIFY(!admin::FindOperator(library.db(), QStringLiteral("clerk")).has_value());
         QCOMPARE(RightRows(library.db(), QStringLiteral("clerk")), 0);
+    }
+
+    // Another workstation renames the operator while the delete's question
+    // is up, or before 授权: nothing is written under the old code, the
+    // librarian is told, and the list is read again.
+    void aRenameMeanwhileIsRefused_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("删除") << 3 << QStringList{QStringLiteral("是否确定删除!"), admin::kOperatorGone};
+        QTest::newRow("授权") << 4 << QStringList{QStringLiteral("要修改的记录不存在！")};
+    }
+    void aRenameMeanwhileIsRefused()
+    {
+        QFETCH(int, tool);
+        QFETCH(QStringList, texts);
+        OpenLibrary library;
+        admin::AddOperator(library.db(), Input(QStringLiteral("clerk"), QStringLiteral("王芳")));
+        admin::SaveRights(library.db(), QStringLiteral("clerk"), Granting({9}));
+        ScriptedPrompter prompter;
+        TFrmRightSet window;
+        window.show();
+        window.SelectOperator(QStringLiteral("clerk"));
+        window.RightBox(right::Readers)->setChecked(true);
+        Workstation other(library.db().target());
+        auto rename = [&] {
+            admin::UpdateOperator(
+                *other.connection, QStringLiteral("clerk"), Input(QStringLiteral("wangf"), QStringLiteral("王芳")));
+        };
+        if (tool == 3) {
+            bool renamed = false;
+            prompter.whileShowing([&](const Prompter::Message &) {
+                if (!std::exchange(renamed, true))
+                    rename();
+            });
+            prompter.answerNext(QMessageBox::Yes);
+        } else {
+            rename();
+        }
+        QTest::mouseClick(window.ToolButton(tool), Qt::LeftButton);
+        QCOMPARE(prompter.texts(), texts);
+        QCOMPARE(RightRows(library.db(), QStringLiteral("clerk")), 0);
+        QCOMPARE(GrantedRights(library.db(), QStringLiteral("wangf")), QList<int>{9});
+        QCOMPARE(BrokenInvariants(library.db()), QStringList());
+        window.SelectOperator(QStringLiteral("wangf"));
+        QCOMPARE(window.CurrentCode(), QStringLiteral("wangf"));
+    }
+
+    // An operator's code changed at one workstation while another deletes
+    // it, each order forced on the server by a slowed write: the second
+    // waits for the first and is refused in Chinese, never a deadlock, and
+    // nothing is left half written.
+    void aRenameAndADeleteAtOnceWaitForEachOther_data()
+    {
+        QTest::addColumn<bool>("renameFirst");
+        QTest::newRow("rename first") << true;
+        QTest::newRow("delete first") << false;
+    }
+    void aRenameAndADeleteAtOnceWaitForEachOther()
+    {
+        QFETCH(bool, renameFirst);
+        OpenLibrary library;
+        const db::Connection &db = library.db();
+        admin::AddOperator(db, Input(QStringLiteral("clerk"), QStringLiteral("王芳")));
+        if (OnServer(db))
+            SlowDown(db, QStringLiteral("UserModule"), renameFirst ? QStringLiteral("UPDATE") : QStringLiteral("DELETE"));
+        QString renamed;
+        QString deleted;
+        auto rename = [&](const Session &session) {
+            try {
+                admin::UpdateOperator(session.connection(), QStringLiteral("clerk"),
+                    Input(QStringLiteral("wangf"), QStringLiteral("王芳")));
+                renamed = QStringLiteral("ok");
+            } catch (const db::DbError &error) {
+                renamed = admin::FailureText(error);
+            }
+        };
+        auto remove = [&](const Session &session) {
+            try {
+                const RuleResult result = admin::DeleteOperator(session.connection(), QStringLiteral("clerk"));
+                deleted = result ? QStringLiteral("ok") : result.text();
+            } catch (const db::DbError &error) {
+                deleted = admin::FailureText(error);
+            }
+        };
+        if (renameFirst)
+            RunInOrder(db, rename, remove);
+        else
+            RunInOrder(db, remove, rename);
+        QCOMPARE(renamed, renameFirst ? QStringLiteral("ok") : QStringLiteral("要修改的记录不存在！"));
+        QCOMPARE(deleted, renameFirst ? admin::kOperatorGone : QStringLiteral("ok"));
+        QCOMPARE(RightRows(db, QStringLiteral("wangf")), renameFirst ? 35 : 0);
+        QCOMPARE(admin::FindOperator(db, QStringLiteral("wangf")).has_value(), renameFirst);
+        QCOMPARE(BrokenInvariants(db), QStringList());
     }
 
     void cancellingTheAddDialogWritesNothing()

@@ -303,6 +303,27 @@ private Q_SLOTS:
         QCOMPARE(db::DbError(error).engineText(), reason);
     }
 
+    // A server's lock wait, deadlock or serialization failure rolls the
+    // transaction back whole: the operator is told the database is busy.
+    void serverStatesOfAnotherWorkstationsWriteAreBusy_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("lock not available") << "55P03" << true;
+        QTest::newRow("deadlock detected") << "40P01" << true;
+        QTest::newRow("serialization failure") << "40001" << true;
+        QTest::newRow("unique violation") << "23505" << false;
+    }
+    void serverStatesOfAnotherWorkstationsWriteAreBusy()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, busy);
+        const db::DbError error(QSqlError(QStringLiteral("QPSQL: Unable to create query"),
+            QStringLiteral("ERROR:  deadlock detected\n(%1)").arg(code), QSqlError::StatementError, code));
+        QCOMPARE(error.isBusy(), busy);
+        QCOMPARE(error.engineText().startsWith(db::kBusyText), busy);
+    }
+
     // A statement that waits for another workstation's lock gives up after
     // a few seconds with a clear error, and its transaction is rolled back.
     void waitingForAnotherWorkstationGivesUpAsBusy()
