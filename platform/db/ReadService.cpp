@@ -11,8 +11,6 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
-#include <pthread.h>
-#include <sched.h>
 
 namespace db {
 namespace {
@@ -114,30 +112,8 @@ void ReadService::add(const std::shared_ptr<ReadTicket> &ticket, ReadRequest req
                 startWorkerIfNeeded(*ticket);
             }
         }
-        keepWorkersOffThisProcessor();
     }
     m_changed.notify_all();
-}
-
-void ReadService::keepWorkersOffThisProcessor()
-{
-    // Setting a thread's processors costs a call into the system, and may
-    // move the thread: done only when the asking thread has moved.
-    const int here = sched_getcpu();
-    if (here == m_workersKeptOff)
-        return;
-    cpu_set_t elsewhere;
-    CPU_ZERO(&elsewhere);
-    if (here < 0 || sched_getaffinity(0, sizeof elsewhere, &elsewhere) != 0)
-        return;
-    m_workersKeptOff = here;
-    CPU_CLR(here, &elsewhere);
-    if (CPU_COUNT(&elsewhere) == 0)
-        return;
-    for (Worker &worker : m_workers) {
-        if (!worker.ended)
-            pthread_setaffinity_np(worker.thread.native_handle(), sizeof elsewhere, &elsewhere);
-    }
 }
 
 void ReadService::enqueue(const std::shared_ptr<ReadTicket> &ticket)
@@ -214,7 +190,6 @@ void ReadService::startWorkerIfNeeded(const ReadTicket &ticket)
     if (staying < kWorkers) {
         Worker &worker = m_workers.emplace_back();
         worker.thread = std::thread(&ReadService::run, this, std::ref(worker));
-        m_workersKeptOff = -1;
         return;
     }
     // Every worker is busy: the one serving the ticket served last (the

@@ -166,12 +166,6 @@ private:
     static bool outranks(const ReadTicket &a, const ReadTicket &b);
 
     void startWorkerIfNeeded(const ReadTicket &ticket);
-    // Lets the workers run on any processor but the asking thread's. A
-    // scheduler that takes the other processors for busy (a virtual
-    // machine's idle ones) wakes a worker on the processor of the thread
-    // that woke it: a list's first rows and its count, asked for side by
-    // side, would take turns there.
-    void keepWorkersOffThisProcessor();
     // Makes the worker give up its statement; under the lock.
     void abandon(Worker &worker);
     // The queued ticket served next: one waited on, else the newest.
@@ -226,8 +220,6 @@ private:
     std::list<Worker> m_workers;
     std::deque<std::shared_ptr<ReadTicket>> m_queue;
     std::uint64_t m_nextAge = 0;
-    // The processor the workers were last kept off; -1 once a worker starts.
-    int m_workersKeptOff = -1;
     bool m_closing = false;
     bool m_closed = false;
     // Woken while closing: cuts the workers' waits for a server to answer.
