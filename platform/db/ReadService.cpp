@@ -52,7 +52,7 @@ int WaitUnlessAbandoned(void *abandon, int attempt)
     return 1;
 }
 
-QVariantList RowOf(const Connection &connection, const Condition &statement)
+QVariantList ReadOneRow(const Connection &connection, const Condition &statement)
 {
     RowReader row(connection, statement.sql, statement.binds);
     QVariantList values;
@@ -81,7 +81,7 @@ void ReadService::setReadHook(ReadHook hook)
     g_readHook = hook;
 }
 
-void ReadService::pass(ReadPoint point, const ReadTicket &ticket)
+void ReadService::callReadHook(ReadPoint point, const ReadTicket &ticket)
 {
     if (const ReadHook hook = g_readHook.load())
         hook(point, &ticket);
@@ -324,7 +324,7 @@ void ReadService::close()
                 ::shutdown(worker.socket, SHUT_RDWR);
         }
         // So is one waiting for the server to answer before it connects.
-        m_cut.wake();
+        m_closeWakeUp.wake();
     }
     m_changed.notify_all();
     // Only this thread adds or removes workers.
@@ -332,7 +332,7 @@ void ReadService::close()
         worker.thread.join();
     const std::lock_guard lock(m_mutex);
     m_workers.clear();
-    m_cut.clear();
+    m_closeWakeUp.clear();
     m_closing = false;
 }
 
@@ -382,7 +382,7 @@ void ReadService::run(Worker &worker)
         shareStall();
         lock.unlock();
         serve(worker, ticket);
-        pass(ReadPoint::LetGo, *ticket);
+        callReadHook(ReadPoint::LetGo, *ticket);
         lock.lock();
         ticket->served = false;
         ticket->putBack = false;
@@ -409,10 +409,10 @@ void ReadService::openConnection(Worker &worker, const ReadTicket &ticket)
 {
     const auto opened = [&](void *handle) {
         publish(worker, handle);
-        pass(ReadPoint::Connected, ticket);
+        callReadHook(ReadPoint::Connected, ticket);
     };
     if (!worker.connection) {
-        worker.connection = Connection::open(m_target, Connection::Access::ReadOnly, &m_cut, opened);
+        worker.connection = Connection::open(m_target, Connection::Access::ReadOnly, &m_closeWakeUp, opened);
         return;
     }
     worker.connection->ensureConnected();
@@ -453,7 +453,7 @@ void ReadService::closeConnection(Worker &worker)
 
 bool ReadService::beginStatement(Worker &worker, const ReadTicket &ticket)
 {
-    pass(ReadPoint::BeforeCheck, ticket);
+    callReadHook(ReadPoint::BeforeCheck, ticket);
     {
         const std::lock_guard lock(m_mutex);
         if (!wanted(ticket) || ticket.steppedAside)
@@ -461,12 +461,12 @@ bool ReadService::beginStatement(Worker &worker, const ReadTicket &ticket)
         worker.inStatement = true;
         worker.abandon = false;
     }
-    pass(ReadPoint::AfterCheck, ticket);
+    callReadHook(ReadPoint::AfterCheck, ticket);
     // A stop that came after the check has set this; one that comes later
     // still reaches the engine (progress handler, cancel).
     if (worker.abandon.load())
         return false;
-    pass(ReadPoint::StatementSent, ticket);
+    callReadHook(ReadPoint::StatementSent, ticket);
     return true;
 }
 
@@ -512,7 +512,7 @@ void ReadService::readKeys(Worker &worker, const std::shared_ptr<ReadTicket> &ti
         if (++sinceLook < kRowsBetweenLooks)
             continue;
         sinceLook = 0;
-        pass(ReadPoint::WithinRows, *ticket);
+        callReadHook(ReadPoint::WithinRows, *ticket);
         if (worker.abandon.load(std::memory_order_relaxed)) {
             // What was read is right: a read that resumes leaves it out.
             handKeys(*ticket, piece);
@@ -550,12 +550,12 @@ ReadService::Failure ReadService::classify(
     if (error.isConnectionLost() && m_programLost)
         m_programLost->store(true);
     if (ticket.steppedAside)
-        return Failure::ReadOn;
+        return Failure::Resume;
     // A cancel of ours ended the statement of a read still wanted: read on,
     // on a new connection. A server's own statement timeout raises the same
     // code, and is a busy database.
     if (ours && !silent)
-        return Failure::ReadOn;
+        return Failure::Resume;
     if (opening || error.isBusy()) {
         ticket.stall = error;
         ticket.stallShared = false;
@@ -568,7 +568,7 @@ ReadService::Failure ReadService::classify(
     // Not after the watch found the server silent: the statement would
     // wait a second watch out.
     if (error.isConnectionLost() && mayReconnect && !silent)
-        return Failure::ReadOn;
+        return Failure::Resume;
     endShort(ticket, error);
     return Failure::EndShort;
 }
@@ -597,7 +597,7 @@ void ReadService::serve(Worker &worker, const std::shared_ptr<ReadTicket> &ticke
             leftOut = ticket->keysHanded;
         }
         if (pause) {
-            pass(ReadPoint::SteppedAside, *ticket);
+            callReadHook(ReadPoint::SteppedAside, *ticket);
             std::this_thread::sleep_for(std::chrono::milliseconds(kStepAsideMs));
             continue;
         }
@@ -610,7 +610,7 @@ void ReadService::serve(Worker &worker, const std::shared_ptr<ReadTicket> &ticke
         bool opening = true;
         try {
             if (!worker.connection || worker.connection->m_lost->load())
-                pass(ReadPoint::Connecting, *ticket);
+                callReadHook(ReadPoint::Connecting, *ticket);
             openConnection(worker, *ticket);
             opening = false;
             const bool whole = readRequest(worker, ticket, request, rowsDone, keysDone, leftOut, mayReconnect);
@@ -630,7 +630,7 @@ void ReadService::serve(Worker &worker, const std::shared_ptr<ReadTicket> &ticke
             case Failure::GiveUp:
             case Failure::EndShort:
                 return;
-            case Failure::ReadOn:
+            case Failure::Resume:
                 continue;
             case Failure::RetryLater: {
                 std::unique_lock lock(m_mutex);
@@ -663,7 +663,7 @@ bool ReadService::readRequest(Worker &worker, const std::shared_ptr<ReadTicket> 
     for (qsizetype i = rowsDone; i < request.rows.size(); ++i) {
         const OneRowStatement &one = request.rows.at(i);
         QVariantList values;
-        if (!read([&] { values = RowOf(*worker.connection, one.statement); }))
+        if (!read([&] { values = ReadOneRow(*worker.connection, one.statement); }))
             return false;
         const std::lock_guard lock(m_mutex);
         if (!wanted(*ticket))

@@ -161,7 +161,10 @@ private:
         // as it works; the worker between its rows).
         std::atomic<bool> abandon{false};
     };
-    enum class Failure { GiveUp, ReadOn, RetryLater, EndShort };
+    // What a worker does with its ticket after a statement failed: lets it
+    // go (no longer wanted), resumes it from where it was, tries it again
+    // after the back-off (stalled), or ends it short with the reason.
+    enum class Failure { GiveUp, Resume, RetryLater, EndShort };
     // Whether a is served before b.
     static bool outranks(const ReadTicket &a, const ReadTicket &b);
 
@@ -210,7 +213,7 @@ private:
     void readKeys(Worker &worker, const std::shared_ptr<ReadTicket> &ticket, const Condition &statement,
         const std::vector<qint64> &leftOut);
     void handKeys(ReadTicket &ticket, std::vector<qint64> &piece);
-    static void pass(ReadPoint point, const ReadTicket &ticket);
+    static void callReadHook(ReadPoint point, const ReadTicket &ticket);
 
     const QString m_target;
     const std::shared_ptr<std::atomic<bool>> m_programLost;
@@ -223,7 +226,7 @@ private:
     bool m_closing = false;
     bool m_closed = false;
     // Woken while closing: cuts the workers' waits for a server to answer.
-    WakeUp m_cut;
+    WakeUp m_closeWakeUp;
 };
 
 } // namespace db
