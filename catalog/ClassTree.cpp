@@ -3,6 +3,8 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "frame/Rights.h"
+#include "frame/Session.h"
 
 #include <QSqlQuery>
 
@@ -32,9 +34,20 @@ std::optional<QString> NextChildKey(const QString &parentKey, const QString &lar
     return parentKey + QStringLiteral("%1").arg(last + 1, 4, 10, QLatin1Char('0'));
 }
 
-ClassTree::ClassTree(const db::Connection &connection)
-    : m_connection(connection)
+ClassTree::ClassTree(const Session &session)
+    : m_session(session)
+    , m_connection(session.connection())
 {
+}
+
+bool ClassTree::mayChange() const
+{
+    return LoadOperatorRights(m_connection, m_session.currentOperator().code).allows(right::BookClasses);
+}
+
+RuleResult ClassTree::rightToChange() const
+{
+    return mayChange() ? RuleResult::Ok() : RuleResult::Refuse(kClassesRefused);
 }
 
 QList<ClassRow> ClassTree::children(const QString &parentKey) const
@@ -59,6 +72,8 @@ RuleResult ClassTree::add(const QString &parentKey, const QString &code, const Q
 {
     try {
         db::Transaction transaction(m_connection);
+        if (const RuleResult right = rightToChange(); !right)
+            return right;
         const QString largest
             = m_connection.scalar(QStringLiteral("SELECT MAX(sKey) FROM Type WHERE ParentKey = ?"), {parentKey})
                   .toString();
@@ -80,6 +95,8 @@ RuleResult ClassTree::update(const QString &key, const QString &code, const QStr
 {
     try {
         db::Transaction transaction(m_connection);
+        if (const RuleResult right = rightToChange(); !right)
+            return right;
         m_connection.exec(
             QStringLiteral("UPDATE Type SET SortCode = ?, SortName = ? WHERE sKey = ?"), {code, name, key});
         transaction.commit();
@@ -93,8 +110,12 @@ RuleResult ClassTree::remove(const QString &key) const
 {
     if (key.size() <= kRootClassKey.size())
         return RuleResult::Refuse(QString());
+    db::Transaction transaction(m_connection);
+    if (const RuleResult right = rightToChange(); !right)
+        return right;
     // Keys hold digits only, so the prefix has no wildcard of its own.
     m_connection.exec(QStringLiteral("DELETE FROM Type WHERE sKey LIKE ?"), {key + QLatin1Char('%')});
+    transaction.commit();
     return RuleResult::Ok();
 }
 

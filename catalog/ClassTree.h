@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class Session;
+
 namespace db {
 class Connection;
 }
@@ -31,12 +33,21 @@ struct ClassRow {
 // digits, 0000 first. None when the parent has used 9999 already.
 std::optional<QString> NextChildKey(const QString &parentKey, const QString &largestChildKey);
 
+// The refusal of a change to the tree by an operator without the right
+// 图书类别, whose 图书分类 menu item is grey.
+inline const QString kClassesRefused = QStringLiteral("没有图书类别权限，不能修改分类！");
+
 // The class tree in Type. A child's key is its parent's key followed by four
 // digits; the root is "00", so top-level keys have six characters and every
-// key begins with the keys of all its ancestors.
+// key begins with the keys of all its ancestors. Anyone may read it; only
+// the operator logged in with the right 图书类别 may change it, since the
+// class picker of every window edits the same tree as 图书分类 does.
 class ClassTree {
 public:
-    explicit ClassTree(const db::Connection &connection);
+    explicit ClassTree(const Session &session);
+
+    // Whether the operator logged in holds the right 图书类别.
+    bool mayChange() const;
 
     // The children of a class in key order.
     QList<ClassRow> children(const QString &parentKey) const;
@@ -46,6 +57,7 @@ public:
     // Adds a class under a parent in one transaction. Refuses with
     // "该分类已用完,请重建分类!" when the parent's numbers are used up and
     // with "保存失败！" when the database refuses; nothing is written then.
+    // Each change refuses with kClassesRefused without the right.
     RuleResult add(const QString &parentKey, const QString &code, const QString &name, ClassRow *added = nullptr) const;
     // Changes a class's code and name; "保存失败！" when the database refuses.
     RuleResult update(const QString &key, const QString &code, const QString &name) const;
@@ -54,6 +66,10 @@ public:
     RuleResult remove(const QString &key) const;
 
 private:
+    // The right, read in the transaction of the change it guards.
+    RuleResult rightToChange() const;
+
+    const Session &m_session;
     const db::Connection &m_connection;
 };
 

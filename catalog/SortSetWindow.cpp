@@ -2,6 +2,7 @@
 
 #include "SortSetEditDialog.h"
 #include "frame/DataModule.h"
+#include "frame/Globals.h"
 #include "frame/GridCommands.h"
 #include "frame/HelpPages.h"
 #include "frame/LayoutStore.h"
@@ -62,7 +63,7 @@ public:
 TFrmSortSet::TFrmSortSet(QWidget *parent)
     : TFrmBaseD(parent)
     , ADOqSortList(DMData->ADOConnection1())
-    , m_tree(DMData->ADOConnection1())
+    , m_tree(CurrentSession())
 {
     setObjectName(QStringLiteral("FrmSortSet"));
     setWindowTitle(catalog::kRootClassCaption);
@@ -136,6 +137,11 @@ void TFrmSortSet::InitForm()
     ColourBackground(ToolBar1, kPanelColor);
     PickedSortCode.clear();
     PickedSortKey.clear();
+    // Picking is open to everyone; changing the tree takes the right of
+    // 图书分类, by the operator the window shows to.
+    const bool mayChange = m_tree.mayChange();
+    for (QToolButton *button : {BtAdd, BtEdit, BtDelete})
+        button->setEnabled(mayChange);
 
     Tvtemp->clear();
     auto *root = new QTreeWidgetItem(Tvtemp, {catalog::kRootClassCaption});

@@ -10,9 +10,12 @@
 #include "app/PickerRegistration.h"
 #include "catalog/BookDataWindow.h"
 #include "catalog/BookPreDataWindow.h"
+#include "catalog/ClassTree.h"
 #include "catalog/CopyCondDialog.h"
 #include "catalog/FindCopyPicker.h"
 #include "catalog/MagzDataWindow.h"
+#include "catalog/SortSetEditDialog.h"
+#include "catalog/SortSetWindow.h"
 #include "circulation/FindReaderSortPicker.h"
 #include "circulation/LendingDesk.h"
 #include "db/Statement.h"
@@ -35,6 +38,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <map>
 
 using catalog::CopyPickMode;
@@ -630,34 +634,49 @@ private Q_SLOTS:
         QVERIFY(stayedOpen);
     }
 
-    // 增加(A) of a picker opens the editor of another window: only an
-    // operator with that window's right may use it.
-    // Publishers are kept by every operator (出版社设置 needs no right).
-    void pickerAddNeedsTheRightOfItsWindow_data()
+    // A picker's commands that change what another window keeps (增加(A)
+    // opens that window's editor; the class picker's 新增, 修改 and 删除
+    // change the class tree of 图书分类) need that window's right: greyed
+    // without it, and the class tree refuses the change itself. Picking
+    // stays open to everyone. Publishers are kept by every operator
+    // (出版社设置 needs no right).
+    void pickerCommandsNeedTheRightOfTheirWindow_data()
     {
         QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("command"); // the button's name
         QTest::addColumn<int>("right"); // -1: none
-        QTest::newRow("book copies") << "book" << int(right::BookCatalogue);
-        QTest::newRow("magazine copies") << "magazine" << int(right::MagzCatalogue);
-        QTest::newRow("readers") << "reader" << int(right::Readers);
-        QTest::newRow("suppliers") << "supplier" << int(right::BookVocabulary);
-        QTest::newRow("reader categories") << "category" << int(right::ReaderCategories);
-        QTest::newRow("publishers") << "publisher" << -1;
+        QTest::newRow("book copies") << "book" << "BtAdd" << int(right::BookCatalogue);
+        QTest::newRow("magazine copies") << "magazine" << "BtAdd" << int(right::MagzCatalogue);
+        QTest::newRow("readers") << "reader" << "BtAdd" << int(right::Readers);
+        QTest::newRow("suppliers") << "supplier" << "BtAdd" << int(right::BookVocabulary);
+        QTest::newRow("reader categories") << "category" << "BtAdd" << int(right::ReaderCategories);
+        QTest::newRow("publishers") << "publisher" << "BtAdd" << -1;
+        QTest::newRow("classes, 新增") << "class" << "BtAdd" << int(right::BookClasses);
+        QTest::newRow("classes, 修改") << "class" << "BtEdit" << int(right::BookClasses);
+        QTest::newRow("classes, 删除") << "class" << "BtDelete" << int(right::BookClasses);
     }
-    void pickerAddNeedsTheRightOfItsWindow()
+    void pickerCommandsNeedTheRightOfTheirWindow()
     {
         QFETCH(QString, picker);
+        QFETCH(QString, command);
         QFETCH(int, right);
         RegisterPickers();
         m_library->addOperator(QStringLiteral("wang"), QStringLiteral("王芳"), QVariant());
         const std::map<QString, PickerOpener> openers{{u"book"_qs, Pickers().pickBookCopy},
             {u"magazine"_qs, Pickers().pickMagazineCopy}, {u"reader"_qs, Pickers().pickReader},
             {u"supplier"_qs, Pickers().pickSupplier}, {u"publisher"_qs, Pickers().pickPublisher},
-            {u"category"_qs, [](QWidget *parent, const QString &) {
+            {u"class"_qs, Pickers().pickClass}, {u"category"_qs, [](QWidget *parent, const QString &) {
                  TFrmFindReaderSort categories(parent);
                  Prompter::current().runModal(categories);
                  return PickedItem{categories.ResultCode, QString(), QString()};
              }}};
+        const bool classes = picker == u"class"_qs;
+        const QString b = QStringLiteral("000002"); // B 哲学、宗教, as seeded
+        // Of the class tree: 1 once the command has changed it.
+        const std::map<QString, QString> changed{
+            {u"BtAdd"_qs, u"SELECT COUNT(*) FROM Type WHERE SortCode = 'B99' AND ParentKey = '000002'"_qs},
+            {u"BtEdit"_qs, u"SELECT COUNT(*) FROM Type WHERE sKey = '000002' AND SortName = '哲学'"_qs},
+            {u"BtDelete"_qs, u"SELECT 1 - COUNT(*) FROM Type WHERE sKey LIKE '000002%'"_qs}};
         for (const bool granted : {false, true}) {
             const QList<int> rights = granted && right >= 0 ? QList<int>{right} : QList<int>{};
             m_library->setRights(QStringLiteral("wang"), rights, {});
@@ -665,29 +684,76 @@ private Q_SLOTS:
             ScriptedPrompter prompter;
             bool enabled = false;
             QString opened;
-            prompter.onNextDialog([&](QDialog &dialog) {
-                auto &shown = dynamic_cast<TFrmFindCode &>(dialog);
+            PickedItem picked;
+            prompter.onNextDialog([&](QDialog &shown) {
                 shown.show();
                 shown.activateWindow();
                 if (!QTest::qWaitForWindowActive(&shown))
                     return int(QDialog::Rejected);
-                enabled = shown.BtAdd->isEnabled();
+                auto *button = shown.findChild<QAbstractButton *>(command);
+                if (!button)
+                    return int(QDialog::Rejected);
+                enabled = button->isEnabled();
+                if (classes) {
+                    // The class clicked in the tree, then the command, its
+                    // dialog and question answered as the librarian would.
+                    auto &tree = dynamic_cast<TFrmSortSet &>(shown);
+                    QTreeWidgetItem *node = tree.NodeOfKey(b);
+                    QTest::mouseClick(tree.Tvtemp->viewport(), Qt::LeftButton, {},
+                        tree.Tvtemp->visualItemRect(node).center());
+                    prompter.onNextDialog([&opened](QDialog &dialog) {
+                        auto &edit = dynamic_cast<TFrmSortSetEdit &>(dialog);
+                        opened = edit.objectName();
+                        edit.show();
+                        if (edit.EditCode->text().isEmpty())
+                            edit.EditCode->setText(QStringLiteral("B99"));
+                        edit.EditName->setText(QStringLiteral("哲学"));
+                        edit.BtOk->click();
+                        return edit.result();
+                    });
+                    prompter.answerNext(QMessageBox::Ok);
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    // Picking is left to everyone: the class of the tree's current node.
+                    tree.Tvtemp->setCurrentItem(tree.NodeOfKey(QStringLiteral("000003")));
+                    tree.BtOk->click();
+                    return tree.result();
+                }
                 // The editor, if it opens, is only looked at.
                 prompter.onNextDialog([&opened](QDialog &editor) {
                     opened = editor.objectName();
                     return int(QDialog::Rejected);
                 });
-                QTest::mouseClick(shown.BtAdd, Qt::LeftButton);
+                QTest::mouseClick(button, Qt::LeftButton);
                 return int(QDialog::Rejected);
             });
-            RunPicker(openers.at(picker), nullptr, QString());
+            picked = RunPicker(openers.at(picker), nullptr, QString());
             const bool expected = granted || right < 0;
-            QVERIFY2(enabled == expected, qPrintable(QStringLiteral("granted %1").arg(granted)));
-            // Readers' and suppliers' 增加 has no editor of its own to open.
-            if (!expected || picker == u"reader"_qs || picker == u"supplier"_qs)
+            const QString row = QStringLiteral("granted %1").arg(granted);
+            QVERIFY2(enabled == expected, qPrintable(row));
+            if (classes) {
+                QVERIFY2(count(changed.at(command)) == int(expected), qPrintable(row));
+                QCOMPARE(picked.code, QStringLiteral("C"));
+                if (!expected) {
+                    QVERIFY2(opened.isEmpty(), qPrintable(opened));
+                    // Reached another way, the class tree refuses the change.
+                    const catalog::ClassTree tree(CurrentSession());
+                    const RuleResult refused = command == u"BtAdd"_qs
+                        ? tree.add(b, QStringLiteral("B99"), QString())
+                        : command == u"BtEdit"_qs ? tree.update(b, QStringLiteral("B"), QStringLiteral("哲学"))
+                                                 : tree.remove(b);
+                    QCOMPARE(refused.text(), catalog::kClassesRefused);
+                    QCOMPARE(count(changed.at(command)), 0);
+                }
+                QCOMPARE(prompter.texts(),
+                    command == u"BtDelete"_qs && expected
+                        ? QStringList{u"请不要随意删除,否则会影响正常运行,是否确定删除此类及其所有子类？"_qs}
+                        : QStringList());
+            } else if (!expected || picker == u"reader"_qs || picker == u"supplier"_qs) {
+                // Readers' and suppliers' 增加 has no editor of its own to open.
                 QVERIFY2(opened.isEmpty(), qPrintable(opened));
-            else
+            } else {
                 QVERIFY(!opened.isEmpty());
+            }
         }
     }
 

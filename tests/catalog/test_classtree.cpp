@@ -3,6 +3,8 @@
 #include "catalog/ClassTree.h"
 #include "catalog/SortSetEditDialog.h"
 #include "catalog/SortSetWindow.h"
+#include "frame/Globals.h"
+#include "frame/LoginDialog.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QLineEdit>
@@ -13,6 +15,12 @@
 using catalog::ClassTree;
 
 namespace {
+
+// The library with its built-in administrator logged in, who holds every right.
+class AdminLibrary : public OpenLibrary {
+public:
+    AdminLibrary() { CurrentSession().setOperator(LoggedInOperator(db(), QStringLiteral("Admin"))); }
+};
 
 int Classes(const db::Connection &db)
 {
@@ -89,8 +97,8 @@ private slots:
 
     void addNumbersSiblingsAndRefusesWhenUsedUp()
     {
-        OpenLibrary library;
-        const ClassTree tree(library.db());
+        AdminLibrary library;
+        const ClassTree tree(CurrentSession());
         catalog::ClassRow added;
         QVERIFY(tree.add(QStringLiteral("000002"), QStringLiteral("B1"), QStringLiteral("哲学理论"), &added).ok());
         QCOMPARE(added.key, QStringLiteral("0000020000"));
@@ -110,8 +118,8 @@ private slots:
 
     void quotesInNamesAndCodesAreStoredAsTyped()
     {
-        OpenLibrary library;
-        const ClassTree tree(library.db());
+        AdminLibrary library;
+        const ClassTree tree(CurrentSession());
         catalog::ClassRow added;
         const QString name = QStringLiteral("O'Neil's \"类\"; DROP TABLE Type --");
         QVERIFY(tree.add(QStringLiteral("000003"), QStringLiteral("C'1"), name, &added).ok());
@@ -123,11 +131,11 @@ private slots:
 
     void removeTakesTheSubtreeOnly()
     {
-        OpenLibrary library;
+        AdminLibrary library;
         AddChain(library.db());
         AddRow(library.db(), QStringLiteral("0000050001"), QStringLiteral("E2"), QStringLiteral("兄弟类"),
             QStringLiteral("000005"));
-        const ClassTree tree(library.db());
+        const ClassTree tree(CurrentSession());
         const int before = Classes(library.db());
         QVERIFY(tree.remove(QStringLiteral("0000050000")).ok());
         QCOMPARE(Classes(library.db()), before - 2);
@@ -139,10 +147,10 @@ private slots:
 
     void rootIsNeverRemoved()
     {
-        OpenLibrary library;
+        AdminLibrary library;
         ScriptedPrompter prompter;
         const int before = Classes(library.db());
-        QVERIFY(!ClassTree(library.db()).remove(catalog::kRootClassKey).ok());
+        QVERIFY(!ClassTree(CurrentSession()).remove(catalog::kRootClassKey).ok());
         QCOMPARE(Classes(library.db()), before);
 
         // The window neither asks nor deletes on the root.
@@ -158,7 +166,7 @@ private slots:
 
     void treeLoadsEachLevelOnceAndPlacesNodes()
     {
-        OpenLibrary library;
+        AdminLibrary library;
         AddChain(library.db());
         TFrmSortSet window;
         window.show();
@@ -200,7 +208,7 @@ private slots:
     void everyPickReturnsCodeAndKey()
     {
         QFETCH(QString, path);
-        OpenLibrary library;
+        AdminLibrary library;
         AddChain(library.db());
         ScriptedPrompter prompter;
         prompter.onNextDialog([path](QDialog &dialog) {
@@ -230,7 +238,7 @@ private slots:
 
     void escapeInTheTreePicksNothing()
     {
-        OpenLibrary library;
+        AdminLibrary library;
         ScriptedPrompter prompter;
         prompter.onNextDialog([](QDialog &dialog) {
             auto &picker = dynamic_cast<TFrmSortSet &>(dialog);
@@ -244,7 +252,7 @@ private slots:
 
     void windowAddsEditsAndDeletes()
     {
-        OpenLibrary library;
+        AdminLibrary library;
         ScriptedPrompter prompter;
         TFrmSortSet window;
         window.show();
@@ -295,7 +303,7 @@ private slots:
     // The tree's rows leave room around their captions.
     void treeRowsHaveRoom()
     {
-        OpenLibrary library;
+        AdminLibrary library;
         AddChain(library.db());
         TFrmSortSet window(nullptr);
         window.show();
