@@ -509,7 +509,7 @@ bool TMDIBase::eventFilter(QObject *watched, QEvent *event)
 
 bool TMDIBase::CloseQuery()
 {
-    return m_bill.lines.isEmpty() || AskExitUnsaved();
+    return m_bill.lines.isEmpty() || AskExitUnsavedInFront();
 }
 
 void TMDIBase::closeEvent(QCloseEvent *event)

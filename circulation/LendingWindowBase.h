@@ -74,6 +74,7 @@ public:
 protected:
     void InitForm() override;
     void FormKeyDown(QKeyEvent *event) override;
+    bool HasHelpPage() const override { return true; }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -210,6 +212,25 @@ TFrmBaseD::TFrmBaseD(QWidget *parent)
 
 void TFrmBaseD::InitForm() { }
 
+void TFrmBaseD::BringForward()
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (frame->isMinimized())
+            frame->showNormal();
+        if (QMdiArea *area = frame->mdiArea())
+            area->setActiveSubWindow(frame);
+        return;
+    }
+    raise();
+    activateWindow();
+}
+
+bool TFrmBaseD::AskExitUnsavedInFront()
+{
+    BringForward();
+    return AskExitUnsaved();
+}
+
 void TFrmBaseD::FormShow()
 {
     InitForm();
@@ -296,9 +317,10 @@ void TFrmBaseD::keyPressEvent(QKeyEvent *event)
 
 bool TFrmBaseD::event(QEvent *event)
 {
-    // F1 is the window's own help, not the main window's shortcut to the
-    // contents (which also sees keys of a child window or a dialog over it).
-    if (event->type() == QEvent::ShortcutOverride) {
+    // F1 opens the window's own help page where it has one, rather than the
+    // main window's shortcut to the contents (which also sees the keys of a
+    // child window).
+    if (event->type() == QEvent::ShortcutOverride && HasHelpPage()) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
             key->accept();

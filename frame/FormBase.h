@@ -61,8 +61,9 @@ void SetToolBarControlVisible(QToolBar *bar, QWidget *control, bool visible);
 // key handler sees the keys of the window itself and of the controls routed
 // to it; Esc there closes the window. Esc in any other control does nothing,
 // unless the window names a cancel button: then Esc presses it wherever the
-// focus is. F1 reaches the key handler from any control; the main window's
-// F1 shortcut does not take it.
+// focus is. In a window with a help page of its own, F1 reaches the key
+// handler from any control and the main window's F1 shortcut does not take
+// it; elsewhere the main window's F1 (the help contents) answers.
 class TFrmBaseD : public QDialog {
     Q_OBJECT
 public:
@@ -73,10 +74,18 @@ public:
     virtual bool CloseQuery() { return true; }
     // The next close asks nothing: CloseQuery has just said yes.
     void SkipNextCloseQuery() { m_closeQueried = true; }
+    // Shows the window in front: a child window of the main window as the
+    // active one of its client area (restored if minimised), a window of
+    // its own raised and activated.
+    void BringForward();
 
 protected:
     // Whether the close under way was asked about already; forgets it.
     bool TakeCloseQueried() { return std::exchange(m_closeQueried, false); }
+    // Asks "数据未存盘，是否退出？" with the window in front, so that the
+    // librarian sees which window's work the question is about (a close
+    // asked for from elsewhere may reach a window hidden behind others).
+    bool AskExitUnsavedInFront();
 
     // The keys of the control reach FormKeyDown before the control sees them.
     void RouteKeysToForm(QWidget *control);
@@ -85,6 +94,8 @@ protected:
     void RouteEditKeysToForm();
     // The window's cancel button: Esc presses it from any control.
     void SetCancelButton(QAbstractButton *button) { m_cancelButton = button; }
+    // Whether the window's key handler opens a help page of its own on F1.
+    virtual bool HasHelpPage() const { return false; }
 
     // Overrides call the inherited InitForm first, then set up their window.
     virtual void InitForm();

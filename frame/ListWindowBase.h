@@ -91,6 +91,7 @@ public:
 protected:
     void InitForm() override;
     void FormKeyDown(QKeyEvent *event) override;
+    bool HasHelpPage() const override { return true; }
     void closeEvent(QCloseEvent *event) override;
 
     // The delete hooks hold no rules of their own: each is one call into the

@@ -50,6 +50,7 @@ public:
 protected:
     void InitForm() override;
     void FormKeyDown(QKeyEvent *event) override;
+    bool HasHelpPage() const override { return true; }
     // Closes the query; the window then deletes itself.
     void closeEvent(QCloseEvent *event) override;
     // Empties QueryCondition; derived windows then rebuild their query.

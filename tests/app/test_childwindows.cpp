@@ -2,6 +2,7 @@
 #include "HoverEvents.h"
 #include "Screenshots.h"
 #include "ScriptedPrompter.h"
+#include "app/MainCommands.h"
 #include "app/MainWindow.h"
 #include "catalog/BookDataWindow.h"
 #include "circulation/BorrowBillWindow.h"
@@ -30,6 +31,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -253,6 +255,46 @@ private Q_SLOTS:
         QCOMPARE(desk.prompter.texts(), QStringList());
     }
 
+    // 更换操作员 to an operator without lending: each desk holding a bill is
+    // brought forward before it asks about its bill, the book desk too,
+    // which the magazine desk opened after it had covered.
+    void changeOfOperatorAsksWithTheDeskInFront()
+    {
+        DeskLibrary desk;
+        TFrmMain &main = desk.main;
+        desk.setRights(QStringLiteral("wang"), {right::BookCatalogue});
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        desk.db().exec(QStringLiteral("INSERT INTO Magzinfo (Code, Name, BookPrice) VALUES ('M1', '期刊1', 8)"));
+        const QList<QPair<QString, QString>> desks{{u"NBorrow"_s, u"C1"_s}, {u"NBorrowMagz"_s, u"M1"_s}};
+        for (const auto &[command, copy] : desks) {
+            main.action(command)->trigger();
+            auto *bill = qobject_cast<TFrmBorrowBill *>(ActiveChild(main));
+            QVERIFY(bill);
+            QTest::keyClicks(bill->EditRCode, "R1");
+            QTest::keyClick(bill->EditRCode, Qt::Key_Return);
+            QTest::keyClicks(bill->EditBCode, copy);
+            QTest::keyClick(bill->EditBCode, Qt::Key_Return);
+        }
+        QCOMPARE(desk.prompter.texts(), QStringList());
+        QCOMPARE(QString::fromLatin1(ActiveChild(main)->metaObject()->className()), u"TFrmBorrowBill1"_s);
+
+        QStringList inFront;
+        desk.prompter.showBoxes(true);
+        desk.prompter.whileShowing([&](const Prompter::Message &) {
+            inFront << QString::fromLatin1(ActiveChild(main)->metaObject()->className());
+            Shot(main, QStringLiteral("operator-asks-%1").arg(inFront.size()));
+        });
+        desk.prompter.onNextDialog(LoginAs(QStringLiteral("wang"), QString()));
+        desk.prompter.answerNext(QMessageBox::Yes);
+        desk.prompter.answerNext(QMessageBox::Yes);
+        main.action(QStringLiteral("NChangeOperator"))->trigger();
+        QCOMPARE(inFront, QStringList({"TFrmBorrowBill", "TFrmBorrowBill1"}));
+        const Prompter::Message &asked = desk.prompter.messages().first();
+        QCOMPARE(asked.caption, QStringLiteral("提示！"));
+        QCOMPARE(desk.prompter.texts(), QStringList(2, QStringLiteral("数据未存盘，是否退出？")));
+        QCOMPARE(OperatorCode(), QStringLiteral("wang"));
+    }
+
     // F1 opens the page of the window that has the focus: its help button is
     // pressed from whichever control has the focus; the main window's F1
     // opens the contents only when no child window is active.
@@ -317,6 +359,66 @@ private Q_SLOTS:
         QCOMPARE(opened.pages, QStringList{page});
         if (helpPressed)
             QCOMPARE(helpPressed->count(), 1);
+        QCOMPARE(desk.prompter.texts(), QStringList());
+    }
+
+    // F1 in every child window the main window opens (by its commands, and
+    // the overdue lists of the login): a window with a help page of its own
+    // opens it through its help button, every other one leaves F1 to the
+    // main window's 帮助主题, which opens the contents.
+    void f1InEveryChildWindow_data()
+    {
+        QTest::addColumn<int>("command"); // index in MainCommands(); -1 - n: the nth overdue list
+        QTest::addColumn<QString>("page"); // empty: the row's page is not known here yet
+        QTest::addColumn<bool>("ownPage");
+        const std::map<QString, QString> ownPages{{u"N21"_s, u"tszl.html"_s}, {u"NBookPreSet"_s, u"tszl.html"_s},
+            {u"NBookSet"_s, u"tszl.html"_s}, {u"NBookShort"_s, u"tszl.html"_s}, {u"NBookReject"_s, u"tszl.html"_s},
+            {u"NMagzSet"_s, u"tszl.html"_s}, {u"NMagzOrder"_s, u"tszl.html"_s}, {u"NMagzReject"_s, u"tszl.html"_s},
+            {u"NReaderSet"_s, u"tszl.html"_s}, {u"NReaderSortSet"_s, u"tszl.html"_s},
+            // The desks name no topic: their help button opens the contents.
+            {u"NBorrow"_s, u"index.html"_s}, {u"NBorrowMagz"_s, u"index.html"_s}};
+        const QStringList withoutPage{u"NBookWordSet"_s, u"NReaderWordSet"_s};
+        const std::vector<MainCommand> &commands = MainCommands();
+        for (int i = 0; i < int(commands.size()); ++i) {
+            const MainCommand &command = commands.at(size_t(i));
+            if (!command.child)
+                continue;
+            const auto own = ownPages.find(command.name);
+            const bool known = own != ownPages.end() || withoutPage.contains(command.name);
+            QTest::newRow(qPrintable(command.caption + u' ' + command.name))
+                << i << (own != ownPages.end() ? own->second : known ? u"index.html"_s : QString())
+                << (own != ownPages.end());
+        }
+        QTest::newRow("图书逾期未还") << -1 << "index.html" << false;
+        QTest::newRow("期刊逾期未还") << -2 << "index.html" << false;
+    }
+    void f1InEveryChildWindow()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, page);
+        QFETCH(bool, ownPage);
+        QVERIFY2(!page.isEmpty(), "a child window whose help page this test does not know");
+        DeskLibrary desk;
+        TFrmMain &main = desk.main;
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        OpenedPages opened;
+        if (command >= 0)
+            main.action(MainCommands().at(size_t(command)).name)->trigger();
+        else
+            OverdueListsAtLogin().at(size_t(-1 - command))(main);
+        QWidget *child = ActiveChild(main);
+        QVERIFY(child);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QVERIFY(child->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == child);
+        QSignalSpy contents(main.action(QStringLiteral("MenuItemContents")), &QAction::triggered);
+        auto *help = child->findChild<QAbstractButton *>(QStringLiteral("BtHelp"));
+        std::unique_ptr<QSignalSpy> helpPressed;
+        if (help)
+            helpPressed = std::make_unique<QSignalSpy>(help, &QAbstractButton::clicked);
+        PressF1();
+        QCOMPARE(opened.pages, QStringList{page});
+        QCOMPARE(contents.count(), ownPage ? 0 : 1);
+        QCOMPARE(helpPressed ? helpPressed->count() : 0, ownPage ? 1 : 0);
         QCOMPARE(desk.prompter.texts(), QStringList());
     }
 
