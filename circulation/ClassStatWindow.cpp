@@ -69,7 +69,7 @@ TFrmQryClassStat::TFrmQryClassStat(const ClassStatForm &form, QWidget *parent)
     connect(SpeedButton1, &QToolButton::clicked, this, &TFrmQryClassStat::PickClass);
     for (const QString &count : {QStringLiteral("BookQty"), QStringLiteral("BeQty"), QStringLiteral("NotQty")})
         ADOQueryBill.setFieldType(count, data::FieldType::Integer);
-    ADOQueryBill.setFieldType(QStringLiteral("BookSum"), data::FieldType::Float);
+    ADOQueryBill.setFieldType(QStringLiteral("BookSum"), data::FieldType::Currency);
     DBSumList1->addSum(QStringLiteral("BookQty"));
     if (!form.loans)
         DBSumList1->addSum(QStringLiteral("BookSum"));

@@ -43,8 +43,12 @@ db::Condition HoldingsByClass(const ItemKind &kind, const QString &classKey, Hol
 {
     const db::Condition filter
         = db::Condition{QStringLiteral("b.sKey LIKE ?"), {classKey + QLatin1Char('%')}} && StateFilter(state);
+    // Prices are added in whole ten-thousandths, as money is everywhere:
+    // a sum of binary fractions over a large library shows as
+    // 2274853.30000001.
     const db::Condition grouped{
-        QStringLiteral("SELECT c.ChildKey, COUNT(*) AS BookQty, SUM(c.BookPrice) AS BookSum FROM "
+        QStringLiteral("SELECT c.ChildKey, COUNT(*) AS BookQty, "
+                       "SUM(CAST(ROUND(c.BookPrice * 10000) AS BIGINT)) / 10000.0 AS BookSum FROM "
                        "(SELECT substr(b.sKey, 1, ?) AS ChildKey, b.BookPrice FROM %1 b WHERE %2) c "
                        "GROUP BY c.ChildKey")
             .arg(kind.copyView, filter.sql),

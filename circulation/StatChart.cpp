@@ -13,10 +13,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
-#include <QPieLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +35,10 @@ QToolButton *MakeTypeButton(const QString &name, const QString &caption, QWidget
     button->setAutoRaise(true);
     return button;
 }
+
+// Room round the legend's entries and between its lines, in pixels.
+constexpr int kLegendMargin = 8;
+constexpr int kLegendLineSpacing = 4;
 
 QString Share(double value, double total)
 {
@@ -82,7 +86,10 @@ TFrmBaseChart::TFrmBaseChart(
     resize(720, 520);
     DBChart = new QChart;
     DBChart->setTitle(QStringLiteral("统计图"));
-    DBChart->legend()->setAlignment(Qt::AlignRight);
+    // The chart's own legend lists its entries in one column, and those
+    // that do not fit below the chart are cut off (a period without loans
+    // names every class): the window's legend takes more columns instead.
+    DBChart->legend()->hide();
     // The room for the marks is known once the chart is laid out, and
     // changes with the window's size.
     connect(DBChart, &QChart::plotAreaChanged, this, &TFrmBaseChart::FitLabels);
@@ -93,6 +100,11 @@ TFrmBaseChart::TFrmBaseChart(
     SbtType3 = MakeTypeButton(QStringLiteral("SbtType3"), QStringLiteral("线形"), this);
     CmbItem = MakeNamed<QComboBox>(QStringLiteral("CmbItem"), this);
     BtExit = MakeButton(this, QStringLiteral("BtExit"), QStringLiteral("退出(&E)"));
+    Legend = MakeNamed<QWidget>(QStringLiteral("Legend"), this);
+    ColourBackground(Legend, Qt::white);
+    auto *legendLayout = new QVBoxLayout(Legend);
+    legendLayout->setContentsMargins(kLegendMargin, kLegendMargin, kLegendMargin, kLegendMargin);
+    Legend->hide();
 
     auto *bar = new QHBoxLayout;
     for (QWidget *widget :
@@ -101,9 +113,13 @@ TFrmBaseChart::TFrmBaseChart(
         bar->addWidget(widget);
     bar->addStretch();
     bar->addWidget(BtExit);
+    auto *chartRow = new QHBoxLayout;
+    chartRow->setSpacing(0);
+    chartRow->addWidget(ChartView, 1);
+    chartRow->addWidget(Legend);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(ChartView, 1);
+    layout->addLayout(chartRow, 1);
 
     connect(SbtType1, &QToolButton::clicked, this, [this] { Draw(Kind::Pie); });
     connect(SbtType2, &QToolButton::clicked, this, [this] { Draw(Kind::Bar); });
@@ -158,12 +174,11 @@ void TFrmBaseChart::Draw(Kind kind)
             // Set after the series joined the chart, whose theme colours it.
             slices.at(i)->setColor(SliceColour(int(i), int(slices.size())));
         }
-        DBChart->legend()->show();
         FitLabels();
         return;
     }
-    // One series: its legend would name only the counted figure.
-    DBChart->legend()->hide();
+    // One series: a legend would name only the counted figure.
+    showLegend({});
     // Bars and lines are labelled by the class codes alone, which fit under
     // a bar where a code with its share would be cut to "...".
     auto *categories = new QBarCategoryAxis;
@@ -247,10 +262,56 @@ void TFrmBaseChart::fitSliceLabels(QPieSeries &pie)
         if (slice->isLabelVisible() != room)
             slice->setLabelVisible(room);
     }
-    for (QLegendMarker *marker : DBChart->legend()->markers(&pie)) {
-        if (auto *named = qobject_cast<QPieLegendMarker *>(marker))
-            named->setVisible(!named->slice()->isLabelVisible());
+    QList<QPieSlice *> unlabelled;
+    for (QPieSlice *slice : pie.slices()) {
+        if (!slice->isLabelVisible())
+            unlabelled << slice;
     }
+    showLegend(unlabelled);
+}
+
+void TFrmBaseChart::showLegend(const QList<QPieSlice *> &slices)
+{
+    QStringList texts;
+    for (const QPieSlice *slice : slices)
+        texts << slice->label();
+    const int height = ChartView->height();
+    if (texts == m_legendTexts && height == m_legendHeight && m_legendEntries)
+        return;
+    m_legendTexts = texts;
+    m_legendHeight = height;
+    delete m_legendEntries;
+    m_legendEntries = nullptr;
+    Legend->setVisible(!slices.isEmpty());
+    if (slices.isEmpty())
+        return;
+    // As many lines to a column as the chart's height holds, the columns
+    // side by side: every slice named whole, however many there are.
+    m_legendEntries = new QWidget(Legend);
+    auto *columns = new QHBoxLayout(m_legendEntries);
+    columns->setContentsMargins(0, 0, 0, 0);
+    const QFontMetrics metrics(Legend->font());
+    const int line = metrics.height() + kLegendLineSpacing;
+    const int perColumn = std::max(1, (height - 2 * kLegendMargin + kLegendLineSpacing) / line);
+    QList<QVBoxLayout *> lines;
+    for (qsizetype i = 0; i < slices.size(); ++i) {
+        if (i % perColumn == 0) {
+            lines << new QVBoxLayout;
+            lines.last()->setSpacing(kLegendLineSpacing);
+            columns->addLayout(lines.last());
+        }
+        QPixmap colour(metrics.ascent(), metrics.ascent());
+        colour.fill(slices.at(i)->color());
+        auto *swatch = new QLabel(m_legendEntries);
+        swatch->setPixmap(colour);
+        auto *entry = new QHBoxLayout;
+        entry->addWidget(swatch);
+        entry->addWidget(new QLabel(slices.at(i)->label(), m_legendEntries), 1);
+        lines.last()->addLayout(entry);
+    }
+    for (QVBoxLayout *column : std::as_const(lines))
+        column->addStretch(1);
+    Legend->layout()->addWidget(m_legendEntries);
 }
 
 void TFrmBaseChart::fitCategoryLabels(QBarCategoryAxis &axis)

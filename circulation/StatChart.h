@@ -6,6 +6,7 @@ class QChart;
 class QChartView;
 class QComboBox;
 class QPieSeries;
+class QPieSlice;
 class QPushButton;
 class QToolButton;
 
@@ -16,8 +17,8 @@ class DataSet;
 // 统计图: one series over the rows of a data set, labelled by one field and
 // valued by another (a count), drawn as a pie (at start), bars or a line.
 // The pie's slices, each in a colour of its own, carry their label and
-// share of the total where it has room beside the pie; the legend names
-// the others. Bars and lines stand over their labels, turned upright
+// share of the total where it has room beside the pie; the legend beside
+// the chart names the others, in as many columns as the chart's height asks. Bars and lines stand over their labels, turned upright
 // when they would not fit side by side, on a count axis of whole numbers.
 // The type buttons redraw in their kind, which is kept for later redraws.
 class TFrmBaseChart : public TFrmBaseD {
@@ -39,6 +40,8 @@ public:
     QToolButton *SbtType3 = nullptr;
     QComboBox *CmbItem = nullptr;
     QPushButton *BtExit = nullptr;
+    // The pie's legend: a colour and a text for each slice it names.
+    QWidget *Legend = nullptr;
 
     Kind kind() const { return m_kind; }
     // Removes every series and draws one of the kind.
@@ -55,11 +58,18 @@ private:
     void FitLabels();
     void fitSliceLabels(QPieSeries &pie);
     void fitCategoryLabels(QBarCategoryAxis &axis);
+    // Names the slices in the legend, top to bottom and column by column.
+    void showLegend(const QList<QPieSlice *> &slices);
 
     data::DataSet *m_dataSet;
     QString m_labelField;
     QString m_valueField;
     Kind m_kind = Kind::Pie;
+    QWidget *m_legendEntries = nullptr;
+    // What the legend shows and the height it was laid out for: it is
+    // built again only when either changes.
+    QStringList m_legendTexts;
+    int m_legendHeight = -1;
 };
 
 // The chart of the loan statistics: 统计项目 chooses 借书数, 已还数 or 未还数.

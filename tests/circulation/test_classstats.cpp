@@ -8,6 +8,7 @@
 #include "circulation/StatChart.h"
 #include "frame/GridFooter.h"
 #include "frame/PickerOpeners.h"
+#include "zk/data/ZKFieldFormats.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -108,6 +109,39 @@ class TestClassStats : public QObject {
             }
         }
     }
+    // The texts of the chart's legend beside it.
+    static QStringList LegendTexts(const TFrmBaseChart &chart)
+    {
+        QStringList texts;
+        for (const QLabel *label : chart.Legend->findChildren<QLabel *>()) {
+            if (label->isVisible() && !label->text().isEmpty())
+                texts << label->text();
+        }
+        return texts;
+    }
+    // Every entry of the legend shows whole, beside the chart and no lower
+    // than its bottom, and every text of the chart lies within its view.
+    static void verifyTheLegendFits(const TFrmBaseChart &chart)
+    {
+        const QGraphicsView &view = *chart.ChartView;
+        for (const QGraphicsItem *item : view.scene()->items()) {
+            const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+            if (!text || !item->isVisible() || text->toPlainText().isEmpty())
+                continue;
+            QVERIFY2(view.viewport()->rect().contains(view.mapFromScene(text->sceneBoundingRect()).boundingRect()),
+                qPrintable(text->toPlainText() + QStringLiteral(" beyond the chart")));
+        }
+        const QRect chartBox = chart.ChartView->geometry();
+        for (const QLabel *label : chart.Legend->findChildren<QLabel *>()) {
+            if (!label->isVisible())
+                continue;
+            const QRect box(label->mapTo(&chart, QPoint(0, 0)), label->size());
+            QVERIFY2(chart.rect().contains(box) && box.top() >= chartBox.top() && box.bottom() <= chartBox.bottom(),
+                qPrintable(label->text() + QStringLiteral(" beyond the chart")));
+            QVERIFY2(label->width() >= label->sizeHint().width() && label->height() >= label->sizeHint().height(),
+                qPrintable(label->text() + QStringLiteral(" cut")));
+        }
+    }
     static QMap<QString, double> nonZero(const QMap<QString, double> &all)
     {
         QMap<QString, double> values;
@@ -204,6 +238,28 @@ private Q_SLOTS:
         QVERIFY(!window.LbCaption->isVisible());
         if (!magazine && classCode.isEmpty() && state < 0)
             SaveScreenshot(window, QStringLiteral("holdings-by-class"));
+    }
+
+    // 金额 is money: the prices of a class are added in whole
+    // ten-thousandths, where adding them as binary fractions shows
+    // 3340.00000000001, and the footer adds the rows the same way.
+    void holdingsValueIsMoney()
+    {
+        for (int i = 0; i < 100; ++i)
+            rows().copy(BookKind(), QStringLiteral("P%1").arg(i),
+                {{QStringLiteral("SortCode"), QStringLiteral("I")}, {QStringLiteral("BookPrice"), 32.8}});
+        TFrmQryClassStat window(HoldingsStatForm(BookKind()));
+        window.show();
+        const data::DataSet &set = window.ADOQueryBill;
+        const int code = set.fieldIndex(QStringLiteral("SortCode"));
+        const int sum = set.fieldIndex(QStringLiteral("BookSum"));
+        QStringList shown;
+        for (int row = 0; row < set.recordCount(); ++row) {
+            if (set.valueAt(row, code).toString() == u"I")
+                shown << FieldDisplayText(set, row, sum);
+        }
+        QCOMPARE(shown, QStringList{QStringLiteral("3340")});
+        QCOMPARE(window.DBSumList1->textOf(QStringLiteral("BookSum")), QStringLiteral("3380"));
     }
 
     void classBoxRefusesAnUnknownCodeAndEmptyIsTheTop()
@@ -374,6 +430,8 @@ private Q_SLOTS:
                                       << Figures{{"K0", 7}, {"K1", 1}, {"K2", 3}, {"K3", 0}, {"K4", 5}};
         QTest::newRow("every top-level class") << QString()
                                                << Figures{{"B", 3}, {"I", 7}, {"K", 5}, {"T", 2}, {"Z", 1}};
+        // No loans in the period: every class a 0.0% entry of the legend.
+        QTest::newRow("empty period") << QString() << Figures{};
         QTest::newRow("22 real classes") << QStringLiteral("K")
                                          << Figures{{"I206.7", 12}, {"I207.42", 1}, {"I247.5", 9}, {"I266", 1},
                                                 {"I313.45", 2}, {"I561.45", 1}, {"I712.45", 3}, {"TP312.8", 11},
@@ -409,7 +467,8 @@ private Q_SLOTS:
         for (int row = 0; row < set.recordCount(); ++row)
             codes << set.valueAt(row, set.fieldIndex(QStringLiteral("SortCode"))).toString();
         QCOMPARE(codes.size(), classCode.isEmpty() ? children(QStringLiteral("00")) : int(loans.size()));
-        const QString name = classCode.isEmpty() ? QStringLiteral("top")
+        const QString name = loans.isEmpty() ? QStringLiteral("empty")
+            : classCode.isEmpty()                ? QStringLiteral("top")
             : loans.size() == 5                  ? QStringLiteral("five")
                                                  : QStringLiteral("real");
 
@@ -433,12 +492,13 @@ private Q_SLOTS:
                 QTest::qWait(100);
                 SaveScreenshot(chart, QStringLiteral("chart-") + name + QStringLiteral("-pie"));
                 // Each class is named whole, on its slice or in the legend.
-                const QStringList named = ShownTexts(*chart.ChartView);
+                const QStringList named = ShownTexts(*chart.ChartView) + LegendTexts(chart);
                 for (const QString &code : codes)
                     QVERIFY2(std::any_of(named.begin(), named.end(),
                                  [&code](const QString &text) { return text.startsWith(code + u' '); }),
                         qPrintable(code + QStringLiteral(" not in ") + named.join(u'|')));
                 verifyNoMarkMeetsAnother(*chart.ChartView);
+                verifyTheLegendFits(chart);
 
                 chart.SbtType2->click();
                 QTest::qWait(100);
@@ -446,7 +506,10 @@ private Q_SLOTS:
                 QCOMPARE(counts.size(), 1);
                 auto *axis = qobject_cast<QValueAxis *>(counts.first());
                 QVERIFY(axis);
-                QVERIFY(axis->max() >= 7);
+                double most = 0;
+                for (double value : loans)
+                    most = std::max(most, value);
+                QVERIFY(axis->max() >= most);
                 const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
                 for (int tick = 0; tick < axis->tickCount(); ++tick) {
                     const double value = axis->min() + tick * step;
