@@ -13,7 +13,10 @@
 #include "zk/data/ZKDBGrid.h"
 #include "zk/data/ZKDBVGrid.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -155,6 +158,62 @@ private Q_SLOTS:
             QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo WHERE Code = ?"), {shown}), 0);
             QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), kCopies - 1);
         }
+    }
+
+    // The grid keeps its horizontal scroll through a sort (a title clicked
+    // on the second screen of columns), a requery (a quick search) and a
+    // delete: the column clicked stays in view, under the mouse where it was.
+    void catalogueKeepsTheColumnsInView_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("sort") << "sort";
+        QTest::newRow("requery") << "requery";
+        QTest::newRow("delete") << "delete";
+    }
+    void catalogueKeepsTheColumnsInView()
+    {
+        QFETCH(QString, action);
+        ScriptedPrompter prompter;
+        const std::unique_ptr<TFrmBookData> list(TMDIBaseData::Create<TFrmBookData>());
+        QVERIFY(list);
+        TFrmBookData &window = *list;
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.resize(1000, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.EditQty->text(), QString::number(kCopies));
+        TZKDBGrid &grid = *window.DBGrid1;
+        // A record clicked on the first screen of columns, then the bar's
+        // trough clicked until 成本价 shows.
+        const int code = ViewColumn(grid, QStringLiteral("Code"));
+        const int price = ViewColumn(grid, QStringLiteral("AvePrice"));
+        QTest::mouseClick(
+            grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(2, code)).center());
+        QScrollBar &across = *grid.horizontalScrollBar();
+        while (!Shown(grid, grid.model()->index(0, price)) && across.value() < across.maximum())
+            across.triggerAction(QAbstractSlider::SliderPageStepAdd);
+        const int scrolled = across.value();
+        QVERIFY(scrolled > 0);
+        QVERIFY(Shown(grid, grid.model()->index(0, price)));
+        QVERIFY(!Shown(grid, grid.currentIndex()));
+        QHeaderView &titles = *grid.horizontalHeader();
+        const QPoint title(titles.sectionViewportPosition(price) + titles.sectionSize(price) / 2, titles.height() / 2);
+
+        if (action == u"sort") {
+            QTest::mouseClick(titles.viewport(), Qt::LeftButton, {}, title);
+            QCOMPARE(window.ADOqData.value(QStringLiteral("Code")).toString(), QStringLiteral("W0003"));
+        } else if (action == u"requery") {
+            QTest::keyClicks(window.Editcode, QStringLiteral("W0"));
+            QTest::keyClick(window.Editcode, Qt::Key_Return);
+        } else {
+            prompter.answerNext(QMessageBox::Ok);
+            window.BtDelete->click();
+            QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo WHERE Code = 'W0003'")), 0);
+        }
+        QTRY_COMPARE(window.EditQty->text(), QString::number(action == u"delete" ? kCopies - 1 : kCopies));
+        QCoreApplication::processEvents();
+        QCOMPARE(across.value(), scrolled);
+        QCOMPARE(titles.logicalIndexAt(title), price);
     }
 
     // A query window's grid: the record clicked becomes the current one.

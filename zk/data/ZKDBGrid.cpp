@@ -136,10 +136,13 @@ void TZKDBGrid::setDataSource(data::DataSet *dataSet)
     m_model = dataSet ? new GridModel(dataSet, *this) : nullptr;
     setModel(m_model);
     m_columnBeforeReset = -1;
+    m_acrossBeforeReset = -1;
     if (m_model) {
         connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
             if (currentIndex().isValid())
                 m_columnBeforeReset = currentIndex().column();
+            if (m_acrossBeforeReset < 0)
+                m_acrossBeforeReset = horizontalScrollBar()->value();
         });
     }
     if (m_frozen)
@@ -201,6 +204,14 @@ void TZKDBGrid::LayoutChanged()
     layoutRowHeight();
     layoutTitles();
     layoutFrozen();
+    // A sort, a requery or a delete reads the rows again, which leaves the
+    // view without columns for a moment: the columns in view stay where the
+    // librarian scrolled them, so that a title clicked is still under the mouse.
+    if (m_acrossBeforeReset >= 0) {
+        executeDelayedItemsLayout();
+        updateGeometries();
+        horizontalScrollBar()->setValue(std::exchange(m_acrossBeforeReset, -1));
+    }
     viewport()->update();
     if (m_dataSet && m_dataSet->recNo() >= 0)
         followDataSet(m_dataSet->recNo());
@@ -498,8 +509,12 @@ void TZKDBGrid::followDataSet(int row)
     int column = std::max(current, m_frozenShown);
     column = std::min(column, std::max(0, m_model->columnCount() - 1));
     const QModelIndex target = m_model->index(row, column);
-    if (target != currentIndex())
+    if (target != currentIndex()) {
+        // The record moves, not the columns: only the rows scroll to it.
+        const int across = horizontalScrollBar()->value();
         setCurrentIndex(target);
+        horizontalScrollBar()->setValue(across);
+    }
     m_indicator->viewport()->update();
 }
 

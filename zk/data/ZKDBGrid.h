@@ -280,6 +280,9 @@ private:
     // The current column when the model last began a reset, which leaves
     // the view without a current cell until the data set's row is followed.
     int m_columnBeforeReset = -1;
+    // The horizontal scroll when the rows were last reset, until the grid
+    // has laid out its columns again; -1 when none is pending.
+    int m_acrossBeforeReset = -1;
     bool m_defaultDrawing = true;
     bool m_laying = false;
     QFont m_titleFont;

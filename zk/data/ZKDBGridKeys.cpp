@@ -351,7 +351,13 @@ bool TZKDBGrid::KeyDown(QKeyEvent &keyEvent)
 
 void TZKDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    // Another record in the same column (the next row taking a deleted
+    // one's place, a key up or down) scrolls the rows only: the columns in
+    // view stay where the librarian scrolled them.
+    const int across = horizontalScrollBar()->value();
     TZKCustomGrid::currentChanged(current, previous);
+    if (current.isValid() && previous.isValid() && current.column() == previous.column())
+        horizontalScrollBar()->setValue(across);
     if (m_dataSet && current.isValid() && current.row() != m_dataSet->recNo())
         m_dataSet->moveTo(current.row());
     if (current.column() != previous.column())
