@@ -7,6 +7,7 @@
 #include "frame/HelpPages.h"
 #include "frame/LayoutStore.h"
 #include "frame/Messages.h"
+#include "frame/RoomyRows.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -43,20 +43,6 @@ QList<QTreeWidgetItem *> childrenOf(QTreeWidgetItem *node)
         children.append(node->child(i));
     return children;
 }
-
-// Rows of the class tree with room around their captions: long class names
-// in a tight row are hard to tell apart.
-class RoomyRows : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(std::max(size.height(), option.fontMetrics.height() + kRowPadding));
-        return size;
-    }
-    static constexpr int kRowPadding = 8;
-};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "frame/Globals.h"
 #include "frame/InputCodes.h"
 #include "frame/Messages.h"
+#include "frame/RoomyRows.h"
 #include "paths/ProgramFolder.h"
 #include "prompt/Prompter.h"
 
@@ -81,6 +82,7 @@ QWidget *TFrmReaderDataEdit::buildPersonPanel()
     DBEdit9 = line(QStringLiteral("DBEdit9"));
     CmbDept = MakeNamed<QComboBox>(QStringLiteral("CmbDept"), panel);
     CmbDept->setEditable(true);
+    CmbDept->setItemDelegate(new RoomyRows(CmbDept));
     DBDateTimeEditEh1 = MakeNamed<QDateEdit>(QStringLiteral("DBDateTimeEditEh1"), panel);
     DBEdit7 = line(QStringLiteral("DBEdit7"));
     DBEdit6 = line(QStringLiteral("DBEdit6"));

@@ -17,7 +17,9 @@
 #include "frame/Session.h"
 #include "zk/data/ZKDBGrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
@@ -185,6 +187,30 @@ private Q_SLOTS:
         for (int counter = 2; counter < 8; ++counter)
             QCOMPARE(row.value(counter).toInt(), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Borrowinfo WHERE Rcode = ''")), 1);
+    }
+
+    // 部门's drop-down: each row as tall as its text with a pixel to spare
+    // above and below, where rows of the font's bare height clip the
+    // characters top and bottom.
+    void departmentRowsAreAsTallAsTheirText()
+    {
+        TFrmReaderDataEdit dialog;
+        dialog.EditMode = 1;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.CmbDept->count() > 0); // the seeded departments
+        dialog.CmbDept->showPopup();
+        QAbstractItemView &rows = *dialog.CmbDept->view();
+        QVERIFY(QTest::qWaitForWindowExposed(rows.window()));
+        SaveScreenshot(dialog, QStringLiteral("reader-departments"));
+        const QFontMetrics metrics(rows.font());
+        for (int row = 0; row < rows.model()->rowCount(); ++row) {
+            const QString text = rows.model()->index(row, 0).data().toString();
+            const int height = rows.visualRect(rows.model()->index(row, 0)).height();
+            QVERIFY2(height >= metrics.boundingRect(text).height() + 2,
+                qPrintable(QStringLiteral("%1: %2 pixels").arg(text).arg(height)));
+        }
+        dialog.CmbDept->hidePopup();
     }
 
     void duplicateCardNumbersAreRefused_data()
