@@ -103,6 +103,18 @@ class TestImportWizard : public QObject {
         wizard.BtnNext->click();
     }
 
+    // Answers the import wizard that 导入 opens, shown, with what a user
+    // does in it, and closes it with the result the user's steps left.
+    void onWizard(const std::function<void(TFrmImportData &)> &use)
+    {
+        m_prompter->onNextDialog([use](QDialog &dialog) {
+            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
+            wizard.show();
+            use(wizard);
+            return wizard.result();
+        });
+    }
+
     // Imports a dBASE table into the reader list through the wizard as a
     // user does: the table chosen, its preview looked at, the columns
     // mapped (list column, table field), the import run.
@@ -152,44 +164,39 @@ private Q_SLOTS:
         QVERIFY(list);
         QCOMPARE(list->ADOqData.recordCount(), 1);
 
-        m_prompter->onNextDialog([&](QDialog &dialog) {
-            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
-            wizard.show();
-            [&] {
-                QCOMPARE(wizard.windowTitle(), QStringLiteral("数据导入"));
-                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.ImportType);
-                QCOMPARE(sourceOf(wizard, QStringLiteral("Code")), QString());
-                SaveScreenshot(wizard, QStringLiteral("import-type"));
-                // Without a file nothing happens.
-                wizard.BtnNext->click();
-                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.ImportType);
+        onWizard([&](TFrmImportData &wizard) {
+            QCOMPARE(wizard.windowTitle(), QStringLiteral("数据导入"));
+            QCOMPARE(wizard.Notebook1->currentWidget(), wizard.ImportType);
+            QCOMPARE(sourceOf(wizard, QStringLiteral("Code")), QString());
+            SaveScreenshot(wizard, QStringLiteral("import-type"));
+            // Without a file nothing happens.
+            wizard.BtnNext->click();
+            QCOMPARE(wizard.Notebook1->currentWidget(), wizard.ImportType);
 
-                m_prompter->nextFileName(file);
-                wizard.BtnFile->click();
-                QCOMPARE(wizard.EdtFile->text(), file);
-                wizard.BtnNext->click();
-                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.PreData);
-                QCOMPARE(wizard.tblImportData.recordCount(), 30); // 估计行数
-                QCOMPARE(wizard.tblImportData.recNo(), 0); // shown from its first row
-                QCOMPARE(wizard.dbgImportdata->Columns().Count(), 3);
-                QCOMPARE(wizard.dbgImportdata->Columns().Items(0)->Width, 130);
-                SaveScreenshot(wizard, QStringLiteral("import-preview"));
+            m_prompter->nextFileName(file);
+            wizard.BtnFile->click();
+            QCOMPARE(wizard.EdtFile->text(), file);
+            wizard.BtnNext->click();
+            QCOMPARE(wizard.Notebook1->currentWidget(), wizard.PreData);
+            QCOMPARE(wizard.tblImportData.recordCount(), 30); // 估计行数
+            QCOMPARE(wizard.tblImportData.recNo(), 0); // shown from its first row
+            QCOMPARE(wizard.dbgImportdata->Columns().Count(), 3);
+            QCOMPARE(wizard.dbgImportdata->Columns().Items(0)->Width, 130);
+            SaveScreenshot(wizard, QStringLiteral("import-preview"));
 
-                wizard.BtnNext->click();
-                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.SetField);
-                TZKColumn *source = wizard.dbgSetFields->Columns().Items(3);
-                QCOMPARE(source->FieldName, QStringLiteral("SFieldName"));
-                QCOMPARE(source->PickList,
-                    (QStringList{QStringLiteral("条码"), QStringLiteral("书名"), QStringLiteral("作者")}));
-                mapSource(wizard, QStringLiteral("Code"), QStringLiteral("条码"));
-                mapSource(wizard, QStringLiteral("Name"), QStringLiteral("书名"));
-                mapSource(wizard, QStringLiteral("Writer"), QStringLiteral("作者"));
-                SaveScreenshot(wizard, QStringLiteral("import-mapping"));
-                wizard.BtnSaveTemplate->click();
-                QVERIFY(!wizard.ckbUpdate->isChecked());
-                wizard.BtnNext->click();
-            }();
-            return wizard.result();
+            wizard.BtnNext->click();
+            QCOMPARE(wizard.Notebook1->currentWidget(), wizard.SetField);
+            TZKColumn *source = wizard.dbgSetFields->Columns().Items(3);
+            QCOMPARE(source->FieldName, QStringLiteral("SFieldName"));
+            QCOMPARE(source->PickList,
+                (QStringList{QStringLiteral("条码"), QStringLiteral("书名"), QStringLiteral("作者")}));
+            mapSource(wizard, QStringLiteral("Code"), QStringLiteral("条码"));
+            mapSource(wizard, QStringLiteral("Name"), QStringLiteral("书名"));
+            mapSource(wizard, QStringLiteral("Writer"), QStringLiteral("作者"));
+            SaveScreenshot(wizard, QStringLiteral("import-mapping"));
+            wizard.BtnSaveTemplate->click();
+            QVERIFY(!wizard.ckbUpdate->isChecked());
+            wizard.BtnNext->click();
         });
         list->BtExcel->click();
 
@@ -250,22 +257,17 @@ private Q_SLOTS:
         QVERIFY(runPython(QString::fromUtf8(importsheets::kXlsBooks), file));
         auto list = OpenList<TFrmBookData>();
         QVERIFY(list);
-        m_prompter->onNextDialog([&](QDialog &dialog) {
-            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
-            wizard.show();
-            [&] {
-                previewFile(wizard, file);
-                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.PreData);
-                QCOMPARE(wizard.dbgImportdata->Columns().Count(), 5);
-                wizard.BtnNext->click();
-                mapSource(wizard, QStringLiteral("Code"), QStringLiteral("条码"));
-                mapSource(wizard, QStringLiteral("Name"), QStringLiteral("书名"));
-                mapSource(wizard, QStringLiteral("BookPrice"), QStringLiteral("价格"));
-                mapSource(wizard, QStringLiteral("RegDate"), QStringLiteral("登记日期"));
-                mapSource(wizard, QStringLiteral("Writer"), QStringLiteral("作者"));
-                wizard.BtnNext->click();
-            }();
-            return wizard.result();
+        onWizard([&](TFrmImportData &wizard) {
+            previewFile(wizard, file);
+            QCOMPARE(wizard.Notebook1->currentWidget(), wizard.PreData);
+            QCOMPARE(wizard.dbgImportdata->Columns().Count(), 5);
+            wizard.BtnNext->click();
+            mapSource(wizard, QStringLiteral("Code"), QStringLiteral("条码"));
+            mapSource(wizard, QStringLiteral("Name"), QStringLiteral("书名"));
+            mapSource(wizard, QStringLiteral("BookPrice"), QStringLiteral("价格"));
+            mapSource(wizard, QStringLiteral("RegDate"), QStringLiteral("登记日期"));
+            mapSource(wizard, QStringLiteral("Writer"), QStringLiteral("作者"));
+            wizard.BtnNext->click();
         });
         list->BtExcel->click();
         QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
@@ -321,79 +323,74 @@ private Q_SLOTS:
         QVERIFY(runPython(QString::fromUtf8(importsheets::kManyBooks), file));
         auto list = OpenList<TFrmBookData>();
         QVERIFY(list);
-        m_prompter->onNextDialog([&](QDialog &dialog) {
-            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
-            wizard.show();
-            [&] {
-                previewFile(wizard, file);
-                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.PreData);
-                QCOMPARE(wizard.tblImportData.recordCount(), 30);
-                QVERIFY(wizard.LblMoreRows->isVisible());
-                QCOMPARE(wizard.LblMoreRows->text(),
-                    QStringLiteral("只读入了估计行数的30行，其后还有更多的行，要全部导入请加大估计行数。"));
-                SaveScreenshot(wizard, QStringLiteral("import-more-rows"));
+        onWizard([&](TFrmImportData &wizard) {
+            previewFile(wizard, file);
+            QCOMPARE(wizard.Notebook1->currentWidget(), wizard.PreData);
+            QCOMPARE(wizard.tblImportData.recordCount(), 30);
+            QVERIFY(wizard.LblMoreRows->isVisible());
+            QCOMPARE(wizard.LblMoreRows->text(),
+                QStringLiteral("只读入了估计行数的30行，其后还有更多的行，要全部导入请加大估计行数。"));
+            SaveScreenshot(wizard, QStringLiteral("import-more-rows"));
 
-                wizard.BtnPre->click();
-                wizard.EdtRows->setFocus();
-                wizard.EdtRows->selectAll();
-                QTest::keyClicks(wizard.EdtRows, QStringLiteral("2000"));
-                QCOMPARE(wizard.EdtRows->value(), 2000);
-                wizard.BtnNext->click();
-                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.PreData);
-                QCOMPARE(wizard.tblImportData.recordCount(), 2000);
-                QVERIFY(!wizard.LblMoreRows->isVisible());
-                QCOMPARE(wizard.tblImportData.valueAt(1999, 0).toString(), QStringLiteral("M2000"));
+            wizard.BtnPre->click();
+            wizard.EdtRows->setFocus();
+            wizard.EdtRows->selectAll();
+            QTest::keyClicks(wizard.EdtRows, QStringLiteral("2000"));
+            QCOMPARE(wizard.EdtRows->value(), 2000);
+            wizard.BtnNext->click();
+            QCOMPARE(wizard.Notebook1->currentWidget(), wizard.PreData);
+            QCOMPARE(wizard.tblImportData.recordCount(), 2000);
+            QVERIFY(!wizard.LblMoreRows->isVisible());
+            QCOMPARE(wizard.tblImportData.valueAt(1999, 0).toString(), QStringLiteral("M2000"));
 
-                wizard.BtnNext->click();
-                QCOMPARE(wizard.Notebook1->currentWidget(), wizard.SetField);
-                TZKDBGrid *grid = wizard.dbgSetFields;
-                QVERIFY(wizard.tblSetFields.locate(
-                    QStringLiteral("FieldName"), QStringLiteral("Code"), data::DataSet::CaseInsensitive));
-                const int codeRow = wizard.tblSetFields.recNo();
-                const int sourceColumn = grid->viewColumnOf(grid->Columns().Items(3));
-                QVERIFY(sourceColumn >= 0);
-                // The wheel over the grid, then a click on the Code row's 导入字段.
-                const QPoint over = grid->viewport()->rect().center();
-                for (const int turn : {-120, 120}) {
-                    QWheelEvent wheel(over, grid->viewport()->mapToGlobal(over), QPoint(), QPoint(0, turn),
-                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-                    QApplication::sendEvent(grid->viewport(), &wheel);
-                }
-                const QRect cell = grid->visualRect(grid->model()->index(codeRow, sourceColumn));
-                QVERIFY(grid->viewport()->rect().contains(cell.center()));
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-                QCOMPARE(wizard.tblSetFields.recNo(), codeRow);
-                QCOMPARE(grid->SelectedIndex(), 3);
-                QTest::keyClick(grid, Qt::Key_F2);
-                QTRY_VERIFY(grid->InplaceEditor());
-                auto *editor = qobject_cast<TZKFieldInplaceEdit *>(grid->InplaceEditor());
-                QVERIFY(editor);
-                QTest::mouseClick(editor, Qt::LeftButton, {}, editor->ButtonRect().center());
-                QVERIFY(editor->ListVisible());
-                // Each row of the drop-down holds its text, below the one before.
-                TPopupListbox *picks = editor->PickList();
-                QCOMPARE(picks->count(), 3);
-                const int textHeight = picks->fontMetrics().height();
-                for (int row = 0; row < picks->count(); ++row) {
-                    const QRect item = picks->visualItemRect(picks->item(row));
-                    QVERIFY2(item.height() >= textHeight,
-                        qPrintable(QStringLiteral("%1 < %2").arg(item.height()).arg(textHeight)));
-                    if (row > 0)
-                        QVERIFY(item.top() >= picks->visualItemRect(picks->item(row - 1)).bottom());
-                    QVERIFY(picks->viewport()->rect().contains(item));
-                }
-                SaveScreenshot(wizard, QStringLiteral("import-pick-list"));
-                const QRect first = picks->visualItemRect(picks->item(0));
-                QTest::mouseClick(picks->viewport(), Qt::LeftButton, {}, first.center());
-                QVERIFY(!editor->ListVisible());
-                QTest::keyClick(grid, Qt::Key_Return);
-                QCOMPARE(sourceOf(wizard, QStringLiteral("Code")), QStringLiteral("条码"));
+            wizard.BtnNext->click();
+            QCOMPARE(wizard.Notebook1->currentWidget(), wizard.SetField);
+            TZKDBGrid *grid = wizard.dbgSetFields;
+            QVERIFY(wizard.tblSetFields.locate(
+                QStringLiteral("FieldName"), QStringLiteral("Code"), data::DataSet::CaseInsensitive));
+            const int codeRow = wizard.tblSetFields.recNo();
+            const int sourceColumn = grid->viewColumnOf(grid->Columns().Items(3));
+            QVERIFY(sourceColumn >= 0);
+            // The wheel over the grid, then a click on the Code row's 导入字段.
+            const QPoint over = grid->viewport()->rect().center();
+            for (const int turn : {-120, 120}) {
+                QWheelEvent wheel(over, grid->viewport()->mapToGlobal(over), QPoint(), QPoint(0, turn),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(grid->viewport(), &wheel);
+            }
+            const QRect cell = grid->visualRect(grid->model()->index(codeRow, sourceColumn));
+            QVERIFY(grid->viewport()->rect().contains(cell.center()));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QCOMPARE(wizard.tblSetFields.recNo(), codeRow);
+            QCOMPARE(grid->SelectedIndex(), 3);
+            QTest::keyClick(grid, Qt::Key_F2);
+            QTRY_VERIFY(grid->InplaceEditor());
+            auto *editor = qobject_cast<TZKFieldInplaceEdit *>(grid->InplaceEditor());
+            QVERIFY(editor);
+            QTest::mouseClick(editor, Qt::LeftButton, {}, editor->ButtonRect().center());
+            QVERIFY(editor->ListVisible());
+            // Each row of the drop-down holds its text, below the one before.
+            TPopupListbox *picks = editor->PickList();
+            QCOMPARE(picks->count(), 3);
+            const int textHeight = picks->fontMetrics().height();
+            for (int row = 0; row < picks->count(); ++row) {
+                const QRect item = picks->visualItemRect(picks->item(row));
+                QVERIFY2(item.height() >= textHeight,
+                    qPrintable(QStringLiteral("%1 < %2").arg(item.height()).arg(textHeight)));
+                if (row > 0)
+                    QVERIFY(item.top() >= picks->visualItemRect(picks->item(row - 1)).bottom());
+                QVERIFY(picks->viewport()->rect().contains(item));
+            }
+            SaveScreenshot(wizard, QStringLiteral("import-pick-list"));
+            const QRect first = picks->visualItemRect(picks->item(0));
+            QTest::mouseClick(picks->viewport(), Qt::LeftButton, {}, first.center());
+            QVERIFY(!editor->ListVisible());
+            QTest::keyClick(grid, Qt::Key_Return);
+            QCOMPARE(sourceOf(wizard, QStringLiteral("Code")), QStringLiteral("条码"));
 
-                mapSource(wizard, QStringLiteral("Name"), QStringLiteral("书名"));
-                mapSource(wizard, QStringLiteral("Writer"), QStringLiteral("作者"));
-                wizard.BtnNext->click();
-            }();
-            return wizard.result();
+            mapSource(wizard, QStringLiteral("Name"), QStringLiteral("书名"));
+            mapSource(wizard, QStringLiteral("Writer"), QStringLiteral("作者"));
+            wizard.BtnNext->click();
         });
         list->BtExcel->click();
         QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
@@ -514,29 +511,24 @@ private Q_SLOTS:
         auto list = OpenList<TFrmBookData>();
         QVERIFY(list);
         bool answered = false;
-        m_prompter->onNextDialog([&](QDialog &dialog) {
-            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
-            wizard.show();
+        onWizard([&](TFrmImportData &wizard) {
             wizard.ImportBatchTime = 0; // a batch a row
-            [&] {
-                previewFile(wizard, file);
+            previewFile(wizard, file);
+            QTest::mouseClick(wizard.BtnNext, Qt::LeftButton);
+            mapSource(wizard, QStringLiteral("Code"), QStringLiteral("条码"));
+            QTimer::singleShot(0, &wizard, [&] {
+                answered = true;
+                QCOMPARE(wizard.Process->maximum(), 30);
+                QCOMPARE(wizard.Process->value(), 1);
+                QVERIFY(!wizard.BtnNext->isEnabled());
                 QTest::mouseClick(wizard.BtnNext, Qt::LeftButton);
-                mapSource(wizard, QStringLiteral("Code"), QStringLiteral("条码"));
-                QTimer::singleShot(0, &wizard, [&] {
-                    answered = true;
-                    QCOMPARE(wizard.Process->maximum(), 30);
-                    QCOMPARE(wizard.Process->value(), 1);
-                    QVERIFY(!wizard.BtnNext->isEnabled());
-                    QTest::mouseClick(wizard.BtnNext, Qt::LeftButton);
-                    // The window's close asks as 取消 does; answered No, the import goes on.
-                    wizard.close();
-                    QVERIFY(wizard.isVisible());
-                    m_prompter->answerNext(QMessageBox::Ok);
-                    QTest::mouseClick(wizard.BtnCancel, Qt::LeftButton);
-                });
-                wizard.BtnNext->click();
-            }();
-            return wizard.result();
+                // The window's close asks as 取消 does; answered No, the import goes on.
+                wizard.close();
+                QVERIFY(wizard.isVisible());
+                m_prompter->answerNext(QMessageBox::Ok);
+                QTest::mouseClick(wizard.BtnCancel, Qt::LeftButton);
+            });
+            wizard.BtnNext->click();
         });
         list->BtExcel->click();
         QVERIFY(answered);
@@ -557,17 +549,12 @@ private Q_SLOTS:
         QVERIFY(runPython(QString::fromUtf8(importsheets::kLongCells), file));
         auto list = OpenList<TFrmBookData>();
         QVERIFY(list);
-        m_prompter->onNextDialog([&](QDialog &dialog) {
-            auto &wizard = dynamic_cast<TFrmImportData &>(dialog);
-            wizard.show();
-            [&] {
-                previewFile(wizard, file);
-                QTest::mouseClick(wizard.BtnNext, Qt::LeftButton);
-                mapSource(wizard, QStringLiteral("Code"), QStringLiteral("条码"));
-                mapSource(wizard, QStringLiteral("Name"), QStringLiteral("书名"));
-                QTest::mouseClick(wizard.BtnNext, Qt::LeftButton);
-            }();
-            return wizard.result();
+        onWizard([&](TFrmImportData &wizard) {
+            previewFile(wizard, file);
+            QTest::mouseClick(wizard.BtnNext, Qt::LeftButton);
+            mapSource(wizard, QStringLiteral("Code"), QStringLiteral("条码"));
+            mapSource(wizard, QStringLiteral("Name"), QStringLiteral("书名"));
+            QTest::mouseClick(wizard.BtnNext, Qt::LeftButton);
         });
         list->BtExcel->click();
         QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("第1行 中文名称 超长\n已导入2条。")});
