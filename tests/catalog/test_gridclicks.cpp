@@ -74,6 +74,23 @@ class TestGridClicks : public QObject {
         return {row, grid.model()->index(row, codeColumn).data().toString()};
     }
 
+    // The book catalogue shown at 1000×600 with its whole list read, longer
+    // than the rows read first; none when it did not open or read it.
+    static std::unique_ptr<TFrmBookData> wholeCatalogue()
+    {
+        std::unique_ptr<TFrmBookData> list(TMDIBaseData::Create<TFrmBookData>());
+        if (!list)
+            return list;
+        list->setAttribute(Qt::WA_DeleteOnClose, false);
+        list->resize(1000, 600);
+        list->show();
+        const QString whole = QString::number(kCopies);
+        if (!QTest::qWaitForWindowExposed(list.get())
+            || !QTest::qWaitFor([&] { return list->EditQty->text() == whole; }))
+            list.reset();
+        return list;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -107,15 +124,9 @@ private Q_SLOTS:
         QFETCH(QString, column);
         QFETCH(QString, action);
         ScriptedPrompter prompter;
-        const std::unique_ptr<TFrmBookData> list(TMDIBaseData::Create<TFrmBookData>());
+        const std::unique_ptr<TFrmBookData> list = wholeCatalogue();
         QVERIFY(list);
         TFrmBookData &window = *list;
-        window.setAttribute(Qt::WA_DeleteOnClose, false);
-        window.resize(1000, 600);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // The whole list, longer than the rows read first.
-        QTRY_COMPARE(window.EditQty->text(), QString::number(kCopies));
         TZKDBGrid &grid = *window.DBGrid1;
         const int code = ViewColumn(grid, QStringLiteral("Code"));
         const int clicked = ViewColumn(grid, column);
@@ -174,14 +185,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, action);
         ScriptedPrompter prompter;
-        const std::unique_ptr<TFrmBookData> list(TMDIBaseData::Create<TFrmBookData>());
+        const std::unique_ptr<TFrmBookData> list = wholeCatalogue();
         QVERIFY(list);
         TFrmBookData &window = *list;
-        window.setAttribute(Qt::WA_DeleteOnClose, false);
-        window.resize(1000, 600);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(window.EditQty->text(), QString::number(kCopies));
         TZKDBGrid &grid = *window.DBGrid1;
         // A record clicked on the first screen of columns, then the bar's
         // trough clicked until 成本价 shows.
@@ -250,14 +256,9 @@ private Q_SLOTS:
     void keysActOnTheCurrentRecord()
     {
         ScriptedPrompter prompter;
-        const std::unique_ptr<TFrmBookData> list(TMDIBaseData::Create<TFrmBookData>());
+        const std::unique_ptr<TFrmBookData> list = wholeCatalogue();
         QVERIFY(list);
         TFrmBookData &window = *list;
-        window.setAttribute(Qt::WA_DeleteOnClose, false);
-        window.resize(1000, 600);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(window.EditQty->text(), QString::number(kCopies));
         TZKDBGrid &grid = *window.DBGrid1;
         scrollAway(grid, ViewColumn(grid, QStringLiteral("Code")));
         QVERIFY(!Shown(grid, grid.currentIndex()));
