@@ -80,8 +80,10 @@ bool writeWorkbook(const QString &path, int rows)
 // New rows and looked-up codes to a statement, in the floors as in the import.
 constexpr int kRowsPerStatement = 200;
 
-// "?, ?, ?" (SQLite) or "$first, ..." (libpq) for count values.
-QByteArray marks(int count, int first = 0)
+// The parameter markers for count bound values: "?, ?, ?" (SQLite) or
+// "$first, ..." (libpq). Only markers go into the text; every code and cell
+// is bound to them when the statement runs.
+QByteArray parameterMarkers(int count, int first = 0)
 {
     QByteArray text;
     for (int i = 0; i < count; ++i) {
@@ -92,16 +94,17 @@ QByteArray marks(int count, int first = 0)
     return text;
 }
 
-// The lookup of count codes and the insert of count rows.
+// The lookup of count codes and the insert of count rows, both with
+// their values bound as parameters.
 QByteArray lookupSql(int count, bool server)
 {
-    return "SELECT Code FROM Bookinfo WHERE Code IN (" + marks(count, server ? 1 : 0) + ")";
+    return "SELECT Code FROM Bookinfo WHERE Code IN (" + parameterMarkers(count, server ? 1 : 0) + ")";
 }
 QByteArray insertSql(int count, bool server)
 {
     QByteArray rows;
     for (int r = 0; r < count; ++r)
-        rows += (r > 0 ? ", (" : "(") + marks(kStoredCount, server ? 1 + r * kStoredCount : 0) + ")";
+        rows += (r > 0 ? ", (" : "(") + parameterMarkers(kStoredCount, server ? 1 + r * kStoredCount : 0) + ")";
     return QByteArray("INSERT INTO Bookinfo (") + kStored + ") VALUES " + rows;
 }
 
