@@ -14,41 +14,16 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
-#include <cmath>
 
 namespace data {
 namespace {
 
-// Rows read by key in one statement when a view looks at rows not held.
-constexpr int kBatch = 100;
 // Rows an open or a sort reads whole with its first statement: what a
 // maximised grid shows. The keys after them come from the event loop.
 constexpr int kFirstRows = 50;
-// Rows held at most; the cache starts afresh when it is full.
-constexpr int kCacheLimit = 2000;
-
 // The tags of the one-row statements a background read runs before the keys.
 constexpr int kTotalsRow = 0;
 constexpr int kJoinedRowChecksRow = 1;
-
-// One row's part of a money sum, rounded as the engine rounds it in the
-// totals statement (ROUND of ten-thousandths): a server rounds a binary
-// fraction's half to even, SQLite away from zero, as money::fromVariant.
-qint64 MoneyAsSummed(const QVariant &value, db::Engine engine)
-{
-    if (engine == db::Engine::Postgres && value.typeId() == QMetaType::Double)
-        return qint64(std::nearbyint(value.toDouble() * double(money::kScale)));
-    return money::fromVariant(value);
-}
-
-// Whether the row of every key is held (a list whose first rows were all of
-// it): its sums are then added up from those rows, as the list shows them,
-// rather than by running its statement once more.
-bool EveryRowHeld(const std::vector<qint64> &keys, const QHash<qint64, int> &slotOfKey, int heldRows)
-{
-    return keys.size() <= size_t(heldRows)
-        && std::all_of(keys.begin(), keys.end(), [&](qint64 key) { return slotOfKey.value(key, -1) >= 0; });
-}
 
 // A value in the form the engines order it: text with Latin letters folded
 // and compared by UTF-8 bytes (code points), dates and numbers as numbers.
@@ -109,6 +84,7 @@ PagedDataSet::PagedDataSet(const db::Connection &connection, QObject *parent)
     : CursorDataSet(parent)
     , m_connection(connection)
     , m_reader(connection)
+    , m_cache(connection, [this](const QString &keyTest, QVariantList &binds) { return byKey(-1, keyTest, binds); })
 {
     connect(&m_reader, &db::KeyReader::arrived, this, &PagedDataSet::takeArrival);
 }
@@ -294,19 +270,12 @@ void PagedDataSet::close()
     m_buffer.clear();
     m_before.clear();
     setRow(-1);
-    clearCache();
+    m_cache.reset(m_fields, m_keyField);
     setStateSilently(State::Inactive);
     if (!controlsDisabled()) {
         Q_EMIT reset();
         Q_EMIT stateChanged();
     }
-}
-
-void PagedDataSet::clearCache() const
-{
-    m_cache.reset(m_fields);
-    m_slots.clear();
-    m_sums.clear();
 }
 
 void PagedDataSet::load(std::optional<qint64> keepRecord, bool waitForKept)
@@ -410,7 +379,7 @@ void PagedDataSet::loadShaped(std::optional<qint64> keepRecord, bool waitForKept
     m_buffer.clear();
     m_before.clear();
     setRow(-1);
-    clearCache();
+    m_cache.reset(m_fields, m_keyField);
     m_totalCount.reset();
     m_rowsReached.clear();
     m_tableSizes.clear();
@@ -419,10 +388,7 @@ void PagedDataSet::loadShaped(std::optional<qint64> keepRecord, bool waitForKept
     if (keyField < 0) {
         if (countAsked)
             m_reader.stop();
-        m_cache = std::move(whole);
-        for (size_t i = 0; i < keys.size(); ++i)
-            m_slots.insert(keys[i], int(i));
-        m_keys = std::move(keys);
+        m_keys = m_cache.takeWhole(std::move(whole));
         sortInMemory();
     } else {
         try {
@@ -622,9 +588,9 @@ std::optional<db::ReadRequest> PagedDataSet::readFirstRows(
     // The rows a view shows first come whole from one statement: the engine
     // stops at the batch instead of working through the result twice, once
     // for the keys and once for the rows of those keys.
-    makeRoom(kFirstRows);
+    m_cache.makeRoom(kFirstRows);
     while (rows.next())
-        first.push_back(holdRow(rows));
+        first.push_back(m_cache.hold(rows));
     if (first.size() < size_t(kFirstRows))
         return std::nullopt;
     db::ReadRequest rest;
@@ -663,32 +629,6 @@ QString PagedDataSet::sumColumn(int field, bool money) const
     // Money is added in whole ten-thousandths, never as floating values.
     return money ? QStringLiteral("SUM(CAST(ROUND(%1 * 10000) AS BIGINT))").arg(column(field))
                  : QStringLiteral("SUM(%1)").arg(column(field));
-}
-
-void PagedDataSet::makeRoom(int count) const
-{
-    if (m_cache.slotCount() + count > kCacheLimit) {
-        const QHash<int, Sum> sums = m_sums;
-        m_cache.reset(m_fields);
-        m_slots.clear();
-        m_sums = sums;
-    }
-    // Room made at once rather than grown row by row: each column's arrays
-    // would otherwise be moved several times over a list's first rows.
-    m_cache.reserve(m_cache.slotCount() + count);
-    m_slots.reserve(m_slots.size() + count);
-}
-
-qint64 PagedDataSet::holdRow(const db::RowReader &rows) const
-{
-    const qint64 key = rows.integer(m_keyField);
-    if (m_slots.value(key, -1) >= 0)
-        return key;
-    const int slot = m_cache.appendSlot();
-    for (int f = 0; f < m_fields.size(); ++f)
-        m_cache.setCell(slot, f, rows.cell(f));
-    m_slots.insert(key, slot);
-    return key;
 }
 
 void PagedDataSet::beginReading(std::vector<qint64> first, std::optional<db::ReadRequest> rest)
@@ -815,9 +755,9 @@ void PagedDataSet::applyTotals(const QVariantList &values)
         const auto [f, money] = m_totalled[i];
         const QVariant sum = values.value(qsizetype(i) + 1);
         if (money)
-            m_sums[f].money = sum.toLongLong();
+            m_cache.setMoney(f, sum.toLongLong());
         else
-            m_sums[f].number = sum.toDouble();
+            m_cache.setSum(f, sum.toDouble());
     }
     if (!controlsDisabled())
         Q_EMIT totalsRead();
@@ -918,63 +858,9 @@ int PagedDataSet::recordCount() const
     return int(m_keys.size());
 }
 
-void PagedDataSet::fetch(const std::vector<qint64> &keys) const
-{
-    if (keys.empty())
-        return;
-    makeRoom(int(keys.size()));
-    // One statement text for every batch: the list of keys is padded.
-    QStringList marks;
-    for (int i = 0; i < kBatch; ++i)
-        marks << QStringLiteral("?");
-    QVariantList binds;
-    const QString statement = byKey(-1, QStringLiteral("IN (%1)").arg(marks.join(u", ")), binds);
-    const qsizetype firstKey = binds.size();
-    for (int i = 0; i < kBatch; ++i)
-        binds << keys[std::min(size_t(i), keys.size() - 1)];
-    for (size_t from = 0; from < keys.size(); from += kBatch) {
-        for (int i = 0; i < kBatch; ++i)
-            binds[firstKey + i] = keys[std::min(from + size_t(i), keys.size() - 1)];
-        db::RowReader rows(m_connection, statement, binds);
-        while (rows.next())
-            holdRow(rows);
-        for (size_t i = from; i < std::min(from + kBatch, keys.size()); ++i) {
-            if (!m_slots.contains(keys[i]))
-                m_slots.insert(keys[i], -1);
-        }
-    }
-}
-
-int PagedDataSet::slotOfRow(int row) const
-{
-    const qint64 key = m_keys[size_t(row)];
-    const auto held = m_slots.constFind(key);
-    if (held != m_slots.constEnd())
-        return *held;
-    if (key < 0)
-        return -1; // a row being inserted
-    std::vector<qint64> missing;
-    const int start = row - row % kBatch;
-    const int end = std::min(start + kBatch, rowsRead());
-    for (int r = start; r < end; ++r) {
-        if (m_keys[size_t(r)] >= 0 && !m_slots.contains(m_keys[size_t(r)]))
-            missing.push_back(m_keys[size_t(r)]);
-    }
-    fetch(missing);
-    return m_slots.value(key, -1);
-}
-
-QVariantList PagedDataSet::valuesOfSlot(int slot) const
-{
-    QVariantList values;
-    for (int f = 0; f < m_fields.size(); ++f)
-        values << (slot < 0 ? QVariant() : m_cache.value(slot, f));
-    return values;
-}
-
 bool PagedDataSet::isPresent(int row) const
 {
-    return m_keys[size_t(row)] < 0 || slotOfRow(row) >= 0;
+    return m_keys[size_t(row)] < 0 || m_cache.slotOfRow(m_keys, row) >= 0;
 }
 
 qint64 PagedDataSet::recordIdAt(int row) const
@@ -1003,8 +889,8 @@ QVariant PagedDataSet::valueAt(int row, int field) const
         finishReadForQuestion();
     if (row == recNo() && editing())
         return m_buffer.value(field);
-    const int slot = slotOfRow(row);
-    return slot < 0 ? QVariant() : m_cache.value(slot, field);
+    const int slot = m_cache.slotOfRow(m_keys, row);
+    return slot < 0 ? QVariant() : m_cache.rows().value(slot, field);
 }
 
 qint64 PagedDataSet::moneyAt(int row, int field) const
@@ -1013,11 +899,12 @@ qint64 PagedDataSet::moneyAt(int row, int field) const
         finishReadForQuestion();
     if (row == recNo() && editing())
         return money::fromVariant(m_buffer.value(field));
-    const int slot = slotOfRow(row);
-    if (slot < 0 || m_cache.isNull(slot, field))
+    const int slot = m_cache.slotOfRow(m_keys, row);
+    const RowStore &rows = m_cache.rows();
+    if (slot < 0 || rows.isNull(slot, field))
         return 0;
-    return m_fields.at(field).type == FieldType::Currency ? m_cache.integer(slot, field)
-                                                          : money::fromVariant(m_cache.value(slot, field));
+    return m_fields.at(field).type == FieldType::Currency ? rows.integer(slot, field)
+                                                          : money::fromVariant(rows.value(slot, field));
 }
 
 void PagedDataSet::setValue(int field, const QVariant &value)
@@ -1035,7 +922,7 @@ void PagedDataSet::setValue(int field, const QVariant &value)
 void PagedDataSet::beginEdit()
 {
     m_locateOnArrival.reset();
-    m_before = valuesOfSlot(slotOfRow(recNo()));
+    m_before = m_cache.values(m_cache.slotOfRow(m_keys, recNo()));
     m_buffer = m_before;
 }
 
@@ -1044,7 +931,7 @@ void PagedDataSet::placeNewRow(int row)
     m_locateOnArrival.reset();
     m_keys.insert(m_keys.begin() + row, m_nextTemporaryId--);
     m_before.clear();
-    m_buffer = valuesOfSlot(-1);
+    m_buffer = m_cache.values(-1);
 }
 
 void PagedDataSet::writeRow()
@@ -1064,18 +951,14 @@ void PagedDataSet::writeRow()
         writer.update(m_idField >= 0 ? m_buffer.value(m_idField).toLongLong() : 0, m_buffer, m_before);
     }
     // The row as the engine now has it (computed columns, joined names).
-    const int held = m_slots.value(key, -1);
-    const QVariantList before = held >= 0 ? valuesOfSlot(held) : QVariantList();
-    m_slots.remove(key);
+    const int held = m_cache.slotOf(key);
+    const QVariantList before = held >= 0 ? m_cache.values(held) : QVariantList();
+    m_cache.forget(key);
     if (m_keyField >= 0)
-        fetch({key});
-    if (m_slots.value(key, -1) < 0) {
-        const int slot = m_cache.appendSlot();
-        for (int f = 0; f < m_fields.size(); ++f)
-            m_cache.setValue(slot, f, m_buffer.value(f));
-        m_slots.insert(key, slot);
-    }
-    adjustSums(before, valuesOfSlot(m_slots.value(key)));
+        m_cache.fetch({key});
+    if (m_cache.slotOf(key) < 0)
+        m_cache.holdValues(key, m_buffer);
+    m_cache.adjustSums(before, m_cache.values(m_cache.slotOf(key)));
     m_buffer.clear();
     m_before.clear();
 }
@@ -1088,15 +971,15 @@ void PagedDataSet::discardChanges()
 
 void PagedDataSet::deleteCurrentRecord()
 {
-    const int slot = slotOfRow(recNo());
-    const QVariantList before = valuesOfSlot(slot);
+    const int slot = m_cache.slotOfRow(m_keys, recNo());
+    const QVariantList before = m_cache.values(slot);
     TableWriter(m_connection, m_updateTable, m_fields, m_idField)
         .remove(m_idField >= 0 ? before.value(m_idField).toLongLong() : 0);
     if (slot >= 0)
-        adjustSums(before, {});
+        m_cache.adjustSums(before, {});
     if (m_totalCount)
         --*m_totalCount;
-    m_slots.remove(m_keys[size_t(recNo())]);
+    m_cache.forget(m_keys[size_t(recNo())]);
 }
 
 void PagedDataSet::moveRow(int from, int to)
@@ -1122,24 +1005,13 @@ void PagedDataSet::moveRow(int from, int to)
     notifyCurrent();
 }
 
-void PagedDataSet::adjustSums(const QVariantList &before, const QVariantList &after, int sign)
-{
-    for (auto it = m_sums.begin(); it != m_sums.end(); ++it) {
-        const int f = it.key();
-        if (it->money)
-            *it->money += sign * (money::fromVariant(after.value(f)) - money::fromVariant(before.value(f)));
-        if (it->number)
-            *it->number += sign * (after.value(f).toDouble() - before.value(f).toDouble());
-    }
-}
-
 QVariant PagedDataSet::sortValueOfRow(int row) const
 {
     const int f = fieldIndex(sortField());
     const qint64 key = m_keys[size_t(row)];
-    const int held = m_slots.value(key, -1);
+    const int held = m_cache.slotOf(key);
     if (held >= 0)
-        return orderable(m_fields.at(f).type, m_cache.value(held, f));
+        return orderable(m_fields.at(f).type, m_cache.rows().value(held, f));
     // One value read on its own: a search probes a few rows far apart.
     QVariantList binds;
     const QString statement = byKey(f, QStringLiteral("= ?"), binds);
@@ -1191,11 +1063,11 @@ void PagedDataSet::refreshRecord(qint64 id)
     }
     // A record not among the keys read waits for the rest of them.
     const int row = rowOfBookmark(id);
-    const int held = m_slots.value(id, -1);
-    const QVariantList before = held >= 0 ? valuesOfSlot(held) : QVariantList();
-    m_slots.remove(id);
-    fetch({id});
-    const int slot = m_slots.value(id, -1);
+    const int held = m_cache.slotOf(id);
+    const QVariantList before = held >= 0 ? m_cache.values(held) : QVariantList();
+    m_cache.forget(id);
+    m_cache.fetch({id});
+    const int slot = m_cache.slotOf(id);
     if (slot < 0) {
         if (row < 0)
             return;
@@ -1203,26 +1075,23 @@ void PagedDataSet::refreshRecord(qint64 id)
             || m_connection.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE Id = ?").arg(m_updateTable), {id}).isValid();
         if (stillInTable && held >= 0) {
             // No longer matching the query: shown as it was until the next requery.
-            const int kept = m_cache.appendSlot();
-            for (int f = 0; f < m_fields.size(); ++f)
-                m_cache.setValue(kept, f, before.value(f));
-            m_slots.insert(id, kept);
+            m_cache.holdValues(id, before);
             return;
         }
         if (held >= 0)
-            adjustSums(before, {});
+            m_cache.adjustSums(before, {});
         else
-            m_sums.clear();
+            m_cache.forgetSums();
         if (m_totalCount)
             --*m_totalCount;
         removeRow(row);
         return;
     }
-    const QVariantList after = valuesOfSlot(slot);
+    const QVariantList after = m_cache.values(slot);
     if (row >= 0 && held < 0)
-        m_sums.clear(); // the old values are unknown: sums are read again
+        m_cache.forgetSums(); // the old values are unknown: sums are read again
     else
-        adjustSums(before, after);
+        m_cache.adjustSums(before, after);
     // A walk's ties fall to another table's rows: only the engine can
     // place a row in it.
     const int f = joinedSort() ? -1 : fieldIndex(sortField());
@@ -1257,7 +1126,7 @@ void PagedDataSet::refreshRecord(qint64 id)
     std::vector<qint64> first;
     // The keys bring in what other desks saved meanwhile: the totals are
     // read again with them.
-    m_sums.clear();
+    m_cache.forgetSums();
     m_totalCount.reset();
     std::optional<db::ReadRequest> rest = openKeys(first, true);
     if (!controlsDisabled())
@@ -1315,9 +1184,9 @@ bool PagedDataSet::locate(const QString &field, const QVariant &value, LocateOpt
 bool PagedDataSet::locateInMemory(int field, const QVariant &value, LocateOptions options)
 {
     for (int row = 0; row < recordCount(); ++row) {
-        const int slot = m_slots.value(m_keys[size_t(row)], -1);
+        const int slot = m_cache.slotOf(m_keys[size_t(row)]);
         if (slot >= 0
-            && m_cache.matches(slot, field, value, options.testFlag(CaseInsensitive), options.testFlag(PartialKey)))
+            && m_cache.rows().matches(slot, field, value, options.testFlag(CaseInsensitive), options.testFlag(PartialKey)))
             return moveTo(row);
     }
     return false;
@@ -1330,7 +1199,7 @@ void PagedDataSet::sortInMemory()
         return;
     const bool descending = sortOrder() == Qt::DescendingOrder;
     std::stable_sort(m_keys.begin(), m_keys.end(), [&](qint64 a, qint64 b) {
-        const int c = m_cache.compare(m_slots.value(a), m_slots.value(b), f);
+        const int c = m_cache.rows().compare(m_cache.slotOf(a), m_cache.slotOf(b), f);
         return descending ? c > 0 : c < 0;
     });
 }
@@ -1379,46 +1248,31 @@ double PagedDataSet::sum(int field) const
 {
     if (m_fields.value(field).type == FieldType::Currency)
         return money::toDouble(sumMoney(field));
-    if (m_keyField < 0 || (shownTotals().sumsOfRowsHeld && EveryRowHeld(m_keys, m_slots, m_cache.slotCount()))) {
-        double total = 0;
-        for (qint64 key : m_keys)
-            total += m_cache.number(m_slots.value(key), field);
-        return total;
-    }
-    const auto known = m_sums.constFind(field);
-    if (known != m_sums.constEnd() && known->number)
-        return *known->number;
+    // A list whose first rows were all of it adds its sums up from those
+    // rows, as the list shows them, rather than running its statement once more.
+    if (m_keyField < 0 || (shownTotals().sumsOfRowsHeld && m_cache.holdsEveryRow(m_keys)))
+        return m_cache.sumOfRows(m_keys, field);
+    if (const std::optional<double> known = m_cache.knownSum(field))
+        return *known;
     const double total
         = m_connection.scalar(QStringLiteral("SELECT %1 FROM %2").arg(sumColumn(field, false), unorderedSource()), m_binds)
               .toDouble();
-    m_sums[field].number = total;
+    m_cache.setSum(field, total);
     return total;
 }
 
 qint64 PagedDataSet::sumMoney(int field) const
 {
-    if (m_keyField < 0) {
-        qint64 total = 0;
-        for (qint64 key : m_keys) {
-            const int slot = m_slots.value(key);
-            total += m_cache.isNull(slot, field) ? 0 : m_cache.integer(slot, field);
-        }
-        return total;
-    }
-    if (shownTotals().sumsOfRowsHeld && EveryRowHeld(m_keys, m_slots, m_cache.slotCount())) {
-        const db::Engine engine = m_connection.dialect().engine();
-        qint64 total = 0;
-        for (qint64 key : m_keys)
-            total += MoneyAsSummed(m_cache.value(m_slots.value(key), field), engine);
-        return total;
-    }
-    const auto known = m_sums.constFind(field);
-    if (known != m_sums.constEnd() && known->money)
-        return *known->money;
+    if (m_keyField < 0)
+        return m_cache.moneyOfRows(m_keys, field);
+    if (shownTotals().sumsOfRowsHeld && m_cache.holdsEveryRow(m_keys))
+        return m_cache.moneyAsSummed(m_keys, field, m_connection.dialect().engine());
+    if (const std::optional<qint64> known = m_cache.knownMoney(field))
+        return *known;
     const qint64 total
         = m_connection.scalar(QStringLiteral("SELECT %1 FROM %2").arg(sumColumn(field, true), unorderedSource()), m_binds)
               .toLongLong();
-    m_sums[field].money = total;
+    m_cache.setMoney(field, total);
     return total;
 }
 

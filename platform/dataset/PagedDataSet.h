@@ -2,7 +2,7 @@
 #include "CursorDataSet.h"
 #include "JoinedSort.h"
 #include "ReadState.h"
-#include "RowStore.h"
+#include "RowCache.h"
 #include "db/Condition.h"
 #include "db/KeyReader.h"
 
@@ -185,12 +185,6 @@ protected:
     void takeRow(int row) override { m_keys.erase(m_keys.begin() + row); }
 
 private:
-    // A sum the engine gave, in each form asked for so far.
-    struct Sum {
-        std::optional<qint64> money;
-        std::optional<double> number;
-    };
-
     // Opens the query; the record kept is found among every key when asked
     // to wait for them, else among the first rows or when its key arrives.
     void load(std::optional<qint64> keepRecord, bool waitForKept = true);
@@ -276,24 +270,13 @@ private:
     // The statement of the query's rows (only their keys when asked) in
     // the present order, with its binds.
     QString sortedRows(bool keysOnly, QVariantList &binds) const;
-    // The cache slot of a row, reading its batch when it is not held; -1 when its row has gone.
-    int slotOfRow(int row) const;
-    // Reads the rows of these keys into the cache; keys not found are marked gone.
-    void fetch(const std::vector<qint64> &keys) const;
-    // Empties the cache when that many more rows would pass its limit.
-    void makeRoom(int count) const;
-    // Holds the query's current row unless its key is held already; its key.
-    qint64 holdRow(const db::RowReader &rows) const;
     // The first rows' keys as the list's keys.
     void takeFirstKeys(const std::vector<qint64> &first);
-    void clearCache() const;
-    QVariantList valuesOfSlot(int slot) const;
     void moveRow(int from, int to);
     // Where a record with these values belongs in the present sort, the rows
     // other than itself compared through the engine's order.
     int sortedPosition(qint64 id, const QVariant &sortValue) const;
     QVariant sortValueOfRow(int row) const;
-    void adjustSums(const QVariantList &before, const QVariantList &after, int sign = 1);
     void sortInMemory();
     bool locateInMemory(int field, const QVariant &value, LocateOptions options);
 
@@ -343,10 +326,8 @@ private:
     QVariantList m_buffer; // the current row while it is edited or inserted
     QVariantList m_before;
     qint64 m_nextTemporaryId = -1;
-
-    mutable RowStore m_cache;
-    mutable QHash<qint64, int> m_slots; // key -> cache slot; -1: the row has gone
-    mutable QHash<int, Sum> m_sums; // field -> sum over the whole result
+    // The rows held and the sums; filled as rows are looked at.
+    mutable RowCache m_cache;
 };
 
 } // namespace data
