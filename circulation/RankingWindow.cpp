@@ -52,6 +52,8 @@ bool TFrmQryRanking::AskCondition()
     const db::Condition query = circulation::RankingQuery(m_form, limits, dialect);
     ADOQueryBill.setSql(query.sql, query.binds);
     ADOQueryBill.setOrderedKeyParts(circulation::RankingKeyParts(m_form, limits, dialect));
+    if (const std::optional<db::Condition> counted = circulation::RankingCountSource(m_form, limits))
+        ADOQueryBill.setCountSource(*counted);
     ADOQueryBill.open();
     return true;
 }

@@ -97,6 +97,20 @@ QList<db::Condition> RankingKeyParts(const RankingForm &form, const RankingLimit
     return parts;
 }
 
+std::optional<db::Condition> RankingCountSource(const RankingForm &form, const RankingLimits &limits)
+{
+    // A reader or item with loans in the period has at least one, one
+    // without counts as 0: both pass a limit of 0 or below.
+    if (limits.borrowQty > 0)
+        return std::nullopt;
+    if (form.readers) {
+        return db::Condition{
+            QStringLiteral("SELECT a.Id FROM Readerinfo a WHERE a.%1 >= ?").arg(form.kind->readerOverdueColumn),
+            {limits.overdue}};
+    }
+    return db::Condition{QStringLiteral("SELECT a.Id FROM %1 a").arg(form.kind->copyTable), {}};
+}
+
 QString RankingLimitLine(const RankingForm &form, const RankingLimits &limits)
 {
     if (form.readers)

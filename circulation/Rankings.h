@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 struct ItemKind;
 
@@ -46,6 +47,12 @@ db::Condition RankingQuery(const RankingForm &form, const RankingLimits &limits,
 // counting an item ranking does not sort every item. None for readers,
 // whose order no index gives.
 QList<db::Condition> RankingKeyParts(const RankingForm &form, const RankingLimits &limits, const db::Dialect &dialect);
+// RankingQuery's rows given more cheaply to count
+// (data::PagedDataSet::setCountSource) where a lower limit of 0 lets every
+// reader or item through whatever its loans: the readers past the overdue
+// limit, or every item, without adding up the period's loans. None where
+// the loans decide which rows are listed.
+std::optional<db::Condition> RankingCountSource(const RankingForm &form, const RankingLimits &limits);
 
 // The limits as the window's second caption shows them.
 QString RankingLimitLine(const RankingForm &form, const RankingLimits &limits);

@@ -212,6 +212,54 @@ private Q_SLOTS:
         QCOMPARE(column(window, QStringLiteral("OrderId")), ranks);
     }
 
+    // A ranking longer than its first rows shows the engine's count under
+    // its grid: the count of the rows it lists, whatever the limits (a lower
+    // limit of 0 lets readers and items without loans through; a reader's
+    // overdue limit holds back the others).
+    void aLongRankingsFooterCountsItsRows_data()
+    {
+        QTest::addColumn<bool>("readers");
+        QTest::addColumn<QString>("loans");
+        QTest::addColumn<QString>("overdue");
+        QTest::addColumn<int>("count");
+        // 120 readers and items; the even ones lent once in the period, every
+        // one once before it and reserved in it; a reader's overdue items
+        // its number modulo 3.
+        QTest::newRow("readers, limits 0") << true << QStringLiteral("0") << QStringLiteral("0") << 120;
+        QTest::newRow("readers, overdue limit") << true << QStringLiteral("0") << QStringLiteral("1") << 80;
+        QTest::newRow("readers, loan limit") << true << QStringLiteral("1") << QStringLiteral("0") << 60;
+        QTest::newRow("items, limit 0") << false << QStringLiteral("0") << QString() << 120;
+        QTest::newRow("items, limit 1") << false << QStringLiteral("1") << QString() << 60;
+    }
+    void aLongRankingsFooterCountsItsRows()
+    {
+        QFETCH(bool, readers);
+        QFETCH(QString, loans);
+        QFETCH(QString, overdue);
+        QFETCH(int, count);
+        const ItemKind &kind = BookKind();
+        for (int i = 0; i < 120; ++i) {
+            const QString reader = QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0'));
+            const QString code = QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'));
+            rows().reader(reader, {}, {{kind.readerOverdueColumn, i % 3}});
+            rows().copy(kind, code);
+            if (i % 2 == 0)
+                rows().loan(kind, {code, reader, QStringLiteral("已还"), QDate(2026, 3, 2), QDate(2026, 3, 5)});
+            rows().loan(kind, {code, reader, QStringLiteral("已还"), QDate(2026, 2, 2), QDate(2026, 2, 5)});
+            rows().loan(kind, {code, reader, QStringLiteral("预约"), QDate(2026, 3, 10)});
+        }
+        const circulation::RankingForm &form
+            = readers ? circulation::ReaderRankingForm(kind) : circulation::ItemRankingForm(kind);
+        TFrmQryRanking window(form);
+        QStringList problems;
+        m_prompter->onNextDialog(Limits(loans, overdue, &problems));
+        QVERIFY(window.AskCondition());
+        QVERIFY(window.ADOQueryBill.isReading());
+        QTRY_VERIFY(!window.LbQty->text().isEmpty());
+        QCOMPARE(window.LbQty->text(), QString::number(count));
+        QCOMPARE(column(window, QStringLiteral("Code")).size(), count);
+    }
+
     void rankFollowsTheShownOrderAfterATitleSort()
     {
         addLoans(BookKind());
