@@ -9,7 +9,6 @@
 #include "prompt/Prompter.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -18,9 +17,7 @@
 namespace data {
 namespace {
 
-// Rows an open or a sort reads whole with its first statement: what a
-// maximised grid shows. The keys after them come from the event loop.
-constexpr int kFirstRows = 50;
+constexpr int kFirstRows = SortPlanner::kFirstRows;
 // The tags of the one-row statements a background read runs before the keys.
 constexpr int kTotalsRow = 0;
 constexpr int kJoinedRowChecksRow = 1;
@@ -83,8 +80,10 @@ QString withoutTrailingSemicolon(QString sql)
 PagedDataSet::PagedDataSet(const db::Connection &connection, QObject *parent)
     : CursorDataSet(parent)
     , m_connection(connection)
+    , m_planner(connection)
     , m_reader(connection)
-    , m_cache(connection, [this](const QString &keyTest, QVariantList &binds) { return byKey(-1, keyTest, binds); })
+    , m_cache(connection,
+          [this](const QString &keyTest, QVariantList &binds) { return m_planner.byKey(-1, keyTest, binds); })
 {
     connect(&m_reader, &db::KeyReader::arrived, this, &PagedDataSet::takeArrival);
 }
@@ -93,28 +92,22 @@ PagedDataSet::~PagedDataSet() = default;
 
 void PagedDataSet::setSql(const QString &sql, const QVariantList &binds)
 {
-    m_sql = withoutTrailingSemicolon(sql);
-    m_unorderedSql = withoutClosingOrder(m_sql);
-    m_binds = binds;
-    m_keyParts.clear();
-    m_countSource.reset();
-    m_rowsInTable.reset();
+    m_planner.setQuery(withoutTrailingSemicolon(sql), binds);
 }
 
 void PagedDataSet::setCountSource(const db::Condition &rows)
 {
-    m_countSource = rows;
+    m_planner.setCountSource(rows);
 }
 
 void PagedDataSet::setTableRows(const db::TableRows &rows)
 {
-    m_countSource = rows.select();
-    m_rowsInTable = rows;
+    m_planner.setTableRows(rows);
 }
 
 void PagedDataSet::setUpdateTable(const QString &table)
 {
-    m_updateTable = table;
+    m_planner.setUpdateTable(table);
 }
 
 void PagedDataSet::setKeyField(const QString &name)
@@ -135,7 +128,7 @@ void PagedDataSet::setFieldType(const QString &name, FieldType type)
 
 void PagedDataSet::setOrderedKeyParts(QList<db::Condition> parts)
 {
-    m_keyParts = std::move(parts);
+    m_planner.setOrderedKeyParts(std::move(parts));
 }
 
 void PagedDataSet::addTotalField(const QString &name, bool asMoney)
@@ -151,88 +144,12 @@ void PagedDataSet::addTotalField(const QString &name, bool asMoney)
 
 void PagedDataSet::setJoinedColumn(const QString &field, const JoinedColumn &joined)
 {
-    m_joined.insert(field.toLower(), joined);
+    m_planner.setJoinedColumn(field, joined);
 }
 
 QString PagedDataSet::withoutClosingOrder(const QString &sql)
 {
-    static const QRegularExpression orderBy(
-        QStringLiteral(R"(\bORDER\s+BY\b)"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression limit(
-        QStringLiteral(R"(\b(LIMIT|OFFSET|FETCH)\b)"), QRegularExpression::CaseInsensitiveOption);
-    // The last ORDER BY outside brackets and quotes.
-    qsizetype last = -1;
-    int depth = 0;
-    QChar quote;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == u'\'' || c == u'"')
-            quote = c;
-        else if (c == u'(')
-            ++depth;
-        else if (c == u')')
-            --depth;
-        else if (depth == 0 && (c == u'O' || c == u'o')
-            && orderBy.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
-                   .hasMatch())
-            last = i;
-    }
-    if (last < 0 || limit.match(sql, last).hasMatch())
-        return sql;
-    return sql.left(last).trimmed();
-}
-
-QString PagedDataSet::source() const
-{
-    return QStringLiteral("(%1) q").arg(m_sql);
-}
-
-QString PagedDataSet::unorderedSource() const
-{
-    return QStringLiteral("(%1) q").arg(m_unorderedSql);
-}
-
-QString PagedDataSet::orderedSource() const
-{
-    return fieldIndex(sortField()) >= 0 ? unorderedSource() : source();
-}
-
-bool PagedDataSet::readsTableRows() const
-{
-    if (m_updateTable.isEmpty())
-        return false;
-    // Compiled once: a list opens at every search.
-    static const QRegularExpression wholeRows(
-        QStringLiteral(R"(^\s*SELECT\s+\*\s+FROM\s+(\w+)(\s+(WHERE|ORDER|GROUP|LIMIT)\b.*)?$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression combined(
-        QStringLiteral(R"(\b(UNION|INTERSECT|EXCEPT)\b)"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch whole = wholeRows.match(m_sql);
-    return whole.hasMatch() && whole.captured(1).compare(m_updateTable, Qt::CaseInsensitive) == 0
-        && !combined.match(m_sql).hasMatch();
-}
-
-QString PagedDataSet::byKey(int field, const QString &keyTest, QVariantList &binds) const
-{
-    if (m_tableRows) {
-        binds.clear();
-        const QString columns = field < 0 ? QStringLiteral("*") : db::Dialect::quoteIdentifier(m_fields.at(field).name);
-        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4")
-            .arg(columns, m_updateTable, db::Dialect::quoteIdentifier(m_fields.at(m_keyField).name), keyTest);
-    }
-    binds = m_binds;
-    const QString columns = field < 0 ? QStringLiteral("*") : column(field);
-    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 %4").arg(columns, unorderedSource(), keyColumn(), keyTest);
-}
-
-QString PagedDataSet::column(int field) const
-{
-    return QStringLiteral("q.") + db::Dialect::quoteIdentifier(m_fields.at(field).name);
+    return SortPlanner::withoutClosingOrder(sql);
 }
 
 void PagedDataSet::open()
@@ -264,9 +181,8 @@ void PagedDataSet::close()
     m_fields.clear();
     m_keys.clear();
     m_totalCount.reset();
-    m_rowsReached.clear();
-    m_tableSizes.clear();
     m_keyField = m_idField = m_rowNumberField = -1;
+    m_planner.setShape(m_fields, m_keyField);
     m_buffer.clear();
     m_before.clear();
     setRow(-1);
@@ -280,11 +196,7 @@ void PagedDataSet::close()
 
 void PagedDataSet::load(std::optional<qint64> keepRecord, bool waitForKept)
 {
-    m_tableRows = readsTableRows();
-    // A limit of the statement's own would clash with the first rows' limit.
-    static const QRegularExpression limited(
-        QStringLiteral(R"(\b(LIMIT|OFFSET|FETCH)\b)"), QRegularExpression::CaseInsensitiveOption);
-    m_plainRows = m_tableRows && !limited.match(m_sql).hasMatch();
+    m_planner.open();
 
     // A count alone needs nothing of the result's shape: asked for at once,
     // it runs beside the preparation of the first rows instead of after it
@@ -318,7 +230,7 @@ void PagedDataSet::loadShaped(std::optional<qint64> keepRecord, bool waitForKept
     // click, a search for other text) keeps the fields it described, as
     // describing a row of thirty columns takes longer than reading fifty rows.
     auto described = [&](const QString &statement) {
-        return statement == m_described.statement && m_updateTable == m_described.updateTable;
+        return statement == m_described.statement && m_planner.updateTable() == m_described.updateTable;
     };
     const bool sqlite = m_connection.dialect().engine() == db::Engine::Sqlite;
     std::unique_ptr<db::RowReader> firstRows;
@@ -326,23 +238,23 @@ void PagedDataSet::loadShaped(std::optional<qint64> keepRecord, bool waitForKept
     QString shapeStatement;
     if (sqlite && sortField().isEmpty()) {
         QVariantList binds;
-        shapeStatement = firstRowsStatement(binds);
+        shapeStatement = m_planner.firstRowsStatement(presentSort(), binds);
         firstRows = std::make_unique<db::RowReader>(m_connection, shapeStatement, binds);
     } else {
-        shapeStatement = QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(source());
+        shapeStatement = QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(m_planner.source());
         // The statement also fails, before the list is touched, where the
         // server is lost or the file closed: only an open file spares it
         // once its shape is known.
         if (!sqlite || !described(shapeStatement) || !m_connection.isConnected())
-            shapeOnly = std::make_unique<db::RowReader>(m_connection, shapeStatement, m_binds);
+            shapeOnly = std::make_unique<db::RowReader>(m_connection, shapeStatement, m_planner.binds());
     }
     if (!described(shapeStatement)) {
         const QSqlRecord shape = (firstRows ? firstRows : shapeOnly)->record();
         m_described.fields.clear();
         for (int i = 0; i < shape.count(); ++i)
-            m_described.fields << SchemaCatalog::describeColumn(shape.field(i), m_updateTable);
+            m_described.fields << SchemaCatalog::describeColumn(shape.field(i), m_planner.updateTable());
         m_described.statement = shapeStatement;
-        m_described.updateTable = m_updateTable;
+        m_described.updateTable = m_planner.updateTable();
     }
     shapeOnly.reset();
     QList<Field> fields = m_described.fields;
@@ -352,7 +264,7 @@ void PagedDataSet::loadShaped(std::optional<qint64> keepRecord, bool waitForKept
             fields[i].type = *type;
     }
     const int keyField = indexOfField(fields, m_keyName);
-    const int idField = m_updateTable.isEmpty() ? -1 : indexOfField(fields, QStringLiteral("Id"));
+    const int idField = m_planner.updateTable().isEmpty() ? -1 : indexOfField(fields, QStringLiteral("Id"));
 
     std::vector<qint64> keys;
     RowStore whole;
@@ -360,7 +272,7 @@ void PagedDataSet::loadShaped(std::optional<qint64> keepRecord, bool waitForKept
         // No key: the rows themselves are the only way back to them.
         firstRows.reset();
         whole.reset(fields);
-        db::RowReader rows(m_connection, m_sql, m_binds);
+        db::RowReader rows(m_connection, m_planner.sql(), m_planner.binds());
         while (rows.next()) {
             const int slot = whole.appendSlot();
             for (int f = 0; f < fields.size(); ++f)
@@ -381,8 +293,7 @@ void PagedDataSet::loadShaped(std::optional<qint64> keepRecord, bool waitForKept
     setRow(-1);
     m_cache.reset(m_fields, m_keyField);
     m_totalCount.reset();
-    m_rowsReached.clear();
-    m_tableSizes.clear();
+    m_planner.setShape(m_fields, m_keyField);
     if (fieldIndex(sortField()) < 0)
         setSortOrder({}, Qt::AscendingOrder);
     if (keyField < 0) {
@@ -400,9 +311,9 @@ void PagedDataSet::loadShaped(std::optional<qint64> keepRecord, bool waitForKept
             std::optional<db::ReadRequest> rest
                 = firstRows ? readFirstRows(*firstRows, first, false) : openKeys(first, false);
             takeFirstKeys(first);
-            m_fieldsWithEveryJoinedRow.clear();
+            m_planner.forgetJoinedRowChecks();
             if (rest) {
-                if (db::Condition checks = joinedRowChecks(); !checks.sql.isEmpty())
+                if (db::Condition checks = m_planner.joinedRowChecks(); !checks.sql.isEmpty())
                     rest->rows.append({kJoinedRowChecksRow, std::move(checks)});
                 m_rest = rest;
                 m_reader.add(std::move(*rest));
@@ -429,30 +340,13 @@ void PagedDataSet::loadShaped(std::optional<qint64> keepRecord, bool waitForKept
     becomeOpen(kept >= 0 ? kept : presentRow(0, 1));
 }
 
-QString PagedDataSet::orderBy(bool ofTable) const
+SortPlanner::Sort PagedDataSet::presentSort() const
 {
-    const int f = fieldIndex(sortField());
-    if (f < 0)
-        return {};
-    auto name = [&](int field) {
-        return ofTable ? db::Dialect::quoteIdentifier(m_fields.at(field).name) : column(field);
-    };
-    const db::Dialect &dialect = m_connection.dialect();
-    const bool descending = sortOrder() == Qt::DescendingOrder;
-    const FieldType type = m_fields.at(f).type;
-    const QString key = isText(type) ? dialect.textOrder(name(f)) : name(f);
-    return QStringLiteral(" ORDER BY %1 %2, %3 %4")
-        .arg(key, dialect.direction(descending), name(m_keyField), dialect.direction(descending));
-}
-
-const PagedDataSet::JoinedColumn *PagedDataSet::joinedSort() const
-{
-    if (fieldIndex(sortField()) < 0)
-        return nullptr;
-    const auto found = m_joined.constFind(sortField().toLower());
-    if (found == m_joined.cend() || !manyRowsToWalk() || (found->followsEntryOrder && !holdsMuchOf(found->table)))
-        return nullptr;
-    return &*found;
+    return {.field = sortField(),
+        .fieldIndex = fieldIndex(sortField()),
+        .descending = sortOrder() == Qt::DescendingOrder,
+        .rowCount = knownRowCount(),
+        .fewRowsReadWhole = !m_reading && m_keys.size() < size_t(kFirstRows)};
 }
 
 std::optional<qint64> PagedDataSet::knownRowCount() const
@@ -464,120 +358,10 @@ std::optional<qint64> PagedDataSet::knownRowCount() const
     return std::nullopt;
 }
 
-bool PagedDataSet::holdsMuchOf(const QString &table) const
-{
-    // Asked once per opening: a click asks for the walk it sorts by more
-    // than once (its first rows, then its keys).
-    auto size = m_tableSizes.constFind(table);
-    if (size == m_tableSizes.cend()) {
-        size = m_tableSizes.insert(
-            table, m_connection.scalar(QStringLiteral("SELECT MAX(Id) FROM %1").arg(table)).toLongLong());
-    }
-    const qint64 quarter = (*size + 3) / 4;
-    const std::optional<qint64> rows = knownRowCount();
-    return rows ? *rows >= quarter : rowsReach(quarter);
-}
-
-bool PagedDataSet::manyRowsToWalk() const
-{
-    const std::optional<qint64> rows = knownRowCount();
-    return rows ? *rows >= m_fewestRowsWalked : rowsReach(m_fewestRowsWalked);
-}
-
-bool PagedDataSet::rowsReach(qint64 bound) const
-{
-    const auto known = m_rowsReached.constFind(bound);
-    if (known != m_rowsReached.cend())
-        return *known;
-    // Counted no further than the bound, from the count's cheaper source
-    // where there is one: a large list answers at once.
-    const db::Condition rows = m_countSource.value_or(db::Condition{m_unorderedSql, m_binds});
-    const qint64 counted = m_connection
-                               .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM (%1) c LIMIT %2) q")
-                                           .arg(withoutClosingOrder(rows.sql))
-                                           .arg(bound),
-                                   rows.binds)
-                               .toLongLong();
-    m_rowsReached.insert(bound, counted >= bound);
-    return counted >= bound;
-}
-
-QString PagedDataSet::sortedRows(bool keysOnly, QVariantList &binds) const
-{
-    const JoinedColumn *joined = joinedSort();
-    binds = m_binds;
-    if (!joined && !keysOnly && m_plainRows) {
-        // The table's rows in the click's order straight from the table: the
-        // statement a click runs at once is no longer than it needs to be.
-        return fieldIndex(sortField()) >= 0 ? m_unorderedSql + orderBy(true) : m_sql;
-    }
-    if (!joined) {
-        return QStringLiteral("SELECT %1 FROM %2%3")
-            .arg(keysOnly ? keyColumn() : QStringLiteral("*"), orderedSource(), orderBy());
-    }
-    QStringList columns;
-    for (int f = keysOnly ? m_keyField : 0; f < (keysOnly ? m_keyField + 1 : int(m_fields.size())); ++f)
-        columns << QStringLiteral("w.") + db::Dialect::quoteIdentifier(m_fields.at(f).name);
-    JoinedColumn walked = *joined;
-    // A list read whole with its first rows tests its own few rows for a
-    // lacking code, not every code of the code source.
-    if (!m_reading && m_keys.size() < size_t(kFirstRows))
-        walked.linkSource.clear();
-    JoinedSort sort{m_connection.dialect(), walked, unorderedSource(), columns, m_keyField,
-        isText(m_fields.at(fieldIndex(sortField())).type), sortOrder() == Qt::DescendingOrder};
-    // The first rows leave out the search for rows lacking a table row when
-    // the reader found none; the keys read after them never do, so that a
-    // row whose table row went meanwhile still comes.
-    sort.withMissing
-        = !joined->listsOwnRows && (keysOnly || !m_fieldsWithEveryJoinedRow.contains(sortField().toLower()));
-    if (sort.withMissing)
-        binds += m_binds;
-    // Only a column whose order follows the rows' entry has the list's rows
-    // bunched in its index: elsewhere they are met all along the walk.
-    if (joined->listsOwnRows && joined->followsEntryOrder && m_rowsInTable && !m_rowsInTable->where.isEmpty()
-        && m_rowsInTable->table.compare(joined->table, Qt::CaseInsensitive) == 0) {
-        sort.walkedWhere = m_rowsInTable->where.sql;
-        binds = m_rowsInTable->where.binds + binds;
-    }
-    return sort.statement();
-}
-
-db::Condition PagedDataSet::joinedRowChecks()
-{
-    QStringList checks;
-    m_checkedJoinedFields.clear();
-    for (auto it = m_joined.cbegin(); it != m_joined.cend(); ++it) {
-        if (fieldIndex(it.key()) < 0 || it->listsOwnRows)
-            continue;
-        const QString check = AnyRowWithoutJoinedRow(*it, unorderedSource());
-        const qsizetype same = checks.indexOf(check);
-        if (same >= 0) {
-            m_checkedJoinedFields[same] << it.key();
-        } else {
-            checks << check;
-            m_checkedJoinedFields << QStringList{it.key()};
-        }
-    }
-    if (checks.isEmpty())
-        return {};
-    // A check over the list's rows takes its binds once for each.
-    QVariantList binds;
-    for (const QString &check : std::as_const(checks)) {
-        if (check.contains(unorderedSource()))
-            binds += m_binds;
-    }
-    return {QStringLiteral("SELECT ") + checks.join(QStringLiteral(", ")), binds};
-}
-
-QString PagedDataSet::firstRowsStatement(QVariantList &binds) const
-{
-    return QStringLiteral("%1 LIMIT %2").arg(sortedRows(false, binds)).arg(kFirstRows);
-}
-
 std::optional<db::ReadRequest> PagedDataSet::openKeys(std::vector<qint64> &first, bool withTotals)
 {
     QVariantList binds;
-    const QString statement = firstRowsStatement(binds);
+    const QString statement = m_planner.firstRowsStatement(presentSort(), binds);
     db::RowReader rows(m_connection, statement, binds);
     return readFirstRows(rows, first, withTotals);
 }
@@ -597,38 +381,19 @@ std::optional<db::ReadRequest> PagedDataSet::readFirstRows(
     rest.keysHeld = first;
     if (withTotals)
         rest.rows = {{kTotalsRow, totalsStatement()}};
-    if (!m_keyParts.isEmpty() && fieldIndex(sortField()) < 0) {
-        rest.keys = m_keyParts;
-    } else {
-        db::Condition keys;
-        keys.sql = sortedRows(true, keys.binds);
-        rest.keys = {keys};
-    }
+    rest.keys = m_planner.keyStatements(presentSort());
     return rest;
 }
 
 db::Condition PagedDataSet::totalsStatement()
 {
-    QStringList columns{QStringLiteral("COUNT(*)")};
     m_totalled.clear();
     for (const auto &[name, asMoney] : std::as_const(m_totalFields)) {
         const int f = fieldIndex(name);
-        if (f < 0 || !isNumeric(m_fields.at(f).type))
-            continue;
-        const bool money = asMoney || m_fields.at(f).type == FieldType::Currency;
-        m_totalled.emplace_back(f, money);
-        columns << sumColumn(f, money);
+        if (f >= 0 && isNumeric(m_fields.at(f).type))
+            m_totalled.emplace_back(f, asMoney || m_fields.at(f).type == FieldType::Currency);
     }
-    if (m_countSource && m_totalled.empty())
-        return {QStringLiteral("SELECT COUNT(*) FROM (%1) q").arg(m_countSource->sql), m_countSource->binds};
-    return {QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), unorderedSource()), m_binds};
-}
-
-QString PagedDataSet::sumColumn(int field, bool money) const
-{
-    // Money is added in whole ten-thousandths, never as floating values.
-    return money ? QStringLiteral("SUM(CAST(ROUND(%1 * 10000) AS BIGINT))").arg(column(field))
-                 : QStringLiteral("SUM(%1)").arg(column(field));
+    return m_planner.totalsStatement(m_totalled);
 }
 
 void PagedDataSet::beginReading(std::vector<qint64> first, std::optional<db::ReadRequest> rest)
@@ -723,7 +488,7 @@ void PagedDataSet::applyArrival(db::KeyReader::Arrival arrival, bool notify)
         if (tag == kTotalsRow)
             applyTotals(values);
         else if (tag == kJoinedRowChecksRow)
-            applyJoinedRowChecks(values);
+            m_planner.takeJoinedRowChecks(values);
     }
     const std::optional<db::DbError> stall = m_reader.stalled();
     const bool stallChanged = stall.has_value() != m_stall.has_value();
@@ -761,16 +526,6 @@ void PagedDataSet::applyTotals(const QVariantList &values)
     }
     if (!controlsDisabled())
         Q_EMIT totalsRead();
-}
-
-void PagedDataSet::applyJoinedRowChecks(const QVariantList &values)
-{
-    for (qsizetype i = 0; i < m_checkedJoinedFields.size(); ++i) {
-        if (!values.value(i).toBool()) {
-            for (const QString &field : std::as_const(m_checkedJoinedFields.at(i)))
-                m_fieldsWithEveryJoinedRow.insert(field);
-        }
-    }
 }
 
 void PagedDataSet::readRemainingKeys(bool notify)
@@ -937,7 +692,7 @@ void PagedDataSet::placeNewRow(int row)
 void PagedDataSet::writeRow()
 {
     const int row = recNo();
-    const TableWriter writer(m_connection, m_updateTable, m_fields, m_idField);
+    const TableWriter writer(m_connection, m_planner.updateTable(), m_fields, m_idField);
     qint64 key = m_keys[size_t(row)];
     if (state() == State::Insert) {
         const qint64 id = writer.insert(m_buffer);
@@ -973,7 +728,7 @@ void PagedDataSet::deleteCurrentRecord()
 {
     const int slot = m_cache.slotOfRow(m_keys, recNo());
     const QVariantList before = m_cache.values(slot);
-    TableWriter(m_connection, m_updateTable, m_fields, m_idField)
+    TableWriter(m_connection, m_planner.updateTable(), m_fields, m_idField)
         .remove(m_idField >= 0 ? before.value(m_idField).toLongLong() : 0);
     if (slot >= 0)
         m_cache.adjustSums(before, {});
@@ -1014,7 +769,7 @@ QVariant PagedDataSet::sortValueOfRow(int row) const
         return orderable(m_fields.at(f).type, m_cache.rows().value(held, f));
     // One value read on its own: a search probes a few rows far apart.
     QVariantList binds;
-    const QString statement = byKey(f, QStringLiteral("= ?"), binds);
+    const QString statement = m_planner.byKey(f, QStringLiteral("= ?"), binds);
     return orderable(m_fields.at(f).type, m_connection.scalar(statement, binds + QVariantList{key}));
 }
 
@@ -1071,8 +826,9 @@ void PagedDataSet::refreshRecord(qint64 id)
     if (slot < 0) {
         if (row < 0)
             return;
-        const bool stillInTable = m_updateTable.isEmpty()
-            || m_connection.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE Id = ?").arg(m_updateTable), {id}).isValid();
+        const QString &table = m_planner.updateTable();
+        const bool stillInTable = table.isEmpty()
+            || m_connection.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE Id = ?").arg(table), {id}).isValid();
         if (stillInTable && held >= 0) {
             // No longer matching the query: shown as it was until the next requery.
             m_cache.holdValues(id, before);
@@ -1094,7 +850,7 @@ void PagedDataSet::refreshRecord(qint64 id)
         m_cache.adjustSums(before, after);
     // A walk's ties fall to another table's rows: only the engine can
     // place a row in it.
-    const int f = joinedSort() ? -1 : fieldIndex(sortField());
+    const int f = m_planner.joinedSort(presentSort()) ? -1 : fieldIndex(sortField());
     if (f >= 0) {
         // Rows are placed and moved among all of them.
         finishRead();
@@ -1149,22 +905,23 @@ bool PagedDataSet::locate(const QString &field, const QVariant &value, LocateOpt
     const bool partial = options.testFlag(PartialKey) && text;
     const bool folded = options.testFlag(CaseInsensitive) && text;
     QString condition;
-    QVariantList binds = m_binds;
+    QVariantList binds = m_planner.binds();
     if (value.isNull() || !value.isValid()) {
-        condition = column(f) + QStringLiteral(" IS NULL");
+        condition = m_planner.column(f) + QStringLiteral(" IS NULL");
     } else if (text) {
         const QString wanted = value.toString();
         const QString subject = partial
-            ? QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2)").arg(column(f)).arg(wanted.size())
-            : QStringLiteral("CAST(%1 AS TEXT)").arg(column(f));
+            ? QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2)").arg(m_planner.column(f)).arg(wanted.size())
+            : QStringLiteral("CAST(%1 AS TEXT)").arg(m_planner.column(f));
         condition = folded ? QStringLiteral("lower(%1) = lower(?)").arg(subject) : subject + QStringLiteral(" = ?");
         binds << wanted;
     } else {
-        condition = column(f) + QStringLiteral(" = ?");
+        condition = m_planner.column(f) + QStringLiteral(" = ?");
         binds << value;
     }
     const std::vector<qint64> hits = m_connection.integerColumn(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(keyColumn(), unorderedSource(), condition), binds);
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_planner.keyColumn(), m_planner.unorderedSource(), condition),
+        binds);
     if (hits.empty())
         return false;
     // The first match among the rows read is the first of all; only a
@@ -1255,7 +1012,9 @@ double PagedDataSet::sum(int field) const
     if (const std::optional<double> known = m_cache.knownSum(field))
         return *known;
     const double total
-        = m_connection.scalar(QStringLiteral("SELECT %1 FROM %2").arg(sumColumn(field, false), unorderedSource()), m_binds)
+        = m_connection
+              .scalar(QStringLiteral("SELECT %1 FROM %2").arg(m_planner.sumColumn(field, false), m_planner.unorderedSource()),
+                  m_planner.binds())
               .toDouble();
     m_cache.setSum(field, total);
     return total;
@@ -1270,7 +1029,9 @@ qint64 PagedDataSet::sumMoney(int field) const
     if (const std::optional<qint64> known = m_cache.knownMoney(field))
         return *known;
     const qint64 total
-        = m_connection.scalar(QStringLiteral("SELECT %1 FROM %2").arg(sumColumn(field, true), unorderedSource()), m_binds)
+        = m_connection
+              .scalar(QStringLiteral("SELECT %1 FROM %2").arg(m_planner.sumColumn(field, true), m_planner.unorderedSource()),
+                  m_planner.binds())
               .toLongLong();
     m_cache.setMoney(field, total);
     return total;

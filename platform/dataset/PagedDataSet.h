@@ -1,8 +1,8 @@
 #pragma once
 #include "CursorDataSet.h"
-#include "JoinedSort.h"
 #include "ReadState.h"
 #include "RowCache.h"
+#include "SortPlanner.h"
 #include "db/Condition.h"
 #include "db/KeyReader.h"
 
@@ -94,8 +94,8 @@ public:
     // would go through the whole table looking for them (a reader's twenty
     // loans among two million), where the engine sorts them at once.
     void setJoinedColumn(const QString &field, const JoinedColumn &joined);
-    static constexpr int kFewestRowsWalked = 10000; // unless set
-    void setFewestRowsWalked(int rows) { m_fewestRowsWalked = rows; }
+    static constexpr int kFewestRowsWalked = SortPlanner::kFewestRowsWalked; // unless set
+    void setFewestRowsWalked(int rows) { m_planner.setFewestRowsWalked(rows); }
 
     // A statement giving the query's rows more cheaply to count (the loan
     // table, where the query's view also joins each loan's copy and reader):
@@ -191,40 +191,16 @@ private:
     // The rest of load, from the result's shape on; the count was asked for
     // before it when countAsked.
     void loadShaped(std::optional<qint64> keepRecord, bool waitForKept, bool countAsked);
-    // The query as a subquery named q: as written; without its closing
-    // ORDER BY; and the one a read of the keys runs under the present order.
-    QString source() const;
-    QString unorderedSource() const;
-    QString orderedSource() const;
-    // Whether the query reads every column of the update table and nothing
-    // else, so that a row of a key can be read from the table itself.
-    bool readsTableRows() const;
-    // The statement that reads a field (every field for -1) of the rows
-    // whose key passes the test, a text with placeholders for the keys; the
-    // binds before the keys are set. A query that reads table rows gives its
-    // rows by key from the table, without working through its condition
-    // again (a row that no longer matches it stays until the next query);
-    // any other is read through the query.
-    QString byKey(int field, const QString &keyTest, QVariantList &binds) const;
-    QString column(int field) const;
-    QString keyColumn() const { return column(m_keyField); }
     // The first batch of the result in the present order, its rows held,
     // and what the key reader is to read of the rest (nothing when the
     // batch is the whole result), with the totals when asked.
     std::optional<db::ReadRequest> openKeys(std::vector<qint64> &first, bool withTotals);
-    // The statement of that first batch, with its binds.
-    QString firstRowsStatement(QVariantList &binds) const;
     // Holds the first batch from its statement, and answers what is to be read of the rest.
     std::optional<db::ReadRequest> readFirstRows(db::RowReader &rows, std::vector<qint64> &first, bool withTotals);
     // The count and the totalled fields' sums over the query, in one statement.
     db::Condition totalsStatement();
     // The read of that statement, ahead of the keys.
     db::ReadRequest totalsRequest();
-    // Whether some row of the list lacks a row of each joined table, in one
-    // statement read before the rest of the keys.
-    db::Condition joinedRowChecks();
-    // SUM over the query of a field, as whole ten-thousandths when asked.
-    QString sumColumn(int field, bool money) const;
     // Takes these first keys; the key reader reads the rest, if any.
     void beginReading(std::vector<qint64> first, std::optional<db::ReadRequest> rest);
     // Reads the rest again after a read was cut short, leaving out the keys held.
@@ -238,7 +214,6 @@ private:
     void takeArrival();
     void applyArrival(db::KeyReader::Arrival arrival, bool notify);
     void applyTotals(const QVariantList &values);
-    void applyJoinedRowChecks(const QVariantList &values);
     // Waits for every key left, telling the views of the rows only when
     // asked; raises db::DbError when the read cannot go on.
     void readRemainingKeys(bool notify);
@@ -252,26 +227,12 @@ private:
     // What the const questions about the whole result need first: reading
     // the rest changes how much of the result is held, not the result.
     void finishReadForQuestion() const { const_cast<PagedDataSet *>(this)->finishRead(); }
-    // The ORDER BY of the present sort, over the subquery q's columns or,
-    // when asked, over the update table's own.
-    QString orderBy(bool ofTable = false) const;
-    // The joined column the present sort walks, if any.
-    const JoinedColumn *joinedSort() const;
-    // Whether the list holds at least the rows worth a walk.
-    bool manyRowsToWalk() const;
-    // Whether the list holds a quarter of the table's rows or more (the
-    // table's largest Id standing for their number).
-    bool holdsMuchOf(const QString &table) const;
-    // The list's count when known: the engine's, or the keys of a list read whole.
-    std::optional<qint64> knownRowCount() const;
-    // Whether the query as opened gives that many rows, counted no further,
-    // while its count is not known.
-    bool rowsReach(qint64 bound) const;
-    // The statement of the query's rows (only their keys when asked) in
-    // the present order, with its binds.
-    QString sortedRows(bool keysOnly, QVariantList &binds) const;
     // The first rows' keys as the list's keys.
     void takeFirstKeys(const std::vector<qint64> &first);
+    // The present sort, as the planner plans statements under it.
+    SortPlanner::Sort presentSort() const;
+    // The list's count when known: the engine's, or the keys of a list read whole.
+    std::optional<qint64> knownRowCount() const;
     void moveRow(int from, int to);
     // Where a record with these values belongs in the present sort, the rows
     // other than itself compared through the engine's order.
@@ -281,14 +242,8 @@ private:
     bool locateInMemory(int field, const QVariant &value, LocateOptions options);
 
     const db::Connection &m_connection;
-    QString m_sql;
-    QString m_unorderedSql;
-    QVariantList m_binds;
-    QString m_updateTable;
-    bool m_tableRows = false;
-    // The query reads table rows and sets no limit: its first rows are read
-    // by the statement itself with the sort's ORDER BY, not through q.
-    bool m_plainRows = false;
+    // The query, its statements and how it is sorted.
+    SortPlanner m_planner;
     QString m_keyName = QStringLiteral("Id");
     QList<Field> m_fields;
     int m_keyField = -1;
@@ -301,13 +256,6 @@ private:
         QString updateTable;
         QList<Field> fields;
     } m_described;
-    QHash<QString, JoinedColumn> m_joined; // by lower-case field name
-    int m_fewestRowsWalked = kFewestRowsWalked;
-    mutable QHash<qint64, bool> m_rowsReached; // by bound: rowsReach's answers for the query as opened
-    mutable QHash<QString, qint64> m_tableSizes; // by table: its largest Id, read once per opening
-    QList<db::Condition> m_keyParts;
-    std::optional<db::Condition> m_countSource;
-    std::optional<db::TableRows> m_rowsInTable;
     int m_rowNumberField = -1;
     std::vector<qint64> m_keys; // the record keys in the present order, as far as read
     db::KeyReader m_reader;
@@ -321,8 +269,6 @@ private:
     QList<std::pair<QString, bool>> m_totalFields; // name, as money
     std::vector<std::pair<int, bool>> m_totalled; // the fields summed by the totals statement asked for
     std::optional<qint64> m_totalCount; // the engine's count, while the keys are read
-    QList<QStringList> m_checkedJoinedFields; // the joined fields of each check asked for
-    QSet<QString> m_fieldsWithEveryJoinedRow; // joined fields (lower case) whose table lacks no code of the list
     QVariantList m_buffer; // the current row while it is edited or inserted
     QVariantList m_before;
     qint64 m_nextTemporaryId = -1;
