@@ -81,11 +81,11 @@ PagedDataSet::PagedDataSet(const db::Connection &connection, QObject *parent)
     : CursorDataSet(parent)
     , m_connection(connection)
     , m_planner(connection)
-    , m_reader(connection)
+    , m_keyList(connection)
     , m_cache(connection,
           [this](const QString &keyTest, QVariantList &binds) { return m_planner.byKey(-1, keyTest, binds); })
 {
-    connect(&m_reader, &db::KeyReader::arrived, this, &PagedDataSet::takeArrival);
+    connect(&m_keyList.reader(), &db::KeyReader::arrived, this, &PagedDataSet::takeArrival);
 }
 
 PagedDataSet::~PagedDataSet() = default;
@@ -179,8 +179,8 @@ void PagedDataSet::close()
     if (!controlsDisabled())
         Q_EMIT aboutToReset();
     m_fields.clear();
-    m_keys.clear();
-    m_totalCount.reset();
+    m_keyList.clearKeys();
+    m_keyList.forgetCount();
     m_keyField = m_idField = m_rowNumberField = -1;
     m_planner.setShape(m_fields, m_keyField);
     m_buffer.clear();
@@ -202,14 +202,14 @@ void PagedDataSet::load(std::optional<qint64> keepRecord, bool waitForKept)
     // it runs beside the preparation of the first rows instead of after it
     // (sums wait for the shape, which tells which of their fields hold
     // numbers). A list still reading keeps its read until the new one opens.
-    const bool countAsked = m_totalFields.isEmpty() && !m_reading;
+    const bool countAsked = m_totalFields.isEmpty() && !m_keyList.isReading();
     if (countAsked)
-        m_reader.start(totalsRequest());
+        m_keyList.askAhead(totalsRequest());
     try {
         loadShaped(keepRecord, waitForKept, countAsked);
     } catch (...) {
-        if (countAsked && !m_reading)
-            m_reader.stop();
+        if (countAsked && !m_keyList.isReading())
+            m_keyList.withdraw();
         throw;
     }
 }
@@ -292,38 +292,37 @@ void PagedDataSet::loadShaped(std::optional<qint64> keepRecord, bool waitForKept
     m_before.clear();
     setRow(-1);
     m_cache.reset(m_fields, m_keyField);
-    m_totalCount.reset();
+    m_keyList.forgetCount();
     m_planner.setShape(m_fields, m_keyField);
     if (fieldIndex(sortField()) < 0)
         setSortOrder({}, Qt::AscendingOrder);
     if (keyField < 0) {
         if (countAsked)
-            m_reader.stop();
-        m_keys = m_cache.takeWhole(std::move(whole));
+            m_keyList.withdraw();
+        m_keyList.takeWhole(m_cache.takeWhole(std::move(whole)));
         sortInMemory();
     } else {
         try {
             // The count and the sums are worked out while the first rows are read.
             if (!countAsked)
-                m_reader.start(totalsRequest());
-            m_reading = true;
+                m_keyList.askAhead(totalsRequest());
+            m_keyList.beginRead();
             std::vector<qint64> first;
             std::optional<db::ReadRequest> rest
                 = firstRows ? readFirstRows(*firstRows, first, false) : openKeys(first, false);
-            takeFirstKeys(first);
+            m_keyList.takeFirst(first);
             m_planner.forgetJoinedRowChecks();
             if (rest) {
                 if (db::Condition checks = m_planner.joinedRowChecks(); !checks.sql.isEmpty())
                     rest->rows.append({kJoinedRowChecksRow, std::move(checks)});
-                m_rest = rest;
-                m_reader.add(std::move(*rest));
+                m_keyList.readRest(std::move(*rest));
             } else {
                 // The first rows are all of them: the count and sums come
                 // from them, and the totals statement is withdrawn.
                 stopReading();
             }
         } catch (...) {
-            m_keys.clear();
+            m_keyList.clearKeys();
             setStateSilently(State::Browse);
             close();
             throw;
@@ -334,7 +333,7 @@ void PagedDataSet::loadShaped(std::optional<qint64> keepRecord, bool waitForKept
         kept = rowKeptAcrossRead(*keepRecord);
     } else if (keepRecord) {
         kept = indexOfKey(*keepRecord);
-        if (kept < 0 && m_reading)
+        if (kept < 0 && m_keyList.isReading())
             m_locateOnArrival = keepRecord;
     }
     becomeOpen(kept >= 0 ? kept : presentRow(0, 1));
@@ -345,17 +344,8 @@ SortPlanner::Sort PagedDataSet::presentSort() const
     return {.field = sortField(),
         .fieldIndex = fieldIndex(sortField()),
         .descending = sortOrder() == Qt::DescendingOrder,
-        .rowCount = knownRowCount(),
-        .fewRowsReadWhole = !m_reading && m_keys.size() < size_t(kFirstRows)};
-}
-
-std::optional<qint64> PagedDataSet::knownRowCount() const
-{
-    if (m_totalCount)
-        return m_totalCount;
-    if (!m_reading && !m_cut && !m_keys.empty())
-        return qint64(m_keys.size());
-    return std::nullopt;
+        .rowCount = m_keyList.knownRowCount(),
+        .fewRowsReadWhole = !m_keyList.isReading() && m_keyList.size() < kFirstRows};
 }
 
 std::optional<db::ReadRequest> PagedDataSet::openKeys(std::vector<qint64> &first, bool withTotals)
@@ -399,53 +389,26 @@ db::Condition PagedDataSet::totalsStatement()
 void PagedDataSet::beginReading(std::vector<qint64> first, std::optional<db::ReadRequest> rest)
 {
     stopReading();
-    takeFirstKeys(first);
-    if (!rest)
-        return;
-    m_reading = true;
-    m_rest = rest;
-    m_reader.start(std::move(*rest));
-}
-
-void PagedDataSet::takeFirstKeys(const std::vector<qint64> &first)
-{
-    // Copied into the room the list's keys had: giving the room of a
-    // million keys back to the system stopped the window for up to a
-    // millisecond, more than a click's first rows take; and the rest of
-    // the keys arrive into room already made.
-    m_keys.assign(first.begin(), first.end());
+    m_keyList.restart(first, std::move(rest));
 }
 
 void PagedDataSet::readOnAfterCut()
 {
-    m_cut = false;
-    if (!m_rest)
-        return;
-    // The same statements, leaving out every key held; the totals again if
-    // they never came.
-    db::ReadRequest rest = *m_rest;
-    rest.keysHeld = m_keys;
-    rest.rows.clear();
-    if (!m_totalCount)
-        rest.rows = {{kTotalsRow, totalsStatement()}};
-    m_failureShown = false;
-    m_reading = true;
-    m_reader.start(std::move(rest));
-    if (!controlsDisabled())
+    const bool readsOn = m_keyList.readOn([this] { return db::OneRowStatement{kTotalsRow, totalsStatement()}; });
+    if (readsOn && !controlsDisabled())
         Q_EMIT readStalled();
 }
 
 int PagedDataSet::indexOfKey(qint64 key, size_t from) const
 {
-    const auto found = std::find(m_keys.begin() + qsizetype(from), m_keys.end(), key);
-    return found == m_keys.end() ? -1 : int(found - m_keys.begin());
+    return m_keyList.indexOf(key, from);
 }
 
 int PagedDataSet::rowKeptAcrossRead(qint64 key)
 {
     int row = indexOfKey(key);
     if (row < 0 && isReading()) {
-        const size_t searched = m_keys.size();
+        const size_t searched = m_keyList.keys().size();
         try {
             readRemainingKeys(false);
         } catch (const db::DbError &) {
@@ -460,26 +423,17 @@ int PagedDataSet::rowKeptAcrossRead(qint64 key)
 
 void PagedDataSet::stopReading()
 {
-    if (m_reading)
-        m_reader.stop();
-    m_reading = false;
+    m_keyList.stop();
     m_locateOnArrival.reset();
-    m_cut = false;
-    m_stall.reset();
-    m_failureShown = false;
 }
 
 void PagedDataSet::takeArrival()
 {
-    if (!m_reading)
+    if (!m_keyList.isReading())
         return;
-    applyArrival(m_reader.take(), true);
-    // Told once per read: a read cut short by a lost server stays so until
-    // the next action reads on.
-    if (m_cut && m_failure && !m_failureShown) {
-        m_failureShown = true;
-        prompt::error(m_failure->engineText());
-    }
+    applyArrival(m_keyList.takeArrival(), true);
+    if (const std::optional<db::DbError> failure = m_keyList.failureToTell())
+        prompt::error(failure->engineText());
 }
 
 void PagedDataSet::applyArrival(db::KeyReader::Arrival arrival, bool notify)
@@ -490,17 +444,11 @@ void PagedDataSet::applyArrival(db::KeyReader::Arrival arrival, bool notify)
         else if (tag == kJoinedRowChecksRow)
             m_planner.takeJoinedRowChecks(values);
     }
-    const std::optional<db::DbError> stall = m_reader.stalled();
-    const bool stallChanged = stall.has_value() != m_stall.has_value();
-    m_stall = stall;
+    const bool stallChanged = m_keyList.takeStall(m_keyList.readerStall());
     if (arrival.cutShort) {
         // The list ends with the keys read so far, and says that its count
         // is not final until the next action reads on.
-        m_reading = false;
-        m_cut = true;
-        m_failure = arrival.failure;
-        if (!arrival.failure)
-            m_failureShown = true; // the database was closed under it: nothing to tell
+        m_keyList.cut(arrival.failure);
         if (!arrival.keys.empty())
             addKeys(std::move(arrival.keys), false, notify);
         if (!controlsDisabled())
@@ -515,7 +463,7 @@ void PagedDataSet::applyArrival(db::KeyReader::Arrival arrival, bool notify)
 
 void PagedDataSet::applyTotals(const QVariantList &values)
 {
-    m_totalCount = values.value(0).toLongLong();
+    m_keyList.setCount(values.value(0).toLongLong());
     for (size_t i = 0; i < m_totalled.size(); ++i) {
         const auto [f, money] = m_totalled[i];
         const QVariant sum = values.value(qsizetype(i) + 1);
@@ -530,59 +478,32 @@ void PagedDataSet::applyTotals(const QVariantList &values)
 
 void PagedDataSet::readRemainingKeys(bool notify)
 {
-    if (m_cut)
+    if (m_keyList.state() == ReadState::Cut)
         readOnAfterCut();
-    if (!m_reading)
+    if (!m_keyList.isReading())
         return;
     // Only the reader's worker waits on the database, and under the
     // connection's watch: this ends when every key is read, the read is cut
     // short, or a try made for this wait stalled. Short of every key, the
     // reason is raised, never a part of the list taken for the whole.
-    const std::optional<db::DbError> stall = m_reader.waitForEnd();
-    applyArrival(m_reader.take(), notify);
-    if (m_cut) {
-        m_failureShown = true; // told by the caller, with what it was doing
-        throw m_failure ? *m_failure : db::DbError(db::kNotOpenText);
-    }
-    if (m_reading && (stall || m_stall))
-        throw stall ? *stall : *m_stall;
-}
-
-ReadState PagedDataSet::readState() const
-{
-    if (m_cut)
-        return ReadState::Cut;
-    if (!m_reading)
-        return ReadState::Whole;
-    return m_stall ? ReadState::Stalled : ReadState::Reading;
-}
-
-std::optional<int> PagedDataSet::knownCount() const
-{
-    if (shownTotals().count != ShownTotals::Count::Final)
-        return std::nullopt;
-    return int(m_totalCount.value_or(qint64(m_keys.size())));
+    const std::optional<db::DbError> stall = m_keyList.waitForEnd();
+    applyArrival(m_keyList.takeArrival(), notify);
+    if (m_keyList.state() == ReadState::Cut)
+        throw m_keyList.cutReason();
+    if (m_keyList.isReading() && (stall || m_keyList.stall()))
+        throw stall ? *stall : *m_keyList.stall();
 }
 
 void PagedDataSet::addKeys(std::vector<qint64> more, bool last, bool notify)
 {
-    if (last) {
-        m_reading = false;
-        m_stall.reset();
-    }
     notify = notify && !controlsDisabled() && !more.empty();
     const int first = rowsRead();
     const int lastRow = first + int(more.size()) - 1;
     if (notify)
         Q_EMIT aboutToAppendRows(first, lastRow);
-    m_keys.insert(m_keys.end(), more.begin(), more.end());
+    m_keyList.append(std::move(more), last);
     if (notify)
         Q_EMIT rowsAppended(first, lastRow);
-    if (last) {
-        // Every key is read: the list's count is theirs from now on, also
-        // through a later sort that keeps its totals.
-        m_totalCount = qint64(m_keys.size());
-    }
     locateArrived(first);
     if (last)
         Q_EMIT readFinished();
@@ -597,7 +518,7 @@ void PagedDataSet::locateArrived(int fromRow)
         // Arrived keys go under the rows shown: the views hear of them
         // before the cursor moves there.
         moveTo(row);
-    } else if (row >= 0 || !m_reading) {
+    } else if (row >= 0 || !m_keyList.isReading()) {
         m_locateOnArrival.reset();
     }
 }
@@ -610,26 +531,26 @@ void PagedDataSet::finishRead()
 int PagedDataSet::recordCount() const
 {
     finishReadForQuestion();
-    return int(m_keys.size());
+    return m_keyList.size();
 }
 
 bool PagedDataSet::isPresent(int row) const
 {
-    return m_keys[size_t(row)] < 0 || m_cache.slotOfRow(m_keys, row) >= 0;
+    return m_keyList.at(row) < 0 || m_cache.slotOfRow(m_keyList.keys(), row) >= 0;
 }
 
 qint64 PagedDataSet::recordIdAt(int row) const
 {
     if (row >= rowsRead())
         finishReadForQuestion();
-    return m_keys[size_t(row)];
+    return m_keyList.at(row);
 }
 
 int PagedDataSet::rowOfBookmark(qint64 id) const
 {
     int row = indexOfKey(id);
     if (row < 0 && isReading()) {
-        const size_t searched = m_keys.size();
+        const size_t searched = m_keyList.keys().size();
         finishReadForQuestion();
         row = indexOfKey(id, searched);
     }
@@ -644,7 +565,7 @@ QVariant PagedDataSet::valueAt(int row, int field) const
         finishReadForQuestion();
     if (row == recNo() && editing())
         return m_buffer.value(field);
-    const int slot = m_cache.slotOfRow(m_keys, row);
+    const int slot = m_cache.slotOfRow(m_keyList.keys(), row);
     return slot < 0 ? QVariant() : m_cache.rows().value(slot, field);
 }
 
@@ -654,7 +575,7 @@ qint64 PagedDataSet::moneyAt(int row, int field) const
         finishReadForQuestion();
     if (row == recNo() && editing())
         return money::fromVariant(m_buffer.value(field));
-    const int slot = m_cache.slotOfRow(m_keys, row);
+    const int slot = m_cache.slotOfRow(m_keyList.keys(), row);
     const RowStore &rows = m_cache.rows();
     if (slot < 0 || rows.isNull(slot, field))
         return 0;
@@ -677,14 +598,14 @@ void PagedDataSet::setValue(int field, const QVariant &value)
 void PagedDataSet::beginEdit()
 {
     m_locateOnArrival.reset();
-    m_before = m_cache.values(m_cache.slotOfRow(m_keys, recNo()));
+    m_before = m_cache.values(m_cache.slotOfRow(m_keyList.keys(), recNo()));
     m_buffer = m_before;
 }
 
 void PagedDataSet::placeNewRow(int row)
 {
     m_locateOnArrival.reset();
-    m_keys.insert(m_keys.begin() + row, m_nextTemporaryId--);
+    m_keyList.insert(row, m_nextTemporaryId--);
     m_before.clear();
     m_buffer = m_cache.values(-1);
 }
@@ -693,15 +614,14 @@ void PagedDataSet::writeRow()
 {
     const int row = recNo();
     const TableWriter writer(m_connection, m_planner.updateTable(), m_fields, m_idField);
-    qint64 key = m_keys[size_t(row)];
+    qint64 key = m_keyList.at(row);
     if (state() == State::Insert) {
         const qint64 id = writer.insert(m_buffer);
         if (m_idField >= 0)
             m_buffer[m_idField] = id;
         key = m_keyField >= 0 ? m_buffer.value(m_keyField).toLongLong() : id;
-        m_keys[size_t(row)] = key;
-        if (m_totalCount)
-            ++*m_totalCount;
+        m_keyList.replace(row, key);
+        m_keyList.countChanged(+1);
     } else {
         writer.update(m_idField >= 0 ? m_buffer.value(m_idField).toLongLong() : 0, m_buffer, m_before);
     }
@@ -726,15 +646,14 @@ void PagedDataSet::discardChanges()
 
 void PagedDataSet::deleteCurrentRecord()
 {
-    const int slot = m_cache.slotOfRow(m_keys, recNo());
+    const int slot = m_cache.slotOfRow(m_keyList.keys(), recNo());
     const QVariantList before = m_cache.values(slot);
     TableWriter(m_connection, m_planner.updateTable(), m_fields, m_idField)
         .remove(m_idField >= 0 ? before.value(m_idField).toLongLong() : 0);
     if (slot >= 0)
         m_cache.adjustSums(before, {});
-    if (m_totalCount)
-        --*m_totalCount;
-    m_cache.forget(m_keys[size_t(recNo())]);
+    m_keyList.countChanged(-1);
+    m_cache.forget(m_keyList.at(recNo()));
 }
 
 void PagedDataSet::moveRow(int from, int to)
@@ -744,16 +663,16 @@ void PagedDataSet::moveRow(int from, int to)
             Q_EMIT rowChanged(to);
         return;
     }
-    const qint64 key = m_keys[size_t(from)];
+    const qint64 key = m_keyList.at(from);
     const qint64 current = bookmark();
     if (!controlsDisabled())
         Q_EMIT aboutToRemoveRow(from);
-    m_keys.erase(m_keys.begin() + from);
+    m_keyList.erase(from);
     if (!controlsDisabled()) {
         Q_EMIT rowRemoved(from);
         Q_EMIT aboutToInsertRow(to);
     }
-    m_keys.insert(m_keys.begin() + to, key);
+    m_keyList.insert(to, key);
     setRow(current == key ? to : rowOfBookmark(current));
     if (!controlsDisabled())
         Q_EMIT rowInserted(to);
@@ -763,7 +682,7 @@ void PagedDataSet::moveRow(int from, int to)
 QVariant PagedDataSet::sortValueOfRow(int row) const
 {
     const int f = fieldIndex(sortField());
-    const qint64 key = m_keys[size_t(row)];
+    const qint64 key = m_keyList.at(row);
     const int held = m_cache.slotOf(key);
     if (held >= 0)
         return orderable(m_fields.at(f).type, m_cache.rows().value(held, f));
@@ -779,7 +698,7 @@ int PagedDataSet::sortedPosition(qint64 id, const QVariant &sortValue) const
     // skipped over.
     const bool descending = sortOrder() == Qt::DescendingOrder;
     auto after = [&](int row) {
-        const qint64 key = m_keys[size_t(row)];
+        const qint64 key = m_keyList.at(row);
         int c = compareOrderable(sortValueOfRow(row), sortValue);
         if (c == 0)
             c = key < id ? -1 : (key > id ? 1 : 0);
@@ -789,7 +708,7 @@ int PagedDataSet::sortedPosition(qint64 id, const QVariant &sortValue) const
     int high = rowsRead();
     while (low < high) {
         int middle = (low + high) / 2;
-        if (m_keys[size_t(middle)] == id || m_keys[size_t(middle)] < 0) {
+        if (m_keyList.at(middle) == id || m_keyList.at(middle) < 0) {
             // Step off the record itself (and unsaved rows) to a neighbour.
             if (middle + 1 < high)
                 ++middle;
@@ -838,8 +757,7 @@ void PagedDataSet::refreshRecord(qint64 id)
             m_cache.adjustSums(before, {});
         else
             m_cache.forgetSums();
-        if (m_totalCount)
-            --*m_totalCount;
+        m_keyList.countChanged(-1);
         removeRow(row);
         return;
     }
@@ -858,9 +776,8 @@ void PagedDataSet::refreshRecord(qint64 id)
         if (row < 0) {
             if (!controlsDisabled())
                 Q_EMIT aboutToInsertRow(to);
-            m_keys.insert(m_keys.begin() + to, id);
-            if (m_totalCount)
-                ++*m_totalCount;
+            m_keyList.insert(to, id);
+            m_keyList.countChanged(+1);
             if (recNo() >= to)
                 setRow(recNo() + 1);
             if (!controlsDisabled())
@@ -883,7 +800,7 @@ void PagedDataSet::refreshRecord(qint64 id)
     // The keys bring in what other desks saved meanwhile: the totals are
     // read again with them.
     m_cache.forgetSums();
-    m_totalCount.reset();
+    m_keyList.forgetCount();
     std::optional<db::ReadRequest> rest = openKeys(first, true);
     if (!controlsDisabled())
         Q_EMIT aboutToReset();
@@ -933,7 +850,7 @@ bool PagedDataSet::locate(const QString &field, const QVariant &value, LocateOpt
                 return false;
             finishRead();
         }
-        if (wanted.contains(m_keys[size_t(row)]))
+        if (wanted.contains(m_keyList.at(row)))
             return moveTo(row);
     }
 }
@@ -941,7 +858,7 @@ bool PagedDataSet::locate(const QString &field, const QVariant &value, LocateOpt
 bool PagedDataSet::locateInMemory(int field, const QVariant &value, LocateOptions options)
 {
     for (int row = 0; row < recordCount(); ++row) {
-        const int slot = m_cache.slotOf(m_keys[size_t(row)]);
+        const int slot = m_cache.slotOf(m_keyList.at(row));
         if (slot >= 0
             && m_cache.rows().matches(slot, field, value, options.testFlag(CaseInsensitive), options.testFlag(PartialKey)))
             return moveTo(row);
@@ -955,7 +872,7 @@ void PagedDataSet::sortInMemory()
     if (f < 0)
         return;
     const bool descending = sortOrder() == Qt::DescendingOrder;
-    std::stable_sort(m_keys.begin(), m_keys.end(), [&](qint64 a, qint64 b) {
+    m_keyList.sort([&](qint64 a, qint64 b) {
         const int c = m_cache.rows().compare(m_cache.slotOf(a), m_cache.slotOf(b), f);
         return descending ? c > 0 : c < 0;
     });
@@ -976,7 +893,7 @@ void PagedDataSet::sort(const QString &field, Qt::SortOrder order)
         try {
             // The query is the same: its totals stay, unless they were
             // still to come.
-            rest = openKeys(first, !m_totalCount);
+            rest = openKeys(first, !m_keyList.hasCount());
         } catch (...) {
             setSortOrder(previousField, previousOrder);
             throw;
@@ -1007,8 +924,8 @@ double PagedDataSet::sum(int field) const
         return money::toDouble(sumMoney(field));
     // A list whose first rows were all of it adds its sums up from those
     // rows, as the list shows them, rather than running its statement once more.
-    if (m_keyField < 0 || (shownTotals().sumsOfRowsHeld && m_cache.holdsEveryRow(m_keys)))
-        return m_cache.sumOfRows(m_keys, field);
+    if (m_keyField < 0 || (shownTotals().sumsOfRowsHeld && m_cache.holdsEveryRow(m_keyList.keys())))
+        return m_cache.sumOfRows(m_keyList.keys(), field);
     if (const std::optional<double> known = m_cache.knownSum(field))
         return *known;
     const double total
@@ -1023,9 +940,9 @@ double PagedDataSet::sum(int field) const
 qint64 PagedDataSet::sumMoney(int field) const
 {
     if (m_keyField < 0)
-        return m_cache.moneyOfRows(m_keys, field);
-    if (shownTotals().sumsOfRowsHeld && m_cache.holdsEveryRow(m_keys))
-        return m_cache.moneyAsSummed(m_keys, field, m_connection.dialect().engine());
+        return m_cache.moneyOfRows(m_keyList.keys(), field);
+    if (shownTotals().sumsOfRowsHeld && m_cache.holdsEveryRow(m_keyList.keys()))
+        return m_cache.moneyAsSummed(m_keyList.keys(), field, m_connection.dialect().engine());
     if (const std::optional<qint64> known = m_cache.knownMoney(field))
         return *known;
     const qint64 total

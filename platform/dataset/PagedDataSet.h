@@ -1,13 +1,12 @@
 #pragma once
 #include "CursorDataSet.h"
-#include "ReadState.h"
+#include "KeyList.h"
 #include "RowCache.h"
 #include "SortPlanner.h"
 #include "db/Condition.h"
 #include "db/KeyReader.h"
 
 #include <QHash>
-#include <QSet>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -144,19 +143,22 @@ public:
 
     const QList<Field> &fields() const override { return m_fields; }
     int recordCount() const override;
-    int rowsRead() const override { return int(m_keys.size()); }
-    bool isReading() const override { return m_reading; }
+    int rowsRead() const override { return m_keyList.size(); }
+    bool isReading() const override { return m_keyList.isReading(); }
     bool totalsKnown() const override { return shownTotals().sums; }
     // How far the read of the keys has come.
-    ReadState readState() const;
+    ReadState readState() const { return m_keyList.state(); }
     // What the list may show of its count and sums now.
-    ShownTotals shownTotals() const { return data::shownTotals(readState(), m_totalCount.has_value()); }
+    ShownTotals shownTotals() const { return m_keyList.shownTotals(); }
     // The number of records as far as it is known without waiting: every
     // key's count once they are read, before that the engine's count.
-    std::optional<int> knownCount() const;
+    std::optional<int> knownCount() const { return m_keyList.knownCount(); }
     // The read of the rest cannot go on for now, or ended short: the rows
     // read are not the whole result.
-    bool isReadStalled() const { return m_cut || m_stall.has_value(); }
+    bool isReadStalled() const
+    {
+        return m_keyList.state() == ReadState::Stalled || m_keyList.state() == ReadState::Cut;
+    }
 
     qint64 recordIdAt(int row) const override;
     int rowOfBookmark(qint64 id) const override;
@@ -182,7 +184,7 @@ protected:
     void writeRow() override;
     void discardChanges() override;
     void deleteCurrentRecord() override;
-    void takeRow(int row) override { m_keys.erase(m_keys.begin() + row); }
+    void takeRow(int row) override { m_keyList.erase(row); }
 
 private:
     // Opens the query; the record kept is found among every key when asked
@@ -227,12 +229,8 @@ private:
     // What the const questions about the whole result need first: reading
     // the rest changes how much of the result is held, not the result.
     void finishReadForQuestion() const { const_cast<PagedDataSet *>(this)->finishRead(); }
-    // The first rows' keys as the list's keys.
-    void takeFirstKeys(const std::vector<qint64> &first);
     // The present sort, as the planner plans statements under it.
     SortPlanner::Sort presentSort() const;
-    // The list's count when known: the engine's, or the keys of a list read whole.
-    std::optional<qint64> knownRowCount() const;
     void moveRow(int from, int to);
     // Where a record with these values belongs in the present sort, the rows
     // other than itself compared through the engine's order.
@@ -257,18 +255,11 @@ private:
         QList<Field> fields;
     } m_described;
     int m_rowNumberField = -1;
-    std::vector<qint64> m_keys; // the record keys in the present order, as far as read
-    db::KeyReader m_reader;
-    bool m_reading = false; // the key reader has more keys to come
-    std::optional<db::ReadRequest> m_rest; // what the last read of the rest asked
+    // The keys as far as read, and the read of the rest.
+    KeyList m_keyList;
     std::optional<qint64> m_locateOnArrival; // the key to make current when it arrives
-    bool m_cut = false; // the read ended before every key
-    std::optional<db::DbError> m_failure; // why it was cut short
-    bool m_failureShown = false;
-    std::optional<db::DbError> m_stall; // why it cannot go on for now
     QList<std::pair<QString, bool>> m_totalFields; // name, as money
     std::vector<std::pair<int, bool>> m_totalled; // the fields summed by the totals statement asked for
-    std::optional<qint64> m_totalCount; // the engine's count, while the keys are read
     QVariantList m_buffer; // the current row while it is edited or inserted
     QVariantList m_before;
     qint64 m_nextTemporaryId = -1;
