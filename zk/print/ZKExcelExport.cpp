@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QXmlStreamReader>
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
@@ -167,20 +168,6 @@ lxw_error writeCell(
     }
 }
 
-// The name of the first element of an XML text, after its declaration.
-QByteArray rootName(const QByteArray &head)
-{
-    qsizetype at = 0;
-    while ((at = head.indexOf('<', at)) >= 0 && at + 1 < head.size() && (head[at + 1] == '?' || head[at + 1] == '!'))
-        ++at;
-    if (at < 0)
-        return {};
-    qsizetype end = ++at;
-    while (end < head.size() && !QByteArrayView(" \t\r\n>/").contains(head[end]))
-        ++end;
-    return head.mid(at, end - at);
-}
-
 // Writes the workbook to a path; false with the error text otherwise.
 bool writeBook(data::DataSet &dataSet, const QList<ExportColumn> &columns, SpreadsheetEntry entry, const QString &title,
     const QString &footer, const QString &path, ExportResult &result)
@@ -291,8 +278,10 @@ QString safeFileName(QString name)
 // libxlsxwriter writes each part of a workbook to a temporary file first and
 // does not look at whether those writes went whole: a part cut short by a
 // full disk goes into the workbook as it is, which then reads as damaged.
-// Every part it writes here is XML: each must end with the end tag of the
-// element it starts with. Read as the workbook is, member by member.
+// Every part it writes here is XML: each must be a whole XML document, well
+// formed, or no reader opens the workbook (a character XML forbids in a cell
+// would do that as surely as a cut). Read as the workbook is, member by
+// member, each parsed as it is inflated.
 WorkbookFault CheckWrittenWorkbook(const QString &path)
 {
     int code = 0;
@@ -311,22 +300,27 @@ WorkbookFault CheckWrittenWorkbook(const QString &path)
         zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (!file)
             return {unreadable(zip_get_error(archive))};
-        QByteArray head;
-        QByteArray tail;
+        QXmlStreamReader xml;
+        // Until the part's end, running out of text is only waiting for more.
+        const auto parsed = [&xml] {
+            while (!xml.atEnd())
+                xml.readNext();
+            return !xml.hasError() || xml.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+        };
         zip_int64_t read = 0;
         while ((read = zip_fread(file, chunk.data(), zip_uint64_t(chunk.size()))) > 0) {
-            const QByteArrayView bytes(chunk.constData(), read);
-            if (head.size() < 1024)
-                head += bytes.first(qMin<qsizetype>(bytes.size(), 1024 - head.size()));
-            tail = (tail + bytes.last(qMin<qsizetype>(bytes.size(), 64)).toByteArray()).right(64);
+            xml.addData(QByteArray(chunk.constData(), read));
+            if (!parsed())
+                break;
         }
         const QString failure = read < 0 ? unreadable(zip_file_get_error(file)) : QString();
         zip_fclose(file);
         if (!failure.isEmpty())
             return {failure};
-        const QByteArray name = rootName(head);
-        if (name.isEmpty() || !tail.trimmed().endsWith("</" + name + '>'))
+        if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
             return {QStringLiteral("其中的“%1”不完整").arg(member), true};
+        if (xml.hasError())
+            return {QStringLiteral("其中的“%1”不是正确的XML").arg(member)};
     }
     return {};
 }

@@ -845,7 +845,8 @@ print(json.dumps([teletype.extractText(c).strip() for c in doc.getElementsByType
 
     // The check of a written workbook names what it found: a workbook of
     // openpyxl as it is, with its sheet cut short, with a damaged member,
-    // cut off before its directory.
+    // cut off before its directory, with a cell holding a character XML
+    // forbids.
     void aWrittenWorkbookIsCheckedForWhatIsWrong_data()
     {
         QTest::addColumn<QString>("damage");
@@ -858,6 +859,9 @@ print(json.dumps([teletype.extractText(c).strip() for c in doc.getElementsByType
                                         << "其中的“xl/worksheets/sheet1.xml”读不回来（文件已损坏）";
         QTest::newRow("no directory") << "truncate"
                                       << "写出的工作簿读不回来（文件已损坏）";
+        // Whole to its last end tag, but with a character XML forbids.
+        QTest::newRow("U+FFFF in a cell") << "ffff"
+                                          << "其中的“xl/worksheets/sheet1.xml”不是正确的XML";
     }
     void aWrittenWorkbookIsCheckedForWhatIsWrong()
     {
@@ -892,6 +896,15 @@ elif damage == 'flip':
     for at in range(start + 10, start + 20):
         raw[at] ^= 0x55
     open(sys.argv[1], 'wb').write(raw)
+elif damage == 'ffff':
+    src = zipfile.ZipFile(sys.argv[1])
+    members = [(i, src.read(i.filename)) for i in src.infolist()]
+    src.close()
+    with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as out:
+        for info, data in members:
+            if info.filename == sheet:
+                data = data.replace(b'&#21517;7<', '&#21517;7\uffff<'.encode())
+            out.writestr(info.filename, data)
 elif damage == 'truncate':
     raw = open(sys.argv[1], 'rb').read()
     open(sys.argv[1], 'wb').write(raw[:len(raw) - 200])
