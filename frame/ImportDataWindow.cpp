@@ -5,13 +5,15 @@
 #include "ListWindowBase.h"
 #include "office/XlsReader.h"
 #include "prompt/Prompter.h"
-#include "zk/data/ZKADODB.h"
+#include "zk/data/SheetReading.h"
 #include "zk/data/ZKDBGrid.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -24,6 +26,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,6 +36,8 @@ namespace {
 constexpr int kPreviewWidth = 130;
 // The column count of a workbook read again on the way back.
 constexpr int kColumnsOnReturn = 100;
+// How often the bar shows the rows read while a workbook is read.
+constexpr int kReadingBarMs = 50;
 
 QSpinBox *NumberBox(const QString &name, int value, int maximum, QWidget *parent)
 {
@@ -74,7 +79,7 @@ TFrmImportData::TFrmImportData(QWidget *parent)
     BtnCancel = MakeButton(this, QStringLiteral("BtnCancel"), QStringLiteral("取消"));
     connect(BtnPre, &QPushButton::clicked, this, &TFrmImportData::BtnPreClick);
     connect(BtnNext, &QPushButton::clicked, this, &TFrmImportData::BtnNextClick);
-    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnCancel, &QPushButton::clicked, this, &TFrmImportData::CancelClick);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Process, 1);
@@ -276,8 +281,7 @@ bool TFrmImportData::loadSource(int columnCount)
     m_rowsHeld = 0;
     m_tableNotes.clear();
     if (RbBtnExcel->isChecked())
-        return LoadExcelToMemTable(file, EdtFirstRow->value(), EdtFirstCol->value(), columnCount, EdtRows->value(),
-            tblImportData, &m_rowsHeld);
+        return loadWorkbook(columnCount);
     if (RbBtndbf->isChecked()) {
         QString error;
         if (LoadDbfToMemTable(file, tblImportData, &error, &m_tableNotes))
@@ -288,6 +292,56 @@ bool TFrmImportData::loadSource(int columnCount)
     // The program's own format reads nothing: nothing will be imported.
     tblImportData.Close();
     return true;
+}
+
+bool TFrmImportData::loadWorkbook(int columnCount)
+{
+    const int titleRow = EdtFirstRow->value();
+    const int rows = EdtRows->value();
+    TSheetReading reading(EdtFile->text(), titleRow, rows);
+    // The bar is busy until the rows begin, then counts them read, then
+    // taken into the preview.
+    Process->setRange(0, 0);
+    QTimer bar;
+    bar.setInterval(kReadingBarMs);
+    connect(&bar, &QTimer::timeout, this, [this, &reading, rows] {
+        if (const int read = reading.rowsRead(); read > 0) {
+            Process->setRange(0, 2 * rows);
+            Process->setValue(std::min(read, rows));
+        }
+    });
+    QEventLoop waiting;
+    connect(&reading, &TSheetReading::finished, &waiting, &QEventLoop::quit);
+    m_reading = &reading;
+    setBusy(Busy::Reading);
+    reading.start();
+    bar.start();
+    waiting.exec();
+    bar.stop();
+    m_reading = nullptr;
+    bool loaded = false;
+    if (m_busy == Busy::Reading) {
+        Process->setRange(0, 2 * rows);
+        QElapsedTimer held;
+        held.start();
+        loaded = LoadSheetToMemTable(reading.result(), titleRow, EdtFirstCol->value(), columnCount, rows,
+            tblImportData, &m_rowsHeld, [&](int records) {
+                if (held.elapsed() < kReadingBarMs)
+                    return true;
+                Process->setValue(rows + records);
+                QCoreApplication::processEvents();
+                held.restart();
+                return m_busy == Busy::Reading;
+            });
+    }
+    const Busy ended = m_busy;
+    setBusy(Busy::No);
+    Process->setRange(0, 100);
+    Process->setValue(0);
+    if (ended == Busy::ClosingAfterRead)
+        TFrmDlgBase::reject();
+    // A reading stopped by 取消 leaves the page as it was.
+    return loaded && ended == Busy::Reading;
 }
 
 void TFrmImportData::showPreview()
@@ -341,24 +395,52 @@ void TFrmImportData::BtnPreClick()
     }
 }
 
-void TFrmImportData::setImporting(bool importing)
+void TFrmImportData::setBusy(Busy busy)
 {
-    m_importing = importing ? Importing::Yes : Importing::No;
-    // Nothing but 取消 may act while the rows are stored: no second import,
-    // no page change, no edit of the mapping being used.
+    m_busy = busy;
+    // Nothing but 取消 may act while the workbook is read or the rows are
+    // stored: no second reading or import, no page change, no edit of the
+    // mapping being used.
     for (QWidget *control : std::initializer_list<QWidget *>{Notebook1, BtnPre, BtnNext})
-        control->setEnabled(!importing);
+        control->setEnabled(busy == Busy::No);
+}
+
+void TFrmImportData::stopReading(Busy then)
+{
+    m_busy = then;
+    if (m_reading)
+        m_reading->stop();
+}
+
+void TFrmImportData::CancelClick()
+{
+    // A reading is stopped at once: nothing was stored, and the librarian
+    // may want to read with other settings.
+    if (m_busy == Busy::Reading)
+        stopReading(Busy::ReadStopped);
+    else
+        reject();
 }
 
 void TFrmImportData::reject()
 {
-    if (m_importing == Importing::No) {
+    switch (m_busy) {
+    case Busy::No:
         TFrmDlgBase::reject();
         return;
+    case Busy::Reading:
+    case Busy::ReadStopped:
+        // The wizard closes once the reading has stopped.
+        stopReading(Busy::ClosingAfterRead);
+        return;
+    case Busy::Importing:
+        if (ConfirmBox(QStringLiteral("数据导入"), QStringLiteral("要停止导入吗？正在导入的这一批完成后停止，已导入的行保留。"), 2))
+            m_busy = Busy::StopAsked;
+        return;
+    case Busy::ClosingAfterRead:
+    case Busy::StopAsked:
+        return;
     }
-    if (m_importing == Importing::Yes
-        && ConfirmBox(QStringLiteral("数据导入"), QStringLiteral("要停止导入吗？正在导入的这一批完成后停止，已导入的行保留。"), 2))
-        m_importing = Importing::StopAsked;
 }
 
 void TFrmImportData::runImport()
@@ -372,15 +454,15 @@ void TFrmImportData::runImport()
         // takes the librarian's clicks.
         import.setBetweenBatches([this] {
             QCoreApplication::processEvents();
-            return m_importing != Importing::StopAsked;
+            return m_busy != Busy::StopAsked;
         });
-        setImporting(true);
+        setBusy(Busy::Importing);
         const ImportOutcome outcome
             = import.run(Mapping(), tblImportData, ckbUpdate->isChecked(), [this](int row, int count) {
                   Process->setMaximum(count);
                   Process->setValue(row);
               });
-        setImporting(false);
+        setBusy(Busy::No);
         if (!outcome.error.isEmpty()) {
             prompt::error(ImportReport(outcome));
             return;

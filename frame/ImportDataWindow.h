@@ -13,6 +13,7 @@ class QSpinBox;
 class QStackedWidget;
 class QToolButton;
 class TMDIBaseData;
+class TSheetReading;
 class TZKDBGrid;
 
 // "数据导入": a three-page wizard that imports the rows of a spreadsheet or
@@ -73,9 +74,12 @@ public:
     // window answer (repaint, move the bar, take 取消). Tests shorten it.
     int ImportBatchTime = 200;
 
-    // While rows are being stored the wizard does not close: 取消 (or the
-    // window's close) asks, and the import stops after the batch under way.
+    // While the workbook is read, 取消 stops the reading and the window's
+    // close stops it and closes the wizard. While rows are being stored the
+    // wizard does not close: 取消 (or the window's close) asks, and the
+    // import stops after the batch under way.
     void reject() override;
+    void CancelClick();
 
 private:
     QWidget *buildImportTypePage();
@@ -84,18 +88,35 @@ private:
     void createMappingTable();
     void fillDefaultMapping();
     void chooseFile();
-    // Reads the source into the preview; false when it could not be read.
+    // Reads the source into the preview; false when it could not be read
+    // or its reading was stopped.
     bool loadSource(int columnCount);
+    // Reads the workbook on another thread, then takes its rows into the
+    // preview, while the window answers; false when the reading failed or
+    // was stopped.
+    bool loadWorkbook(int columnCount);
     // The rows below the titles the last workbook read is known to hold.
     int m_rowsHeld = 0;
     // What the dBASE reader left out or changed, shown under the preview.
     QStringList m_tableNotes;
     void showPreview();
     void runImport();
-    // Where the wizard is while it stores rows.
-    enum class Importing { No, Yes, StopAsked };
-    Importing m_importing = Importing::No;
-    void setImporting(bool importing);
+    // What the wizard is busy with: reading the workbook (stopped by 取消,
+    // or by closing the wizard, which then closes), or storing rows (and
+    // stopping after the batch).
+    enum class Busy {
+        No,
+        Reading,
+        ReadStopped,
+        ClosingAfterRead,
+        Importing,
+        StopAsked
+    };
+    Busy m_busy = Busy::No;
+    // The reading on its thread, while there is one.
+    TSheetReading *m_reading = nullptr;
+    void setBusy(Busy busy);
+    void stopReading(Busy then);
 };
 
 // Opens the wizard for a list window's grid and table, modally; afterwards

@@ -154,7 +154,7 @@ bool IsXlsFile(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.read(kCompoundDocument.size()) == kCompoundDocument;
 }
 
-bool ReadXlsFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, int lastRow)
+bool ReadXlsFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, int lastRow, SheetReadWatch *watch)
 {
     sheet = XlsxSheet();
     XlsHandle xls;
@@ -180,6 +180,11 @@ bool ReadXlsFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, in
     if (lastRow > 0)
         rows = std::min(rows, static_cast<unsigned int>(lastRow));
     for (unsigned int r = 0; r < rows; ++r) {
+        if (watch) {
+            if (watch->stopAsked.load(std::memory_order_relaxed))
+                return fail(error, kSheetReadStopped);
+            watch->row.store(int(r) + 1, std::memory_order_relaxed);
+        }
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
             if (freexl_get_cell_value(xls.handle, r, c, &value) != FREEXL_OK)

@@ -11,7 +11,8 @@ bool IsXlsFile(const QString &path);
 // same cells as an .xlsx gives: texts, numbers, and dates as serial days
 // counted from 1899-12-30. Reads up to lastRow (0: every row). False with
 // the reason when the file is damaged, protected by a password or has no
-// worksheet.
-bool ReadXlsFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, int lastRow = 0);
+// worksheet. A watch is kept as ReadFirstSheet keeps it.
+bool ReadXlsFirstSheet(
+    const QString &path, XlsxSheet &sheet, QString *error, int lastRow = 0, SheetReadWatch *watch = nullptr);
 
 } // namespace office

@@ -113,16 +113,25 @@ QString richText(QXmlStreamReader &xml)
     return text;
 }
 
-QStringList readSharedStrings(const QByteArray &bytes)
+// Whether a reading was asked to stop.
+bool stopAsked(const SheetReadWatch *watch)
 {
-    QStringList strings;
+    return watch && watch->stopAsked.load(std::memory_order_relaxed);
+}
+
+// False when the reading was asked to stop meanwhile.
+bool readSharedStrings(const QByteArray &bytes, QStringList &strings, const SheetReadWatch *watch)
+{
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("si"))
+        if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
+            if (stopAsked(watch))
+                return false;
             strings << richText(xml);
+        }
     }
-    return strings;
+    return true;
 }
 
 // Whether a number format shows a date or a time: a day, month, year, hour
@@ -245,7 +254,8 @@ XlsxCell makeCell(const QString &type, const QString &value, const QString &inli
 // The cells of a worksheet part, read as it is inflated up to lastRow (0:
 // every row) and the row after it, whose first cell with a value tells that
 // more follow. A row or cell without its reference follows the one before it.
-bool readSheet(QIODevice &part, const Workbook &book, int lastRow, XlsxSheet &sheet, QString *error)
+bool readSheet(
+    QIODevice &part, const Workbook &book, int lastRow, XlsxSheet &sheet, QString *error, SheetReadWatch *watch)
 {
     QXmlStreamReader xml(&part);
     int row = 0;
@@ -265,6 +275,11 @@ bool readSheet(QIODevice &part, const Workbook &book, int lastRow, XlsxSheet &sh
             const QString r = attribute(xml, u"r");
             row = r.isEmpty() ? row + 1 : r.toInt();
             column = 0;
+            if (watch) {
+                if (stopAsked(watch))
+                    return fail(error, kSheetReadStopped);
+                watch->row.store(row, std::memory_order_relaxed);
+            }
             if (row < 1 || row > kMaxRow) {
                 if (lastRow > 0 && before >= lastRow)
                     return true;
@@ -361,11 +376,11 @@ void XlsxSheet::setCell(int row, int column, const XlsxCell &cell)
     m_columns = qMax(m_columns, column);
 }
 
-bool ReadFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, int lastRow)
+bool ReadFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, int lastRow, SheetReadWatch *watch)
 {
     sheet = XlsxSheet();
     if (IsXlsFile(path))
-        return ReadXlsFirstSheet(path, sheet, error, lastRow);
+        return ReadXlsFirstSheet(path, sheet, error, lastRow, watch);
     ZipArchive zip;
     if (!zip.open(path, error))
         return false;
@@ -393,7 +408,8 @@ bool ReadFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, int l
     if (!strings.isEmpty()) {
         if (!zip.read(resolve(workbookPart, strings), bytes, error))
             return false;
-        book.sharedStrings = readSharedStrings(bytes);
+        if (!readSharedStrings(bytes, book.sharedStrings, watch))
+            return fail(error, kSheetReadStopped);
     }
     const QString styles = findTarget(parts, QString(), QStringLiteral("styles"));
     if (!styles.isEmpty()) {
@@ -404,7 +420,7 @@ bool ReadFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, int l
     const std::unique_ptr<QIODevice> part = zip.stream(resolve(workbookPart, sheetTarget), error);
     if (!part)
         return false;
-    return readSheet(*part, book, lastRow, sheet, error);
+    return readSheet(*part, book, lastRow, sheet, error, watch);
 }
 
 } // namespace office

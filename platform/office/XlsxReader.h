@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <atomic>
 
 namespace office {
 
@@ -52,11 +53,25 @@ private:
     int m_knownRows = 0;
 };
 
+// What a reading running on another thread shares with the thread waiting
+// for it: the row the reading has reached (0 while it reads what comes
+// before the rows), and whether it was asked to stop.
+struct SheetReadWatch {
+    std::atomic<int> row{0};
+    std::atomic<bool> stopAsked{false};
+};
+
 // Reads the first worksheet of a workbook, .xlsx or the older .xls (told by
 // its content, not its name), up to lastRow (0: every row); knownRows() then
 // tells whether rows follow. False with the
 // reason when the file is missing, no workbook, damaged, or a member of an
-// .xlsx would inflate far beyond the file.
-bool ReadFirstSheet(const QString &path, XlsxSheet &sheet, QString *error, int lastRow = 0);
+// .xlsx would inflate far beyond the file. With a watch, the reading tells
+// the row it reached and stops soon after it is asked to (false, with
+// kSheetReadStopped).
+bool ReadFirstSheet(
+    const QString &path, XlsxSheet &sheet, QString *error, int lastRow = 0, SheetReadWatch *watch = nullptr);
+
+// The reason of a reading stopped through its watch.
+inline const QString kSheetReadStopped = QStringLiteral("读取已停止");
 
 } // namespace office

@@ -52,4 +52,16 @@ for n in range(1, 2001):
 wb.save(sys.argv[1])
 )";
 
+// 50,000 books under 条码, 书名 and 作者 (G000001 第1本书 作者1, ...),
+// written by xlsxwriter as a large workbook is: long enough that reading it
+// takes a while.
+inline const char *const kLargeBooks = R"(
+import sys, xlsxwriter
+wb = xlsxwriter.Workbook(sys.argv[1], {'constant_memory': True}); ws = wb.add_worksheet()
+ws.write_row(0, 0, ['条码', '书名', '作者'])
+for n in range(1, 50001):
+    ws.write_row(n, 0, ['G%06d' % n, '第%d本书' % n, '作者%d' % n])
+wb.close()
+)";
+
 } // namespace importsheets

@@ -538,6 +538,60 @@ private Q_SLOTS:
         QCOMPARE(list->ADOqData.recordCount(), 1);
     }
 
+    // A large workbook is read while the wizard answers: 下一步 and 上一步
+    // are held and the bar is busy; 取消 stops the reading and leaves the
+    // first page as it was; a reading left alone gives the preview; closing
+    // the wizard while it reads closes it once the reading has stopped.
+    void aLargeWorkbookIsReadWhileTheWizardAnswers()
+    {
+        if (!pythonHas(QStringLiteral("xlsxwriter")))
+            QSKIP("python3-xlsxwriter is not installed: the workbook cannot be written");
+        const QString file = m_dir.filePath(QStringLiteral("large.xlsx"));
+        QVERIFY(runPython(QString::fromUtf8(importsheets::kLargeBooks), file));
+        auto list = OpenList<TFrmBookData>();
+        QVERIFY(list);
+        // Each time the wizard answers during a reading: whether 下一步 was
+        // held and the bar busy or counting rows; a click on 下一步 then.
+        QList<bool> answers;
+        const auto answer = [&](TFrmImportData &wizard, const std::function<void()> &then) {
+            QTimer::singleShot(0, &wizard, [&wizard, &answers, then] {
+                answers << (!wizard.BtnNext->isEnabled() && !wizard.BtnPre->isEnabled()
+                    && (wizard.Process->maximum() == 0 || wizard.Process->maximum() == 2 * 50000));
+                QTest::mouseClick(wizard.BtnNext, Qt::LeftButton);
+                then();
+            });
+        };
+        onWizard([&](TFrmImportData &wizard) {
+            wizard.EdtRows->setFocus();
+            wizard.EdtRows->selectAll();
+            QTest::keyClicks(wizard.EdtRows, QStringLiteral("50000"));
+            m_prompter->nextFileName(file);
+            wizard.BtnFile->click();
+
+            answer(wizard, [&wizard] { QTest::mouseClick(wizard.BtnCancel, Qt::LeftButton); });
+            QTest::mouseClick(wizard.BtnNext, Qt::LeftButton);
+            QCOMPARE(answers, QList<bool>{true});
+            QCOMPARE(wizard.Notebook1->currentWidget(), wizard.ImportType);
+            QVERIFY(wizard.isVisible());
+            QVERIFY(wizard.BtnNext->isEnabled());
+            QCOMPARE(wizard.Process->value(), 0);
+
+            QTest::mouseClick(wizard.BtnNext, Qt::LeftButton);
+            QCOMPARE(wizard.Notebook1->currentWidget(), wizard.PreData);
+            QCOMPARE(wizard.tblImportData.recordCount(), 50000);
+            QCOMPARE(wizard.tblImportData.valueAt(49999, 1).toString(), QStringLiteral("第50000本书"));
+
+            // 上一步 reads the workbook again; the wizard is closed meanwhile.
+            answer(wizard, [&wizard] { wizard.close(); });
+            QTest::mouseClick(wizard.BtnPre, Qt::LeftButton);
+            QCOMPARE(answers, (QList<bool>{true, true}));
+            QVERIFY(!wizard.isVisible());
+        });
+        list->BtExcel->click();
+        QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 0);
+    }
+
     // A cell longer than its column, written by an outside program, leaves
     // its row out and named; the rest is imported, a title of characters
     // outside the Basic Multilingual Plane that fits stored whole.

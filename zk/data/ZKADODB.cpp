@@ -74,16 +74,30 @@ QString recordNumbers(const QList<int> &records)
 bool LoadExcelToMemTable(const QString &fileName, int titleRow, int firstColumn, int columnCount, int rowCount,
     TZKCustomMemTable &table, int *rowsHeld)
 {
+    return LoadSheetToMemTable(
+        ReadExcelSheet(fileName, titleRow, rowCount), titleRow, firstColumn, columnCount, rowCount, table, rowsHeld);
+}
+
+ExcelSheetRead ReadExcelSheet(const QString &fileName, int titleRow, int rowCount, office::SheetReadWatch *watch)
+{
+    ExcelSheetRead read;
+    if (titleRow >= 1)
+        read.read = office::ReadFirstSheet(fileName, read.sheet, &read.reason, titleRow + std::max(rowCount, 0), watch);
+    return read;
+}
+
+bool LoadSheetToMemTable(const ExcelSheetRead &read, int titleRow, int firstColumn, int columnCount, int rowCount,
+    TZKCustomMemTable &table, int *rowsHeld, const std::function<bool(int records)> &goOn)
+{
     table.Close();
     table.FieldDefs().clear();
     if (rowsHeld)
         *rowsHeld = 0;
     if (titleRow < 1 || firstColumn < 1)
         return excelFailed();
-    office::XlsxSheet sheet;
-    QString reason;
-    if (!office::ReadFirstSheet(fileName, sheet, &reason, titleRow + std::max(rowCount, 0)))
-        return excelFailed(reason);
+    if (!read.read)
+        return excelFailed(read.reason);
+    const office::XlsxSheet &sheet = read.sheet;
     if (rowsHeld)
         *rowsHeld = std::max(sheet.knownRows() - titleRow, 0);
     QList<int> columns;
@@ -117,6 +131,10 @@ bool LoadExcelToMemTable(const QString &fileName, int titleRow, int firstColumn,
                     table.setValue(f, text);
             }
             table.post();
+            if (goOn && !goOn(r - titleRow)) {
+                table.Close();
+                return false;
+            }
         }
         table.first();
     } catch (const std::exception &) {

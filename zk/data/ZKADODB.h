@@ -1,6 +1,9 @@
 #pragma once
+#include "office/XlsxReader.h"
+
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class TZKCustomMemTable;
 namespace db {
@@ -25,6 +28,25 @@ extern const QString kExcelLoadFailed;
 // rowCount when rows follow the ones read.
 bool LoadExcelToMemTable(const QString &fileName, int titleRow, int firstColumn, int columnCount, int rowCount,
     TZKCustomMemTable &table, int *rowsHeld = nullptr);
+
+// The two steps of LoadExcelToMemTable, for a window that reads on another
+// thread. The first reads the sheet's rows up to the last one the table
+// will take: it touches no table and shows nothing, so it may run on any
+// thread, and a watch lets it be followed and stopped (failed, with
+// office::kSheetReadStopped). The second fills the table from what was
+// read, on the table's thread, and shows a failure of either; goOn, when
+// given, is asked after each record with the records so far: false stops
+// the filling, closes the table and returns false without a word.
+struct ExcelSheetRead {
+    office::XlsxSheet sheet;
+    bool read = false;
+    // The reader's reason when it failed; empty when it gave none.
+    QString reason;
+};
+ExcelSheetRead ReadExcelSheet(
+    const QString &fileName, int titleRow, int rowCount, office::SheetReadWatch *watch = nullptr);
+bool LoadSheetToMemTable(const ExcelSheetRead &read, int titleRow, int firstColumn, int columnCount, int rowCount,
+    TZKCustomMemTable &table, int *rowsHeld = nullptr, const std::function<bool(int records)> &goOn = {});
 
 // Fills a closed in-memory table with the fields and records of a dBASE
 // table (its .dbt memo file read from beside it): C as text of its length,
