@@ -110,11 +110,9 @@ QString columnTitle(const ImportMapping &map)
 // server appends the whole failing row below it.
 QString refusalCause(const db::DbError &failed)
 {
-    const QString engine = failed.engineText().section(u'\n', 0, 0).trimmed();
-    if (engine.contains(QLatin1String("UNIQUE constraint failed"))
-        || engine.contains(QLatin1String("duplicate key value")))
+    if (failed.isDuplicateKey())
         return QStringLiteral("与已有的记录重复");
-    QString words = engine;
+    QString words = failed.engineText().section(u'\n', 0, 0).trimmed();
     if (words.startsWith(QLatin1String("ERROR:")))
         words = words.mid(6).trimmed();
     return QStringLiteral("数据库拒绝保存这一行（%1）").arg(words);

@@ -135,6 +135,14 @@ DbError::DbError(const QString &engineText, const QString &statement)
 DbError::DbError(const QSqlError &error, const QString &statement)
     : DbError(faultOfCode(error.nativeErrorCode()), reasonOf(error), statement)
 {
+    m_code = error.nativeErrorCode();
+}
+
+bool DbError::isDuplicateKey() const
+{
+    // SQLite's extended codes CONSTRAINT_UNIQUE and CONSTRAINT_PRIMARYKEY;
+    // PostgreSQL's unique_violation.
+    return m_code == QLatin1String("2067") || m_code == QLatin1String("1555") || m_code == QLatin1String("23505");
 }
 
 } // namespace db

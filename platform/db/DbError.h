@@ -45,6 +45,9 @@ public:
     bool isConnectionLost() const { return m_fault == Fault::ConnectionLost; }
     bool isDamaged() const { return m_fault == Fault::Damaged; }
     bool isRefused() const { return m_fault == Fault::Refused; }
+    // The engine refused a row because a unique index or primary key holds
+    // its key already; told by the engine's code, whatever its words.
+    bool isDuplicateKey() const;
 
     // The fault an engine's error code stands for (SQLite's numeric result
     // codes, PostgreSQL's five-character states).
@@ -54,6 +57,8 @@ private:
     QString m_engineText;
     QString m_statement;
     Fault m_fault = Fault::Other;
+    // The engine's code, where the error came with one.
+    QString m_code;
 };
 
 // The engine's own words for error, or the driver's where the engine gave

@@ -281,6 +281,49 @@ private Q_SLOTS:
         QVERIFY(bookValue(QStringLiteral("B1"), QStringLiteral("Code")).isValid());
     }
 
+    // A duplicate is told by the engine's code, not its words: a code stored
+    // between the import's look-up and its insert (as another workstation
+    // may) is one; a refusal of another kind in the same words is not.
+    void aDuplicateIsToldByTheEnginesCode_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("code stored meanwhile") << "INSERT INTO Bookinfo (Code) VALUES (NEW.Code)"
+                                               << QStringLiteral("第2行：与已有的记录重复\n已导入1条。");
+        QTest::newRow("a duplicate's words")
+            << "refuse"
+            << QStringLiteral("第2行：数据库拒绝保存这一行（duplicate key value, UNIQUE constraint failed）\n已导入1条。");
+    }
+    void aDuplicateIsToldByTheEnginesCode()
+    {
+        QFETCH(QString, refusal);
+        QFETCH(QString, report);
+        const QString words = QStringLiteral("duplicate key value, UNIQUE constraint failed");
+        if (db().dialect().engine() == db::Engine::Sqlite) {
+            const QString action
+                = refusal == QLatin1String("refuse") ? QStringLiteral("SELECT RAISE(ABORT, '%1')").arg(words) : refusal;
+            db().exec(QStringLiteral("CREATE TRIGGER meanwhile BEFORE INSERT ON Bookinfo FOR EACH ROW "
+                                     "WHEN NEW.Code = 'B2' BEGIN %1; END")
+                          .arg(action));
+        } else {
+            const QString action = refusal == QLatin1String("refuse")
+                ? QStringLiteral("RAISE EXCEPTION '%1'").arg(words)
+                : QStringLiteral("IF pg_trigger_depth() = 1 THEN %1; END IF").arg(refusal);
+            db().exec(QStringLiteral("CREATE FUNCTION meanwhile() RETURNS trigger LANGUAGE plpgsql AS "
+                                     "$$ BEGIN %1; RETURN NEW; END $$")
+                          .arg(action));
+            db().exec(QStringLiteral("CREATE TRIGGER meanwhile BEFORE INSERT ON Bookinfo FOR EACH ROW "
+                                     "WHEN (NEW.Code = 'B2') EXECUTE FUNCTION meanwhile()"));
+        }
+        std::unique_ptr<MemoryDataSet> rows(preview({QStringLiteral("条码")},
+            {{QStringLiteral("B1")}, {QStringLiteral("B2")}, {QStringLiteral("B3")}}));
+        DataImport import(db(), QStringLiteral("BookInfo"));
+        import.setBatchTime(kWholeImport);
+        const ImportOutcome outcome = import.run({map(QStringLiteral("Code"), QStringLiteral("条码"))}, *rows, false);
+        QCOMPARE(ImportReport(outcome), report);
+        QCOMPARE(Count(db(), QStringLiteral("SELECT COUNT(*) FROM Bookinfo")), 1);
+    }
+
     // A value longer than its column, counted in characters as the engines
     // count them, leaves its row out, named, and the import goes on; a value
     // that fits is stored whole, also of characters outside the Basic
