@@ -377,6 +377,7 @@ std::optional<db::ReadRequest> PagedDataSet::readFirstRows(
 
 db::Condition PagedDataSet::totalsStatement()
 {
+    m_writesWhenTotalsAsked = m_writes;
     m_totalled.clear();
     for (const auto &[name, asMoney] : std::as_const(m_totalFields)) {
         const int f = fieldIndex(name);
@@ -463,6 +464,10 @@ void PagedDataSet::applyArrival(db::KeyReader::Arrival arrival, bool notify)
 
 void PagedDataSet::applyTotals(const QVariantList &values)
 {
+    // The engine may have added up before or after a write made since they
+    // were asked: neither count nor sums are known to be right.
+    if (m_writes != m_writesWhenTotalsAsked)
+        return;
     m_keyList.setCount(values.value(0).toLongLong());
     for (size_t i = 0; i < m_totalled.size(); ++i) {
         const auto [f, money] = m_totalled[i];
@@ -614,6 +619,7 @@ void PagedDataSet::writeRow()
 {
     const int row = recNo();
     const TableWriter writer(m_connection, m_planner.updateTable(), m_fields, m_idField);
+    ++m_writes;
     qint64 key = m_keyList.at(row);
     if (state() == State::Insert) {
         const qint64 id = writer.insert(m_buffer);
@@ -650,6 +656,7 @@ void PagedDataSet::deleteCurrentRecord()
     const QVariantList before = m_cache.values(slot);
     TableWriter(m_connection, m_planner.updateTable(), m_fields, m_idField)
         .remove(m_idField >= 0 ? before.value(m_idField).toLongLong() : 0);
+    ++m_writes;
     if (slot >= 0)
         m_cache.adjustSums(before, {});
     m_keyList.countChanged(-1);

@@ -260,6 +260,11 @@ private:
     std::optional<qint64> m_locateOnArrival; // the key to make current when it arrives
     QList<std::pair<QString, bool>> m_totalFields; // name, as money
     std::vector<std::pair<int, bool>> m_totalled; // the fields summed by the totals statement asked for
+    // Rows written or deleted through the set, counted, and that count when
+    // the totals were last asked for: totals asked before a write may or may
+    // not hold it, and are not taken.
+    int m_writes = 0;
+    int m_writesWhenTotalsAsked = 0;
     QVariantList m_buffer; // the current row while it is edited or inserted
     QVariantList m_before;
     qint64 m_nextTemporaryId = -1;
