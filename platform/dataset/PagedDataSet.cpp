@@ -743,7 +743,7 @@ void PagedDataSet::refreshRecord(qint64 id)
         return;
     }
     // A record not among the keys read waits for the rest of them.
-    const int row = rowOfBookmark(id);
+    int row = rowOfBookmark(id);
     const int held = m_cache.slotOf(id);
     const QVariantList before = held >= 0 ? m_cache.values(held) : QVariantList();
     m_cache.forget(id);
@@ -777,8 +777,10 @@ void PagedDataSet::refreshRecord(qint64 id)
     // place a row in it.
     const int f = m_planner.joinedSort(presentSort()) ? -1 : fieldIndex(sortField());
     if (f >= 0) {
-        // Rows are placed and moved among all of them.
+        // Rows are placed and moved among all of them. The keys read now
+        // (after a read cut short) may hold the record.
         finishRead();
+        row = rowOfBookmark(id);
         int to = sortedPosition(id, orderable(m_fields.at(f).type, after.value(f)));
         if (row < 0) {
             if (!controlsDisabled())

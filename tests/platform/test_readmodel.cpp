@@ -243,6 +243,42 @@ private Q_SLOTS:
         QCOMPARE(set.sumMoney(set.requireField(QStringLiteral("BookPrice"))), qint64(399 * 20000));
     }
 
+    // A copy saved beside a sorted list (its record dialog) after the
+    // list's read was cut short: placing it reads the rest, which holds it,
+    // and the list shows it once and counts it once.
+    void aCopySavedAfterACutIsPlacedOnce()
+    {
+        ProgramFixture program;
+        const auto db = db::openLibraryDatabase(program.databasePath());
+        db->exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) WITH RECURSIVE n(i) AS "
+                                "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                "SELECT 'G0-' || (1000 + i), '书' || (i % 7), 2 FROM n"));
+        ScriptedPrompter prompter;
+        Faults &faults = Faults::the();
+        auto endFaults = qScopeGuard([&] { faults.end(false); });
+        PagedDataSet set(*db);
+        set.setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"));
+        set.setUpdateTable(QStringLiteral("Bookinfo"));
+        set.addTotalField(QStringLiteral("BookPrice"), true);
+        set.open();
+        QCOMPARE(set.recordCount(), 400);
+        // The sort's keys, its one statement, fail.
+        faults.place(Faults::Kind::Failure, ReadPoint::StatementSent, 0);
+        set.sort(QStringLiteral("Name"));
+        QTRY_COMPARE_WITH_TIMEOUT(set.readState(), data::ReadState::Cut, 10000);
+        faults.end(false);
+        const qint64 saved = db->insert(
+            QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) VALUES ('G0-9999', '书3', 2)"));
+        set.refreshRecord(saved);
+        QCOMPARE(set.recordCount(), 401);
+        QCOMPARE(set.knownCount(), std::optional<int>(401));
+        std::set<qint64> keys;
+        for (int row = 0; row < set.recordCount(); ++row)
+            keys.insert(set.recordIdAt(row));
+        QCOMPARE(int(keys.size()), 401);
+        QCOMPARE(set.sumMoney(set.requireField(QStringLiteral("BookPrice"))), qint64(401 * 20000));
+    }
+
 };
 
 QTEST_GUILESS_MAIN(TestReadModel)
