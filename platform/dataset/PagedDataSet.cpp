@@ -743,6 +743,7 @@ void PagedDataSet::refreshRecord(qint64 id)
         return;
     }
     // A record not among the keys read waits for the rest of them.
+    const bool keyHeld = indexOfKey(id) >= 0;
     int row = rowOfBookmark(id);
     const int held = m_cache.slotOf(id);
     const QVariantList before = held >= 0 ? m_cache.values(held) : QVariantList();
@@ -798,12 +799,14 @@ void PagedDataSet::refreshRecord(qint64 id)
         }
         return;
     }
-    if (row >= 0) {
+    if (keyHeld) {
         if (!controlsDisabled())
             Q_EMIT rowChanged(row);
         return;
     }
-    // The query's own order is known only to the engine: its keys are read again.
+    // The query's own order is known only to the engine: its keys are read
+    // again. A key that came with the rest of the keys came after the first
+    // rows, wherever the engine puts it.
     const qint64 current = bookmark();
     std::vector<qint64> first;
     // The keys bring in what other desks saved meanwhile: the totals are

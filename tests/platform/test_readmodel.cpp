@@ -279,6 +279,38 @@ private Q_SLOTS:
         QCOMPARE(set.sumMoney(set.requireField(QStringLiteral("BookPrice"))), qint64(401 * 20000));
     }
 
+    // A copy saved beside a list in the query's own order while the list
+    // reads the rest of its keys: the rest holds it, and the list shows it
+    // where the engine puts it, not after the first rows.
+    void aCopySavedWhileTheListReadsIsPlacedInTheQuerysOrder()
+    {
+        ProgramFixture program;
+        const auto db = db::openLibraryDatabase(program.databasePath());
+        db->exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) WITH RECURSIVE n(i) AS "
+                                "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                "SELECT 'G0-' || (1000 + i), '书', 2 FROM n"));
+        Faults &faults = Faults::the();
+        auto endFaults = qScopeGuard([&] { faults.end(false); });
+        // Held before the keys' statement, the totals read.
+        faults.place(Faults::Kind::Hold, ReadPoint::AfterCheck, 1);
+        PagedDataSet set(*db);
+        set.setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"));
+        set.setUpdateTable(QStringLiteral("Bookinfo"));
+        set.addTotalField(QStringLiteral("BookPrice"), true);
+        set.open();
+        QVERIFY(faults.waitUntilHeld());
+        const qint64 saved = db->insert(
+            QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) VALUES ('G0-0000', '书', 2)"));
+        {
+            WaitWatch watch(true);
+            set.refreshRecord(saved);
+            QVERIFY(!watch.late());
+        }
+        QCOMPARE(set.recordCount(), 401);
+        QCOMPARE(set.recordIdAt(0), saved);
+        QCOMPARE(set.recordIdAt(1), db->scalar(QStringLiteral("SELECT Id FROM Bookinfo WHERE Code = 'G0-1001'")).toLongLong());
+    }
+
 };
 
 QTEST_GUILESS_MAIN(TestReadModel)
