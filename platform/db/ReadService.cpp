@@ -32,6 +32,7 @@ constexpr int kStepAsideMs = 20;
 constexpr int kRetryMs[] = {500, 1000, 2000, 5000};
 
 std::atomic<ReadService::ReadHook> g_readHook{nullptr};
+std::atomic<int> g_retryWaitMs{0};
 
 // SQLite's progress handler of a worker: gives up the statement once the
 // read is no longer wanted.
@@ -79,6 +80,11 @@ ReadService::~ReadService()
 void ReadService::setReadHook(ReadHook hook)
 {
     g_readHook = hook;
+}
+
+void ReadService::setRetryWaitMs(int ms)
+{
+    g_retryWaitMs = ms;
 }
 
 void ReadService::callReadHook(ReadPoint point, const ReadTicket &ticket)
@@ -634,7 +640,8 @@ void ReadService::serve(Worker &worker, const std::shared_ptr<ReadTicket> &ticke
                 continue;
             case Failure::RetryLater: {
                 std::unique_lock lock(m_mutex);
-                const int wait = kRetryMs[std::min(retries++, int(std::size(kRetryMs)) - 1)];
+                const int wait = g_retryWaitMs > 0 ? g_retryWaitMs.load()
+                                                   : kRetryMs[std::min(retries++, int(std::size(kRetryMs)) - 1)];
                 m_changed.wait_for(
                     lock, std::chrono::milliseconds(wait), [&] { return !wanted(*ticket) || ticket->tryNow; });
                 continue;

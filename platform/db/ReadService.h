@@ -135,6 +135,9 @@ public:
     // ticket read; null for none.
     using ReadHook = void (*)(ReadPoint, const ReadTicket *);
     static void setReadHook(ReadHook hook);
+    // Tests: the wait between two tries of a read that cannot start, in
+    // place of the growing waits of the program; 0 gives those back.
+    static void setRetryWaitMs(int ms);
 
 private:
     struct Worker {
