@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -664,6 +665,81 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!list.isReading(), 15000);
         QCOMPARE(RowCountText(list), QString::number(kCopies));
         QCOMPARE(list.sumMoney(list.requireField(QStringLiteral("BookPrice"))), qint64(kCopies) * 10000);
+        QVERIFY(prompter.texts().isEmpty());
+    }
+
+    // Three lists open at once while the server is at its connection limit
+    // (every slot held by other clients): the oldest list, queued behind
+    // the other two, shows its rows as not all, and a wait for its keys
+    // (Ctrl+End, the count) ends with the reason while the limit lasts;
+    // once slots are free, every list reads whole.
+    void threeListsAtAFullServerWaitWithTheReason()
+    {
+        ScriptedPrompter prompter;
+        {
+            // Few slots, so that a few clients fill them; read at start.
+            const auto admin = db::Connection::open(m_server->libraryAddress());
+            admin->exec(QStringLiteral("ALTER SYSTEM SET max_connections = 8"));
+        }
+        QVERIFY(m_server->stop());
+        QVERIFY(m_server->startAgain());
+        const db::Connection &db = startProgramWithCopies();
+        std::vector<std::unique_ptr<db::Connection>> others;
+        try {
+            for (int i = 0; i < 20; ++i)
+                others.push_back(db::Connection::open(db.target()));
+            QFAIL("the server took every connection asked for");
+        } catch (const db::DbError &error) {
+            QVERIFY2(error.engineText().contains(db::kServerFullText), qPrintable(error.engineText()));
+        }
+        // Frees the slots after a minute, should a wait not end by itself.
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool done = false;
+        std::thread watchdog([&] {
+            std::unique_lock lock(mutex);
+            if (!changed.wait_for(lock, std::chrono::seconds(60), [&] { return done; }))
+                others.clear();
+        });
+        const auto stopWatchdog = [&] {
+            if (!watchdog.joinable())
+                return;
+            {
+                const std::lock_guard lock(mutex);
+                done = true;
+            }
+            changed.notify_all();
+            watchdog.join();
+        };
+        const auto stopWatchdogAtTheEnd = qScopeGuard(stopWatchdog);
+        std::vector<std::unique_ptr<data::PagedDataSet>> lists;
+        for (int i = 0; i < 3; ++i) {
+            auto list = std::make_unique<data::PagedDataSet>(db);
+            list->setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"));
+            list->addTotalField(QStringLiteral("BookPrice"), true);
+            list->open();
+            lists.push_back(std::move(list));
+        }
+        for (const auto &list : lists) {
+            QTRY_VERIFY_WITH_TIMEOUT(list->isReadStalled(), 20000);
+            QCOMPARE(RowCountText(*list), QStringLiteral("50+"));
+        }
+        for (const auto &list : lists) {
+            try {
+                list->last();
+                QFAIL("a list read its keys on a full server");
+            } catch (const db::DbError &error) {
+                QVERIFY2(error.engineText().contains(db::kServerFullText), qPrintable(error.engineText()));
+            }
+            QCOMPARE(list->rowsRead(), 50);
+        }
+        stopWatchdog();
+        others.clear();
+        for (const auto &list : lists) {
+            QTRY_VERIFY_WITH_TIMEOUT(!list->isReading(), 30000);
+            QCOMPARE(list->recordCount(), kCopies);
+            QCOMPARE(RowCountText(*list), QString::number(kCopies));
+        }
         QVERIFY(prompter.texts().isEmpty());
     }
 
