@@ -100,21 +100,91 @@ std::shared_ptr<ReadTicket> ReadService::newTicket(KeyReader *owner)
     return ticket;
 }
 
+bool ReadService::mayMove(TicketState from, TicketState to)
+{
+    using S = TicketState;
+    switch (from) {
+    case S::Idle:
+    case S::Done:
+    case S::Cut:
+        // Asked to read (again), or stopped.
+        return to == S::Queued || to == S::Dead;
+    case S::Queued:
+        // Taken by a worker, cut by closing, stopped; to itself when the
+        // database opens again after it was queued while closed.
+        return to == S::Reading || to == S::Stalled || to == S::Queued || to == S::Cut || to == S::Dead;
+    case S::Reading:
+    case S::Stalled:
+        // Stalled to itself: a try again stalled, with that try's reason.
+        // Queued: let go with a request that came after it was read whole.
+        return to == S::Reading || to == S::Stalled || to == S::PutBack || to == S::SteppedAside || to == S::Queued
+            || to == S::Done || to == S::Cut || to == S::Dead;
+    case S::PutBack:
+        return to == S::PutBack || to == S::Queued || to == S::Done || to == S::Cut || to == S::Dead;
+    case S::SteppedAside:
+        return to == S::SteppedAside || to == S::Reading || to == S::Stalled || to == S::PutBack || to == S::Queued
+            || to == S::Done || to == S::Cut || to == S::Dead;
+    case S::Dead:
+        return false;
+    }
+    return false;
+}
+
+void ReadService::move(ReadTicket &ticket, TicketState to, std::optional<DbError> stall)
+{
+    if (!mayMove(ticket.state, to))
+        qFatal("A read ticket cannot move from state %d to %d", int(ticket.state), int(to));
+    const auto waitsToTry = [](TicketState state) {
+        return state == TicketState::Stalled || state == TicketState::PutBack || state == TicketState::SteppedAside
+            || state == TicketState::Queued;
+    };
+    if (stall) {
+        if (to != TicketState::Stalled && to != TicketState::Queued)
+            qFatal("A read ticket is given a stall on a move to state %d", int(to));
+        ticket.stall = std::move(stall);
+    } else if (to == ticket.state || !waitsToTry(ticket.state) || !waitsToTry(to)) {
+        ticket.stall.reset();
+    }
+    if (to == TicketState::Stalled && !ticket.stall)
+        qFatal("A read ticket is stalled without a reason");
+    ticket.state = to;
+    if (to == TicketState::Dead)
+        ticket.owner = nullptr;
+}
+
+bool ReadService::withWorker(const ReadTicket &ticket) const
+{
+    return std::any_of(
+        m_workers.begin(), m_workers.end(), [&](const Worker &worker) { return worker.ticket.get() == &ticket; });
+}
+
+bool ReadService::beingRead(const ReadTicket &ticket)
+{
+    return ticket.state == TicketState::Reading || ticket.state == TicketState::Stalled
+        || ticket.state == TicketState::SteppedAside;
+}
+
 void ReadService::add(const std::shared_ptr<ReadTicket> &ticket, ReadRequest request)
 {
     std::sort(request.keysHeld.begin(), request.keysHeld.end());
     {
         const std::lock_guard lock(m_mutex);
-        if (ticket->dead)
+        const TicketState state = ticket->state;
+        if (state == TicketState::Dead)
             return;
         ticket->requests.push_back(std::move(request));
-        if (!ticket->queued && !ticket->served) {
+        // Otherwise it is queued or with a worker, which reads on into it
+        // or, cut, queues it again as it lets go of it.
+        if (state == TicketState::Idle || state == TicketState::Done
+            || (state == TicketState::Cut && !withWorker(*ticket))) {
             ticket->age = ++m_nextAge;
-            enqueue(ticket);
             if (m_closed) {
-                ticket->stall = DbError(kNotOpenText);
+                move(*ticket, TicketState::Queued, DbError(kNotOpenText));
+                enqueue(ticket);
                 announce(*ticket);
             } else {
+                move(*ticket, TicketState::Queued);
+                enqueue(ticket);
                 startWorkerIfNeeded(*ticket);
             }
         }
@@ -124,9 +194,8 @@ void ReadService::add(const std::shared_ptr<ReadTicket> &ticket, ReadRequest req
 
 void ReadService::enqueue(const std::shared_ptr<ReadTicket> &ticket)
 {
-    ticket->queued = true;
     m_queue.push_back(ticket);
-    shareStall();
+    shareStall(ticket.get());
 }
 
 bool ReadService::outranks(const ReadTicket &a, const ReadTicket &b)
@@ -142,18 +211,19 @@ std::shared_ptr<ReadTicket> ReadService::nextQueued()
         m_queue.begin(), m_queue.end(), [](const auto &a, const auto &b) { return outranks(*b, *a); });
     std::shared_ptr<ReadTicket> ticket = *next;
     m_queue.erase(next);
-    ticket->queued = false;
     return ticket;
 }
 
-void ReadService::shareStall()
+void ReadService::shareStall(ReadTicket *queued)
 {
+    // A worker's ticket holds a stall only of its own tries: the service's
+    // is never given to a ticket.
     std::optional<DbError> shared;
     bool everyWorkerStalled = false;
     for (const Worker &worker : m_workers) {
         if (worker.leaving)
             continue;
-        if (!worker.ticket || !worker.ticket->stall || worker.ticket->stallShared) {
+        if (!worker.ticket || !worker.ticket->stall) {
             everyWorkerStalled = false;
             break;
         }
@@ -163,14 +233,13 @@ void ReadService::shareStall()
     }
     if (!everyWorkerStalled)
         shared.reset();
+    const bool changed = m_sharedStall.has_value() != shared.has_value()
+        || (shared && m_sharedStall->engineText() != shared->engineText());
+    m_sharedStall = std::move(shared);
     for (const std::shared_ptr<ReadTicket> &ticket : m_queue) {
-        if (ticket->stall && !ticket->stallShared)
-            continue; // its own, from a try before it was put back
-        const bool changed = ticket->stall.has_value() != shared.has_value()
-            || (shared && ticket->stall->engineText() != shared->engineText());
-        ticket->stall = shared;
-        ticket->stallShared = shared.has_value();
-        if (changed)
+        // One with a stall of its own, from a try before it was put back,
+        // shows that one.
+        if (!ticket->stall && (changed || (ticket.get() == queued && m_sharedStall)))
             announce(*ticket);
     }
 }
@@ -199,14 +268,15 @@ void ReadService::startWorkerIfNeeded(const ReadTicket &ticket)
         return;
     }
     // Every worker is busy: the one serving the ticket served last (the
-    // oldest one not waited on) takes this one.
+    // oldest one not waited on) takes this one. A ticket its worker lets go
+    // of already (stopped, cut, put back) is not put back.
     Worker *last = nullptr;
     for (Worker &worker : m_workers) {
-        if (worker.ticket && !worker.ticket->putBack && (!last || outranks(*last->ticket, *worker.ticket)))
+        if (worker.ticket && beingRead(*worker.ticket) && (!last || outranks(*last->ticket, *worker.ticket)))
             last = &worker;
     }
     if (last && outranks(ticket, *last->ticket)) {
-        last->ticket->putBack = true;
+        move(*last->ticket, TicketState::PutBack);
         abandon(*last);
     }
 }
@@ -224,14 +294,14 @@ void ReadService::stop(ReadTicket &ticket)
 {
     {
         const std::lock_guard lock(m_mutex);
-        ticket.dead = true;
-        ticket.owner = nullptr;
-        ticket.requests.clear();
-        if (ticket.queued) {
+        if (ticket.state == TicketState::Dead)
+            return;
+        if (ticket.state == TicketState::Queued) {
             m_queue.erase(std::find_if(
                 m_queue.begin(), m_queue.end(), [&](const auto &queued) { return queued.get() == &ticket; }));
-            ticket.queued = false;
         }
+        move(ticket, TicketState::Dead);
+        ticket.requests.clear();
         for (Worker &worker : m_workers) {
             if (worker.ticket.get() == &ticket)
                 abandon(worker);
@@ -243,22 +313,22 @@ void ReadService::stop(ReadTicket &ticket)
 std::optional<DbError> ReadService::waitForEnd(ReadTicket &ticket)
 {
     std::unique_lock lock(m_mutex);
-    if (ticket.dead || ticket.requests.empty())
+    const auto over = [&] { return ticket.state == TicketState::Dead || ticket.requests.empty(); };
+    if (over())
         return std::nullopt;
     // Nothing is tried while the database is closed.
     if (m_closed)
-        return ticket.stall;
+        return shownStall(ticket);
     const std::uint64_t stallsBefore = ticket.triesStalled;
     ticket.waitedOn = true;
     ticket.tryNow = true;
-    if (ticket.queued)
+    if (ticket.state == TicketState::Queued)
         startWorkerIfNeeded(ticket);
     m_changed.notify_all();
-    m_changed.wait(lock,
-        [&] { return ticket.dead || ticket.requests.empty() || ticket.triesStalled != stallsBefore; });
+    m_changed.wait(lock, [&] { return over() || ticket.triesStalled != stallsBefore; });
     ticket.waitedOn = false;
     ticket.tryNow = false;
-    if (ticket.dead || ticket.requests.empty())
+    if (over())
         return std::nullopt;
     return ticket.stall;
 }
@@ -275,7 +345,14 @@ KeyReader::Arrival ReadService::take(ReadTicket &ticket)
 std::optional<DbError> ReadService::stallOf(const ReadTicket &ticket) const
 {
     const std::lock_guard lock(m_mutex);
-    return ticket.stall;
+    return shownStall(ticket);
+}
+
+std::optional<DbError> ReadService::shownStall(const ReadTicket &ticket) const
+{
+    if (ticket.stall || ticket.state != TicketState::Queued)
+        return ticket.stall;
+    return m_sharedStall;
 }
 
 void ReadService::announce(ReadTicket &ticket)
@@ -299,10 +376,10 @@ void ReadService::releaseKeysHanded(ReadTicket &ticket)
 
 void ReadService::endShort(ReadTicket &ticket, std::optional<DbError> failure)
 {
+    move(ticket, TicketState::Cut);
     ticket.requests.clear();
     releaseKeysHanded(ticket);
     ticket.rowStatementsRead = ticket.keyStatementsRead = 0;
-    ticket.stall.reset();
     ticket.arrived.cutShort = true;
     ticket.arrived.failure = std::move(failure);
     announce(ticket);
@@ -314,13 +391,12 @@ void ReadService::close()
         const std::lock_guard lock(m_mutex);
         m_closing = true;
         m_closed = true;
-        for (const std::shared_ptr<ReadTicket> &ticket : m_queue) {
-            ticket->queued = false;
+        for (const std::shared_ptr<ReadTicket> &ticket : m_queue)
             endShort(*ticket, std::nullopt);
-        }
         m_queue.clear();
+        m_sharedStall.reset();
         for (Worker &worker : m_workers) {
-            if (worker.ticket)
+            if (worker.ticket && worker.ticket->state != TicketState::Dead && worker.ticket->state != TicketState::Cut)
                 endShort(*worker.ticket, std::nullopt);
             // The server is asked to give up the statement, and a worker
             // waiting on it (frozen, say) is cut from it at once, as the
@@ -349,8 +425,9 @@ void ReadService::reopen()
         if (!m_closed)
             return;
         m_closed = false;
+        // Their stall was the database's being closed.
         for (const std::shared_ptr<ReadTicket> &ticket : m_queue) {
-            ticket->stall.reset();
+            move(*ticket, TicketState::Queued);
             startWorkerIfNeeded(*ticket);
         }
     }
@@ -362,7 +439,9 @@ void ReadService::stepAsideForWrite()
     const std::lock_guard lock(m_mutex);
     for (Worker &worker : m_workers) {
         if (worker.ticket && worker.inStatement && worker.onFile) {
-            worker.ticket->steppedAside = true;
+            // One let go of anyway (stopped, cut, put back) is only given up.
+            if (worker.ticket->state == TicketState::Reading || worker.ticket->state == TicketState::Stalled)
+                move(*worker.ticket, TicketState::SteppedAside);
             worker.abandon = true;
         }
     }
@@ -380,7 +459,7 @@ void ReadService::run(Worker &worker)
                 break; // idle for a minute: the connection is closed
             continue;
         }
-        ticket->served = true;
+        move(*ticket, ticket->stall ? TicketState::Stalled : TicketState::Reading);
         worker.ticket = ticket;
         // A stop of the ticket served before is not this one's: its
         // connection's set-up already looks at the flag.
@@ -390,14 +469,20 @@ void ReadService::run(Worker &worker)
         serve(worker, ticket);
         callReadHook(ReadPoint::LetGo, *ticket);
         lock.lock();
-        ticket->served = false;
-        ticket->putBack = false;
         worker.ticket.reset();
         shareStall();
         // Put back, or given a request after the worker found it had none
         // left: it waits for the next worker, which may be this one.
-        if (!ticket->dead && !ticket->requests.empty() && !m_closing)
-            enqueue(ticket);
+        // Closing has cut it.
+        // A cut one asked to read again meanwhile as well.
+        if (ticket->state != TicketState::Dead) {
+            if (!ticket->requests.empty() && !m_closing) {
+                move(*ticket, TicketState::Queued);
+                enqueue(ticket);
+            } else if (ticket->state != TicketState::Cut) {
+                move(*ticket, TicketState::Done);
+            }
+        }
     }
     worker.leaving = true;
     lock.unlock();
@@ -408,7 +493,7 @@ void ReadService::run(Worker &worker)
 
 bool ReadService::wanted(const ReadTicket &ticket) const
 {
-    return !ticket.dead && !ticket.putBack && !m_closing;
+    return beingRead(ticket) && !m_closing;
 }
 
 void ReadService::openConnection(Worker &worker, const ReadTicket &ticket)
@@ -462,7 +547,7 @@ bool ReadService::beginStatement(Worker &worker, const ReadTicket &ticket)
     callReadHook(ReadPoint::BeforeCheck, ticket);
     {
         const std::lock_guard lock(m_mutex);
-        if (!wanted(ticket) || ticket.steppedAside)
+        if (!wanted(ticket) || ticket.state == TicketState::SteppedAside)
             return false;
         worker.inStatement = true;
         worker.abandon = false;
@@ -492,7 +577,10 @@ bool ReadService::endStatement(Worker &worker)
 void ReadService::handKeys(ReadTicket &ticket, std::vector<qint64> &piece)
 {
     const std::lock_guard lock(m_mutex);
-    if (!ticket.dead && !m_closing && !ticket.requests.empty()) {
+    // Keys read before the worker found its ticket put back are right: the
+    // read that resumes leaves them out.
+    const bool stopped = ticket.state == TicketState::Dead || ticket.state == TicketState::Cut;
+    if (!stopped && !m_closing && !ticket.requests.empty()) {
         ticket.keysHanded.insert(ticket.keysHanded.end(), piece.begin(), piece.end());
         if (ticket.arrived.keys.empty())
             ticket.arrived.keys = std::move(piece);
@@ -550,12 +638,12 @@ ReadService::Failure ReadService::classify(
 {
     const std::lock_guard lock(m_mutex);
     // Closing cuts the connections itself: no loss of the server.
-    if (ticket.dead || m_closing || ticket.putBack)
+    if (!beingRead(ticket) || m_closing)
         return Failure::GiveUp;
     // The program's connection went with the server too.
     if (error.isConnectionLost() && m_programLost)
         m_programLost->store(true);
-    if (ticket.steppedAside)
+    if (ticket.state == TicketState::SteppedAside)
         return Failure::Resume;
     // A cancel of ours ended the statement of a read still wanted: read on,
     // on a new connection. A server's own statement timeout raises the same
@@ -563,8 +651,7 @@ ReadService::Failure ReadService::classify(
     if (ours && !silent)
         return Failure::Resume;
     if (opening || error.isBusy()) {
-        ticket.stall = error;
-        ticket.stallShared = false;
+        move(ticket, TicketState::Stalled, error);
         ++ticket.triesStalled;
         announce(ticket);
         shareStall();
@@ -596,7 +683,9 @@ void ReadService::serve(Worker &worker, const std::shared_ptr<ReadTicket> &ticke
             if (!wanted(*ticket) || ticket->requests.empty())
                 return;
             ticket->tryNow = false;
-            pause = std::exchange(ticket->steppedAside, false);
+            pause = ticket->state == TicketState::SteppedAside;
+            if (pause)
+                move(*ticket, ticket->stall ? TicketState::Stalled : TicketState::Reading);
             request = ticket->requests.front();
             rowsDone = ticket->rowStatementsRead;
             keysDone = ticket->keyStatementsRead;
@@ -615,7 +704,7 @@ void ReadService::serve(Worker &worker, const std::shared_ptr<ReadTicket> &ticke
         }
         bool opening = true;
         try {
-            if (!worker.connection || worker.connection->m_lost->load())
+            if (!worker.connection)
                 callReadHook(ReadPoint::Connecting, *ticket);
             openConnection(worker, *ticket);
             opening = false;
@@ -664,7 +753,7 @@ bool ReadService::readRequest(Worker &worker, const std::shared_ptr<ReadTicket> 
         if (endStatement(worker))
             return false;
         mayReconnect = false;
-        clearStall(*ticket);
+        readOn(*ticket);
         return true;
     };
     for (qsizetype i = rowsDone; i < request.rows.size(); ++i) {
@@ -690,15 +779,24 @@ bool ReadService::readRequest(Worker &worker, const std::shared_ptr<ReadTicket> 
     return true;
 }
 
-void ReadService::clearStall(ReadTicket &ticket)
+void ReadService::readOn(ReadTicket &ticket)
 {
     const std::lock_guard lock(m_mutex);
-    if (ticket.stall) {
-        ticket.stall.reset();
-        ticket.stallShared = false;
-        announce(ticket);
-        shareStall();
+    if (!ticket.stall)
+        return;
+    switch (ticket.state) {
+    case TicketState::Stalled:
+        move(ticket, TicketState::Reading);
+        break;
+    case TicketState::PutBack:
+    case TicketState::SteppedAside:
+        move(ticket, ticket.state);
+        break;
+    default:
+        return;
     }
+    announce(ticket);
+    shareStall();
 }
 
 void ReadService::finishRequest(ReadTicket &ticket)

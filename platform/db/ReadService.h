@@ -10,6 +10,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -17,13 +18,52 @@ struct pg_cancel;
 
 namespace db {
 
+// Where a list's read stands with the read service. The state says where
+// the ticket is too: in the queue (Queued), with a worker (Reading, Stalled,
+// PutBack, SteppedAside), or with neither (Idle, Done, Cut, Dead; a worker
+// that held a Cut or Dead one lets go of it at its next look).
+enum class TicketState {
+    // Asked nothing yet.
+    Idle,
+    // Waits for a worker. One put back while stalled keeps the reason of
+    // its last try; one without shows the service's stall while every
+    // worker is stalled.
+    Queued,
+    // A worker reads it.
+    Reading,
+    // Its last try could not start or go on (the server full or refusing,
+    // the file held by another program): its worker tries again after the
+    // back-off, and it stays stalled until a statement of it reads.
+    Stalled,
+    // A newer ticket wants its worker, which lets go of it: it goes back
+    // into the queue and resumes where it was.
+    PutBack,
+    // Its worker let go of the database file for the program's own write
+    // and reads on shortly.
+    SteppedAside,
+    // Every request read; another one queues it again.
+    Done,
+    // Ended short: failed, or the database closed under it. Another
+    // request queues it again.
+    Cut,
+    // Stopped: nothing more is read or handed over of it.
+    Dead,
+};
+
 // A list's read as the read service keeps it. Every member is guarded by
-// the service's lock.
+// the service's lock; state and stall change only through
+// ReadService::move.
 struct ReadTicket {
+    TicketState state = TicketState::Idle;
+    // Why its last try could not start or go on: set with Stalled, and kept
+    // while it waits to try again (put back or stepped aside from Stalled,
+    // then queued). Also the database's being closed, for a ticket queued
+    // while it is.
+    std::optional<DbError> stall;
     // The list's reader, told of what arrives; none once it let go.
     KeyReader *owner = nullptr;
-    // Stopped: nothing more is read or handed over of it.
-    bool dead = false;
+    // arrived() was sent for what is waiting to be taken.
+    bool announced = false;
     // Newer tickets have larger numbers, and are served first.
     std::uint64_t age = 0;
     // What is still to be read; the front one is under way.
@@ -34,29 +74,15 @@ struct ReadTicket {
     qsizetype keyStatementsRead = 0;
     std::vector<qint64> keysHanded;
     KeyReader::Arrival arrived;
-    // arrived() was sent for what is waiting to be taken.
-    bool announced = false;
-    // Why it cannot start or go on for now, while it is tried again.
-    std::optional<DbError> stall;
-    // The stall is the service's, not of a try of its own: it waits in the
-    // queue while every worker is stalled.
-    bool stallShared = false;
     // Tries of its own that stalled: a wait ends on one made after it began.
     std::uint64_t triesStalled = 0;
-    // The window's thread waits for it: it is served before any other.
+    // What the window's thread asks of the read while it waits for it
+    // (waitForEnd), whatever state the read is in meanwhile (queued, read,
+    // put back for it, stalled): serve it before any other, and try it at
+    // once rather than after the back-off between tries. They are asks,
+    // not states: a wait may begin in any state and outlasts its moves.
     bool waitedOn = false;
-    // A wait asks for a try at once, not after the back-off between tries.
     bool tryNow = false;
-    // Waiting for a worker.
-    bool queued = false;
-    // Served by a worker.
-    bool served = false;
-    // A newer ticket wants its worker: it goes back into the queue and
-    // resumes where it was.
-    bool putBack = false;
-    // It let go of the database file for the program's own write and reads
-    // on shortly.
-    bool steppedAside = false;
 };
 
 // The points of a worker's read where a stop may come, each passed to the
@@ -170,6 +196,22 @@ private:
     enum class Failure { GiveUp, Resume, RetryLater, EndShort };
     // Whether a is served before b.
     static bool outranks(const ReadTicket &a, const ReadTicket &b);
+    // The one place a ticket's state changes, under the lock; a move the
+    // service does not make is a fault, and ends the program. The stall
+    // given with a move to Stalled (or to Queued while the database is
+    // closed) is kept on moves between the states that wait to try again
+    // (Stalled, PutBack, SteppedAside, Queued) and dropped on any other
+    // move, including one to the same state: a statement that reads ends
+    // the stall of a ticket whatever it waits for (readOn).
+    static void move(ReadTicket &ticket, TicketState to, std::optional<DbError> stall = std::nullopt);
+    static bool mayMove(TicketState from, TicketState to);
+    // With a worker, a ticket it still reads for.
+    static bool beingRead(const ReadTicket &ticket);
+    // Whether a worker holds the ticket, maybe letting go of it; under the lock.
+    bool withWorker(const ReadTicket &ticket) const;
+    // The stall a ticket shows: its own, or the service's while it waits in
+    // the queue behind stalled workers; under the lock.
+    std::optional<DbError> shownStall(const ReadTicket &ticket) const;
 
     void startWorkerIfNeeded(const ReadTicket &ticket);
     // Makes the worker give up its statement; under the lock.
@@ -177,8 +219,9 @@ private:
     // The queued ticket served next: one waited on, else the newest.
     std::shared_ptr<ReadTicket> nextQueued();
     // Gives the queued tickets the workers' stall while every worker is
-    // stalled, and takes it back once one is not; under the lock.
-    void shareStall();
+    // stalled, and takes it back once one is not; under the lock. Given a
+    // ticket just queued, tells it of a stall already shared.
+    void shareStall(ReadTicket *queued = nullptr);
     void enqueue(const std::shared_ptr<ReadTicket> &ticket);
     void announce(ReadTicket &ticket);
     // Forgets the keys handed over of the front request; under the lock.
@@ -206,7 +249,8 @@ private:
     bool readRequest(Worker &worker, const std::shared_ptr<ReadTicket> &ticket, const ReadRequest &request,
         qsizetype rowsDone, qsizetype keysDone, const std::vector<qint64> &leftOut, bool &mayReconnect);
     void finishRequest(ReadTicket &ticket);
-    void clearStall(ReadTicket &ticket);
+    // A statement of the ticket read: it is no longer stalled.
+    void readOn(ReadTicket &ticket);
     // The error as the connection lost when the worker's server connection broke.
     static DbError lostIfBroken(const Worker &worker, const DbError &error);
     // ours: a cancel this worker sent ended the statement. silent: the
@@ -226,6 +270,8 @@ private:
     std::list<Worker> m_workers;
     std::deque<std::shared_ptr<ReadTicket>> m_queue;
     std::uint64_t m_nextAge = 0;
+    // Every worker's ticket is stalled: the queued tickets wait behind this.
+    std::optional<DbError> m_sharedStall;
     bool m_closing = false;
     bool m_closed = false;
     // Woken while closing: cuts the workers' waits for a server to answer.

@@ -136,7 +136,7 @@ private:
         m_changed.wait(lock, [&] { return m_letGo; });
         // Past LetGo the worker is done with it, and its memory may serve
         // the next ticket.
-        if (m_checkAtLetGo && point != ReadPoint::LetGo && ticket->dead)
+        if (m_checkAtLetGo && point != ReadPoint::LetGo && ticket->state == db::TicketState::Dead)
             m_stopped.insert(ticket);
         m_held = nullptr;
         m_letGo = false;
