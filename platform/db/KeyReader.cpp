@@ -3,6 +3,8 @@
 #include "Connection.h"
 #include "ReadService.h"
 
+#include <QMetaObject>
+
 namespace db {
 
 KeyReader::KeyReader(const Connection &connection, QObject *parent)
@@ -24,8 +26,13 @@ void KeyReader::start(ReadRequest request)
 
 void KeyReader::add(ReadRequest request)
 {
-    if (!m_ticket)
-        m_ticket = m_service->newTicket(this);
+    if (!m_ticket) {
+        // Called on the service's lock, from its workers: the signal is
+        // posted to this object's thread, and dropped if it goes first. The
+        // service drops the callback when stop lets go of the ticket.
+        m_ticket = m_service->newTicket(
+            [this] { QMetaObject::invokeMethod(this, [this] { Q_EMIT arrived(); }, Qt::QueuedConnection); });
+    }
     m_service->add(m_ticket, std::move(request));
 }
 

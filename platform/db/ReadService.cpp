@@ -5,7 +5,6 @@
 #include "ServerCancel.h"
 
 #include <QElapsedTimer>
-#include <QMetaObject>
 #include <algorithm>
 #include <chrono>
 #include <libpq-fe.h>
@@ -93,10 +92,10 @@ void ReadService::callReadHook(ReadPoint point, const ReadTicket &ticket)
         hook(point, &ticket);
 }
 
-std::shared_ptr<ReadTicket> ReadService::newTicket(KeyReader *owner)
+std::shared_ptr<ReadTicket> ReadService::newTicket(std::function<void()> arrived)
 {
     auto ticket = std::make_shared<ReadTicket>();
-    ticket->owner = owner;
+    ticket->tell = std::move(arrived);
     return ticket;
 }
 
@@ -149,7 +148,7 @@ void ReadService::move(ReadTicket &ticket, TicketState to, std::optional<DbError
         qFatal("A read ticket is stalled without a reason");
     ticket.state = to;
     if (to == TicketState::Dead)
-        ticket.owner = nullptr;
+        ticket.tell = nullptr;
 }
 
 bool ReadService::withWorker(const ReadTicket &ticket) const
@@ -357,12 +356,11 @@ std::optional<DbError> ReadService::shownStall(const ReadTicket &ticket) const
 
 void ReadService::announce(ReadTicket &ticket)
 {
-    if (!ticket.announced && ticket.owner) {
+    if (!ticket.announced && ticket.tell) {
         ticket.announced = true;
-        // Posted under the lock: the owner lets go of the ticket under it
-        // before it is destroyed, and its destruction drops what is posted.
-        KeyReader *owner = ticket.owner;
-        QMetaObject::invokeMethod(owner, [owner] { Q_EMIT owner->arrived(); }, Qt::QueuedConnection);
+        // Told under the lock: the client stops the ticket under it before
+        // it goes, which drops the callback.
+        ticket.tell();
     }
     m_changed.notify_all();
 }

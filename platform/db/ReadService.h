@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -60,9 +61,10 @@ struct ReadTicket {
     // then queued). Also the database's being closed, for a ticket queued
     // while it is.
     std::optional<DbError> stall;
-    // The list's reader, told of what arrives; none once it let go.
-    KeyReader *owner = nullptr;
-    // arrived() was sent for what is waiting to be taken.
+    // Told, on the service's lock, that something waits to be taken or the
+    // read stalled or went on; dropped when the ticket is stopped.
+    std::function<void()> tell;
+    // arrived was told of what is waiting to be taken.
     bool announced = false;
     // Newer tickets have larger numbers, and are served first.
     std::uint64_t age = 0;
@@ -138,7 +140,10 @@ public:
     ReadService(const ReadService &) = delete;
     ReadService &operator=(const ReadService &) = delete;
 
-    std::shared_ptr<ReadTicket> newTicket(KeyReader *owner);
+    // arrived is called, on the service's lock, when something waits to be
+    // taken, or the read stalled or went on; not after the ticket is stopped.
+    // It must not call the service.
+    std::shared_ptr<ReadTicket> newTicket(std::function<void()> arrived);
     void add(const std::shared_ptr<ReadTicket> &ticket, ReadRequest request);
     void stop(ReadTicket &ticket);
     // Serves the ticket before any other and waits for the service's
