@@ -6,6 +6,7 @@
 #include "dataset/TableWriter.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/RowReader.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "paths/ProgramFolder.h"
@@ -170,7 +171,7 @@ public:
         , m_keyColumn(data::indexOfField(columns, key))
         , m_overwrite(overwrite)
         , m_writer(connection, table, columns, data::indexOfField(columns, QStringLiteral("Id")))
-        , m_lookup(QStringLiteral("SELECT Id FROM %1 WHERE %2 = ?").arg(table, key))
+        , m_lookup(QStringLiteral("SELECT Id, %2 FROM %1 WHERE %2 IN (").arg(table, key))
         , m_untouched(columns.size())
     {
         for (const ImportMapping &map : mapping) {
@@ -193,8 +194,10 @@ public:
         return nullptr;
     }
 
-    // Writes one row of the preview and counts it; raises ConversionError
-    // before anything of the row is written, or db::DbError.
+    // Takes one row of the preview to be written; raises ConversionError
+    // before anything of the row is written, or db::DbError. Its key is
+    // looked up with those of the rows taken after it, then the row is
+    // written and counted; flush() writes the rows taken so far.
     void import(int row, ImportOutcome &outcome)
     {
         QVariantList values(m_columns.size());
@@ -224,32 +227,79 @@ public:
             return;
         }
         // Looked up as it is stored, so a key with a 前导码 is found again;
-        // a row of the sheet waiting to be stored may hold it too.
-        const QVariant key = values.at(m_keyColumn);
-        if (m_waitingKeys.contains(key.toString().toCaseFolded()))
-            flush();
-        const QVariant id = statement(m_lookup).scalar({key});
-        if (id.isNull()) {
-            m_waiting.append(m_writer.insertWrite(values));
-            m_waitingKeys.insert(key.toString().toCaseFolded());
-            if (m_waiting.size() >= m_rowsPerInsert)
-                flush();
-            ++outcome.added;
-        } else if (m_overwrite) {
-            // The sheet only names the row, whatever the letter case of its
-            // code: the stored code stays, with the loans that name it.
-            values[m_keyColumn] = QVariant();
-            const data::TableWrite write = m_writer.updateWrite(id.toLongLong(), values, m_untouched);
-            if (!write.sql.isEmpty() && statement(write.sql).exec(write.binds) != 1)
-                throw db::DbError(QStringLiteral("The row is no longer in the table"), write.sql);
-            ++outcome.overwritten;
-        } else {
-            ++outcome.skipped;
+        // a row of the sheet taken or waiting to be stored may hold it too,
+        // and is stored before the key is looked up.
+        const QString key = values.at(m_keyColumn).toString().toCaseFolded();
+        if (m_takenKeys.contains(key) || m_waitingKeys.contains(key))
+            flush(outcome);
+        m_taken.append(values);
+        m_takenKeys.insert(key);
+        if (m_taken.size() >= m_rowsPerInsert)
+            lookUp(outcome);
+    }
+
+    // Writes the rows taken and stores the new rows waiting; raises db::DbError.
+    void flush(ImportOutcome &outcome)
+    {
+        lookUp(outcome);
+        store();
+    }
+    // Drops the rows taken and waiting (their transaction was rolled back).
+    void forget()
+    {
+        m_taken.clear();
+        m_takenKeys.clear();
+        m_waiting.clear();
+        m_waitingKeys.clear();
+    }
+    // From now on each row is looked up and a new one stored by statements
+    // of its own, at once: a failure then names its row.
+    void storeOneByOne() { m_rowsPerInsert = 1; }
+    bool storesOneByOne() const { return m_rowsPerInsert == 1; }
+
+private:
+    // Looks the keys of the rows taken up in one statement; then, in the
+    // rows' order, a new row waits to be stored, a stored one is
+    // overwritten or skipped.
+    void lookUp(ImportOutcome &outcome)
+    {
+        if (m_taken.isEmpty())
+            return;
+        QVariantList keys;
+        for (const QVariantList &values : std::as_const(m_taken))
+            keys << values.at(m_keyColumn);
+        QHash<QString, qint64> stored;
+        db::RowReader found(m_connection, m_lookup + QStringList(keys.size(), QStringLiteral("?")).join(u',') + u')',
+            keys);
+        while (found.next())
+            stored.insert(found.value(1).toString().toCaseFolded(), found.integer(0));
+        for (QVariantList &values : m_taken) {
+            const QString key = values.at(m_keyColumn).toString().toCaseFolded();
+            const auto id = stored.constFind(key);
+            if (id == stored.cend()) {
+                m_waiting.append(m_writer.insertWrite(values));
+                m_waitingKeys.insert(key);
+                ++outcome.added;
+            } else if (m_overwrite) {
+                // The sheet only names the row, whatever the letter case of
+                // its code: the stored code stays, with the loans that name it.
+                values[m_keyColumn] = QVariant();
+                const data::TableWrite write = m_writer.updateWrite(*id, values, m_untouched);
+                if (!write.sql.isEmpty() && statement(write.sql).exec(write.binds) != 1)
+                    throw db::DbError(QStringLiteral("The row is no longer in the table"), write.sql);
+                ++outcome.overwritten;
+            } else {
+                ++outcome.skipped;
+            }
         }
+        m_taken.clear();
+        m_takenKeys.clear();
+        if (m_waiting.size() >= m_rowsPerInsert)
+            store();
     }
 
     // Stores the new rows waiting; raises db::DbError.
-    void flush()
+    void store()
     {
         for (qsizetype first = 0; first < m_waiting.size();) {
             // Consecutive rows of the same columns go into one statement.
@@ -263,20 +313,10 @@ public:
             statement(rowsInsert(sql, int(end - first))).exec(binds);
             first = end;
         }
-        forget();
-    }
-    // Drops the rows waiting (their transaction was rolled back).
-    void forget()
-    {
         m_waiting.clear();
         m_waitingKeys.clear();
     }
-    // From now on each new row is stored by a statement of its own, at once:
-    // a failure then names its row.
-    void storeOneByOne() { m_rowsPerInsert = 1; }
-    bool storesOneByOne() const { return m_rowsPerInsert == 1; }
 
-private:
     // The insert of one row as insertWrite builds it, for that many rows.
     static QString rowsInsert(const QString &oneRow, int rows)
     {
@@ -314,9 +354,13 @@ private:
     // give values for and each number of rows stored together, an update
     // for each set of columns.
     std::map<QString, db::Statement> m_statements;
-    // New rows are stored many to a statement: a text index then takes them
-    // in one piece, not a piece a row (which it would merge over and over).
+    // Keys are looked up and new rows stored many to a statement: a text
+    // index then takes them in one piece, not a piece a row (which it would
+    // merge over and over), and a server answers once for many rows.
     int m_rowsPerInsert = kRowsPerInsert;
+    // The rows taken and not yet looked up, and their keys, folded.
+    QList<QVariantList> m_taken;
+    QSet<QString> m_takenKeys;
     QList<data::TableWrite> m_waiting;
     // Their keys, folded: a lookup of one of them stores the rows first.
     QSet<QString> m_waitingKeys;
@@ -455,7 +499,7 @@ ImportOutcome DataImport::run(const QList<ImportMapping> &mapping, const data::D
                 error = refused.text;
                 limit = next;
             }
-            rows.flush();
+            rows.flush(outcome);
             committing = true;
             batch.commit();
         } catch (const db::DbError &failed) {
