@@ -256,6 +256,12 @@ int bareServerImport(const QString &ourUri, const QString &bareUri, double &elap
         PQclear(result);
         return fine;
     };
+    // Each lookup planned for its keys and the table as it is: a statement
+    // prepared once is planned once for all runs after its fifth, on the
+    // table as it was then (empty, with no statistics), where scanning it
+    // whole looks cheaper than its index, and each lookup then reads every
+    // row stored so far.
+    ok(PQexec(handle, "SET plan_cache_mode = force_custom_plan"));
     // Prepared once per number of values, named by it.
     std::map<QByteArray, bool> prepared;
     const auto statement = [&](bool insert, int count) {
