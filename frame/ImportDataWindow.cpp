@@ -311,13 +311,21 @@ bool TFrmImportData::loadWorkbook(int columnCount)
         }
     });
     QEventLoop waiting;
-    connect(&reading, &TSheetReading::finished, &waiting, &QEventLoop::quit);
+    bool readingOver = false;
+    connect(&reading, &TSheetReading::finished, &waiting, [&waiting, &readingOver] {
+        readingOver = true;
+        waiting.quit();
+    });
     m_reading = &reading;
     setBusy(Busy::Reading);
     reading.start();
     bar.start();
     waiting.exec();
     bar.stop();
+    // A loop ended from outside (the program quitting) ends the reading and
+    // the wizard.
+    if (!readingOver)
+        stopReading(Busy::ClosingAfterRead);
     m_reading = nullptr;
     bool loaded = false;
     if (m_busy == Busy::Reading) {
