@@ -3,14 +3,16 @@
 #include "Connection.h"
 #include "ReadService.h"
 
-#include <QMetaObject>
-
 namespace db {
 
 KeyReader::KeyReader(const Connection &connection, QObject *parent)
     : QObject(parent)
     , m_service(connection.readService())
 {
+    // Queued to this object's thread, and dropped if it goes first. A
+    // connection made here rather than a call posted by the worker: what
+    // is delivered was then made on this thread.
+    connect(this, &KeyReader::told, this, &KeyReader::arrived, Qt::QueuedConnection);
 }
 
 KeyReader::~KeyReader()
@@ -27,11 +29,9 @@ void KeyReader::start(ReadRequest request)
 void KeyReader::add(ReadRequest request)
 {
     if (!m_ticket) {
-        // Called on the service's lock, from its workers: the signal is
-        // posted to this object's thread, and dropped if it goes first. The
-        // service drops the callback when stop lets go of the ticket.
-        m_ticket = m_service->newTicket(
-            [this] { QMetaObject::invokeMethod(this, [this] { Q_EMIT arrived(); }, Qt::QueuedConnection); });
+        // Called on the service's lock, from its workers; the service drops
+        // the callback when stop lets go of the ticket.
+        m_ticket = m_service->newTicket([this] { Q_EMIT told(QPrivateSignal()); });
     }
     m_service->add(m_ticket, std::move(request));
 }

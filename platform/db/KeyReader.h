@@ -89,6 +89,8 @@ Q_SIGNALS:
     // Something has arrived to be taken, or the read stalled or went on:
     // queued to the owner's thread.
     void arrived();
+    // The read service's word of it, on the service's worker.
+    void told(QPrivateSignal);
 
 private:
     const std::shared_ptr<ReadService> m_service;
