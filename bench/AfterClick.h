@@ -1,4 +1,5 @@
 #pragma once
+#include "BareReader.h"
 #include "Measure.h"
 
 #include <QAbstractEventDispatcher>
@@ -161,9 +162,9 @@ inline ClickTimes MedianClick(const std::vector<ClickTimes> &runs)
 
 // The bare work beside each figure of a click, in milliseconds: the
 // statement's first 50 rows; the statement reading every key of the sorted
-// result (what the list reads after them); the COUNT (and SUM) the footer
-// shows, over the same condition, for a click that runs them (-1: a sort,
-// which keeps the count it had).
+// result (what the list reads after them); the footer's count (and sum)
+// over the same condition for a click that runs them, beside its first
+// rows (MedianBareFooter; -1: a sort, which keeps the count it had).
 struct ClickFloors {
     double firstRows = 0;
     double everyKey = 0;
@@ -176,27 +177,63 @@ inline ClickFloors MedianFloors(const std::vector<ClickFloors> &runs)
         MedianOf(runs, &ClickFloors::count)};
 }
 
+// The bare floor of a click's footer. Its count shows beside the click's
+// first rows, once they are shown: the least bare work to that is the
+// lesser median of the two ways there, the runs of each alternating after
+// the pause a click follows: the COUNT (and SUM) on the reader's
+// connection beside the first rows on this thread (a count of any length
+// then leaves the window answering), and the first rows followed by the
+// count on this thread. Each run prepares its statements again.
+inline double MedianBareFooter(BareReader &reader, BareSqlite &bare, const std::function<void()> &firstRows,
+    const std::function<void(BareSqlite &)> &count)
+{
+    std::vector<double> beside;
+    std::vector<double> after;
+    for (int run = 0; run < kClickRuns; ++run) {
+        PauseAsBeforeAClick();
+        beside.push_back(reader.beside(firstRows, count));
+        PauseAsBeforeAClick();
+        after.push_back(Timed([&] {
+            firstRows();
+            count(bare);
+        }));
+    }
+    return std::min(Median(std::move(beside)), Median(std::move(after)));
+}
+
+// The bare count (and sums) of a footer: the statement prepared again per
+// run, as the program prepares it per click.
+inline std::function<void(BareSqlite &)> BareCount(const QString &sql, const QVariantList &binds)
+{
+    return [sql, binds](BareSqlite &bare) {
+        bare.forgetStatements();
+        bare.run(sql, binds);
+    };
+}
+
 // The medians of the bare statements beside a click, each run kClickRuns
 // times (the read of every key within kEveryKeyBudgetMs), each run after
 // the pause a click follows. Each run prepares its statement again, as the
-// program does per click. Without a count (a sort) the count's floor is -1.
-inline ClickFloors MedianBareFloors(
-    const std::function<void()> &firstRows, const std::function<void()> &everyKey, const std::function<void()> &count)
+// program does per click. Without a footer's floor (a sort) the count's
+// floor is -1.
+inline ClickFloors MedianBareFloors(const std::function<void()> &firstRows, const std::function<void()> &everyKey,
+    const std::function<double()> &footer)
 {
     return {MedianTimed(kClickRuns, firstRows, -1, PauseAsBeforeAClick),
-        MedianTimed(kClickRuns, everyKey, kEveryKeyBudgetMs, PauseAsBeforeAClick),
-        count ? MedianTimed(kClickRuns, count, -1, PauseAsBeforeAClick) : -1};
+        MedianTimed(kClickRuns, everyKey, kEveryKeyBudgetMs, PauseAsBeforeAClick), footer ? footer() : -1};
 }
 
 // The click's lines: "<what>: first rows" beside the bare first rows; the
 // longest the event loop stopped until them, alone (it is the first rows'
 // time where their statement runs on the window's thread); the longest
 // event-loop gap after them, over the whole read, against its bound, which
-// fails the run when exceeded; the time until every key is read beside the bare read of every
-// key; the time until the footer's count beside the bare COUNT/SUM where
-// the click runs them, else as a figure alone. A click that did not read
-// every key or show its count within the cap, or during which the event
-// loop never ran, fails.
+// fails the run when exceeded; the time until every key is read beside the
+// bare read of every key; the time until the footer's count beside the
+// bare first rows and COUNT/SUM (MedianBareFooter) where the click runs
+// them (beside the first rows alone where those are every row), else as a
+// figure alone. A click that did not read every key or
+// show its count within the cap, or during which the event loop never
+// ran, fails.
 inline void PrintClick(
     Figures &figures, const QString &what, const ClickTimes &ours, const ClickFloors &floors, qint64 rows, qint64 count)
 {
@@ -212,6 +249,10 @@ inline void PrintClick(
         figures.fail(what + QStringLiteral(": the footer showed no count within %1 ms of the click").arg(kCapMs));
     else if (floors.count < 0)
         figures.figure("  click → footer shows count (kept, no statement)", ours.footer, count);
+    else if (count == rows)
+        // First rows that are every row are counted and added up as they
+        // are: the footer needs no statement of its own.
+        figures.time("  click → footer shows count (vs first rows)", ours.footer, floors.firstRows, count);
     else
-        figures.time("  click → footer shows count (vs COUNT/SUM)", ours.footer, floors.count, count);
+        figures.time("  click → footer shows count (vs rows, COUNT/SUM)", ours.footer, floors.count, count);
 }

@@ -104,14 +104,18 @@ int main(int argc, char *argv[])
     OpenProgram(data, kToday);
     const db::Connection &connection = data.ADOConnection1();
     BareSqlite bare(path);
+    BareReader reader(path);
     Figures figures("图书编目 (the book catalogue list)");
     const QString order = BookKind().catalogueOrder;
 
     // The bare work beside a click listing the rows of the condition in the
     // order, each statement prepared again as per click and run after the
     // pause a click follows; the medians of runs (the read of every key
-    // within its budget). A sort runs no count.
-    auto bareFloors = [&](int runs, const db::Condition &shown, const QString &orderBy, bool counts = true) {
+    // within its budget). The footer's count and sum show beside the first
+    // rows (MedianBareFooter), given as the cheapest bare first rows where
+    // a step has several ways to them. A sort runs no count.
+    auto bareFloors = [&](int runs, const db::Condition &shown, const QString &orderBy, bool counts = true,
+                          std::function<void()> firstRows = {}) {
         const QString where = WhereOf(shown);
         const QString totals
             = QStringLiteral("SELECT COUNT(*), SUM(CAST(ROUND(BookPrice * 10000) AS BIGINT)) FROM Bookinfo%1")
@@ -122,14 +126,13 @@ int main(int argc, char *argv[])
                 bare.run(sql, shown.binds, limit);
             };
         };
-        return ClickFloors{
-            MedianTimed(runs,
-                statement(QStringLiteral("SELECT * FROM Bookinfo%1 ORDER BY %2 LIMIT 50").arg(where, orderBy), 50), -1,
-                PauseAsBeforeAClick),
+        if (!firstRows)
+            firstRows = statement(QStringLiteral("SELECT * FROM Bookinfo%1 ORDER BY %2 LIMIT 50").arg(where, orderBy), 50);
+        return ClickFloors{MedianTimed(runs, firstRows, -1, PauseAsBeforeAClick),
             MedianTimed(runs,
                 statement(QStringLiteral("SELECT Id FROM Bookinfo%1 ORDER BY %2").arg(where, orderBy), -1),
                 kEveryKeyBudgetMs, PauseAsBeforeAClick),
-            counts ? MedianTimed(runs, statement(totals, -1), -1, PauseAsBeforeAClick) : -1};
+            counts ? MedianBareFooter(reader, bare, firstRows, BareCount(totals, shown.binds)) : -1};
     };
     std::unique_ptr<TFrmBookData> window;
     int shownRows = 0;
@@ -183,23 +186,19 @@ int main(int argc, char *argv[])
         std::vector<ClickTimes> runs;
         for (int i = 0; i < kClickRuns; ++i)
             runs.push_back(TimeClick(enter, reading, footerShown));
-        ClickFloors floors = bareFloors(kClickRuns, window->ShownCondition(), order);
-        const double byIndex = MedianTimed(
-            kClickRuns,
-            [&] {
+        auto bareRun = [&](const QString &sql, const QVariantList &values) {
+            return [&, sql, values] {
                 bare.forgetStatements();
-                bare.run(indexSql, binds, 50);
-            },
-            -1, PauseAsBeforeAClick);
-        const double byScan = MedianTimed(
-            kClickRuns,
-            [&] {
-                bare.forgetStatements();
-                bare.run(
-                    scan, {QStringLiteral("%") + text + QStringLiteral("%"), text, text + QStringLiteral("%")}, 50);
-            },
-            -1, PauseAsBeforeAClick);
-        floors.firstRows = std::min(byIndex, byScan);
+                bare.run(sql, values, 50);
+            };
+        };
+        const std::function<void()> byIndex = bareRun(indexSql, binds);
+        const std::function<void()> byScan = bareRun(
+            scan, {QStringLiteral("%") + text + QStringLiteral("%"), text, text + QStringLiteral("%")});
+        const double byIndexMs = MedianTimed(kClickRuns, byIndex, -1, PauseAsBeforeAClick);
+        const double byScanMs = MedianTimed(kClickRuns, byScan, -1, PauseAsBeforeAClick);
+        const ClickFloors floors = bareFloors(
+            kClickRuns, window->ShownCondition(), order, true, byIndexMs <= byScanMs ? byIndex : byScan);
         report(QString::fromUtf8(what), MedianClick(runs), floors);
     };
     // A barcode's piece is the code holding it, whose index is the text

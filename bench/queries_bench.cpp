@@ -5,7 +5,8 @@
 // AfterClick.h), beside the bare SQLite work giving the same: the first 50
 // rows of the same statement; the statement reading every key (what the
 // list reads after them); and the plain COUNT and SUM without its order
-// that the footer shows. The loan list (借书查询 over every loan) is run
+// that the footer shows, beside those first rows (MedianBareFooter). The
+// loan list (借书查询 over every loan) is run
 // through its window: its condition dialog, then a click on the title of
 // every column it shows, whose bare first rows walk the copies or the loans
 // in the sort's order where the list does (JoinedSort). A sort keeps the
@@ -122,30 +123,30 @@ std::function<void()> BareEveryKey(BareSqlite &bare, const QString &keys, const 
 }
 
 // The bare statements beside a click: its first rows, its every key and,
-// where the click runs one, its count, each prepared again per run as the
+// where the click runs one, its count beside its first rows (the count on
+// the bare reader's connection), each prepared again per run as the
 // program prepares them per click.
-ClickFloors BareClickFloors(BareSqlite &bare, const QString &firstRows, const QString &keys, const QVariantList &binds,
-    const std::optional<db::Condition> &count)
+ClickFloors BareClickFloors(BareSqlite &bare, BareReader &reader, const QString &firstRows, const QString &keys,
+    const QVariantList &binds, const std::optional<db::Condition> &count)
 {
-    std::function<void()> counting;
-    if (count) {
-        counting = [&] {
-            bare.forgetStatements();
-            bare.run(count->sql, count->binds);
-        };
-    }
-    return MedianBareFloors(BareFirstRows(bare, firstRows, binds), BareEveryKey(bare, keys, binds), counting);
+    const std::function<void()> shown = BareFirstRows(bare, firstRows, binds);
+    std::function<double()> footer;
+    if (count)
+        footer = [&] { return MedianBareFooter(reader, bare, shown, BareCount(count->sql, count->binds)); };
+    return MedianBareFloors(shown, BareEveryKey(bare, keys, binds), footer);
 }
 
 // The query opened as its window opens it, kClickRuns times, each by a new
 // list as by a window opened again. The footer is the count the query
 // windows show under their grid (RowCountText), and the sum their grid's
 // footer asks for once it is shown. A loan list is counted, as its window
-// counts it, in the loan table where its condition allows; so is the bare
-// count beside it.
-void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection, const char *what,
+// counts it, in the loan table where its condition allows, and a ranking
+// over the rows that give its count more cheaply where its window gives
+// them; so is the bare count beside it.
+void Query(Figures &figures, BareSqlite &bare, BareReader &reader, const db::Connection &connection, const char *what,
     const db::Condition &query, const QString &sumField = {}, const QString &rankField = {},
-    const QList<db::Condition> &keyParts = {}, const std::optional<db::TableRows> &countRows = {})
+    const QList<db::Condition> &keyParts = {}, const std::optional<db::TableRows> &countRows = {},
+    const std::optional<db::Condition> &countSource = {})
 {
     std::vector<ClickTimes> runs;
     int shown = 0;
@@ -158,6 +159,8 @@ void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection,
         set.setOrderedKeyParts(keyParts);
         if (countRows)
             set.setTableRows(*countRows);
+        if (countSource)
+            set.setCountSource(*countSource);
         if (!sumField.isEmpty())
             set.addTotalField(sumField);
         ClickTimes ours = TimeClick(
@@ -173,10 +176,10 @@ void Query(Figures &figures, BareSqlite &bare, const db::Connection &connection,
     }
     // A list read whole has no key of its own: its every row is the work.
     const QString keys = paged ? QStringLiteral("SELECT Id FROM (%1)").arg(query.sql) : query.sql;
-    const db::Condition counted = countRows ? countRows->select() : query;
+    const db::Condition counted = countRows ? countRows->select() : countSource.value_or(query);
     const QString totals = TotalsOf(counted.sql, sumField);
-    const ClickFloors floors
-        = BareClickFloors(bare, FirstRowsOf(query.sql), keys, query.binds, db::Condition{totals, counted.binds});
+    const ClickFloors floors = BareClickFloors(
+        bare, reader, FirstRowsOf(query.sql), keys, query.binds, db::Condition{totals, counted.binds});
     PrintClick(figures, QString::fromUtf8(what), MedianClick(runs), floors, shown, bare.integer(totals, counted.binds));
 }
 
@@ -196,6 +199,7 @@ int main(int argc, char *argv[])
     OpenProgram(data, kToday);
     const db::Connection &connection = data.ADOConnection1();
     BareSqlite bare(path);
+    BareReader reader(path);
     Figures figures("loan queries, rankings, statistics by class");
     const ItemKind &books = BookKind();
     const QDate from(2022, 6, 1);
@@ -206,24 +210,24 @@ int main(int argc, char *argv[])
     month.to = to;
     const db::Condition monthLoans = circulation::LoanQuery(
         circulation::QryBorrowForm(books), circulation::LoanCondition(circulation::BorrowCondForm(), month), false);
-    Query(figures, bare, connection, "借书查询, one month", monthLoans, {}, {}, {},
+    Query(figures, bare, reader, connection, "借书查询, one month", monthLoans, {}, {}, {},
         circulation::LoansInTable(books, monthLoans));
     const db::Condition overdue = circulation::OverdueQuery(books, kToday, false, {});
-    Query(figures, bare, connection, "逾期查询 (今日超期)", overdue, {}, {}, {},
+    Query(figures, bare, reader, connection, "逾期查询 (今日超期)", overdue, {}, {}, {},
         circulation::LoansInTable(books, overdue));
     const db::Dialect &dialect = connection.dialect();
     // The rankings as their window sets them up.
     auto ranking = [&](const char *what, const circulation::RankingForm &form) {
         const circulation::RankingLimits limits{from, to, 0, 0};
-        Query(figures, bare, connection, what, circulation::RankingQuery(form, limits, dialect), {},
+        Query(figures, bare, reader, connection, what, circulation::RankingQuery(form, limits, dialect), {},
             QStringLiteral("OrderId"), circulation::RankingKeyParts(form, limits, dialect));
     };
     ranking("读者排行榜, one month, no limit", circulation::ReaderRankingForm(books));
     ranking("借书排行榜, one month, no limit", circulation::ItemRankingForm(books));
-    Query(figures, bare, connection, "馆藏图书分类统计, top level",
+    Query(figures, bare, reader, connection, "馆藏图书分类统计, top level",
         circulation::HoldingsByClass(books, circulation::kTopClassKey, circulation::HoldingState::Any),
         QStringLiteral("BookQty"));
-    Query(figures, bare, connection, "图书借还分类统计, top level, one year",
+    Query(figures, bare, reader, connection, "图书借还分类统计, top level, one year",
         circulation::LoansByClass(books, circulation::kTopClassKey, QDate(2022, 1, 1), QDate(2022, 12, 31)),
         QStringLiteral("BookQty"));
 
@@ -272,7 +276,7 @@ int main(int argc, char *argv[])
     const db::Condition counted = everyInTable ? everyInTable->select() : every;
     const QString count = TotalsOf(counted.sql);
     auto bareFloors = [&](const QString &firstRows, const QString &keys, const QVariantList &binds, bool counts) {
-        return BareClickFloors(bare, firstRows, keys, binds,
+        return BareClickFloors(bare, reader, firstRows, keys, binds,
             counts ? std::optional(db::Condition{count, counted.binds}) : std::nullopt);
     };
     const qint64 loanCount = bare.integer(count, counted.binds);
@@ -422,7 +426,8 @@ int main(int argc, char *argv[])
         const qint64 count = bare.integer(TotalsOf(list.sql), list.binds);
         ClickFloors floors{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
         for (const BareRows &plan : plans) {
-            const ClickFloors planFloors = BareClickFloors(bare, plan.firstRows, plan.keys, plan.binds, std::nullopt);
+            const ClickFloors planFloors
+                = BareClickFloors(bare, reader, plan.firstRows, plan.keys, plan.binds, std::nullopt);
             floors.firstRows = std::min(floors.firstRows, planFloors.firstRows);
             floors.everyKey = std::min(floors.everyKey, planFloors.everyKey);
         }
