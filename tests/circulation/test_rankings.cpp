@@ -60,6 +60,23 @@ class TestRankings : public QObject {
         return values;
     }
 
+    static const circulation::RankingForm &formOf(bool readers, const ItemKind &kind)
+    {
+        return readers ? circulation::ReaderRankingForm(kind) : circulation::ItemRankingForm(kind);
+    }
+
+    // Answers the window's condition dialog with these limits: whether it
+    // was confirmed with the period and limits preset as they should be.
+    bool askLimits(TFrmQryRanking &window, const QString &loans, const QString &overdue)
+    {
+        QStringList problems;
+        m_prompter->onNextDialog(Limits(loans, overdue, &problems));
+        const bool asked = window.AskCondition();
+        if (!problems.isEmpty())
+            qWarning("%s", qPrintable(problems.join(u'|')));
+        return asked && problems.isEmpty();
+    }
+
     // Readers: ANN made two loans this month (and a reservation), BOB one,
     // CAT none this month but holds the most items now; DAN made one loan
     // last month. Copies: C1 lent twice, C2 once, C3 reserved only.
@@ -138,13 +155,8 @@ private Q_SLOTS:
         QFETCH(QString, limitLine);
         const ItemKind &kind = magazine ? MagazineKind() : BookKind();
         addLoans(kind);
-        const circulation::RankingForm &form
-            = readers ? circulation::ReaderRankingForm(kind) : circulation::ItemRankingForm(kind);
-        TFrmQryRanking window(form);
-        QStringList problems;
-        m_prompter->onNextDialog(Limits(loans, overdue, &problems));
-        QVERIFY(window.AskCondition());
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'|')));
+        TFrmQryRanking window(formOf(readers, kind));
+        QVERIFY(askLimits(window, loans, overdue));
         QCOMPARE(column(window, QStringLiteral("Code")), codes);
         QCOMPARE(column(window, QStringLiteral("BorrowQty")), borrowQty);
         QStringList ranks;
@@ -203,9 +215,7 @@ private Q_SLOTS:
         QVERIFY(codes.size() > 50);
 
         TFrmQryRanking window(circulation::ItemRankingForm(kind));
-        QStringList problems;
-        m_prompter->onNextDialog(Limits(QString::number(limit), {}, &problems));
-        QVERIFY(window.AskCondition());
+        QVERIFY(askLimits(window, QString::number(limit), {}));
         QVERIFY(window.ADOQueryBill.isReading());
         QCOMPARE(column(window, QStringLiteral("Code")), codes);
         QCOMPARE(column(window, QStringLiteral("BorrowQty")), borrowQty);
@@ -248,12 +258,8 @@ private Q_SLOTS:
             rows().loan(kind, {code, reader, QStringLiteral("已还"), QDate(2026, 2, 2), QDate(2026, 2, 5)});
             rows().loan(kind, {code, reader, QStringLiteral("预约"), QDate(2026, 3, 10)});
         }
-        const circulation::RankingForm &form
-            = readers ? circulation::ReaderRankingForm(kind) : circulation::ItemRankingForm(kind);
-        TFrmQryRanking window(form);
-        QStringList problems;
-        m_prompter->onNextDialog(Limits(loans, overdue, &problems));
-        QVERIFY(window.AskCondition());
+        TFrmQryRanking window(formOf(readers, kind));
+        QVERIFY(askLimits(window, loans, overdue));
         QVERIFY(window.ADOQueryBill.isReading());
         QTRY_VERIFY(!window.LbQty->text().isEmpty());
         QCOMPARE(window.LbQty->text(), QString::number(count));
@@ -264,9 +270,7 @@ private Q_SLOTS:
     {
         addLoans(BookKind());
         TFrmQryRanking window(circulation::ReaderRankingForm(BookKind()));
-        QStringList problems;
-        m_prompter->onNextDialog(Limits(QStringLiteral("0"), QStringLiteral("0"), &problems));
-        QVERIFY(window.AskCondition());
+        QVERIFY(askLimits(window, QStringLiteral("0"), QStringLiteral("0")));
         window.show();
         // The picture's first row: the reader with the most loans, ranked 1.
         QCOMPARE(column(window, QStringLiteral("Code")).value(0), QStringLiteral("ANN"));
@@ -289,9 +293,7 @@ private Q_SLOTS:
         TFrmQryRanking window(circulation::ItemRankingForm(BookKind()));
         QVERIFY(!window.AskCondition());
         QVERIFY(!window.ADOQueryBill.isActive());
-        QStringList problems;
-        m_prompter->onNextDialog(Limits(QStringLiteral("1"), {}, &problems));
-        QVERIFY(window.AskCondition());
+        QVERIFY(askLimits(window, QStringLiteral("1"), {}));
         window.show();
         window.BtFind->click(); // no dialog scripted: cancelled
         QCOMPARE(column(window, QStringLiteral("Code")), (QStringList{QStringLiteral("C1"), QStringLiteral("C2")}));

@@ -221,6 +221,26 @@ void FillLibrary(const db::Connection &db)
                     .arg(group));
     }
 }
+// The 400 copies G0-1001 to G0-1400 at 2 yuan each, named by the SQL
+// expression name over their number i: enough for a worker to look at its
+// read between rows.
+void FillCopies(const db::Connection &db, const QString &name)
+{
+    db.exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) WITH RECURSIVE n(i) AS "
+                           "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                           "SELECT 'G0-' || (1000 + i), %1, 2 FROM n")
+                .arg(name));
+}
+
+// Every copy, in code order, its prices added up in the footer.
+void OpenCopyList(PagedDataSet &set)
+{
+    set.setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"));
+    set.setUpdateTable(QStringLiteral("Bookinfo"));
+    set.addTotalField(QStringLiteral("BookPrice"), true);
+    set.open();
+}
+
 const QStringList kSortFields{QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("BookPrice")};
 const QList<double> kPrices{0.5, 1.25, 3, 9.99, 12.5, 40};
 const QList<double> kLowestPrices{0, 2, 10};
@@ -600,9 +620,7 @@ private Q_SLOTS:
     {
         ProgramFixture program;
         const auto db = db::openLibraryDatabase(program.databasePath());
-        db->exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) WITH RECURSIVE n(i) AS "
-                                "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-                                "SELECT 'G0-' || (1000 + i), '书', 2 FROM n"));
+        FillCopies(*db, QStringLiteral("'书'"));
         ScriptedPrompter prompter;
         Faults &faults = Faults::the();
         auto endFaults = qScopeGuard([&] { faults.end(false); });
@@ -610,10 +628,7 @@ private Q_SLOTS:
         // then fails, and the list keeps what it holds.
         faults.place(Faults::Kind::Hold, ReadPoint::AfterCheck, 1);
         PagedDataSet set(*db);
-        set.setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"));
-        set.setUpdateTable(QStringLiteral("Bookinfo"));
-        set.addTotalField(QStringLiteral("BookPrice"), true);
-        set.open();
+        OpenCopyList(set);
         QVERIFY(faults.waitUntilHeld());
         set.deleteRecord();
         faults.place(Faults::Kind::Failure, ReadPoint::StatementSent, 0);
@@ -636,17 +651,12 @@ private Q_SLOTS:
     {
         ProgramFixture program;
         const auto db = db::openLibraryDatabase(program.databasePath());
-        db->exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) WITH RECURSIVE n(i) AS "
-                                "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-                                "SELECT 'G0-' || (1000 + i), '书' || (i % 7), 2 FROM n"));
+        FillCopies(*db, QStringLiteral("'书' || (i % 7)"));
         ScriptedPrompter prompter;
         Faults &faults = Faults::the();
         auto endFaults = qScopeGuard([&] { faults.end(false); });
         PagedDataSet set(*db);
-        set.setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"));
-        set.setUpdateTable(QStringLiteral("Bookinfo"));
-        set.addTotalField(QStringLiteral("BookPrice"), true);
-        set.open();
+        OpenCopyList(set);
         QCOMPARE(set.recordCount(), 400);
         // The sort's keys, its one statement, fail.
         faults.place(Faults::Kind::Failure, ReadPoint::StatementSent, 0);
@@ -672,18 +682,13 @@ private Q_SLOTS:
     {
         ProgramFixture program;
         const auto db = db::openLibraryDatabase(program.databasePath());
-        db->exec(QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) WITH RECURSIVE n(i) AS "
-                                "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-                                "SELECT 'G0-' || (1000 + i), '书', 2 FROM n"));
+        FillCopies(*db, QStringLiteral("'书'"));
         Faults &faults = Faults::the();
         auto endFaults = qScopeGuard([&] { faults.end(false); });
         // Held before the keys' statement, the totals read.
         faults.place(Faults::Kind::Hold, ReadPoint::AfterCheck, 1);
         PagedDataSet set(*db);
-        set.setSql(QStringLiteral("SELECT * FROM Bookinfo ORDER BY Code"));
-        set.setUpdateTable(QStringLiteral("Bookinfo"));
-        set.addTotalField(QStringLiteral("BookPrice"), true);
-        set.open();
+        OpenCopyList(set);
         QVERIFY(faults.waitUntilHeld());
         const qint64 saved = db->insert(
             QStringLiteral("INSERT INTO Bookinfo (Code, Name, BookPrice) VALUES ('G0-0000', '书', 2)"));
