@@ -12,10 +12,12 @@
 #include "db/ReadService.h"
 #include "db/TextSearch.h"
 
+#include <QDeadlineTimer>
 #include <QItemSelectionModel>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <mutex>
 #include <thread>
@@ -85,7 +87,8 @@ class TestPagedDataSet : public QObject {
     }
     // Whether a key reader is inside that statement: on the server it shows
     // among the statements running; on SQLite it holds the file against a
-    // writer that does not wait.
+    // writer that does not wait, at every look over a tenth of a second (a
+    // worker's connecting and its totals hold it for a moment too).
     bool slowReadUnderWay() const
     {
         if (ProgramFixture::onServer()) {
@@ -95,6 +98,16 @@ class TestPagedDataSet : public QObject {
                        .toInt()
                 > 0;
         }
+        for (int look = 0; look < 3; ++look) {
+            if (look > 0)
+                QThread::msleep(50);
+            if (!fileHeld())
+                return false;
+        }
+        return true;
+    }
+    bool fileHeld() const
+    {
         sqlite3 *probe = nullptr;
         sqlite3_open_v2(QFile::encodeName(m_db->target()).constData(), &probe, SQLITE_OPEN_READWRITE, nullptr);
         const bool held = sqlite3_exec(probe, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_BUSY;
@@ -104,9 +117,18 @@ class TestPagedDataSet : public QObject {
     }
     // Waits until a key reader is inside the slow statement: it comes,
     // however loaded the machine; the bound only ends a test that broke.
-    void waitUntilSlowReadUnderWay() const
+    // One look a turn: on a loaded machine a worker's moment on the file
+    // can pass for the statement, and QTRY's looks again after its loop
+    // then found the file free. The tests that wait here hold either way.
+    [[nodiscard]] bool waitUntilSlowReadUnderWay() const
     {
-        QTRY_VERIFY_WITH_TIMEOUT(slowReadUnderWay(), 120000);
+        QDeadlineTimer bound(120000);
+        while (!slowReadUnderWay()) {
+            if (bound.hasExpired())
+                return false;
+            QTest::qWait(20);
+        }
+        return true;
     }
     static QStringList column(const DataSet &set, const char *name)
     {
@@ -886,7 +908,7 @@ private Q_SLOTS:
     void aSaveDuringAKeyReadNeitherFailsNorWaits()
     {
         auto set = slowlyRead(3);
-        waitUntilSlowReadUnderWay();
+        QVERIFY(waitUntilSlowReadUnderWay());
         addCopy(QStringLiteral("A0"), QStringLiteral("书"), 1);
         set->moveTo(1);
         set->edit();
@@ -897,7 +919,7 @@ private Q_SLOTS:
         // The saves are through, the read still under way (on SQLite it
         // starts its statement again after the last save).
         QVERIFY(set->isReading());
-        waitUntilSlowReadUnderWay();
+        QVERIFY(waitUntilSlowReadUnderWay());
         QVERIFY(set->isReading());
 
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT Name FROM Bookinfo WHERE Code = 'B2'")).toString(),
@@ -929,7 +951,7 @@ private Q_SLOTS:
         QFETCH(QString, how);
         // Long enough that nothing but a stop ends it within the waits below.
         auto set = slowlyRead(60);
-        waitUntilSlowReadUnderWay();
+        QVERIFY(waitUntilSlowReadUnderWay());
         if (how == QLatin1String("close")) {
             set->close();
         } else if (how == QLatin1String("destroy")) {
@@ -952,7 +974,7 @@ private Q_SLOTS:
             QSKIP("only a server connection can be lost");
         ScriptedPrompter prompter;
         auto set = slowlyRead(3);
-        waitUntilSlowReadUnderWay();
+        QVERIFY(waitUntilSlowReadUnderWay());
         m_db->exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE state = 'active' "
                                   "AND datname = current_database() "
                                   "AND query LIKE '%slow_keys%' AND pid <> pg_backend_pid()"));
@@ -981,7 +1003,7 @@ private Q_SLOTS:
         if (!ProgramFixture::onServer())
             QSKIP("only a server's statements are cancelled");
         auto set = slowlyRead(60);
-        waitUntilSlowReadUnderWay();
+        QVERIFY(waitUntilSlowReadUnderWay());
         const QString readerOfTheSlowKeys = QStringLiteral(
             "SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
             "AND query LIKE '%slow_keys%' AND pid <> pg_backend_pid()");
@@ -1197,7 +1219,7 @@ private Q_SLOTS:
     void closingTheDatabaseEndsAReadShort()
     {
         auto set = slowlyRead(5);
-        waitUntilSlowReadUnderWay();
+        QVERIFY(waitUntilSlowReadUnderWay());
         m_db->close();
         QVERIFY(!m_db->isConnected());
         // The reader let go of the file.
