@@ -469,10 +469,11 @@ void ReadService::run(Worker &worker)
         lock.lock();
         worker.ticket.reset();
         shareStall();
-        // Put back, or given a request after the worker found it had none
-        // left: it waits for the next worker, which may be this one.
-        // Closing has cut it.
-        // A cut one asked to read again meanwhile as well.
+        // A ticket with requests left waits for the next worker, which may
+        // be this one: put back, given a request after the worker found it
+        // had none left, or cut and asked to read again meanwhile. Without
+        // any it is done, unless it was cut (by a failure, or by closing,
+        // which also keeps it out of the queue).
         if (ticket->state != TicketState::Dead) {
             if (!ticket->requests.empty() && !m_closing) {
                 move(*ticket, TicketState::Queued);
